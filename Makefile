@@ -1,0 +1,42 @@
+# make run | make test | make bench | make test SAN=1
+SAN ?= 0
+JOBS ?= $(shell nproc)
+
+ifeq ($(SAN),1)
+BUILD_DIR ?= build-san
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRELO_SANITIZE=ON
+else
+BUILD_DIR ?= build
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+BENCH_DIR ?= build-bench
+
+.PHONY: all bootstrap configure build run test bench format clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+configure: bootstrap
+	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/tavrelo $(ARGS)
+
+test: build
+	@ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: bootstrap
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BUILD_BENCH=ON -DTAVRELO_BUILD_TESTS=OFF > /dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-san $(BENCH_DIR)

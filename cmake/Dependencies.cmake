@@ -1,0 +1,20 @@
+# Every library comes from a Debian package installed by scripts/bootstrap.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(date REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(mimalloc REQUIRED)
+
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+if(TAVRELO_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TAVRELO_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
