@@ -1,0 +1,51 @@
+#pragma once
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "utils/json.h"
+
+namespace tavrelo::json {
+
+// How a type is written. Specialise with `static Json encode(const T& value);`.
+template <typename T>
+struct Encoder;
+
+template <typename T>
+Json write_value(const T& value) {
+  return Encoder<T>::encode(value);
+}
+
+enum class Layout { Compact, Pretty };
+
+// The text of a value: compact, or indented by two spaces. Invalid UTF-8 in texts is replaced
+// rather than failing the whole document.
+std::string to_text(const Json& value, Layout layout = Layout::Compact);
+
+template <typename T>
+  requires std::same_as<T, bool> || std::integral<T> || std::floating_point<T> ||
+           std::same_as<T, std::string> || std::same_as<T, Json>
+struct Encoder<T> {
+  static Json encode(const T& value) { return Json(value); }
+};
+
+// Absent values are written as null.
+template <typename T>
+struct Encoder<std::optional<T>> {
+  static Json encode(const std::optional<T>& value) {
+    return value ? Encoder<T>::encode(*value) : Json(nullptr);
+  }
+};
+
+template <typename T>
+struct Encoder<std::vector<T>> {
+  static Json encode(const std::vector<T>& values) {
+    Json array = Json::array();
+    for (const auto& value : values) array.push_back(Encoder<T>::encode(value));
+    return array;
+  }
+};
+
+}  // namespace tavrelo::json
