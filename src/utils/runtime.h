@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "utils/clock.h"
 
@@ -27,7 +28,9 @@ class Runtime {
  public:
   explicit Runtime(std::size_t workers = 4, std::size_t blocking_workers = 8,
                    std::shared_ptr<Clock> clock = process_clock_handle());
-  ~Runtime();  // stops accepting tasks, aborts delayed ones, joins every thread
+  // Stops accepting tasks; delayed and queued tasks never run, running ones see `aborted()`;
+  // joins every thread.
+  ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
@@ -45,6 +48,10 @@ class Runtime {
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// A task that ends with an exception does not take its worker down: the exception's text goes
+// to this reporter (on the worker thread). Without one, a fixed line goes to standard error.
+void set_task_failure_reporter(std::function<void(std::string_view what)> reporter);
 
 // The process-wide runtime, created on first use.
 Runtime& process_runtime();
