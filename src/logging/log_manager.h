@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "logging/log_file.h"
+#include "logging/redaction.h"
+#include "utils/result.h"
+
+namespace tavrelo::log {
+
+inline constexpr std::string_view kLogFileName = "tavrelo.log";
+
+// The program's log: its folder, the redaction rules compiled once, and the open log file. Shared by
+// reference counting; see write_log_line and rotate_log_files for how lines reach the file.
+class LogManager {
+ public:
+  enum class AppendOutcome { kWritten, kNoFile };
+
+  explicit LogManager(std::filesystem::path log_dir);
+  LogManager(const LogManager&) = delete;
+  LogManager& operator=(const LogManager&) = delete;
+
+  const std::filesystem::path& log_dir() const { return log_dir_; }
+  std::filesystem::path log_file_path() const { return log_dir_ / kLogFileName; }
+  const RedactionList& redactions() const { return redactions_; }
+
+  // The level text reported and set by the log commands; the writers do not consult it.
+  std::string level() const;
+  void set_level(std::string level);
+
+  // The log lock covers only these three: the whole-line append and the swaps of the file handle.
+  Result<AppendOutcome> append_line(std::string_view line);
+  // Closes the file the logger holds, if any.
+  void close_file();
+  // Keeps `file` (or none), closing the file held before.
+  void replace_file(std::optional<LogFile> file);
+
+ private:
+  const std::filesystem::path log_dir_;
+  const RedactionList redactions_;
+
+  std::mutex file_mutex_;
+  std::optional<LogFile> file_;
+
+  mutable std::mutex level_mutex_;
+  std::string level_ = "INFO";
+};
+
+}  // namespace tavrelo::log
