@@ -1,0 +1,84 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <variant>
+#include <thread>
+#include <type_traits>
+
+#include "utils/result.h"
+
+namespace tavrelo::host {
+
+// The queue of work for the main thread. The application's main thread calls `run()`, which
+// serves tasks in the order they were posted until `quit()`; other threads hand work over with
+// `run_on_main` or `run_on_main_and_wait` (which waits for the answer).
+class MainThread {
+ public:
+  using Task = std::function<void()>;
+
+  MainThread() = default;
+  ~MainThread();
+  MainThread(const MainThread&) = delete;
+  MainThread& operator=(const MainThread&) = delete;
+
+  // Queues `task`; fails once the loop has quit. Tasks posted before `run()` wait for it.
+  Status run_on_main(Task task);
+
+  // Runs `fn` on the main thread and returns its value. Called on the main thread itself it
+  // runs at once. Fails when the loop has quit, or quits before running it.
+  template <typename Fn, typename R = std::invoke_result_t<Fn&>>
+  Result<std::conditional_t<std::is_void_v<R>, std::monostate, R>> run_on_main_and_wait(Fn fn);
+
+  // Serves tasks on the calling thread, which becomes the main thread, until `quit()`.
+  void run();
+  // Serves the tasks queued now on the calling thread and returns how many ran; for
+  // single-threaded drivers and tests.
+  std::size_t run_pending();
+  // Stops `run()` after the task in hand; queued tasks are dropped and later posts fail.
+  void quit();
+
+  bool is_main_thread() const;
+  bool has_quit() const;
+
+ private:
+  std::optional<Task> next_task();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Task> queue_;
+  bool quit_ = false;
+  std::thread::id main_thread_id_{};
+};
+
+Error main_thread_stopped_error();
+
+template <typename Fn, typename R>
+Result<std::conditional_t<std::is_void_v<R>, std::monostate, R>> MainThread::run_on_main_and_wait(Fn fn) {
+  using Value = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+  auto invoke = [&fn]() -> Value {
+    if constexpr (std::is_void_v<R>) {
+      fn();
+      return std::monostate{};
+    } else {
+      return fn();
+    }
+  };
+  if (is_main_thread()) return invoke();
+  auto promise = std::make_shared<std::promise<Value>>();
+  std::future<Value> answer = promise->get_future();
+  // The promise is dropped unfulfilled when the loop quits first; the waiter then sees a broken
+  // promise, which becomes an error value here.
+  TAVRELO_TRY(run_on_main([promise, invoke]() mutable { promise->set_value(invoke()); }));
+  try {
+    return answer.get();
+  } catch (const std::future_error&) {
+    return main_thread_stopped_error();
+  }
+}
+
+}  // namespace tavrelo::host

@@ -1,0 +1,27 @@
+#include "host/notifications.h"
+
+#include <algorithm>
+
+namespace tavrelo::host {
+
+Notifications::Notifications(std::shared_ptr<Clock> clock, std::size_t capacity)
+    : clock_(std::move(clock)), capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+void Notifications::notify(std::string title, std::string body) {
+  Notification notification{std::move(title), std::move(body), clock_->now()};
+  std::lock_guard guard(mutex_);
+  if (shown_.size() == capacity_) shown_.pop_front();
+  shown_.push_back(std::move(notification));
+}
+
+std::vector<Notification> Notifications::shown() const {
+  std::lock_guard guard(mutex_);
+  return {shown_.begin(), shown_.end()};
+}
+
+void Notifications::clear() {
+  std::lock_guard guard(mutex_);
+  shown_.clear();
+}
+
+}  // namespace tavrelo::host

@@ -1,0 +1,82 @@
+#include "host/opener.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "platform/opener.h"
+
+namespace tavrelo::host {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kUrlPrefixes = {"mailto:", "tel:", "http://", "https://"};
+
+constexpr std::array<std::string_view, 32> kInertExtensions = {
+    ".txt", ".md",  ".pdf", ".csv",  ".json", ".log",  ".png", ".jpg", ".jpeg", ".gif", ".webp",
+    ".bmp", ".svg", ".ico", ".tiff", ".mp3",  ".wav",  ".ogg", ".m4a", ".flac", ".mp4", ".webm",
+    ".mov", ".mkv", ".zip", ".docx", ".xlsx", ".pptx", ".odt", ".ods", ".rtf",  ".tif",
+};
+
+std::string lower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
+
+bool has_exec_permission(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec) return false;
+  using std::filesystem::perms;
+  return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
+Status require_absolute(const std::filesystem::path& path) {
+  if (!path.is_absolute()) return Error("Not an absolute path: " + path.string());
+  return {};
+}
+
+}  // namespace
+
+bool is_inert_path(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return true;
+  if (has_exec_permission(path)) return false;
+  std::string extension = lower(path.extension().string());
+  return std::find(kInertExtensions.begin(), kInertExtensions.end(), extension) != kInertExtensions.end();
+}
+
+Status Opener::open_url(std::string_view url) {
+  std::string scheme_part = lower(url.substr(0, 8));
+  bool allowed = std::any_of(kUrlPrefixes.begin(), kUrlPrefixes.end(),
+                             [&](std::string_view prefix) { return scheme_part.starts_with(prefix); });
+  if (!allowed) return Error("Not allowed to open this address: " + std::string(url));
+  record(OpenKind::url, std::string(url));
+  return backend_ ? backend_->open_url(url) : Status{};
+}
+
+Status Opener::open_path(const std::filesystem::path& path) {
+  TAVRELO_TRY(require_absolute(path));
+  if (!is_inert_path(path)) return Error("Not allowed to open this file type: " + path.string());
+  record(OpenKind::path, path.string());
+  return backend_ ? backend_->open_path(path) : Status{};
+}
+
+Status Opener::reveal_item_in_dir(const std::filesystem::path& path) {
+  TAVRELO_TRY(require_absolute(path));
+  record(OpenKind::reveal, path.string());
+  return backend_ ? backend_->reveal(path) : Status{};
+}
+
+std::vector<OpenRecord> Opener::opened() const {
+  std::lock_guard guard(mutex_);
+  return opened_;
+}
+
+void Opener::record(OpenKind kind, std::string target) {
+  std::lock_guard guard(mutex_);
+  opened_.push_back({kind, std::move(target)});
+}
+
+}  // namespace tavrelo::host

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/geometry.h"
+
+namespace tavrelo::host {
+
+// How a window is built. Sizes and positions given here are logical pixels on the primary
+// monitor, where a new window appears.
+struct WindowOptions {
+  std::string label;
+  std::string url;  // application-relative address, e.g. "/?window=magic-menu"
+  std::string title;
+  LogicalSize inner_size{800, 600};
+  std::optional<LogicalSize> min_inner_size;
+  std::optional<LogicalPosition> position;
+  bool center = false;
+  bool visible = true;
+  bool focus = true;  // take focus when shown at creation
+  bool decorations = true;
+  bool resizable = true;
+  bool transparent = false;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool shadow = true;
+};
+
+// A snapshot of one window.
+struct WindowState {
+  WindowOptions options;  // as built; `title` below is the current title
+  std::string title;
+  bool visible = false;
+  bool focused = false;
+  bool minimized = false;
+  PhysicalPosition outer_position;
+  PhysicalSize inner_size;
+};
+
+enum class WindowEventKind { focus_changed, close_requested, destroyed };
+
+// One event of one window, handed to every window-event handler in turn. A close request
+// closes the window unless some handler prevents it.
+class WindowEvent {
+ public:
+  WindowEvent(std::string label, WindowEventKind kind, bool focused = false)
+      : label_(std::move(label)), kind_(kind), focused_(focused) {}
+
+  const std::string& label() const { return label_; }
+  WindowEventKind kind() const { return kind_; }
+  // For focus_changed: true when the window gained focus.
+  bool focused() const { return focused_; }
+
+  void prevent_close() { close_prevented_ = true; }
+  bool close_prevented() const { return close_prevented_; }
+
+ private:
+  std::string label_;
+  WindowEventKind kind_;
+  bool focused_;
+  bool close_prevented_ = false;
+};
+
+}  // namespace tavrelo::host
