@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace tavrelo::database {
+
+// The schema script, run as one batch on every start: write-ahead-log mode, then every table
+// and index with IF NOT EXISTS, so it changes nothing in a database that already has them.
+extern const std::string_view kSchemaScript;
+
+// Connection setting for write-ahead-log files: commits no longer wait for the disk, only
+// checkpoints do. A crash keeps the file consistent; a power cut may lose the last commits.
+inline constexpr std::string_view kWalSynchronousPragma = "PRAGMA synchronous=NORMAL";
+
+// Indices over columns that only the column migrations add, run after them as one batch.
+extern const std::string_view kDependentIndexScript;
+
+}  // namespace tavrelo::database

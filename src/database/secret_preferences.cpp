@@ -1,0 +1,56 @@
+#include "database/secret_preferences.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+namespace tavrelo::database {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kStoreProtectedKeys{
+    "ollama_api_key",   "ai_web_search_api_key", "telegram_bot_token",
+    "sync_lan_token",   "todoist_api_token",     "lan_crypto_secret",
+};
+
+// Vault PIN material and per-account secrets; the vault writes them already protected.
+constexpr std::array<std::string_view, 2> kVaultSecretKeys{"vault_pin_v1_salt", "vault_pin_v1_verifier"};
+constexpr std::array<std::string_view, 2> kVaultSecretPrefixes{"mfa_secret_", "vault_payload_"};
+
+struct ProtectorSlot {
+  std::mutex mutex;
+  std::shared_ptr<SecretProtector> protector;
+};
+
+ProtectorSlot& protector_slot() {
+  static ProtectorSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+void set_secret_protector(std::shared_ptr<SecretProtector> protector) {
+  auto& slot = protector_slot();
+  std::lock_guard guard(slot.mutex);
+  slot.protector = std::move(protector);
+}
+
+std::shared_ptr<SecretProtector> secret_protector() {
+  auto& slot = protector_slot();
+  std::lock_guard guard(slot.mutex);
+  return slot.protector;
+}
+
+bool is_store_protected_preference(std::string_view key) {
+  return std::ranges::find(kStoreProtectedKeys, key) != kStoreProtectedKeys.end();
+}
+
+bool is_secret_preference(std::string_view key) {
+  return is_store_protected_preference(key) ||
+         std::ranges::find(kVaultSecretKeys, key) != kVaultSecretKeys.end() ||
+         std::ranges::any_of(kVaultSecretPrefixes, [key](std::string_view prefix) { return key.starts_with(prefix); });
+}
+
+bool is_protected_text(std::string_view stored) { return stored.starts_with(kProtectedPrefix); }
+
+}  // namespace tavrelo::database

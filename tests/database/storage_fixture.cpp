@@ -1,0 +1,68 @@
+#include "storage_fixture.h"
+
+#include "database/blur_list.h"
+#include "database/preference_settings.h"
+#include "database/runtime_settings.h"
+#include "database/secret_preferences.h"
+#include "database/shared_connection.h"
+
+namespace tavrelo::database::testing {
+
+void StorageTest::TearDown() {
+  forget_process_state();
+  set_secret_protector(nullptr);
+  set_preference_change_hooks({});
+  runtime_settings().reset();
+}
+
+void StorageTest::forget_process_state() {
+  shared_connection().clear();
+  record_database_path(std::nullopt);
+  load_blurred_items();  // without a connection this empties the set
+}
+
+StorageInitReport StorageTest::start(const StorageStartupSteps& steps) {
+  auto report = initialize_storage(data_dir_, steps);
+  EXPECT_TRUE(report.database_ready) << report.error.value_or("");
+  return report;
+}
+
+void StorageTest::exec(std::string_view sql) {
+  auto outcome = shared_connection().with_connection([sql](Connection& connection) { return connection.execute(sql); });
+  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+}
+
+std::vector<std::string> StorageTest::texts(std::string_view sql, std::initializer_list<std::string_view> bound) {
+  auto rows = shared_connection().with_connection([&](Connection& connection) -> Result<std::vector<std::string>> {
+    TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
+    int index = 1;
+    for (auto value : bound) TAVRELO_TRY(statement.bind_text(index++, value));
+    std::vector<std::string> values;
+    for (;;) {
+      TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+      if (!has_row) return values;
+      values.push_back(statement.column_text(0));
+    }
+  });
+  EXPECT_TRUE(rows.ok()) << rows.error_text();
+  return rows.ok() ? *rows : std::vector<std::string>{};
+}
+
+std::int64_t StorageTest::count(std::string_view sql) {
+  const auto values = texts(sql);
+  EXPECT_EQ(values.size(), 1u);
+  return values.empty() ? -1 : std::stoll(values.front());
+}
+
+std::vector<std::string> StorageTest::columns_of(std::string_view table) {
+  return texts("SELECT name FROM pragma_table_info(?1)", {table});
+}
+
+Connection StorageTest::open_direct() {
+  std::filesystem::create_directories(data_dir_);
+  auto connection = Connection::open(database_path().string());
+  EXPECT_TRUE(connection.ok());
+  return std::move(connection).value();
+}
+
+}  // namespace tavrelo::database::testing
