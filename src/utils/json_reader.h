@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -173,6 +174,24 @@ struct Decoder<std::vector<T>> {
     }
     reader.next();
     return items;
+  }
+};
+
+// An object with any keys; a key given twice keeps its last value.
+template <typename T>
+struct Decoder<std::map<std::string, T>> {
+  static std::string expected() { return "a map"; }
+  static Result<std::map<std::string, T>> decode(Reader& reader) {
+    const Token& open = reader.next();
+    if (open.kind != Token::Kind::BeginObject) return reader.invalid_type(open, expected());
+    std::map<std::string, T> entries;
+    while (reader.peek().kind != Token::Kind::EndObject) {
+      std::string key = reader.next().text;
+      TAVRELO_ASSIGN_OR_RETURN(T value, Decoder<T>::decode(reader));
+      entries.insert_or_assign(std::move(key), std::move(value));
+    }
+    reader.next();
+    return entries;
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,15 @@ struct Encoder<std::vector<T>> {
     Json array = Json::array();
     for (const auto& value : values) array.push_back(Encoder<T>::encode(value));
     return array;
+  }
+};
+
+template <typename T>
+struct Encoder<std::map<std::string, T>> {
+  static Json encode(const std::map<std::string, T>& entries) {
+    Json object = Json::object();
+    for (const auto& [key, value] : entries) object[key] = Encoder<T>::encode(value);
+    return object;
   }
 };
 

@@ -158,6 +158,17 @@ TEST(JsonParse, KeepsStrictnessAndReturnsAValue) {
   EXPECT_EQ(json::parse("[1] [2]").error_text(), "trailing characters at line 1 column 5");
 }
 
+TEST(JsonMap, ReadsAnyKeysAndRefusesWrongValues) {
+  using Counts = std::map<std::string, std::uint32_t>;
+  auto counts = json::read_text<Counts>(R"({"b":2,"a":1,"b":3})");
+  ASSERT_TRUE(counts.ok()) << counts.error_text();
+  EXPECT_EQ(*counts, (Counts{{"a", 1}, {"b", 3}}));
+  EXPECT_EQ(json::to_text(json::write_value(*counts)), R"({"a":1,"b":3})");
+  EXPECT_EQ(json::read_text<Counts>(R"({"a":"1"})").error_text(),
+            R"(invalid type: string "1", expected u32 at line 1 column 8)");
+  EXPECT_EQ(json::read_text<Counts>("[]").error_text(), "invalid type: sequence, expected a map at line 1 column 1");
+}
+
 TEST(JsonEnum, NamesRoundTrip) {
   EXPECT_EQ(json::variant_name(Mode::Loose), "Loose");
   EXPECT_EQ(json::variant_from_name<Mode>("Strict"), Mode::Strict);
