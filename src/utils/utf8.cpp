@@ -1,0 +1,107 @@
+#include "utils/utf8.h"
+
+namespace tavrelo::utf8 {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+bool in_range(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
+
+// Well-formed sequences by lead byte: their length and the range allowed for the second byte
+// (later bytes are always 80..BF).
+struct LeadRule {
+  unsigned char lead_low, lead_high;
+  std::size_t length;
+  unsigned char second_low, second_high;
+};
+constexpr LeadRule kLeadRules[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// The length of the well-formed character at `at`, or 0 with `broken` set to the length of the
+// maximal subpart that cannot become one (at least 1).
+std::size_t character_length(std::string_view text, std::size_t at, std::size_t& broken) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return 1;
+  for (const auto& rule : kLeadRules) {
+    if (!in_range(lead, rule.lead_low, rule.lead_high)) continue;
+    for (std::size_t i = 1; i < rule.length; ++i) {
+      const bool second = i == 1;
+      const bool fits = at + i < text.size() && in_range(static_cast<unsigned char>(text[at + i]),
+                                                         second ? rule.second_low : 0x80, second ? rule.second_high : 0xBF);
+      if (!fits) {
+        broken = i;
+        return 0;
+      }
+    }
+    return rule.length;
+  }
+  broken = 1;
+  return 0;
+}
+
+}  // namespace
+
+bool is_valid(std::string_view text) {
+  for (std::size_t at = 0, broken = 0; at < text.size();) {
+    const auto length = character_length(text, at, broken);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string to_valid(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0, broken = 0; at < text.size();) {
+    const auto length = character_length(text, at, broken);
+    if (length == 0) {
+      out += kReplacement;
+      at += broken;
+    } else {
+      out.append(text.substr(at, length));
+      at += length;
+    }
+  }
+  return out;
+}
+
+std::size_t count_chars(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char byte : text) count += (byte & 0xC0) != 0x80;
+  return count;
+}
+
+std::string_view first_chars(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && seen++ == count) break;
+  }
+  return text.substr(0, at);
+}
+
+void append(std::string& out, char32_t code_point) {
+  if ((code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF) {
+    out += kReplacement;
+  } else if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+}  // namespace tavrelo::utf8

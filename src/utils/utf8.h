@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Texts are UTF-8; "characters" are Unicode scalar values.
+namespace tavrelo::utf8 {
+
+bool is_valid(std::string_view text);
+
+// Each maximal invalid subsequence becomes one U+FFFD.
+std::string to_valid(std::string_view text);
+
+// Characters in valid UTF-8 text.
+std::size_t count_chars(std::string_view text);
+
+// The longest prefix of at most `count` characters (never a split character).
+std::string_view first_chars(std::string_view text, std::size_t count);
+
+// Appends the UTF-8 form of a scalar value; others (surrogates, past U+10FFFF) become U+FFFD.
+void append(std::string& out, char32_t code_point);
+
+}  // namespace tavrelo::utf8

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "utils/utf8.h"
+
+namespace tavrelo::utf8 {
+namespace {
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+TEST(Utf8, ReplacesEachMaximalInvalidSubpart) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain é 日本 🎉", "plain é 日本 🎉"},
+      {"a\xFF" "b", "a" + kFffd + "b"},
+      {"\xE6\x97" "x", kFffd + "x"},                        // truncated three-byte character: one replacement
+      {"\xF0\x9F\x8E", kFffd},                              // truncated at the end
+      {"\xC0\xAF", kFffd + kFffd},                          // overlong form: each byte
+      {"\xED\xA0\x80", kFffd + kFffd + kFffd},              // surrogate
+      {"\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},  // past U+10FFFF
+      {"\x80\x80", kFffd + kFffd},                          // stray continuation bytes
+  };
+  for (const auto& [input, expected] : cases) {
+    EXPECT_EQ(to_valid(input), expected);
+    EXPECT_EQ(is_valid(input), input == expected);
+  }
+}
+
+TEST(Utf8, CountsAndCutsByCharacters) {
+  const std::string text = "é日🎉a";
+  EXPECT_EQ(count_chars(text), 4u);
+  EXPECT_EQ(first_chars(text, 0), "");
+  EXPECT_EQ(first_chars(text, 2), "é日");
+  EXPECT_EQ(first_chars(text, 3), "é日🎉");
+  EXPECT_EQ(first_chars(text, 10), text);
+}
+
+TEST(Utf8, AppendsScalarValuesAndReplacesOthers) {
+  std::string out;
+  for (char32_t c : {U'A', U'é', U'日', U'🎉', char32_t{0xD800}, char32_t{0x110000}}) append(out, c);
+  EXPECT_EQ(out, "Aé日🎉" + kFffd + kFffd);
+}
+
+}  // namespace
+}  // namespace tavrelo::utf8
