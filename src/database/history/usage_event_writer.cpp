@@ -45,37 +45,34 @@ Result<Connection> open_writer_connection(const std::string& path) {
   return connection;
 }
 
-// Keeps the writer's connection, reopening it after a failed open, and logs a run of failures
-// once instead of once per batch.
+// Keeps the writer's connection, opening it again after a failed open, and logs a run of
+// failures once instead of once per batch.
 class UsageEventSink {
  public:
   explicit UsageEventSink(std::string path) : path_(std::move(path)) {}
 
   Status write(const std::vector<UsageEvent>& batch) {
-    Status outcome = ensure_open();
-    if (outcome.ok()) outcome = insert_batch(*connection_, batch);
-    note(outcome, batch.size());
+    if (!connection_) {
+      auto opened = open_writer_connection(path_);
+      if (!opened.ok()) {
+        note_failure("[STATS] Failed to open writer DB connection", opened.error_text(), batch.size());
+        return opened.error();
+      }
+      connection_.emplace(std::move(opened).value());
+    }
+    Status outcome = insert_batch(*connection_, batch);
+    if (outcome.ok()) {
+      if (failing_) log::info(kLogTarget, "[STATS] Usage event writing recovered");
+      failing_ = false;
+    } else {
+      note_failure("[STATS] Usage event batch lost", outcome.error_text(), batch.size());
+    }
     return outcome;
   }
 
  private:
-  Status ensure_open() {
-    if (connection_) return {};
-    auto opened = open_writer_connection(path_);
-    if (!opened.ok()) return Error("[STATS] Failed to open writer DB connection e=" + opened.error_text());
-    connection_.emplace(std::move(opened).value());
-    return {};
-  }
-
-  void note(const Status& outcome, std::size_t rows) {
-    if (outcome.ok()) {
-      if (failing_) log::info(kLogTarget, "[STATS] Usage event writing recovered");
-      failing_ = false;
-      return;
-    }
-    if (!failing_) {
-      log::warn(kLogTarget, "[STATS] Usage event batch lost rows=" + std::to_string(rows) + " e=" + outcome.error_text());
-    }
+  void note_failure(std::string_view message, const std::string& error, std::size_t rows) {
+    if (!failing_) log::warn(kLogTarget, std::string(message) + " rows=" + std::to_string(rows) + " e=" + error);
     failing_ = true;
   }
 
