@@ -44,6 +44,8 @@ struct Variant {
   E value;
   std::string_view name;
 };
+template <typename E>
+Variant(E, std::string_view) -> Variant<E>;
 
 template <typename Class, typename Member>
 struct Field {

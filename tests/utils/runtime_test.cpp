@@ -58,15 +58,17 @@ class Counter {
   int count_ = 0;
 };
 
+// Each test declares what its tasks touch before the runtime, so the runtime (and with it every
+// task) is gone before those objects are.
 class RuntimeTest : public ::testing::Test {
  protected:
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
 };
 
 TEST_F(RuntimeTest, SpawnedTasksRunTogetherOnTheWorkers) {
-  Runtime runtime(3, 1, clock_);
   Counter arrived;
   std::atomic<int> saw_all{0};
+  Runtime runtime(3, 1, clock_);
   for (int i = 0; i < 3; ++i) {
     runtime.spawn([&](const AbortHandle&) {
       arrived.add();
@@ -78,8 +80,8 @@ TEST_F(RuntimeTest, SpawnedTasksRunTogetherOnTheWorkers) {
 }
 
 TEST_F(RuntimeTest, BlockingWorkDoesNotWaitForBusyWorkers) {
-  Runtime runtime(1, 1, clock_);
   Signal release, blocking_done;
+  Runtime runtime(1, 1, clock_);
   runtime.spawn([&](const AbortHandle&) { release.wait(); });
   runtime.spawn_blocking([&](const AbortHandle&) { blocking_done.raise(); });
   EXPECT_TRUE(blocking_done.wait());
@@ -88,8 +90,8 @@ TEST_F(RuntimeTest, BlockingWorkDoesNotWaitForBusyWorkers) {
 }
 
 TEST_F(RuntimeTest, DelayRunsOnlyOnceTheClockPassesItsDeadline) {
-  Runtime runtime(2, 1, clock_);
   Signal fired;
+  Runtime runtime(2, 1, clock_);
   runtime.delay(300s, [&](const AbortHandle&) { fired.raise(); });
   clock_->advance(299s);
   std::this_thread::sleep_for(20ms);
@@ -99,10 +101,10 @@ TEST_F(RuntimeTest, DelayRunsOnlyOnceTheClockPassesItsDeadline) {
 }
 
 TEST_F(RuntimeTest, DelayedTasksRunInDeadlineOrder) {
-  Runtime runtime(1, 1, clock_);
   std::mutex order_mutex;
   std::vector<int> order;
   Counter done;
+  Runtime runtime(1, 1, clock_);
   for (int seconds : {30, 10, 20}) {
     runtime.delay(std::chrono::seconds(seconds), [&, seconds](const AbortHandle&) {
       std::lock_guard guard(order_mutex);
@@ -117,9 +119,9 @@ TEST_F(RuntimeTest, DelayedTasksRunInDeadlineOrder) {
 }
 
 TEST_F(RuntimeTest, AbortedDelayNeverRuns) {
-  Runtime runtime(1, 1, clock_);
   std::atomic<bool> aborted_ran{false};
   Signal later_ran;
+  Runtime runtime(1, 1, clock_);
   auto handle = runtime.delay(10s, [&](const AbortHandle&) { aborted_ran = true; });
   runtime.delay(11s, [&](const AbortHandle&) { later_ran.raise(); });
   handle.abort();
@@ -130,9 +132,9 @@ TEST_F(RuntimeTest, AbortedDelayNeverRuns) {
 }
 
 TEST_F(RuntimeTest, AbortedQueuedTaskNeverRunsAndRunningTaskSeesTheAbort) {
-  Runtime runtime(1, 1, clock_);
   Signal started;
   std::atomic<bool> queued_ran{false};
+  Runtime runtime(1, 1, clock_);
   auto running = runtime.spawn([&](const AbortHandle& self) {
     started.raise();
     while (!self.aborted()) std::this_thread::sleep_for(1ms);
@@ -187,8 +189,8 @@ TEST_F(RuntimeTest, ATaskThatThrowsIsReportedAndTheWorkerGoesOn) {
     reported = what;
   });
   {
-    Runtime runtime(1, 1, clock_);
     Signal next_ran;
+    Runtime runtime(1, 1, clock_);
     runtime.spawn([](const AbortHandle&) { throw std::runtime_error("task failed"); });
     runtime.spawn([&](const AbortHandle&) { next_ran.raise(); });
     EXPECT_TRUE(next_ran.wait());
