@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/clipboard.h"
+#include "platform/types.h"
+#include "utils/result.h"
+
+// Text and images on the clipboard, one open attempt each: callers that must survive a
+// clipboard held by another program retry themselves.
+namespace tavrelo::platform {
+
+// The Unicode text (UTF-8); fails when the clipboard cannot be opened or holds no text.
+Result<std::string> read_clipboard_text(Clipboard& clipboard);
+// Replaces the whole content with the text.
+Status write_clipboard_text(Clipboard& clipboard, std::string_view text, WindowHandle owner = 0);
+
+// The image as RGBA: from the version 5 bitmap, the plain bitmap, or the "PNG" format.
+Result<RgbaImage> read_clipboard_image(Clipboard& clipboard);
+// Replaces the whole content with the image, as "PNG" and as a version 5 bitmap.
+Status write_clipboard_image(Clipboard& clipboard, const RgbaImage& image, WindowHandle owner = 0);
+
+}  // namespace tavrelo::platform

@@ -1,0 +1,50 @@
+#include "platform/image_codec.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <climits>
+#include <memory>
+
+namespace tavrelo::platform {
+
+namespace {
+
+void append_to_bytes(void* context, void* data, int size) {
+  auto* out = static_cast<Bytes*>(context);
+  const auto* begin = static_cast<const std::uint8_t*>(data);
+  out->insert(out->end(), begin, begin + size);
+}
+
+}  // namespace
+
+Result<Bytes> encode_png(const RgbaImage& image) {
+  if (image.width == 0 || image.height == 0 || image.width > INT_MAX / 4 || image.height > INT_MAX)
+    return Error("Image has no pixels");
+  if (image.pixels.size() != std::size_t{image.width} * image.height * 4)
+    return Error("Pixel buffer does not match the image size");
+  Bytes out;
+  const int stride = static_cast<int>(image.width * 4);
+  if (stbi_write_png_to_func(append_to_bytes, &out, static_cast<int>(image.width),
+                             static_cast<int>(image.height), 4, image.pixels.data(), stride) == 0)
+    return Error("PNG encoding failed");
+  return out;
+}
+
+Result<RgbaImage> decode_image(std::span<const std::uint8_t> data) {
+  if (data.empty() || data.size() > INT_MAX) return Error("No image data");
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4),
+      stbi_image_free);
+  if (!pixels) return Error(stbi_failure_reason() ? stbi_failure_reason() : "Image decoding failed");
+  RgbaImage image;
+  image.width = static_cast<std::uint32_t>(width);
+  image.height = static_cast<std::uint32_t>(height);
+  image.pixels.assign(pixels.get(), pixels.get() + std::size_t{image.width} * image.height * 4);
+  return image;
+}
+
+}  // namespace tavrelo::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/keys.h"
+#include "platform/message_queue.h"
+#include "utils/result.h"
+
+// Low-level keyboard and mouse hooks. A hook belongs to the message queue it was installed on and
+// its procedure runs on that queue's thread, inside the queue's `wait`, `get` or `peek`. Each
+// event passes the hooks from the most recently installed to the oldest, then reaches the focused
+// application, unless a procedure swallows it.
+namespace tavrelo::platform {
+
+enum class HookVerdict { pass, swallow };
+
+using KeyboardHookProc = std::function<HookVerdict(const KeyEvent&)>;
+using MouseHookProc = std::function<HookVerdict(const MouseEvent&)>;
+
+enum class HookKind { keyboard, mouse };
+
+class InputHooks {
+ public:
+  virtual ~InputHooks() = default;
+
+  virtual Result<HookHandle> install_keyboard_hook(MessageQueue& queue, KeyboardHookProc proc) = 0;
+  virtual Result<HookHandle> install_mouse_hook(MessageQueue& queue, MouseHookProc proc) = 0;
+  // False when the handle is not (or no longer) installed.
+  virtual bool uninstall(HookHandle hook) = 0;
+  // False once the system has removed the hook (uninstalled, its queue closed, or dropped).
+  virtual bool is_installed(HookHandle hook) = 0;
+};
+
+}  // namespace tavrelo::platform

@@ -1,0 +1,122 @@
+#include "platform/local/private_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "utils/random.h"
+
+namespace tavrelo::platform::local {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errno_text() { return std::strerror(errno); }
+
+// Closes the descriptor on every path out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  int release_and_close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+fs::path temp_sibling(const fs::path& path) {
+  std::array<std::uint8_t, 8> random{};
+  fill_secure_random(random);
+  std::string suffix;
+  for (auto byte : random) suffix += "0123456789abcdef"[byte >> 4], suffix += "0123456789abcdef"[byte & 15];
+  return path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp");
+}
+
+// Writes `data` to a new file (which must not exist) with mode 0600 and flushes it to disk.
+Status write_new_file(const fs::path& path, std::span<const std::uint8_t> data) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (fd.get() < 0) return Error("Failed to create " + path.filename().string() + ": " + errno_text());
+  std::size_t written = 0;
+  while (written < data.size()) {
+    const ssize_t n = ::write(fd.get(), data.data() + written, data.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Error("Failed to write " + path.filename().string() + ": " + errno_text());
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd.get()) != 0 || fd.release_and_close() != 0)
+    return Error("Failed to flush " + path.filename().string() + ": " + errno_text());
+  return {};
+}
+
+}  // namespace
+
+Status ensure_private_folder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return Error("Failed to create folder " + folder.filename().string() + ": " + error.message());
+  if (::chmod(folder.c_str(), 0700) != 0)
+    return Error("Failed to restrict folder " + folder.filename().string() + ": " + errno_text());
+  return {};
+}
+
+Status write_private_file(const fs::path& path, std::span<const std::uint8_t> data) {
+  const fs::path temp = temp_sibling(path);
+  if (auto written = write_new_file(temp, data); !written.ok()) {
+    ::unlink(temp.c_str());
+    return written;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string cause = errno_text();
+    ::unlink(temp.c_str());
+    return Error("Failed to replace " + path.filename().string() + ": " + cause);
+  }
+  return {};
+}
+
+Result<bool> create_private_file_once(const fs::path& path, std::span<const std::uint8_t> data) {
+  const fs::path temp = temp_sibling(path);
+  if (auto written = write_new_file(temp, data); !written.ok()) {
+    ::unlink(temp.c_str());
+    return written.error();
+  }
+  // link() never replaces an existing name, unlike rename(): the first writer wins.
+  const int linked = ::link(temp.c_str(), path.c_str());
+  const int link_errno = errno;
+  ::unlink(temp.c_str());
+  if (linked == 0) return true;
+  if (link_errno == EEXIST) return false;
+  return Error("Failed to create " + path.filename().string() + ": " + std::strerror(link_errno));
+}
+
+Result<std::optional<Bytes>> read_file_if_present(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::error_code error;
+    if (!fs::exists(path, error)) return std::optional<Bytes>{};
+    return Error("Failed to read " + path.filename().string());
+  }
+  Bytes data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return Error("Failed to read " + path.filename().string());
+  return std::optional<Bytes>{std::move(data)};
+}
+
+}  // namespace tavrelo::platform::local

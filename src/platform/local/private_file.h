@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "platform/types.h"
+#include "utils/result.h"
+
+// Files only the current user may read (mode 0600 in folders of mode 0700), written so that a
+// reader never sees a half-written file.
+namespace tavrelo::platform::local {
+
+// Creates `folder` (and its parents) and restricts it to the user.
+Status ensure_private_folder(const std::filesystem::path& folder);
+
+// Replaces `path` by writing a temporary file beside it and renaming it over.
+Status write_private_file(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+// Creates `path` with `data` unless it exists already; true when this call created it. Two
+// processes racing here agree on one file: the loser keeps the winner's content.
+Result<bool> create_private_file_once(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+// None when the file does not exist.
+Result<std::optional<Bytes>> read_file_if_present(const std::filesystem::path& path);
+
+}  // namespace tavrelo::platform::local

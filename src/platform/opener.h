@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "utils/result.h"
+
+// Hands files and addresses to the user's default applications.
+namespace tavrelo::platform {
+
+class Opener {
+ public:
+  virtual ~Opener() = default;
+
+  virtual Status open_url(std::string_view url) = 0;
+  virtual Status open_path(const std::filesystem::path& path) = 0;
+  // Shows the file selected in its folder.
+  virtual Status reveal(const std::filesystem::path& path) = 0;
+};
+
+}  // namespace tavrelo::platform

@@ -1,0 +1,12 @@
+#include "platform/platform.h"
+
+#include "platform/sim/sim_platform.h"
+
+namespace tavrelo::platform {
+
+Result<std::unique_ptr<Platform>> make_platform(std::string_view backend, PlatformOptions options) {
+  if (backend == "sim") return sim::SimPlatform::create(std::move(options));
+  return Error("Unknown desktop backend: " + std::string(backend));
+}
+
+}  // namespace tavrelo::platform

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input_hooks.h"
+#include "platform/keyboard_layout.h"
+#include "platform/screens.h"
+#include "platform/sim/clipboard_state.h"
+#include "platform/sim/queue_state.h"
+#include "platform/sim/sim_app.h"
+#include "platform/system_info.h"
+#include "utils/clock.h"
+
+namespace tavrelo::platform::sim {
+
+struct HookEntry {
+  HookHandle handle = 0;
+  HookKind kind = HookKind::keyboard;
+  std::shared_ptr<QueueState> queue;
+  KeyboardHookProc keyboard;
+  MouseHookProc mouse;
+};
+
+// Failures the tests ask for; each count is the number of further attempts that fail.
+struct FailurePlan {
+  int keyboard_hook_installs = 0;
+  int mouse_hook_installs = 0;
+  int foreground_refusals = 0;
+  int session_registrations = 0;
+  bool screen_capture = false;
+  bool audio_device_missing = false;
+};
+
+struct OpenRequest {
+  std::string kind;  // "url", "path" or "reveal"
+  std::string target;
+  bool operator==(const OpenRequest&) const = default;
+};
+
+struct PlayedSound {
+  std::string name;
+  std::size_t frames = 0;
+  std::uint32_t sample_rate = 0;
+  std::uint16_t channels = 0;
+};
+
+// The whole simulated desktop behind one lock. Facilities and the input thread lock `mutex` for
+// short sections and never call out (hooks, listeners) while holding it.
+struct DesktopCore {
+  explicit DesktopCore(std::shared_ptr<Clock> clock);
+
+  SimApp* app(WindowHandle window);
+  SimApp* foreground_app() { return app(foreground); }
+  SimApp* app_by_thread(ThreadId thread);
+  // Posts to a thread's queue; false when it has none.
+  bool post(ThreadId thread, const Message& message);
+  std::uint32_t time_ms() const;
+
+  const std::shared_ptr<Clock> clock;
+  std::mutex mutex;
+
+  std::map<WindowHandle, SimApp> apps;
+  WindowHandle foreground = 0;
+  WindowHandle next_window = 0x10010;
+  ProcessId next_pid = 4100;
+  const ProcessId own_pid = 4000;
+  std::string own_exe_path = "C:\\Program Files\\Tavrelo\\tavrelo.exe";
+
+  KeyStateTable keys{};
+  std::map<ThreadId, std::shared_ptr<QueueState>> queues;
+  std::vector<HookEntry> hooks;  // in installation order
+  HookHandle next_hook = 1;
+  Clock::Duration hook_timeout = std::chrono::milliseconds(1000);
+
+  ClipboardState clipboard;
+  std::set<ThreadId> session_listeners;
+  std::set<std::pair<ThreadId, ThreadId>> attached_inputs;
+  bool foreground_needs_attached_input = false;
+  FailurePlan failures;
+
+  std::vector<std::vector<InputRecord>> injection_calls;
+  MemoryStatus memory{16ull << 30, 8ull << 30};
+  std::uint32_t execution_state = 0;
+  std::vector<Monitor> monitors;
+  Point cursor{960, 540};
+  std::vector<OpenRequest> open_requests;
+  std::vector<PlayedSound> played_sounds;
+};
+
+}  // namespace tavrelo::platform::sim

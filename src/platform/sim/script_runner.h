@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_desktop.h"
+#include "utils/result.h"
+
+// Runs a script of desktop actions, one per line (the `tavrelo sim` input):
+//   app EXE [TITLE]    start an application and focus it     focus EXE     focus it again
+//   type TEXT          type key by key (escapes \n \t \\)    speed MS      pause between typed keys
+//   key CHORD [N]      press a key or chord N times          click         a mouse click
+//   clip TEXT          another program puts TEXT on the clipboard
+//   wait MS            let time pass                         password on|off|undetermined
+// Blank lines and lines starting with '#' are skipped.
+namespace tavrelo::platform::sim {
+
+struct ScriptOptions {
+  std::chrono::milliseconds default_speed{40};
+  // Lets time pass for typing pauses and `wait`; the default sleeps in real time.
+  std::function<void(std::chrono::milliseconds)> sleep;
+};
+
+struct ScriptOutcome {
+  std::string text;                    // the focused application's text at the end
+  std::vector<std::string> log_lines;  // its injection log, one JSON object per line
+};
+
+// Fails with "line N: ..." at the first line that cannot run.
+Result<ScriptOutcome> run_script(std::istream& script, SimDesktop& desktop, const ScriptOptions& options = {});
+
+}  // namespace tavrelo::platform::sim

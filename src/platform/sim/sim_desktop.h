@@ -1,0 +1,108 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clipboard.h"
+#include "platform/input_hooks.h"
+#include "platform/known_folders.h"
+#include "platform/sim/desktop_core.h"
+#include "platform/sim/input_pipeline.h"
+#include "platform/sim/user_keys.h"
+
+namespace tavrelo::platform::local {
+class FileCredentialStore;
+class ProfileFolders;
+}  // namespace tavrelo::platform::local
+
+namespace tavrelo::platform::sim {
+
+// The control surface of the simulated desktop for tests, the script runner and the test-control
+// routes: the world outside the program (applications, the user, other programs) and the
+// failures to inject. The user's input methods return once their events have passed the hooks
+// and reached the application; they must not be called from a hook procedure.
+class SimDesktop {
+ public:
+  SimDesktop(DesktopCore& core, InputPipeline& pipeline, local::FileCredentialStore& credentials,
+             local::ProfileFolders& folders);
+
+  // --- applications
+  // Starts an application and gives it the focus.
+  AppInfo create_app(AppSpec spec);
+  // The user clicks the window into the foreground; false for an unknown window.
+  bool focus(WindowHandle window);
+  // The most recently created application with that executable name (ASCII case ignored).
+  std::optional<AppInfo> find_app(std::string_view exe_name);
+  std::optional<AppInfo> focused_app();
+  std::string app_text(WindowHandle window);
+  std::string app_selection(WindowHandle window);
+  std::size_t app_caret(WindowHandle window);
+  void set_app_text(WindowHandle window, std::string_view text);
+  std::vector<InjectedRecord> injection_log(WindowHandle window);
+  std::vector<PasteEvent> paste_log(WindowHandle window);
+  void set_password_verdict(WindowHandle window, PasswordVerdict verdict);
+  void set_title(WindowHandle window, std::u16string title);
+
+  // --- the user's input
+  // Types the text key by key, letting `per_key` pass on the clock after each key.
+  void type_text(std::string_view text, Clock::Duration per_key = Clock::Duration::zero());
+  void press_chord(const Chord& chord, int times = 1);
+  void press_key(VirtualKey key, int times = 1) { press_chord(Chord{{}, key}, times); }
+  void key_down(VirtualKey key);
+  void key_up(VirtualKey key);
+  void click();
+  void scroll(std::int32_t wheel_delta);
+  // Waits until every queued event, the program's injected input included, has been processed.
+  void settle();
+
+  // --- other programs
+  Status set_clipboard_text(std::string_view text, WindowHandle owner = 0);
+  Status set_clipboard_content(std::map<ClipboardFormat, Bytes> formats, WindowHandle owner = 0);
+  std::optional<std::string> clipboard_text();
+  void emit_session_change(std::uint64_t reason);
+  void emit_power_event(std::uint64_t event);
+
+  // --- failures
+  void fail_hook_installs(HookKind kind, int count);
+  // The system silently drops the newest hook of that kind; false when there is none.
+  bool drop_hook(HookKind kind);
+  // A hook procedure that has not answered after this long is skipped (clock time).
+  void set_hook_timeout(Clock::Duration timeout);
+  void lock_clipboard(int attempts);
+  void fail_clipboard_listener(int attempts);
+  void refuse_foreground(int attempts);
+  // Foreground changes then need the caller's thread attached to the foreground thread.
+  void require_attached_input_for_foreground(bool required);
+  void fail_session_registration(int attempts);
+  void fail_screen_capture(bool fail);
+  void remove_audio_device(bool removed);
+  void refuse_credential_writes(bool refuse);
+  void make_folder_unavailable(KnownFolder folder, bool unavailable);
+
+  // --- observations and settings
+  std::vector<std::vector<InputRecord>> injection_calls();
+  std::size_t hook_count(HookKind kind);
+  std::vector<OpenRequest> open_requests();
+  std::vector<PlayedSound> played_sounds();
+  std::uint32_t execution_state();
+  void set_memory_status(MemoryStatus status);
+  void set_monitors(std::vector<Monitor> monitors);
+  void set_cursor(Point position);
+
+ private:
+  // Queues the user's input and waits until it has been processed.
+  void user_input(std::vector<InputItem> items);
+  void post_to_session_listeners(const Message& message);
+  template <typename Fn>
+  auto with_app(WindowHandle window, Fn&& fn);
+
+  DesktopCore& core_;
+  InputPipeline& pipeline_;
+  local::FileCredentialStore& credentials_;
+  local::ProfileFolders& folders_;
+};
+
+}  // namespace tavrelo::platform::sim

@@ -1,0 +1,19 @@
+#include "platform/sim/sim_injection.h"
+
+namespace tavrelo::platform::sim {
+
+std::uint32_t SimInjection::send_input(std::span<const InputRecord> records) {
+  if (records.empty()) return 0;
+  std::vector<InputItem> items;
+  items.reserve(records.size());
+  {
+    std::lock_guard guard(core_.mutex);
+    core_.injection_calls.emplace_back(records.begin(), records.end());
+    const std::uint64_t call = core_.injection_calls.size();
+    for (const InputRecord& record : records) items.emplace_back(KeyInput{record, true, call});
+  }
+  pipeline_.enqueue(std::move(items));
+  return static_cast<std::uint32_t>(records.size());
+}
+
+}  // namespace tavrelo::platform::sim

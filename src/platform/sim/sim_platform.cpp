@@ -1,0 +1,35 @@
+#include "platform/sim/sim_platform.h"
+
+namespace tavrelo::platform::sim {
+
+Result<std::unique_ptr<Platform>> SimPlatform::create(PlatformOptions options) {
+  if (options.data_dir.empty()) return Error("The sim desktop needs a data folder");
+  if (!options.clock) return Error("The sim desktop needs a clock");
+  const auto profile = options.profile_root.empty() ? options.data_dir / "sim-profile" : options.profile_root;
+  return std::unique_ptr<Platform>(std::make_unique<SimPlatform>(options.data_dir, profile, std::move(options.clock)));
+}
+
+SimPlatform::SimPlatform(const std::filesystem::path& data_dir, const std::filesystem::path& profile_root,
+                         std::shared_ptr<Clock> clock)
+    : core_(std::move(clock)),
+      pipeline_(core_),
+      messaging_(core_),
+      hooks_(core_),
+      keyboard_(core_),
+      injection_(core_, pipeline_),
+      windows_(core_),
+      clipboard_(core_),
+      automation_(core_),
+      session_(core_),
+      protection_(data_dir),
+      credentials_(data_dir, protection_),
+      folders_(profile_root),
+      registry_(profile_root / "registry.json"),
+      system_(core_),
+      opener_(core_),
+      screens_(core_),
+      capture_(core_),
+      audio_(core_),
+      desktop_(core_, pipeline_, credentials_, folders_) {}
+
+}  // namespace tavrelo::platform::sim

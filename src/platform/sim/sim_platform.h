@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/local/file_credential_store.h"
+#include "platform/local/file_key_protection.h"
+#include "platform/local/file_registry.h"
+#include "platform/local/profile_folders.h"
+#include "platform/platform.h"
+#include "platform/sim/desktop_core.h"
+#include "platform/sim/input_pipeline.h"
+#include "platform/sim/sim_audio.h"
+#include "platform/sim/sim_automation.h"
+#include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_hooks.h"
+#include "platform/sim/sim_injection.h"
+#include "platform/sim/sim_keyboard.h"
+#include "platform/sim/sim_messaging.h"
+#include "platform/sim/sim_opener.h"
+#include "platform/sim/sim_screens.h"
+#include "platform/sim/sim_session.h"
+#include "platform/sim/sim_system.h"
+#include "platform/sim/sim_windows.h"
+
+namespace tavrelo::platform::sim {
+
+// The simulated desktop with the file-backed data protection, credentials, registry and known
+// folders. Every message queue must be closed before it is destroyed.
+class SimPlatform final : public Platform {
+ public:
+  // The profile folder defaults to "sim-profile" in the data folder.
+  static Result<std::unique_ptr<Platform>> create(PlatformOptions options);
+
+  SimPlatform(const std::filesystem::path& data_dir, const std::filesystem::path& profile_root,
+              std::shared_ptr<Clock> clock);
+
+  Messaging& messaging() override { return messaging_; }
+  InputHooks& hooks() override { return hooks_; }
+  KeyboardLayout& keyboard() override { return keyboard_; }
+  InputInjection& injection() override { return injection_; }
+  WindowManager& windows() override { return windows_; }
+  Clipboard& clipboard() override { return clipboard_; }
+  TextAutomation& automation() override { return automation_; }
+  SessionEvents& session_events() override { return session_; }
+  DataProtection& data_protection() override { return protection_; }
+  CredentialStore& credentials() override { return credentials_; }
+  KnownFolders& known_folders() override { return folders_; }
+  Registry& registry() override { return registry_; }
+  SystemInfo& system() override { return system_; }
+  Opener& opener() override { return opener_; }
+  Screens& screens() override { return screens_; }
+  ScreenCapture& screen_capture() override { return capture_; }
+  AudioOut& audio() override { return audio_; }
+  SimDesktop* sim() override { return &desktop_; }
+
+ private:
+  DesktopCore core_;
+  InputPipeline pipeline_;
+  SimMessaging messaging_;
+  SimHooks hooks_;
+  SimKeyboard keyboard_;
+  SimInjection injection_;
+  SimWindows windows_;
+  SimClipboard clipboard_;
+  SimAutomation automation_;
+  SimSessionEvents session_;
+  local::FileKeyProtection protection_;
+  local::FileCredentialStore credentials_;
+  local::ProfileFolders folders_;
+  local::FileRegistry registry_;
+  SimSystem system_;
+  SimOpener opener_;
+  SimScreens screens_;
+  SimScreenCapture capture_;
+  SimAudioOut audio_;
+  SimDesktop desktop_;
+};
+
+}  // namespace tavrelo::platform::sim

@@ -1,0 +1,33 @@
+#include "platform/sim/sim_system.h"
+
+#include <set>
+
+namespace tavrelo::platform::sim {
+
+namespace {
+std::string last_component(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
+}  // namespace
+
+MemoryStatus SimSystem::memory_status() {
+  std::lock_guard guard(core_.mutex);
+  return core_.memory;
+}
+
+std::vector<ProcessInfo> SimSystem::processes() {
+  std::lock_guard guard(core_.mutex);
+  std::vector<ProcessInfo> list{{core_.own_pid, last_component(core_.own_exe_path), core_.own_exe_path}};
+  std::set<ProcessId> seen{core_.own_pid};
+  for (const auto& [window, app] : core_.apps)
+    if (seen.insert(app.info.pid).second) list.push_back({app.info.pid, app.spec.exe_name, app.spec.exe_path});
+  return list;
+}
+
+std::uint32_t SimSystem::set_execution_state(std::uint32_t flags) {
+  std::lock_guard guard(core_.mutex);
+  const std::uint32_t previous = core_.execution_state;
+  // Without the continuous flag the request is a one-off reset of the idle timer.
+  if ((flags & execution_state::kContinuous) != 0) core_.execution_state = flags;
+  return previous;
+}
+
+}  // namespace tavrelo::platform::sim

@@ -1,0 +1,77 @@
+#include "platform/sim/sim_windows.h"
+
+#include "platform/sim/thread_ids.h"
+#include "platform/unicode.h"
+
+namespace tavrelo::platform::sim {
+
+WindowHandle SimWindows::foreground_window() {
+  std::lock_guard guard(core_.mutex);
+  return core_.foreground;
+}
+
+WindowOwner SimWindows::window_owner(WindowHandle window) {
+  std::lock_guard guard(core_.mutex);
+  const SimApp* app = core_.app(window);
+  return app ? WindowOwner{app->info.thread, app->info.pid} : WindowOwner{};
+}
+
+std::optional<std::u16string> SimWindows::process_image_path(ProcessId process) {
+  std::lock_guard guard(core_.mutex);
+  if (process == core_.own_pid) return utf8_to_utf16(core_.own_exe_path);
+  for (const auto& [window, app] : core_.apps) {
+    if (app.info.pid != process) continue;
+    if (app.spec.elevated) return std::nullopt;
+    return utf8_to_utf16(app.spec.exe_path);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::u16string> SimWindows::window_text(WindowHandle window) {
+  std::lock_guard guard(core_.mutex);
+  const SimApp* app = core_.app(window);
+  if (!app) return std::nullopt;
+  return app->spec.title;
+}
+
+std::optional<FocusWindowInfo> SimWindows::focus_window(ThreadId thread) {
+  std::lock_guard guard(core_.mutex);
+  const SimApp* app = core_.app_by_thread(thread);
+  if (!app || !app->spec.focus_class) return std::nullopt;
+  // The focused control is a child of the top-level window.
+  return FocusWindowInfo{app->info.window + 1, *app->spec.focus_class,
+                         app->spec.password_style ? window_style::kEditPassword : 0u};
+}
+
+bool SimWindows::may_take_foreground() const {
+  if (!core_.foreground_needs_attached_input) return true;
+  const SimApp* front = core_.app(core_.foreground);
+  if (!front || front->info.pid == core_.own_pid) return true;
+  return core_.attached_inputs.contains({sim::current_thread_id(), front->info.thread});
+}
+
+bool SimWindows::set_foreground_window(WindowHandle window) {
+  std::lock_guard guard(core_.mutex);
+  if (!core_.app(window)) return false;
+  if (core_.failures.foreground_refusals > 0) {
+    --core_.failures.foreground_refusals;
+    return false;
+  }
+  if (!may_take_foreground()) return false;
+  core_.foreground = window;
+  return true;
+}
+
+bool SimWindows::bring_window_to_top(WindowHandle window) {
+  std::lock_guard guard(core_.mutex);
+  return core_.app(window) != nullptr;
+}
+
+bool SimWindows::attach_thread_input(ThreadId from, ThreadId to, bool attach) {
+  std::lock_guard guard(core_.mutex);
+  if (from == 0 || to == 0 || from == to) return false;
+  if (attach) return core_.attached_inputs.insert({from, to}).second;
+  return core_.attached_inputs.erase({from, to}) > 0;
+}
+
+}  // namespace tavrelo::platform::sim

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
+#include "support/temp_dir.h"
+#include "utils/clock.h"
+
+namespace tavrelo::platform::testing {
+
+// A sim platform in a fresh data folder, on a manual clock.
+class SimFixture : public ::testing::Test {
+ protected:
+  SimFixture() { recreate(); }
+
+  // A new desktop on the same folders, as after a restart.
+  void recreate() {
+    platform_.reset();
+    PlatformOptions options;
+    options.data_dir = temp_ / "data";
+    options.profile_root = temp_ / "profile";
+    options.clock = clock_;
+    auto created = make_platform("sim", std::move(options));
+    EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error_text());
+    platform_ = std::move(created).value();
+    desktop_ = platform_->sim();
+  }
+
+  sim::AppInfo start_app(std::string exe, std::u16string title = u"Untitled") {
+    sim::AppSpec spec;
+    spec.exe_name = std::move(exe);
+    spec.title = std::move(title);
+    return desktop_->create_app(std::move(spec));
+  }
+
+  tavrelo::testing::TempDir temp_;
+  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
+  std::unique_ptr<Platform> platform_;
+  sim::SimDesktop* desktop_ = nullptr;
+};
+
+}  // namespace tavrelo::platform::testing
