@@ -20,6 +20,16 @@ struct BlurredSet {
   std::set<BlurredItem> items;
 };
 
+struct DetectorSlot {
+  std::mutex mutex;
+  SensitiveTextCheck detector;
+};
+
+DetectorSlot& detector_slot() {
+  static DetectorSlot slot;
+  return slot;
+}
+
 BlurredSet& blurred_set() {
   static BlurredSet set;
   return set;
@@ -158,6 +168,22 @@ Result<RescanCounts> rescan_and_blur_history(const SensitiveTextCheck& is_sensit
   }
   save_blurred_items(snapshot);
   return counts;
+}
+
+Result<RescanCounts> rescan_and_blur_history() {
+  SensitiveTextCheck detector;
+  {
+    auto& slot = detector_slot();
+    std::lock_guard guard(slot.mutex);
+    detector = slot.detector;
+  }
+  return rescan_and_blur_history(detector);
+}
+
+void set_sensitive_text_detector(SensitiveTextCheck detector) {
+  auto& slot = detector_slot();
+  std::lock_guard guard(slot.mutex);
+  slot.detector = std::move(detector);
 }
 
 bool is_blur_enabled() {

@@ -49,6 +49,10 @@ std::int64_t unblur_all_clipboard();
 // Adds every snippet and clipboard entry whose text `is_sensitive` flags; saves only when
 // something was added. Query failures scan less; only "Database not initialized" fails.
 Result<RescanCounts> rescan_and_blur_history(const SensitiveTextCheck& is_sensitive);
+// The same with the installed detector; until the clipboard subsystem installs one, no text
+// counts as sensitive.
+Result<RescanCounts> rescan_and_blur_history();
+void set_sensitive_text_detector(SensitiveTextCheck detector);
 
 // `blur_enabled` is exactly "true"; missing or unreadable is false.
 bool is_blur_enabled();
