@@ -1,17 +1,177 @@
 #include "app.h"
 
-#include <CLI/CLI.hpp>
-#include <iostream>
+#include <signal.h>
 
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/register_all.h"
+#include "commands/router.h"
+#include "setup/data_folder.h"
+#include "utils/clock.h"
+#include "utils/json.h"
+#include "utils/rfc3339.h"
+#include "utils/runtime.h"
 #include "utils/version.h"
 
 namespace tavrelo::app {
 
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+// Taken by every mode.
+struct CommonOptions {
+  std::optional<std::string> data_dir;
+  std::optional<std::string> now;
+};
+
+// The program's own run.
+struct RunOptions {
+  std::string desktop = "sim";
+  std::optional<std::uint16_t> port;
+  bool autostart = false;
+  bool test_control = false;
+};
+
+// `tavrelo invoke COMMAND [JSON]`.
+struct InvokeOptions {
+  std::string command;
+  std::optional<std::string> json;  // "-": read from standard input
+};
+
+struct Options {
+  CommonOptions common;
+  RunOptions run;
+  InvokeOptions invoke;
+};
+
+const CLI::Validator kRfc3339{[](std::string& text) -> std::string {
+                                auto instant = parse_rfc3339(text);
+                                return instant ? "" : "expected an RFC 3339 time: " + instant.error_text();
+                              },
+                              "RFC3339"};
+
+void add_common_options(CLI::App& cli, CommonOptions& options) {
+  cli.add_option("--data-dir", options.data_dir, "Data folder (default $XDG_DATA_HOME/Tavrelo)");
+  cli.add_option("--now", options.now, "Start the wall clock at this instant")->check(kRfc3339);
+}
+
+// What every mode does first: the clock, then the data folder.
+Result<std::filesystem::path> prepare_process(const CommonOptions& options) {
+  if (options.now) set_process_clock(std::make_shared<RealClock>(parse_rfc3339(*options.now).value()));
+  std::optional<std::filesystem::path> override_dir;
+  if (options.data_dir) override_dir = *options.data_dir;
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto folder, setup::resolve_data_folder(setup::data_folder_sources_from_environment(override_dir)));
+  TAVRELO_TRY(setup::ensure_data_folder(folder));
+  return folder;
+}
+
+// SIGINT and SIGTERM are blocked before any thread starts (threads inherit the mask) and then
+// taken synchronously, so shutdown runs as ordinary code rather than in a signal handler.
+class TerminationSignals {
+ public:
+  TerminationSignals() {
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGINT);
+    sigaddset(&signals_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
+  }
+  void wait() const {
+    int received = 0;
+    sigwait(&signals_, &received);
+  }
+
+ private:
+  sigset_t signals_{};
+};
+
+int run_program(const CommonOptions& common, [[maybe_unused]] const RunOptions& options) {
+  const TerminationSignals termination;
+  auto data_folder = prepare_process(common);
+  if (!data_folder) {
+    std::cerr << data_folder.error_text() << '\n';
+    return kFailed;
+  }
+
+  // ---- Start-up steps, in order (added by their areas): logging, storage initialisation,
+  // ---- background threads, platform (options.desktop), page server (options.port,
+  // ---- options.test_control), autostart handling (options.autostart).
+
+  termination.wait();
+  return 0;
+}
+
+Result<Json> read_invoke_payload(const std::optional<std::string>& argument) {
+  if (!argument) return Json::object();
+  const std::string text =
+      *argument == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : *argument;
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& failure) {
+    // The position only: the argument may hold secrets.
+    return Error{"The JSON argument does not parse (at byte " + std::to_string(failure.byte) + ")"};
+  }
+}
+
+int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
+  auto payload = read_invoke_payload(options.json);
+  if (!payload) {
+    std::cerr << payload.error_text() << '\n';
+    return kBadUsage;
+  }
+  auto data_folder = prepare_process(common);
+  if (!data_folder) {
+    std::cerr << data_folder.error_text() << '\n';
+    return kFailed;
+  }
+
+  // ---- Start-up steps for a single command (storage initialisation) go here.
+
+  auto registry = std::make_shared<commands::CommandRegistry>();
+  commands::register_all(*registry);
+  commands::Router router(registry, runtime::process_runtime());
+  const auto result = router.invoke_and_wait({"main", options.command, std::move(payload).value()});
+  if (!result) {
+    std::cerr << result.error_text() << '\n';
+    return kFailed;
+  }
+  std::cout << result->dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  return 0;
+}
+
+}  // namespace
+
 int run(int argc, char** argv) {
+  Options options;
   CLI::App cli{"Tavrelo: text expander and snippet manager"};
   cli.set_version_flag("--version", std::string(kVersion));
-  CLI11_PARSE(cli, argc, argv);
-  return 0;
+  add_common_options(cli, options.common);
+  cli.add_option("--desktop", options.run.desktop, "Desktop backend")->check(CLI::IsMember({"sim"}));
+  cli.add_option("--port", options.run.port, "Port of the page server");
+  cli.add_flag("--autostart", options.run.autostart, "Started at log-in");
+  cli.add_flag("--test-control", options.run.test_control, "Serve the test-control endpoints");
+
+  CLI::App* invoke = cli.add_subcommand("invoke", "Run one command and print its JSON result");
+  invoke->add_option("COMMAND", options.invoke.command, "Command name")->required();
+  invoke->add_option("JSON", options.invoke.json, "Argument object ('-' reads standard input)");
+  add_common_options(*invoke, options.common);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& failure) {
+    return cli.exit(failure) == 0 ? 0 : kBadUsage;
+  }
+  if (invoke->parsed()) return run_invoke(options.common, options.invoke);
+  return run_program(options.common, options.run);
 }
 
 }  // namespace tavrelo::app

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_runner.h"
+#include "support/temp_dir.h"
+#include "utils/version.h"
+
+namespace tavrelo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TavreloCli : public ::testing::Test {
+ protected:
+  ProgramRunner program_;
+};
+
+TEST_F(TavreloCli, PrintsItsVersion) {
+  const auto output = program_.run({"--version"});
+  EXPECT_EQ(output.exit_code, 0);
+  EXPECT_EQ(output.out, std::string(kVersion) + "\n");
+}
+
+TEST_F(TavreloCli, InvokeAnswersErrorsOnStandardErrorWithExitCodeOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"invoke", "no_such_command"}, "", "Command no_such_command not found\n"},
+      {{"invoke", "Get_snippets", "{}"}, "", "Command Get_snippets not found\n"},
+      {{"invoke", "get_snippets"}, "", "Command get_snippets is not available in this build\n"},
+      {{"invoke", "vault_unlock", R"({"pin":"1234"})"},
+       "",
+       "Command vault_unlock is not available in this build\n"},
+      {{"invoke", "stage_attachment_bytes", "{}"}, "", "stage_attachment_bytes expects a raw binary body\n"},
+      {{"invoke", "get_snippets", "-"},
+       R"({"limit": 5})",
+       "Command get_snippets is not available in this build\n"},
+  };
+  for (const auto& c : cases) {
+    const auto output = program_.run(c.args, c.input);
+    EXPECT_EQ(output.exit_code, 1) << c.args[1];
+    EXPECT_EQ(output.err, c.error);
+    EXPECT_EQ(output.out, "");
+  }
+}
+
+TEST_F(TavreloCli, BadUsageExitsWithTwo) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"invoke", "get_snippets", "{oops"}, ""},
+      {{"invoke", "get_snippets", "-"}, "{\"pin\": \"hunter2\""},
+      {{"invoke", "get_snippets", "{} trailing"}, ""},
+      {{"invoke"}, ""},
+      {{"--no-such-option"}, ""},
+      {{"--now", "yesterday"}, ""},
+      {{"invoke", "get_snippets", "--now", "2026-13-01T00:00:00Z"}, ""},
+      {{"--desktop", "other"}, ""},
+      {{"--port", "70000"}, ""},
+  };
+  for (const auto& [args, input] : cases) {
+    const auto output = program_.run(args, input);
+    EXPECT_EQ(output.exit_code, 2) << args.back();
+    EXPECT_NE(output.err, "") << args.back();
+    EXPECT_EQ(output.err.find("hunter2"), std::string::npos) << "the argument is never echoed";
+  }
+}
+
+TEST_F(TavreloCli, InvokeCreatesTheDataFolder) {
+  program_.run({"invoke", "get_snippets"});
+  EXPECT_TRUE(fs::is_directory(program_.home() / "data/Tavrelo"));
+
+  TempDir chosen;
+  program_.run({"invoke", "get_snippets", "{}", "--data-dir", (chosen / "after").string()});
+  program_.run({"--data-dir", (chosen / "before").string(), "invoke", "get_snippets"});
+  EXPECT_TRUE(fs::is_directory(chosen / "after"));
+  EXPECT_TRUE(fs::is_directory(chosen / "before"));
+
+  program_.set_env("XDG_DATA_HOME", "");
+  program_.run({"invoke", "get_snippets", "--now", "2026-01-01T09:30:00+02:00"});
+  EXPECT_TRUE(fs::is_directory(program_.home() / ".local/share/Tavrelo"));
+}
+
+TEST_F(TavreloCli, RunsUntilInterruptedOrTerminated) {
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    TempDir data;
+    const auto folder = data / "Tavrelo";
+    const pid_t pid = program_.start({"--data-dir", folder.string(), "--desktop", "sim", "--port", "0",
+                                      "--autostart", "--test-control", "--now", "2026-01-01T00:00:00Z"});
+    // The folder is made after the signals are taken over, so it tells that the program is ready.
+    for (int attempt = 0; attempt < 1000 && !fs::is_directory(folder); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::is_directory(folder));
+    kill(pid, signal_number);
+    const auto output = program_.finish(pid);
+    EXPECT_EQ(output.exit_code, 0) << strsignal(signal_number);
+    EXPECT_EQ(output.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace tavrelo::testing
