@@ -30,7 +30,8 @@ std::string symbol_error(std::string_view kind, char symbol, std::size_t offset)
 Status check_canonical(std::string_view text) {
   const std::size_t padding_start = std::min(text.find('='), text.size());
   for (std::size_t i = 0; i < padding_start; ++i) {
-    if (standard_symbol_value(text[i]) == kNotInAlphabet) return Error(symbol_error("Invalid symbol", text[i], i));
+    if (standard_symbol_value(text[i]) == kNotInAlphabet)
+      return Error(symbol_error("Invalid symbol", text[i], i));
   }
   for (std::size_t i = padding_start; i < text.size(); ++i) {
     if (text[i] != '=') return Error(symbol_error("Invalid symbol", text[i], i));
@@ -46,7 +47,8 @@ Status check_canonical(std::string_view text) {
   if (symbols % 4 != 0) {
     const int unused_bits_mask = symbols % 4 == 2 ? 0x0f : 0x03;
     const char last = text[symbols - 1];
-    if (standard_symbol_value(last) & unused_bits_mask) return Error(symbol_error("Invalid last symbol", last, symbols - 1));
+    if (standard_symbol_value(last) & unused_bits_mask)
+      return Error(symbol_error("Invalid last symbol", last, symbols - 1));
   }
   return {};
 }

@@ -57,7 +57,8 @@ Result<UrlParts> split_url(const std::string& url) {
     if (curl_url_get(handle.get(), which, &raw, flags) != CURLUE_OK) return {};
     return CurlText(raw).get();
   };
-  return UrlParts{part(CURLUPART_SCHEME, 0), part(CURLUPART_HOST, 0), part(CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+  return UrlParts{part(CURLUPART_SCHEME, 0), part(CURLUPART_HOST, 0),
+                  part(CURLUPART_PORT, CURLU_DEFAULT_PORT)};
 }
 
 // What a transfer gathers while it runs.
@@ -108,15 +109,18 @@ std::string describe_failure(CURLcode code, CURL* easy, const Transfer& transfer
   if (transfer.aborted) return "request aborted";
   if (transfer.body_too_large) return "response body too large";
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return "operation timed out";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "operation timed out";
     case CURLE_COULDNT_CONNECT: {
       long os_error = 0;
       curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &os_error);
       return std::string("error trying to connect: ") +
              (os_error != 0 ? std::strerror(static_cast<int>(os_error)) : curl_easy_strerror(code));
     }
-    case CURLE_COULDNT_RESOLVE_HOST: return "dns error: could not resolve host";
-    default: break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "dns error: could not resolve host";
+    default:
+      break;
   }
   return detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code));
 }
@@ -168,7 +172,9 @@ Result<Response> send(const Request& request) {
   }
 
   std::unique_ptr<curl_slist, ListFree> headers;
-  auto add_header = [&](const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); };
+  auto add_header = [&](const std::string& line) {
+    headers.reset(curl_slist_append(headers.release(), line.c_str()));
+  };
   for (const auto& header : request.headers) add_header(header.name + ": " + header.value);
   // No "Expect: 100-continue" round trip before a body.
   add_header("Expect:");

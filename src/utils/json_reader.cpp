@@ -13,11 +13,21 @@ std::string quote_text(std::string_view text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char escaped[12];
@@ -44,12 +54,18 @@ std::string format_float(double value) {
 Result<Json> read_any(Reader& reader) {
   const Token& token = reader.next();
   switch (token.kind) {
-    case Token::Kind::Null: return Json(nullptr);
-    case Token::Kind::Boolean: return Json(token.boolean);
-    case Token::Kind::Integer: return Json(token.integer);
-    case Token::Kind::Unsigned: return Json(token.unsigned_integer);
-    case Token::Kind::Float: return Json(token.floating);
-    case Token::Kind::String: return Json(token.text);
+    case Token::Kind::Null:
+      return Json(nullptr);
+    case Token::Kind::Boolean:
+      return Json(token.boolean);
+    case Token::Kind::Integer:
+      return Json(token.integer);
+    case Token::Kind::Unsigned:
+      return Json(token.unsigned_integer);
+    case Token::Kind::Float:
+      return Json(token.floating);
+    case Token::Kind::String:
+      return Json(token.text);
     case Token::Kind::BeginArray: {
       Json array = Json::array();
       while (reader.peek().kind != Token::Kind::EndArray) {
@@ -96,10 +112,15 @@ void Reader::skip_value() {
   do {
     switch (next().kind) {
       case Token::Kind::BeginObject:
-      case Token::Kind::BeginArray: ++open; break;
+      case Token::Kind::BeginArray:
+        ++open;
+        break;
       case Token::Kind::EndObject:
-      case Token::Kind::EndArray: --open; break;
-      default: break;
+      case Token::Kind::EndArray:
+        --open;
+        break;
+      default:
+        break;
     }
   } while (open > 0);
 }
@@ -119,22 +140,33 @@ Error Reader::fail(std::string message, const Token& at) const {
 
 std::string describe_unexpected(const Token& token) {
   switch (token.kind) {
-    case Token::Kind::Null: return "null";
-    case Token::Kind::Boolean: return token.boolean ? "boolean `true`" : "boolean `false`";
-    case Token::Kind::Integer: return "integer `" + std::to_string(token.integer) + "`";
-    case Token::Kind::Unsigned: return "integer `" + std::to_string(token.unsigned_integer) + "`";
-    case Token::Kind::Float: return "floating point `" + format_float(token.floating) + "`";
-    case Token::Kind::String: return "string " + quote_text(token.text);
-    case Token::Kind::BeginObject: return "map";
-    case Token::Kind::BeginArray: return "sequence";
+    case Token::Kind::Null:
+      return "null";
+    case Token::Kind::Boolean:
+      return token.boolean ? "boolean `true`" : "boolean `false`";
+    case Token::Kind::Integer:
+      return "integer `" + std::to_string(token.integer) + "`";
+    case Token::Kind::Unsigned:
+      return "integer `" + std::to_string(token.unsigned_integer) + "`";
+    case Token::Kind::Float:
+      return "floating point `" + format_float(token.floating) + "`";
+    case Token::Kind::String:
+      return "string " + quote_text(token.text);
+    case Token::Kind::BeginObject:
+      return "map";
+    case Token::Kind::BeginArray:
+      return "sequence";
     case Token::Kind::Key:
     case Token::Kind::EndObject:
-    case Token::Kind::EndArray: break;
+    case Token::Kind::EndArray:
+      break;
   }
   return "end of value";
 }
 
-Result<Json> parse(std::string_view text) { return read_text<Json>(text); }
+Result<Json> parse(std::string_view text) {
+  return read_text<Json>(text);
+}
 
 Result<bool> Decoder<bool>::decode(Reader& reader) {
   const Token& token = reader.next();
@@ -148,6 +180,8 @@ Result<std::string> Decoder<std::string>::decode(Reader& reader) {
   return token.text;
 }
 
-Result<Json> Decoder<Json>::decode(Reader& reader) { return read_any(reader); }
+Result<Json> Decoder<Json>::decode(Reader& reader) {
+  return read_any(reader);
+}
 
 }  // namespace tavrelo::json

@@ -103,11 +103,8 @@ struct Decoder<Json> {
 };
 
 template <typename I>
-  requires std::integral<I> && (!std::same_as<I, bool>)
-struct Decoder<I> {
-  static std::string expected() {
-    return (std::is_signed_v<I> ? "i" : "u") + std::to_string(8 * sizeof(I));
-  }
+requires std::integral<I> &&(!std::same_as<I, bool>)struct Decoder<I> {
+  static std::string expected() { return (std::is_signed_v<I> ? "i" : "u") + std::to_string(8 * sizeof(I)); }
   static Result<I> decode(Reader& reader) {
     const Token& token = reader.next();
     using Limits = std::numeric_limits<I>;
@@ -133,16 +130,20 @@ struct Decoder<I> {
 };
 
 template <typename F>
-  requires std::floating_point<F>
+requires std::floating_point<F>
 struct Decoder<F> {
   static std::string expected() { return "f" + std::to_string(8 * sizeof(F)); }
   static Result<F> decode(Reader& reader) {
     const Token& token = reader.next();
     switch (token.kind) {
-      case Token::Kind::Float: return static_cast<F>(token.floating);
-      case Token::Kind::Integer: return static_cast<F>(token.integer);
-      case Token::Kind::Unsigned: return static_cast<F>(token.unsigned_integer);
-      default: return reader.invalid_type(token, expected());
+      case Token::Kind::Float:
+        return static_cast<F>(token.floating);
+      case Token::Kind::Integer:
+        return static_cast<F>(token.integer);
+      case Token::Kind::Unsigned:
+        return static_cast<F>(token.unsigned_integer);
+      default:
+        return reader.invalid_type(token, expected());
     }
   }
 };

@@ -114,7 +114,8 @@ template <typename Tuple, typename Visit>
 void for_each_field(const Tuple& fields, Visit&& visit) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (visit(std::integral_constant<std::size_t, I>{}, std::get<I>(fields)), ...);
-  }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+  }
+  (std::make_index_sequence<std::tuple_size_v<Tuple>>{});
 }
 
 // "expected `A`", "expected `A` or `B`", "expected one of `A`, `B`, `C`".
@@ -128,9 +129,12 @@ struct Decoder<T> {
 
   static Result<T> decode(Reader& reader) {
     switch (reader.peek().kind) {
-      case Token::Kind::BeginObject: return decode_object(reader);
-      case Token::Kind::BeginArray: return decode_array(reader);
-      default: return reader.invalid_type(reader.next(), expected());
+      case Token::Kind::BeginObject:
+        return decode_object(reader);
+      case Token::Kind::BeginArray:
+        return decode_array(reader);
+      default:
+        return reader.invalid_type(reader.next(), expected());
     }
   }
 
@@ -197,9 +201,10 @@ struct Decoder<T> {
       } else if (field.fallback) {
         record.*field.member = *field.fallback;
       } else {
-        status = reader.fail("invalid length " + std::to_string(index) + ", expected " + expected() + " with " +
-                                 std::to_string(kFieldCount) + (kFieldCount == 1 ? " element" : " elements"),
-                             token);
+        status =
+            reader.fail("invalid length " + std::to_string(index) + ", expected " + expected() + " with " +
+                            std::to_string(kFieldCount) + (kFieldCount == 1 ? " element" : " elements"),
+                        token);
       }
     });
     if (!status.ok()) return status.error();
@@ -212,7 +217,8 @@ struct Decoder<T> {
     }
     const Token& close = reader.next();
     if (too_long)
-      return reader.fail("invalid length " + std::to_string(length) + ", expected fewer elements in array", close);
+      return reader.fail("invalid length " + std::to_string(length) + ", expected fewer elements in array",
+                         close);
     return record;
   }
 };

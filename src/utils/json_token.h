@@ -19,7 +19,17 @@ inline constexpr std::size_t kMaxDepth = 128;
 // repeated key included, so that record readers can refuse duplicates of the keys they know.
 struct Token {
   enum class Kind : std::uint8_t {
-    Null, Boolean, Integer, Unsigned, Float, String, Key, BeginObject, EndObject, BeginArray, EndArray
+    Null,
+    Boolean,
+    Integer,
+    Unsigned,
+    Float,
+    String,
+    Key,
+    BeginObject,
+    EndObject,
+    BeginArray,
+    EndArray
   };
   static constexpr std::size_t kNoPosition = std::numeric_limits<std::size_t>::max();
 

@@ -26,8 +26,8 @@ enum class Layout { Compact, Pretty };
 std::string to_text(const Json& value, Layout layout = Layout::Compact);
 
 template <typename T>
-  requires std::same_as<T, bool> || std::integral<T> || std::floating_point<T> ||
-           std::same_as<T, std::string> || std::same_as<T, Json>
+requires std::same_as<T, bool> || std::integral<T> || std::floating_point<T> ||
+    std::same_as<T, std::string> || std::same_as<T, Json>
 struct Encoder<T> {
   static Json encode(const T& value) { return Json(value); }
 };

@@ -22,7 +22,8 @@ using MatchData = std::unique_ptr<pcre2_match_data, MatchDataFree>;
 class JitContext {
  public:
   JitContext()
-      : stack_(pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr)), context_(pcre2_match_context_create(nullptr)) {
+      : stack_(pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr)),
+        context_(pcre2_match_context_create(nullptr)) {
     if (stack_ && context_) pcre2_jit_stack_assign(context_, nullptr, stack_);
   }
   ~JitContext() {
@@ -77,7 +78,8 @@ void expand_replacement(std::string_view replacement, const RegexMatch& match, s
       ++i;
     } else if (replacement[i + 1] == '{') {
       const auto close = replacement.find('}', i + 2);
-      const auto name = close == std::string_view::npos ? std::string_view{} : replacement.substr(i + 2, close - i - 2);
+      const auto name =
+          close == std::string_view::npos ? std::string_view{} : replacement.substr(i + 2, close - i - 2);
       if (name.empty() || !std::all_of(name.begin(), name.end(), is_name_character)) {
         out += c;
         continue;
@@ -143,14 +145,17 @@ std::string Regex::escape(std::string_view literal) {
   return escaped;
 }
 
-std::optional<RegexMatch> Regex::match_at(std::string_view subject, std::size_t from, unsigned options) const {
+std::optional<RegexMatch> Regex::match_at(std::string_view subject, std::size_t from,
+                                          unsigned options) const {
   if (from > subject.size()) return std::nullopt;
   MatchData data(pcre2_match_data_create_from_pattern(code_->code, nullptr));
   if (!data) return std::nullopt;
   const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
-  int result = pcre2_match(code_->code, text, subject.size(), from, options, data.get(), thread_match_context());
+  int result =
+      pcre2_match(code_->code, text, subject.size(), from, options, data.get(), thread_match_context());
   if (result == PCRE2_ERROR_JIT_STACKLIMIT)
-    result = pcre2_match(code_->code, text, subject.size(), from, options | PCRE2_NO_JIT, data.get(), nullptr);
+    result =
+        pcre2_match(code_->code, text, subject.size(), from, options | PCRE2_NO_JIT, data.get(), nullptr);
   // Other errors (the interpreter's match limit) count as no match.
   if (result <= 0) return std::nullopt;
   const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data.get());
@@ -162,7 +167,9 @@ std::optional<RegexMatch> Regex::match_at(std::string_view subject, std::size_t 
   return RegexMatch(shared_from_this(), subject, std::move(spans));
 }
 
-bool Regex::is_match(std::string_view subject) const { return match_at(subject, 0, 0).has_value(); }
+bool Regex::is_match(std::string_view subject) const {
+  return match_at(subject, 0, 0).has_value();
+}
 
 std::optional<RegexMatch> Regex::find(std::string_view subject, std::size_t from) const {
   return match_at(subject, from, 0);
@@ -215,11 +222,14 @@ std::string Regex::replace_all(std::string_view subject, std::string_view replac
   });
 }
 
-std::size_t Regex::group_count() const { return code_->group_count; }
+std::size_t Regex::group_count() const {
+  return code_->group_count;
+}
 
 std::optional<std::size_t> Regex::group_index(std::string_view name) const {
   const std::string terminated(name);
-  const int index = pcre2_substring_number_from_name(code_->code, reinterpret_cast<PCRE2_SPTR>(terminated.c_str()));
+  const int index =
+      pcre2_substring_number_from_name(code_->code, reinterpret_cast<PCRE2_SPTR>(terminated.c_str()));
   if (index < 0) return std::nullopt;
   return static_cast<std::size_t>(index);
 }

@@ -32,7 +32,8 @@ class Scanner {
 
   Status expect(std::string_view accepted) {
     if (position_ >= text_.size()) return Error(std::string(kPrematureEnd));
-    if (accepted.find(text_[position_]) == std::string_view::npos) return Error(std::string(kInvalidCharacters));
+    if (accepted.find(text_[position_]) == std::string_view::npos)
+      return Error(std::string(kInvalidCharacters));
     ++position_;
     return {};
   }
@@ -54,7 +55,8 @@ class Scanner {
       ++count;
       ++position_;
     }
-    if (count == 0) return Error(position_ < text_.size() ? std::string(kInvalidCharacters) : std::string(kPrematureEnd));
+    if (count == 0)
+      return Error(position_ < text_.size() ? std::string(kInvalidCharacters) : std::string(kPrematureEnd));
     for (std::size_t i = count; i < 9; ++i) nanos *= 10;
     return nanoseconds(nanos);
   }
@@ -83,10 +85,17 @@ std::string fraction_text(nanoseconds nanos, SecondFraction fraction) {
   const auto value = nanos.count();
   int digits = 0;
   switch (fraction) {
-    case SecondFraction::None: return {};
-    case SecondFraction::Millis: digits = 3; break;
-    case SecondFraction::Micros: digits = 6; break;
-    case SecondFraction::Nanos: digits = 9; break;
+    case SecondFraction::None:
+      return {};
+    case SecondFraction::Millis:
+      digits = 3;
+      break;
+    case SecondFraction::Micros:
+      digits = 6;
+      break;
+    case SecondFraction::Nanos:
+      digits = 9;
+      break;
     case SecondFraction::Shortest:
       if (value == 0) return {};
       digits = value % 1'000'000 == 0 ? 3 : value % 1'000 == 0 ? 6 : 9;
@@ -108,12 +117,15 @@ std::string format_rfc3339(Clock::WallTime time, SecondFraction fraction, UtcOff
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02ld:%02ld:%02lld", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<long>(clock_time.hours().count()), static_cast<long>(clock_time.minutes().count()),
-                static_cast<long long>(whole_seconds));
-  return buffer + fraction_text(clock_time.subseconds(), fraction) + (offset == UtcOffset::Zulu ? "Z" : "+00:00");
+                static_cast<long>(clock_time.hours().count()),
+                static_cast<long>(clock_time.minutes().count()), static_cast<long long>(whole_seconds));
+  return buffer + fraction_text(clock_time.subseconds(), fraction) +
+         (offset == UtcOffset::Zulu ? "Z" : "+00:00");
 }
 
-std::string now_rfc3339() { return format_rfc3339(process_clock().now()); }
+std::string now_rfc3339() {
+  return format_rfc3339(process_clock().now());
+}
 
 Result<Clock::WallTime> parse_rfc3339(std::string_view text) {
   Scanner scanner(text);

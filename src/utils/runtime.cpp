@@ -9,9 +9,13 @@ namespace tavrelo::runtime {
 
 AbortHandle::AbortHandle() : flag_(std::make_shared<std::atomic<bool>>(false)) {}
 
-void AbortHandle::abort() const { flag_->store(true, std::memory_order_release); }
+void AbortHandle::abort() const {
+  flag_->store(true, std::memory_order_release);
+}
 
-bool AbortHandle::aborted() const { return flag_->load(std::memory_order_acquire); }
+bool AbortHandle::aborted() const {
+  return flag_->load(std::memory_order_acquire);
+}
 
 class Runtime::Impl {
  public:
@@ -126,13 +130,21 @@ Runtime::Runtime(std::size_t workers, std::size_t blocking_workers, std::shared_
 
 Runtime::~Runtime() = default;
 
-AbortHandle Runtime::spawn(Task task) { return impl_->submit(impl_->workers(), std::move(task)); }
+AbortHandle Runtime::spawn(Task task) {
+  return impl_->submit(impl_->workers(), std::move(task));
+}
 
-AbortHandle Runtime::spawn_blocking(Task task) { return impl_->submit(impl_->blocking(), std::move(task)); }
+AbortHandle Runtime::spawn_blocking(Task task) {
+  return impl_->submit(impl_->blocking(), std::move(task));
+}
 
-AbortHandle Runtime::delay(Clock::Duration after, Task task) { return impl_->delay(after, std::move(task)); }
+AbortHandle Runtime::delay(Clock::Duration after, Task task) {
+  return impl_->delay(after, std::move(task));
+}
 
-void Runtime::wait_idle() { impl_->wait_idle(); }
+void Runtime::wait_idle() {
+  impl_->wait_idle();
+}
 
 Runtime& process_runtime() {
   static Runtime runtime;

@@ -23,7 +23,9 @@ struct Sha256::Context {
   }
 };
 
-Sha256::Sha256() : context_(std::make_unique<Context>()) { context_->start(); }
+Sha256::Sha256() : context_(std::make_unique<Context>()) {
+  context_->start();
+}
 Sha256::~Sha256() = default;
 Sha256::Sha256(Sha256&&) noexcept = default;
 Sha256& Sha256::operator=(Sha256&&) noexcept = default;
@@ -46,11 +48,17 @@ Sha256::Digest Sha256::finish() {
   return digest;
 }
 
-std::string Sha256::finish_hex() { return to_hex(finish()); }
+std::string Sha256::finish_hex() {
+  return to_hex(finish());
+}
 
-std::string sha256_hex(std::string_view bytes) { return Sha256().update(bytes).finish_hex(); }
+std::string sha256_hex(std::string_view bytes) {
+  return Sha256().update(bytes).finish_hex();
+}
 
-std::string sha256_hex(std::span<const std::uint8_t> bytes) { return Sha256().update(bytes).finish_hex(); }
+std::string sha256_hex(std::span<const std::uint8_t> bytes) {
+  return Sha256().update(bytes).finish_hex();
+}
 
 Result<std::string> sha256_file_hex(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool in_range(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
+bool in_range(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
 
 // Well-formed sequences by lead byte: their length and the range allowed for the second byte
 // (later bytes are always 80..BF).
@@ -30,8 +32,9 @@ std::size_t character_length(std::string_view text, std::size_t at, std::size_t&
     if (!in_range(lead, rule.lead_low, rule.lead_high)) continue;
     for (std::size_t i = 1; i < rule.length; ++i) {
       const bool second = i == 1;
-      const bool fits = at + i < text.size() && in_range(static_cast<unsigned char>(text[at + i]),
-                                                         second ? rule.second_low : 0x80, second ? rule.second_high : 0xBF);
+      const bool fits =
+          at + i < text.size() && in_range(static_cast<unsigned char>(text[at + i]),
+                                           second ? rule.second_low : 0x80, second ? rule.second_high : 0xBF);
       if (!fits) {
         broken = i;
         return 0;

@@ -36,7 +36,9 @@ WorkerPool::WorkerPool(std::size_t threads, std::function<void()> on_settled)
   for (std::size_t i = 0; i < running_.size(); ++i) threads_.emplace_back([this, i] { work(i); });
 }
 
-WorkerPool::~WorkerPool() { stop(); }
+WorkerPool::~WorkerPool() {
+  stop();
+}
 
 bool WorkerPool::submit(Task task, AbortHandle handle) {
   {

@@ -11,12 +11,19 @@
 namespace tavrelo {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes_of(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(base64_encode(std::string_view(plain)), encoded);
@@ -64,8 +71,10 @@ TEST(Base64, UrlSafeFormUsesItsOwnAlphabetWithoutPadding) {
 }
 
 TEST(Sha256, MatchesKnownDigestsWholeAndInPieces) {
-  EXPECT_EQ(sha256_hex(std::string_view("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(sha256_hex(std::string_view("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(sha256_hex(std::string_view("")),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(sha256_hex(std::string_view("abc")),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   Sha256 pieces;
   pieces.update("a").update(bytes_of("b")).update("c");
   EXPECT_EQ(pieces.finish_hex(), sha256_hex(std::string_view("abc")));
@@ -85,7 +94,11 @@ TEST(Uuid, IsARandomVersion4InCanonicalForm) {
   for (int i = 0; i < 500; ++i) {
     const auto uuid = new_uuid_v4();
     ASSERT_TRUE(is_uuid_text(uuid)) << uuid;
-    EXPECT_EQ(uuid, [&] { std::string lower = uuid; for (auto& c : lower) c = static_cast<char>(std::tolower(c)); return lower; }());
+    EXPECT_EQ(uuid, [&] {
+      std::string lower = uuid;
+      for (auto& c : lower) c = static_cast<char>(std::tolower(c));
+      return lower;
+    }());
     EXPECT_EQ(uuid[14], '4') << uuid;
     EXPECT_NE(std::string_view("89ab").find(uuid[19]), std::string_view::npos) << uuid;
     seen.insert(uuid);

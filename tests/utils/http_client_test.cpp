@@ -1,10 +1,10 @@
+#include "utils/http_client.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <condition_variable>
 #include <thread>
-
-#include "utils/http_client.h"
 
 namespace tavrelo::http {
 namespace {
@@ -33,7 +33,8 @@ class HttpClientTest : public ::testing::Test {
       res.status = 404;
       res.set_content("no such thing", "text/plain");
     });
-    server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server_.Get("/moved",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     server_.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
         for (const char* piece : {"alpha,", "beta,", "gamma"}) sink.write(piece, std::strlen(piece));
@@ -68,7 +69,9 @@ class HttpClientTest : public ::testing::Test {
     if (thread_.joinable()) thread_.join();
   }
 
-  std::string url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(port_) + std::string(path); }
+  std::string url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+  }
 
   bool wait_for_slow_arrival() {
     std::unique_lock lock(mutex_);
@@ -94,7 +97,8 @@ TEST_F(HttpClientTest, GetsStatusBodyAndHeaders) {
 }
 
 TEST_F(HttpClientTest, SendsMethodHeadersAndBody) {
-  auto posted = send({.method = "POST", .url = url("/echo"), .headers = {{"X-Token", "t1"}}, .body = "payload"});
+  auto posted =
+      send({.method = "POST", .url = url("/echo"), .headers = {{"X-Token", "t1"}}, .body = "payload"});
   ASSERT_TRUE(posted.ok()) << posted.error_text();
   EXPECT_EQ(posted->body, "POST t1 payload");
   auto put = send({.method = "PUT", .url = url("/echo"), .body = "x"});
@@ -125,7 +129,8 @@ TEST_F(HttpClientTest, StreamsTheBodyPieceByPiece) {
 TEST_F(HttpClientTest, TotalTimeoutEndsAStalledRequest) {
   auto response = send({.url = url("/slow"), .total_timeout = 150ms});
   ASSERT_FALSE(response.ok());
-  const std::string prefix = "error sending request for url (http://127.0.0.1:" + std::to_string(port_) + "): ";
+  const std::string prefix =
+      "error sending request for url (http://127.0.0.1:" + std::to_string(port_) + "): ";
   EXPECT_EQ(response.error_text(), prefix + "operation timed out");
 }
 

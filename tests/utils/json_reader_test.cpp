@@ -46,10 +46,10 @@ template <>
 struct json::RecordTraits<Folder> {
   static constexpr std::string_view name = "Folder";
   static auto fields() {
-    return std::make_tuple(field("uuid", &Folder::uuid), field("enabled", &Folder::enabled),
-                           field("mode", &Folder::mode), field("description", &Folder::description).or_key("desc"),
-                           defaulted_field("sort_order", &Folder::sort_order, 7),
-                           defaulted_field("items", &Folder::items));
+    return std::make_tuple(
+        field("uuid", &Folder::uuid), field("enabled", &Folder::enabled), field("mode", &Folder::mode),
+        field("description", &Folder::description).or_key("desc"),
+        defaulted_field("sort_order", &Folder::sort_order, 7), defaulted_field("items", &Folder::items));
   }
 };
 
@@ -72,7 +72,8 @@ TEST(JsonReader, ReadsArrayFormInDeclarationOrderWithTrailingDefaultsLeftOut) {
   ASSERT_TRUE(folder.ok()) << folder.error_text();
   EXPECT_EQ(*folder, (Folder{"u2", false, Mode::Strict, "d", -3, {}}));
 
-  auto items = json::read_text<std::vector<Item>>(R"( [ ["a", null, 0], {"order": 4294967295, "id": "b", "size": 18446744073709551615} ] )");
+  auto items = json::read_text<std::vector<Item>>(
+      R"( [ ["a", null, 0], {"order": 4294967295, "id": "b", "size": 18446744073709551615} ] )");
   ASSERT_TRUE(items.ok()) << items.error_text();
   EXPECT_EQ(*items, (std::vector<Item>{{"a", std::nullopt, 0}, {"b", 18446744073709551615u, 4294967295u}}));
 }
@@ -95,14 +96,20 @@ TEST(JsonReader, ErrorTextsNameTheProblemAndThePosition) {
       {R"({"uuid":false})", "invalid type: boolean `false`, expected a string at line 1 column 13"},
       {R"("x\"y")", R"(invalid type: string "x\"y", expected struct Folder at line 1 column 6)"},
       {R"({"sort_order":1.5})", "invalid type: floating point `1.5`, expected i64 at line 1 column 17"},
-      {R"({"sort_order":9223372036854775808})", "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 33"},
+      {R"({"sort_order":9223372036854775808})",
+       "invalid value: integer `9223372036854775808`, expected i64 at line 1 column 33"},
       {R"({"items":[["a",-1,0]]})", "invalid value: integer `-1`, expected u64 at line 1 column 17"},
-      {R"({"items":[["a",null,4294967296]]})", "invalid value: integer `4294967296`, expected u32 at line 1 column 30"},
-      {R"({"items":[["a",null]]})", "invalid length 2, expected struct Item with 3 elements at line 1 column 20"},
-      {R"({"items":[["a",null,1,2]]})", "invalid length 4, expected fewer elements in array at line 1 column 24"},
+      {R"({"items":[["a",null,4294967296]]})",
+       "invalid value: integer `4294967296`, expected u32 at line 1 column 30"},
+      {R"({"items":[["a",null]]})",
+       "invalid length 2, expected struct Item with 3 elements at line 1 column 20"},
+      {R"({"items":[["a",null,1,2]]})",
+       "invalid length 4, expected fewer elements in array at line 1 column 24"},
       {R"({"items":{}})", "invalid type: map, expected a sequence at line 1 column 10"},
       {R"({"uuid":"u"} x)", "trailing characters at line 1 column 14"},
-      {"", "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal at line 1 column 0"},
+      {"",
+       "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal at line "
+       "1 column 0"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_of_folder(c.text), c.message) << c.text;
 }
@@ -139,9 +146,8 @@ TEST(JsonReader, ParsedValuesGiveTheSameTextsWithoutPosition) {
 TEST(JsonWriter, WritesEveryFieldInDeclarationOrderAndReadsBack) {
   const Folder folder{"u", true, Mode::Loose, std::nullopt, 2, {{"i", std::nullopt, 1}}};
   const auto text = json::to_text(json::write_value(folder));
-  EXPECT_EQ(text,
-            R"({"uuid":"u","enabled":true,"mode":"Loose","description":null,"sort_order":2,)"
-            R"("items":[{"id":"i","size":null,"order":1}]})");
+  EXPECT_EQ(text, R"({"uuid":"u","enabled":true,"mode":"Loose","description":null,"sort_order":2,)"
+                  R"("items":[{"id":"i","size":null,"order":1}]})");
   auto back = json::read_text<Folder>(json::to_text(json::write_value(folder), json::Layout::Pretty));
   ASSERT_TRUE(back.ok()) << back.error_text();
   EXPECT_EQ(*back, folder);
@@ -166,7 +172,8 @@ TEST(JsonMap, ReadsAnyKeysAndRefusesWrongValues) {
   EXPECT_EQ(json::to_text(json::write_value(*counts)), R"({"a":1,"b":3})");
   EXPECT_EQ(json::read_text<Counts>(R"({"a":"1"})").error_text(),
             R"(invalid type: string "1", expected u32 at line 1 column 8)");
-  EXPECT_EQ(json::read_text<Counts>("[]").error_text(), "invalid type: sequence, expected a map at line 1 column 1");
+  EXPECT_EQ(json::read_text<Counts>("[]").error_text(),
+            "invalid type: sequence, expected a map at line 1 column 1");
 }
 
 TEST(JsonEnum, NamesRoundTrip) {

@@ -1,9 +1,10 @@
+#include "utils/path_safety.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "support/temp_dir.h"
-#include "utils/path_safety.h"
 
 namespace tavrelo {
 namespace {
@@ -11,10 +12,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PathSafety, PlainFileNamesAreSingleComponents) {
-  for (const char* name : {"notes.txt", "a b", ".hidden", "..txt", "é"}) EXPECT_TRUE(is_plain_file_name(name)) << name;
-  for (std::string_view name : {std::string_view(""), std::string_view("."), std::string_view(".."),
-                                std::string_view("a/b"), std::string_view("..\\x"), std::string_view("/"),
-                                std::string_view("a\0b", 3)})
+  for (const char* name : {"notes.txt", "a b", ".hidden", "..txt", "é"})
+    EXPECT_TRUE(is_plain_file_name(name)) << name;
+  for (std::string_view name :
+       {std::string_view(""), std::string_view("."), std::string_view(".."), std::string_view("a/b"),
+        std::string_view("..\\x"), std::string_view("/"), std::string_view("a\0b", 3)})
     EXPECT_FALSE(is_plain_file_name(name)) << name;
 }
 

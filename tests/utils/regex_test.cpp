@@ -1,8 +1,8 @@
+#include "utils/regex.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
-
-#include "utils/regex.h"
 
 namespace tavrelo {
 namespace {
@@ -27,12 +27,9 @@ TEST(Regex, CompileFailureNamesTheOffsetAndReason) {
 
 TEST(Regex, ClassesBoundariesAndCaseAreUnicodeAware) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {R"(^\w+$)", "école", true},
-      {R"(^\d$)", "\xD9\xA3", true},  // ARABIC-INDIC DIGIT THREE
-      {R"(\bcafé\b)", "un café noir", true},
-      {R"(\bcafé\b)", "cafés", false},
-      {R"((?i)^école$)", "ÉCOLE", true},
-      {R"(^\s$)", "\xC2\xA0", true},  // no-break space
+      {R"(^\w+$)", "école", true},           {R"(^\d$)", "\xD9\xA3", true},  // ARABIC-INDIC DIGIT THREE
+      {R"(\bcafé\b)", "un café noir", true}, {R"(\bcafé\b)", "cafés", false},
+      {R"((?i)^école$)", "ÉCOLE", true},     {R"(^\s$)", "\xC2\xA0", true},  // no-break space
   };
   for (const auto& [pattern, subject, expected] : cases)
     EXPECT_EQ(compile(pattern)->is_match(subject), expected) << pattern << " on " << subject;
@@ -72,7 +69,7 @@ TEST(Regex, ReplacementTemplatesExpandGroups) {
   const std::pair<const char*, const char*> cases[] = {
       {"$2:$1", "42:key;7:x"},
       {"${key}<$$>", "key<$>;x<$>"},
-      {"$1a", ";"},          // the name is "1a": no such group
+      {"$1a", ";"},  // the name is "1a": no such group
       {"${1}a", "keya;xa"},
       {"$", "$;$"},
       {"${key", "${key;${key"},
@@ -83,12 +80,15 @@ TEST(Regex, ReplacementTemplatesExpandGroups) {
     EXPECT_EQ(regex->replace_all("key=42;x=7", replacement), expected) << replacement;
   EXPECT_EQ(compile(R"((?i)(bearer\s+)[a-z0-9._\-]+)")->replace_all("auth: Bearer abc.DEF-1", "$1[REDACTED]"),
             "auth: Bearer [REDACTED]");
-  EXPECT_EQ(compile(R"(\d)")->replace_all("a1b22", [](const RegexMatch& m) { return "<" + std::string(m.text()) + ">"; }),
+  EXPECT_EQ(compile(R"(\d)")->replace_all(
+                "a1b22", [](const RegexMatch& m) { return "<" + std::string(m.text()) + ">"; }),
             "a<1>b<2><2>");
 }
 
 TEST(Regex, MatchesAroundInvalidUtf8) {
-  auto match = compile("b")->find("a\xff" "b");
+  auto match = compile("b")->find(
+      "a\xff"
+      "b");
   ASSERT_TRUE(match);
   EXPECT_EQ(match->start(), 2u);
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "utils/rfc3339.h"
+
+#include <gtest/gtest.h>
 
 namespace tavrelo {
 namespace {
@@ -60,7 +60,8 @@ TEST(Rfc3339, RefusesMalformedText) {
 }
 
 TEST(Rfc3339, FormattedTimesParseBackExactly) {
-  for (auto offset : {nanoseconds(0), nanoseconds(7), nanoseconds(999'999'999), nanoseconds(-86'400'000'000'123)}) {
+  for (auto offset :
+       {nanoseconds(0), nanoseconds(7), nanoseconds(999'999'999), nanoseconds(-86'400'000'000'123)}) {
     const auto time = kNewYear2026 + offset;
     EXPECT_EQ(parse_rfc3339(format_rfc3339(time)).value_or({}), time) << format_rfc3339(time);
   }

@@ -1,10 +1,10 @@
+#include "utils/runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-#include "utils/runtime.h"
 
 namespace tavrelo::runtime {
 namespace {

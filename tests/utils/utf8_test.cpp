@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "utils/utf8.h"
+
+#include <gtest/gtest.h>
 
 namespace tavrelo::utf8 {
 namespace {
@@ -10,8 +10,12 @@ const std::string kFffd = "\xEF\xBF\xBD";
 TEST(Utf8, ReplacesEachMaximalInvalidSubpart) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain é 日本 🎉", "plain é 日本 🎉"},
-      {"a\xFF" "b", "a" + kFffd + "b"},
-      {"\xE6\x97" "x", kFffd + "x"},                        // truncated three-byte character: one replacement
+      {"a\xFF"
+       "b",
+       "a" + kFffd + "b"},
+      {"\xE6\x97"
+       "x",
+       kFffd + "x"},                                        // truncated three-byte character: one replacement
       {"\xF0\x9F\x8E", kFffd},                              // truncated at the end
       {"\xC0\xAF", kFffd + kFffd},                          // overlong form: each byte
       {"\xED\xA0\x80", kFffd + kFffd + kFffd},              // surrogate
