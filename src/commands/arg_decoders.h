@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "utils/json.h"
+#include "utils/json_record.h"
 #include "utils/result.h"
 
 // Converts one present JSON argument to the type a command asks for. A value of the wrong shape
 // fails with the JSON reader's own message (see json_shape_error.h).
 //
-// Other areas add their records by declaring, in the record's own namespace,
+// Records and enumerations described for the strict reader (utils/json_record.h) decode with
+// it. Other types are added by declaring, in the type's own namespace,
 //   Result<MyRecord> decode_arg(const Json& value, std::type_identity<MyRecord>);
 // which `Args` finds by argument-dependent lookup.
 namespace tavrelo::commands {
@@ -25,6 +27,12 @@ Result<std::uint32_t> decode_arg(const Json& value, std::type_identity<std::uint
 Result<double> decode_arg(const Json& value, std::type_identity<double>);
 // Any value, null included.
 Result<Json> decode_arg(const Json& value, std::type_identity<Json>);
+
+template <typename T>
+requires json::JsonRecord<T> || json::JsonEnum<T> Result<T> decode_arg(const Json& value,
+                                                                       std::type_identity<T>) {
+  return json::read_value<T>(value);
+}
 
 // Not a sequence: "invalid type: ..., expected a sequence".
 Error not_a_sequence(const Json& value);

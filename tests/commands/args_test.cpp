@@ -23,7 +23,23 @@ Result<Size> decode_arg(const Json& value, std::type_identity<Size>) {
   return Size{*width};
 }
 
+// A record described for the strict reader.
+struct PasswordOptions {
+  std::int64_t length = 0;
+  bool symbols = false;
+};
+
 }  // namespace tavrelo::sample_area
+
+template <>
+struct tavrelo::json::RecordTraits<tavrelo::sample_area::PasswordOptions> {
+  static constexpr std::string_view name = "PasswordOptions";
+  static auto fields() {
+    using tavrelo::sample_area::PasswordOptions;
+    return std::make_tuple(json::field("length", &PasswordOptions::length),
+                           json::defaulted_field("symbols", &PasswordOptions::symbols, true));
+  }
+};
 
 namespace tavrelo::commands {
 namespace {
@@ -49,6 +65,22 @@ TEST(Args, RecordsDecodeThroughTheirOwnOverload) {
   auto absent = args.optional<Size>("missing");
   ASSERT_TRUE(absent.ok());
   EXPECT_FALSE(absent->has_value());
+}
+
+TEST(Args, RecordsDescribedForTheStrictReaderDecodeWithIt) {
+  using sample_area::PasswordOptions;
+  const Args args("vault_generate_password",
+                  Json::parse(R"({"options": {"length": 16}, "bad": {"symbols": false},
+                                                             "wrong": {"length": "16"}})"));
+  auto options = args.required<PasswordOptions>("options");
+  ASSERT_TRUE(options.ok()) << options.error_text();
+  EXPECT_EQ(options->length, 16);
+  EXPECT_TRUE(options->symbols);
+  EXPECT_EQ(args.required<PasswordOptions>("bad").error_text(),
+            "invalid args `bad` for command `vault_generate_password`: missing field `length`");
+  EXPECT_EQ(args.required<PasswordOptions>("wrong").error_text(),
+            "invalid args `wrong` for command `vault_generate_password`: invalid type: string \"16\", "
+            "expected i64");
 }
 
 TEST(Args, ListsOfNumbersAndAnyJson) {
