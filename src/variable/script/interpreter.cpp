@@ -12,7 +12,6 @@ namespace {
 
 // Built-ins that walk long texts or arrays count one operation per this many items.
 constexpr std::size_t kItemsPerOperation = 1024;
-constexpr std::string_view kThisName = "this";
 
 }  // namespace
 
@@ -59,6 +58,7 @@ Status Interpreter::check_size(const Value& value, Position position) {
   const DataSize size = measure(value);
   if (size.array_elements > limits_.max_array_size) return fail_limit_at(array_too_large(limits_.max_array_size), position);
   if (size.map_entries > limits_.max_map_size) return fail_limit_at(map_too_large(limits_.max_map_size), position);
+  if (size.depth > limits_.max_value_depth) return fail_limit_at(value_too_deep(limits_.max_value_depth), position);
   if (size.string_bytes > limits_.max_string_size) return fail_limit_at(string_too_long(limits_.max_string_size), position);
   return {};
 }

@@ -15,6 +15,9 @@
 
 namespace tavrelo::variable::script {
 
+// The variable that holds the receiver inside a function called as a method.
+inline constexpr std::string_view kThisVariable = "this";
+
 // Walks the syntax tree of one run. Every failure travels as an Error; break, continue and
 // return travel the same way (an empty Error with the jump held in `jump_`), so that every
 // expression that can contain a block passes them on without extra checks, and the loop or

@@ -111,7 +111,7 @@ Result<Value> Interpreter::call_script(const FunctionDef& function, std::span<Va
   };
   Variable* this_variable = nullptr;
   if (self != nullptr) {
-    auto declared = scope_.declare("this", std::move(*self), false);
+    auto declared = scope_.declare(kThisVariable, std::move(*self), false);
     if (!declared) return finish(fail_limit_at(declared.error_text(), position));
     this_variable = *declared;
   }

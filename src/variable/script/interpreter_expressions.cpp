@@ -40,7 +40,7 @@ Result<Value> Interpreter::eval_node(const node::Variable& variable, Position po
 }
 
 Result<Value> Interpreter::eval_node(const node::This&, Position position) {
-  const Variable* self = scope_.find("this");
+  const Variable* self = scope_.find(kThisVariable);
   if (self == nullptr) return fail_at("'this' is only available in a function called as a method", position);
   return self->value;
 }

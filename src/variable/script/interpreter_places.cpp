@@ -61,7 +61,7 @@ Result<Interpreter::Place> Interpreter::locate_place(const Expr& expr, bool for_
   }
 
   const bool is_this = std::holds_alternative<node::This>(root->node);
-  const std::string_view name = is_this ? std::string_view("this") : std::get<node::Variable>(root->node).name;
+  const std::string_view name = is_this ? kThisVariable : std::get<node::Variable>(root->node).name;
   Place place;
   place.root = scope_.find(name);
   if (place.root == nullptr) {

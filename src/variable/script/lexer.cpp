@@ -62,23 +62,19 @@ std::optional<unsigned> hex_digit(char c) {
   return std::nullopt;
 }
 
-class Lexer {
+// Reads the token at the lexer's position and moves the position past it.
+class Reader {
  public:
-  Lexer(std::string_view source, Position start) : source_(source), position_(start) {}
+  Reader(std::string_view source, std::size_t& offset, Position& position)
+      : source_(source), offset_(offset), position_(position) {}
 
-  Result<std::vector<Token>> run() {
-    std::vector<Token> tokens;
-    while (true) {
-      TAVRELO_TRY(skip_blank());
-      Token token;
-      token.position = position_;
-      if (at_end()) {
-        tokens.push_back(std::move(token));
-        return tokens;
-      }
-      TAVRELO_TRY(read_token(token));
-      tokens.push_back(std::move(token));
-    }
+  Result<Token> read() {
+    TAVRELO_TRY(skip_blank());
+    Token token;
+    token.position = position_;
+    if (at_end()) return token;
+    TAVRELO_TRY(read_token(token));
+    return token;
   }
 
  private:
@@ -376,15 +372,14 @@ class Lexer {
   }
 
   std::string_view source_;
-  std::size_t offset_ = 0;
-  Position position_;
+  std::size_t& offset_;
+  Position& position_;
 };
 
 }  // namespace
 
-Result<std::vector<Token>> tokenize(std::string_view source, Position start) {
-  if (!utf8::is_valid(source)) return error_at("Script is not valid UTF-8", start);
-  return Lexer(source, start).run();
-}
+Lexer::Lexer(std::string_view source, Position start) : source_(source), position_(start) {}
+
+Result<Token> Lexer::next() { return Reader(source_, offset_, position_).read(); }
 
 }  // namespace tavrelo::variable::script

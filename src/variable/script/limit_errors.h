@@ -24,4 +24,8 @@ inline std::string map_too_large(std::size_t limit) {
   return "Map is too large (limit " + std::to_string(limit) + " entries)";
 }
 
+inline std::string value_too_deep(std::size_t limit) {
+  return "Value is nested too deeply (limit " + std::to_string(limit) + " levels)";
+}
+
 }  // namespace tavrelo::variable::script

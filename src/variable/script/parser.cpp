@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "variable/script/lexer.h"
+#include "variable/script/utf8.h"
 
 namespace tavrelo::variable::script {
 
@@ -97,7 +98,7 @@ StmtPtr make_stmt(Position position, Node node) {
 
 class Parser {
  public:
-  Parser(std::vector<Token> tokens, const ScriptLimits& limits) : tokens_(std::move(tokens)), limits_(limits) {}
+  Parser(std::string_view source, const ScriptLimits& limits) : lexer_(source), limits_(limits) { fetch(); }
 
   Result<Program> parse_program() {
     while (!check(TokenKind::End)) {
@@ -131,12 +132,24 @@ class Parser {
     bool in_function = false;
   };
 
-  const Token& peek(std::size_t ahead = 0) const { return tokens_[std::min(current_ + ahead, tokens_.size() - 1)]; }
-  bool check(TokenKind kind) const { return peek().kind == kind; }
-  const Token& advance() {
-    const Token& token = tokens_[current_];
-    if (current_ + 1 < tokens_.size()) ++current_;
-    return token;
+  void fetch() {
+    auto next = lexer_.next();
+    if (next) {
+      current_ = std::move(*next);
+    } else {
+      lex_error_ = next.error();
+      current_ = Token{TokenKind::Invalid, current_.position, {}, 0, 0.0, 0, {}};
+    }
+  }
+
+  const Token& peek() const { return current_; }
+  bool check(TokenKind kind) const { return current_.kind == kind; }
+  // The current token, moving on to the next one (End and Invalid tokens stay).
+  Token advance() {
+    if (current_.kind == TokenKind::End || current_.kind == TokenKind::Invalid) return current_;
+    Token consumed = std::move(current_);
+    fetch();
+    return consumed;
   }
   bool match(TokenKind kind) {
     if (!check(kind)) return false;
@@ -148,6 +161,7 @@ class Parser {
     return token.kind == TokenKind::End ? "the end of the script" : "'" + token.text + "'";
   }
   Error unexpected(const std::string& expected) const {
+    if (current_.kind == TokenKind::Invalid) return lex_error_;
     return error_at("Expected " + expected + " but found " + describe(peek()), peek().position);
   }
   Status expect(TokenKind kind, const std::string& spelling) {
@@ -159,9 +173,13 @@ class Parser {
     return advance().text;
   }
 
-  Status check_depth() const {
+  Status check_depth() const { return check_chain(0); }
+
+  // A chain of operators or of postfixes (`a + b + c`, `x.f().g()`) is parsed in a loop but
+  // becomes a tree as deep as the chain is long, so each link counts as a level of nesting.
+  Status check_chain(std::size_t links) const {
     const std::size_t limit = context_.in_function ? limits_.max_function_expression_depth : limits_.max_expression_depth;
-    if (depth_ > limit) return error_at("Expression is nested too deeply", peek().position);
+    if (depth_ + links > limit) return error_at("Expression is nested too deeply", peek().position);
     return {};
   }
 
@@ -308,35 +326,37 @@ class Parser {
     Nesting nesting(depth_);
     TAVRELO_TRY(check_depth());
     TAVRELO_ASSIGN_OR_RETURN(ExprPtr left, parse_unary());
+    std::size_t chained = 0;
     while (true) {
-      const Token& op = peek();
-      const InfixRule rule = infix_rule(op.kind);
+      const Position op_position = peek().position;
+      const InfixRule rule = infix_rule(peek().kind);
       if (rule.precedence == 0 || rule.precedence < min_precedence) return left;
+      TAVRELO_TRY(check_chain(++chained));
       advance();
       const int next = rule.right_associative ? rule.precedence : rule.precedence + 1;
       TAVRELO_ASSIGN_OR_RETURN(ExprPtr right, parse_expression(next));
       if (rule.binary) {
-        left = make_expr(op.position, node::Binary{*rule.binary, std::move(left), std::move(right)});
+        left = make_expr(op_position, node::Binary{*rule.binary, std::move(left), std::move(right)});
       } else if (rule.logical) {
-        left = make_expr(op.position, node::Logical{*rule.logical, std::move(left), std::move(right)});
+        left = make_expr(op_position, node::Logical{*rule.logical, std::move(left), std::move(right)});
       } else {
-        left = make_expr(op.position, node::RangeExpr{std::move(left), std::move(right), rule.inclusive});
+        left = make_expr(op_position, node::RangeExpr{std::move(left), std::move(right), rule.inclusive});
       }
     }
   }
 
   Result<ExprPtr> parse_unary() {
-    const Token& token = peek();
+    const Position position = peek().position;
     std::optional<UnaryOp> op;
-    if (token.kind == TokenKind::Minus) op = UnaryOp::Negate;
-    if (token.kind == TokenKind::Plus) op = UnaryOp::Plus;
-    if (token.kind == TokenKind::Bang) op = UnaryOp::Not;
+    if (check(TokenKind::Minus)) op = UnaryOp::Negate;
+    if (check(TokenKind::Plus)) op = UnaryOp::Plus;
+    if (check(TokenKind::Bang)) op = UnaryOp::Not;
     if (!op) return parse_postfix();
     advance();
     Nesting nesting(depth_);
     TAVRELO_TRY(check_depth());
     TAVRELO_ASSIGN_OR_RETURN(ExprPtr operand, parse_unary());
-    return make_expr(token.position, node::Unary{*op, std::move(operand)});
+    return make_expr(position, node::Unary{*op, std::move(operand)});
   }
 
   Result<std::vector<ExprPtr>> parse_arguments() {
@@ -353,8 +373,9 @@ class Parser {
 
   Result<ExprPtr> parse_postfix() {
     TAVRELO_ASSIGN_OR_RETURN(ExprPtr expr, parse_primary());
-    while (true) {
+    for (std::size_t chained = 1;; ++chained) {
       const Position position = peek().position;
+      if (check(TokenKind::Dot) || check(TokenKind::LeftBracket)) TAVRELO_TRY(check_chain(chained));
       if (match(TokenKind::Dot)) {
         TAVRELO_ASSIGN_OR_RETURN(std::string name, expect_name("a property or method name after '.'"));
         if (check(TokenKind::LeftParen)) {
@@ -374,9 +395,8 @@ class Parser {
   }
 
   Result<ExprPtr> parse_primary() {
-    const Token& token = peek();
-    const Position position = token.position;
-    switch (token.kind) {
+    const Position position = peek().position;
+    switch (peek().kind) {
       case TokenKind::Integer: return make_expr(position, node::Literal{Value(advance().integer)});
       case TokenKind::Float: return make_expr(position, node::Literal{Value(advance().number)});
       case TokenKind::String: return make_expr(position, node::Literal{Value(advance().text)});
@@ -466,17 +486,16 @@ class Parser {
     return make_expr(token.position, std::move(interpolation));
   }
 
-  // Parses the source of one `${...}` with this parser's state, then returns to the outer tokens.
+  // Parses the source of one `${...}` with this parser's state, then returns to the outer source.
   Result<ExprPtr> parse_embedded(const InterpolationPart& part) {
-    TAVRELO_ASSIGN_OR_RETURN(auto tokens, tokenize(part.text, part.position));
-    // Swapping keeps references to the outer tokens valid while the inner ones are parsed.
-    tokens_.swap(tokens);
-    const std::size_t saved_current = std::exchange(current_, 0);
+    Lexer outer_lexer = std::exchange(lexer_, Lexer(part.text, part.position));
+    Token outer_token = std::move(current_);
+    fetch();
     auto expr = parse_expression();
     const bool complete = check(TokenKind::End);
     const Error trailing = complete ? Error() : unexpected("'}' to end the embedded expression");
-    tokens_.swap(tokens);
-    current_ = saved_current;
+    lexer_ = outer_lexer;
+    current_ = std::move(outer_token);
     if (!expr) return expr;
     if (!complete) return trailing;
     return expr;
@@ -489,6 +508,8 @@ class Parser {
     ExprPtr else_branch;
     if (match(TokenKind::Else)) {
       if (check(TokenKind::If)) {
+        Nesting nesting(depth_);
+        TAVRELO_TRY(check_depth());
         TAVRELO_ASSIGN_OR_RETURN(else_branch, parse_if());
       } else {
         const Position else_position = peek().position;
@@ -610,8 +631,9 @@ class Parser {
     return make_expr(position, node::Closure{std::move(name)});
   }
 
-  std::vector<Token> tokens_;
-  std::size_t current_ = 0;
+  Lexer lexer_;
+  Token current_;
+  Error lex_error_;
   const ScriptLimits& limits_;
   Program program_;
   Context context_;
@@ -622,8 +644,8 @@ class Parser {
 }  // namespace
 
 Result<Program> parse(std::string_view source, const ScriptLimits& limits) {
-  TAVRELO_ASSIGN_OR_RETURN(auto tokens, tokenize(source));
-  return Parser(std::move(tokens), limits).parse_program();
+  if (!utf8::is_valid(source)) return error_at("Script is not valid UTF-8", Position{});
+  return Parser(source, limits).parse_program();
 }
 
 }  // namespace tavrelo::variable::script

@@ -24,6 +24,7 @@ enum class TokenKind {
   PlusEqual, MinusEqual, StarEqual, SlashEqual, PercentEqual, StarStarEqual, ShiftLeftEqual,
   ShiftRightEqual, AmpersandEqual, PipeEqual, CaretEqual,
   End,
+  Invalid,  // text that could not be read; the parser reports the lexer's error on reaching it
 };
 
 // One piece of a back-tick string: literal text, or the source of an embedded `${...}`.

@@ -47,18 +47,20 @@ bool values_equal(const Value& left, const Value& right) {
 
 namespace {
 
-void add_size(const Value& value, DataSize& size) {
+void add_size(const Value& value, DataSize& size, std::size_t level) {
   switch (value.type()) {
     case ValueType::String: size.string_bytes += value.as_string().size(); break;
     case ValueType::Array:
+      size.depth = std::max(size.depth, level + 1);
       size.array_elements += value.as_array().size();
-      for (const Value& item : value.as_array()) add_size(item, size);
+      for (const Value& item : value.as_array()) add_size(item, size, level + 1);
       break;
     case ValueType::Map:
+      size.depth = std::max(size.depth, level + 1);
       size.map_entries += value.as_map().size();
       for (const auto& [key, item] : value.as_map()) {
         size.string_bytes += key.size();
-        add_size(item, size);
+        add_size(item, size, level + 1);
       }
       break;
     default: break;
@@ -69,7 +71,7 @@ void add_size(const Value& value, DataSize& size) {
 
 DataSize measure(const Value& value) {
   DataSize size;
-  add_size(value, size);
+  add_size(value, size, 0);
   return size;
 }
 

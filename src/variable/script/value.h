@@ -104,11 +104,13 @@ std::string_view type_name(const Value& value);
 // values of different types are unequal.
 bool values_equal(const Value& left, const Value& right);
 
-// Bytes of string, elements of arrays and entries of maps held by a value, nested ones included.
+// Bytes of string, elements of arrays and entries of maps held by a value, nested ones
+// included, and how deeply arrays and maps nest in it (0 for a value that is neither).
 struct DataSize {
   std::size_t string_bytes = 0;
   std::size_t array_elements = 0;
   std::size_t map_entries = 0;
+  std::size_t depth = 0;
 };
 DataSize measure(const Value& value);
 
