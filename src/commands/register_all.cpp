@@ -1,10 +1,16 @@
 #include "commands/register_all.h"
 
+#include "commands/blur_commands.h"
+#include "commands/preference_commands.h"
+
 // One include and one call per area: src/commands/<area>_commands.h declares
 // `void register_<area>_commands(CommandRegistry&)`.
 
 namespace tavrelo::commands {
 
-void register_all([[maybe_unused]] CommandRegistry& registry) {}
+void register_all(CommandRegistry& registry) {
+  register_blur_commands(registry);
+  register_preference_commands(registry);
+}
 
 }  // namespace tavrelo::commands

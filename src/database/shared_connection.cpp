@@ -5,15 +5,12 @@ namespace tavrelo::database {
 void SharedConnection::publish(Connection connection) {
   std::lock_guard guard(mutex_);
   connection_.emplace(std::move(connection));
-}
-
-bool SharedConnection::is_open() const {
-  std::lock_guard guard(mutex_);
-  return connection_.has_value();
+  open_.store(true, std::memory_order_release);
 }
 
 void SharedConnection::clear() {
   std::lock_guard guard(mutex_);
+  open_.store(false, std::memory_order_release);
   connection_.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,13 +36,15 @@ class SharedConnection {
 
   // Puts the prepared connection into the slot, dropping any connection that was there.
   void publish(Connection connection);
-  bool is_open() const;
+  // Does not wait for the lock: a long transaction elsewhere never delays this answer.
+  bool is_open() const { return open_.load(std::memory_order_acquire); }
   // Returns the slot to its empty start state; tests open many databases in one process.
   void clear();
 
  private:
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::optional<Connection> connection_;
+  std::atomic<bool> open_{false};
 };
 
 SharedConnection& shared_connection();

@@ -5,6 +5,7 @@
 #include "database/analytics/analytics_event.h"
 #include "database/analytics/analytics_ids.h"
 #include "database/analytics/analytics_recorder.h"
+#include "database/analytics/analytics_writer.h"
 #include "database/shared_connection.h"
 #include "storage_fixture.h"
 #include "utils/clock.h"
@@ -216,6 +217,49 @@ TEST_F(AnalyticsRecorderTest, LockedEntryStampsEachCallDistinctlyEvenOnAStoppedC
   EXPECT_NE(stamps[0], stamps[1]);
   EXPECT_EQ(stamps[0].size(), std::string("2026-01-01T00:00:00.000000000Z").size());
   EXPECT_TRUE(stamps[0].ends_with("Z"));
+}
+
+Result<bool> track_expansion(std::string_view raw_id) {
+  return track_analytics_event_locked(AnalyticsFeature::Tavrelo, AnalyticsAction::SnippetExpanded,
+                                      AnalyticsOutcome::Success, opaque_source_id("snippet", raw_id),
+                                      AnalyticsSurface::Background, {.quantity = 1});
+}
+
+TEST_F(AnalyticsRecorderTest, WithAWriterRunningEventsAreQueuedAndAllWritten) {
+  start();
+  {
+    AnalyticsWriter writer;
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(track_expansion("u" + std::to_string(i % 7)).value(), true);
+    writer.flush();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM analytics_events"), 300);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT source_id) FROM analytics_events"), 7);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(track_expansion("late").ok());
+  }  // stopping writes what is still queued
+  EXPECT_EQ(count("SELECT COUNT(*) FROM analytics_events"), 305);
+}
+
+TEST_F(AnalyticsRecorderTest, WithAWriterRunningErrorsStillReachTheCaller) {
+  AnalyticsWriter writer;
+  EXPECT_EQ(track_expansion("x").error_text(), "Database not initialized");
+  start();
+  EXPECT_EQ(track_analytics_event_locked(AnalyticsFeature::Tavrelo, AnalyticsAction::SnippetExpanded,
+                                         AnalyticsOutcome::Success, std::string("snippet:bad id"),
+                                         AnalyticsSurface::Background, {})
+                .error_text(),
+            "ANALYTICS_SOURCE_ID_NOT_OPAQUE");
+}
+
+TEST_F(AnalyticsRecorderTest, ARefusedEventCostsOnlyItselfAndTheWriterGoesOn) {
+  start();
+  exec("CREATE TRIGGER refuse_one BEFORE INSERT ON analytics_events WHEN NEW.source_id = '" +
+       opaque_source_id("snippet", "refused") + "' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  AnalyticsWriter writer;
+  for (std::string_view raw : {"before", "refused", "after"}) ASSERT_TRUE(track_expansion(raw).ok());
+  writer.flush();
+  ASSERT_TRUE(track_expansion("later").ok());
+  writer.flush();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM analytics_events"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM analytics_events WHERE source_id = '" + opaque_source_id("snippet", "refused") + "'"), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "database/analytics/analytics_ids.h"
+#include "database/analytics/analytics_writer.h"
 #include "database/shared_connection.h"
 #include "utils/clock.h"
 #include "utils/rfc3339.h"
@@ -53,6 +54,27 @@ Status bind_event(Statement& statement, const AnalyticsEventInput& event, const 
   return statement.bind_text(15, created_at);
 }
 
+AnalyticsEventInput build_event(std::string_view occurred_at, AnalyticsFeature feature, AnalyticsAction action,
+                                AnalyticsOutcome outcome, const std::optional<std::string>& source_id,
+                                AnalyticsSurface surface, const AnalyticsMetrics& metrics) {
+  return AnalyticsEventInput{
+      .event_id = derive_analytics_event_id(feature, action, source_id, occurred_at),
+      .occurred_at = std::string(occurred_at),
+      .feature = feature,
+      .action = action,
+      .outcome = outcome,
+      .source_id = source_id,
+      .surface = surface,
+      .quantity = metrics.quantity,
+      .character_count = metrics.character_count,
+      .duration_ms = metrics.duration_ms,
+      .focus_duration_ms = metrics.focus_duration_ms,
+      .result_count = metrics.result_count,
+      .support_context = metrics.support_context,
+      .legacy = metrics.legacy,
+  };
+}
+
 }  // namespace
 
 Status validate_analytics_event(const AnalyticsEventInput& event) {
@@ -79,33 +101,21 @@ Result<bool> track_analytics_event(Connection& connection, std::string_view occu
                                    AnalyticsAction action, AnalyticsOutcome outcome,
                                    const std::optional<std::string>& source_id, AnalyticsSurface surface,
                                    const AnalyticsMetrics& metrics) {
-  const AnalyticsEventInput event{
-      .event_id = derive_analytics_event_id(feature, action, source_id, occurred_at),
-      .occurred_at = std::string(occurred_at),
-      .feature = feature,
-      .action = action,
-      .outcome = outcome,
-      .source_id = source_id,
-      .surface = surface,
-      .quantity = metrics.quantity,
-      .character_count = metrics.character_count,
-      .duration_ms = metrics.duration_ms,
-      .focus_duration_ms = metrics.focus_duration_ms,
-      .result_count = metrics.result_count,
-      .support_context = metrics.support_context,
-      .legacy = metrics.legacy,
-  };
-  return record_analytics_event(connection, event);
+  return record_analytics_event(connection,
+                                build_event(occurred_at, feature, action, outcome, source_id, surface, metrics));
 }
 
 Result<bool> track_analytics_event_locked(AnalyticsFeature feature, AnalyticsAction action, AnalyticsOutcome outcome,
                                           const std::optional<std::string>& source_id, AnalyticsSurface surface,
                                           const AnalyticsMetrics& metrics) {
-  const std::string occurred_at =
-      format_rfc3339(distinct_now(), SecondFraction::Nanos, UtcOffset::Zulu);
-  return shared_connection().with_connection([&](Connection& connection) {
-    return track_analytics_event(connection, occurred_at, feature, action, outcome, source_id, surface, metrics);
-  });
+  const std::string occurred_at = format_rfc3339(distinct_now(), SecondFraction::Nanos, UtcOffset::Zulu);
+  if (!shared_connection().is_open()) return Error(std::string(kDatabaseNotInitialized));
+  auto event = build_event(occurred_at, feature, action, outcome, source_id, surface, metrics);
+  TAVRELO_TRY(validate_analytics_event(event));
+  // The time stamp is unique, so the row cannot exist yet: a queued event is as good as inserted.
+  if (offer_to_analytics_writer(event)) return true;
+  return shared_connection().with_connection(
+      [&](Connection& connection) { return record_analytics_event(connection, event); });
 }
 
 }  // namespace tavrelo::database

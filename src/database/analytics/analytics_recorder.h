@@ -30,7 +30,8 @@ Result<bool> track_analytics_event(Connection& connection, std::string_view occu
                                    const AnalyticsMetrics& metrics);
 
 // The shared recording routine for callers that do not hold the lock: stamps the current time
-// with nanoseconds (so each call is distinct) and takes the lock for one insertion.
+// with nanoseconds (so each call is distinct) and inserts under the lock, or, while an
+// AnalyticsWriter runs, validates and queues the event for it and answers true.
 Result<bool> track_analytics_event_locked(AnalyticsFeature feature, AnalyticsAction action, AnalyticsOutcome outcome,
                                           const std::optional<std::string>& source_id, AnalyticsSurface surface,
                                           const AnalyticsMetrics& metrics);

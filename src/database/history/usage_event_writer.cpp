@@ -92,7 +92,8 @@ std::string usage_event_insert_sql(std::size_t rows) {
     sql += "(";
     for (std::size_t column = 1; column <= 5; ++column) {
       if (column > 1) sql += ", ";
-      sql += "?" + std::to_string(5 * row + column);
+      sql += '?';
+      sql += std::to_string(5 * row + column);
     }
     sql += ")";
   }
