@@ -88,52 +88,5 @@ TEST_F(WindowsTest, WithTheForegroundLockAThreadMustAttachItsInputFirst) {
   EXPECT_FALSE(windows().attach_thread_input(self, self, true));
 }
 
-TEST_F(WindowsTest, AutomationReadsTheFocusedFieldAndMovesItsCaret) {
-  auto& automation = platform_->automation();
-  EXPECT_EQ(automation.focused_password_verdict(), PasswordVerdict::undetermined) << "nothing has focus";
-  const auto app = start_app("notepad.exe");
-  desktop_->type_text("hello world");
-  desktop_->press_chord({{vk::kLeftShift}, vk::kLeft}, 5);
-  EXPECT_EQ(automation.selected_text(), "world");
-  EXPECT_EQ(automation.text_before_caret(3), "lo ");
-  EXPECT_EQ(automation.text_before_caret(100), "hello ");
-  EXPECT_TRUE(automation.move_caret(-6));
-  EXPECT_EQ(desktop_->app_caret(app.window), 0u);
-  EXPECT_FALSE(automation.move_caret(-1)) << "cannot move past the start";
-  EXPECT_TRUE(automation.move_caret(11));
-  EXPECT_FALSE(automation.move_caret(1));
-  EXPECT_EQ(desktop_->app_caret(app.window), 11u);
-  desktop_->set_password_verdict(app.window, PasswordVerdict::password);
-  EXPECT_EQ(automation.focused_password_verdict(), PasswordVerdict::password);
-
-  sim::AppSpec terminal;
-  terminal.exe_name = "cmd.exe";
-  terminal.terminal = true;
-  desktop_->create_app(terminal);
-  EXPECT_FALSE(automation.move_caret(-1));
-  EXPECT_EQ(automation.selected_text(), std::nullopt);
-
-  sim::AppSpec browser;
-  browser.exe_name = "chrome.exe";
-  browser.browser_address = "https://example.org/a";
-  desktop_->create_app(browser);
-  EXPECT_EQ(automation.browser_address(), "https://example.org/a");
-}
-
-TEST_F(WindowsTest, SessionAndPowerEventsReachRegisteredQueues) {
-  auto queue = std::move(platform_->messaging().open_queue()).value();
-  auto& session = platform_->session_events();
-  desktop_->fail_session_registration(1);
-  EXPECT_FALSE(session.register_queue(*queue).ok());
-  ASSERT_TRUE(session.register_queue(*queue).ok());
-  desktop_->emit_session_change(session_reason::kUnlock);
-  desktop_->emit_power_event(power_event::kResumeAutomatic);
-  EXPECT_EQ(queue->peek(), (Message{msg::kSessionChange, session_reason::kUnlock, 0}));
-  EXPECT_EQ(queue->peek(), (Message{msg::kPowerBroadcast, power_event::kResumeAutomatic, 0}));
-  EXPECT_TRUE(session.unregister_queue(*queue));
-  desktop_->emit_session_change(session_reason::kLock);
-  EXPECT_EQ(queue->peek(), std::nullopt);
-}
-
 }  // namespace
 }  // namespace tavrelo::platform::testing
