@@ -12,6 +12,7 @@
 #include <string>
 
 #include "commands/register_all.h"
+#include "logging/startup.h"
 #include "commands/router.h"
 #include "setup/data_folder.h"
 #include "utils/clock.h"
@@ -102,7 +103,9 @@ int run_program(const CommonOptions& common, [[maybe_unused]] const RunOptions& 
     return kFailed;
   }
 
-  // ---- Start-up steps, in order (added by their areas): logging, storage initialisation,
+  log::start_file_logging(*data_folder / "logs");
+
+  // ---- Start-up steps, in order (added by their areas): storage initialisation,
   // ---- background threads, platform (options.desktop), page server (options.port,
   // ---- options.test_control), autostart handling (options.autostart).
 
@@ -133,6 +136,8 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
   }
+
+  log::open_file_logging(*data_folder / "logs");
 
   // ---- Start-up steps for a single command (storage initialisation) go here.
 

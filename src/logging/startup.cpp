@@ -19,10 +19,15 @@ void write_banner(const LoggerCell& cell) {
 
 }  // namespace
 
-std::shared_ptr<LogManager> start_file_logging(const std::filesystem::path& logs_dir, LoggerCell& cell) {
+std::shared_ptr<LogManager> open_file_logging(const std::filesystem::path& logs_dir, LoggerCell& cell) {
   auto logger = std::make_shared<LogManager>(logs_dir);
   rotate_log_files(*logger);
   cell.publish(logger);
+  return logger;
+}
+
+std::shared_ptr<LogManager> start_file_logging(const std::filesystem::path& logs_dir, LoggerCell& cell) {
+  auto logger = open_file_logging(logs_dir, cell);
   write_banner(cell);
   return logger;
 }

@@ -60,7 +60,7 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
   text.reserve((bytes.size() + 2) / 3 * 4);
   // EVP_EncodeBlock takes an int length: encode in whole groups of three bytes.
   constexpr std::size_t kChunk = 3 * 1024 * 1024;
-  std::string buffer(kChunk / 3 * 4 + 1, '\0');
+  std::string buffer(std::min(kChunk, bytes.size()) / 3 * 4 + 5, '\0');
   for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
     const auto piece = bytes.subspan(at, std::min(kChunk, bytes.size() - at));
     const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(buffer.data()), piece.data(),
@@ -80,7 +80,7 @@ Result<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(text.size() / 4 * 3);
   constexpr std::size_t kChunk = 4 * 1024 * 1024;
-  std::vector<std::uint8_t> buffer(kChunk / 4 * 3);
+  std::vector<std::uint8_t> buffer(std::min(kChunk, text.size()) / 4 * 3 + 3);
   for (std::size_t at = 0; at < text.size(); at += kChunk) {
     const auto piece = text.substr(at, kChunk);
     const int written = EVP_DecodeBlock(buffer.data(), reinterpret_cast<const unsigned char*>(piece.data()),
