@@ -1,0 +1,125 @@
+#include "host/command_bridge.h"
+
+#include <condition_variable>
+#include <optional>
+#include <unordered_set>
+
+#include "commands/command_table.h"
+#include "host/http_reply.h"
+#include "host/url_text.h"
+#include "utils/log.h"
+
+namespace tavrelo::host {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tavrelo::host::bridge";
+constexpr std::string_view kCommandPrefix = "/ipc/";
+constexpr std::string_view kFrameworkPrefix = "plugin:";
+constexpr std::string_view kShuttingDown = "The program is shutting down";
+
+bool is_known_command(std::string_view name) {
+  static const std::unordered_set<std::string_view> kNames = [] {
+    std::unordered_set<std::string_view> names;
+    for (const commands::CommandSpec& spec : commands::command_table()) names.insert(spec.name);
+    return names;
+  }();
+  return name.starts_with(kFrameworkPrefix) || kNames.contains(name);
+}
+
+bool is_raw_body(const httplib::Request& request) {
+  std::string type = request.get_header_value("Content-Type");
+  return type.starts_with("application/octet-stream");
+}
+
+std::optional<commands::Payload> payload_of(const httplib::Request& request) {
+  if (is_raw_body(request)) return commands::Payload(commands::Bytes(request.body.begin(), request.body.end()));
+  if (request.body.empty()) return commands::Payload(Json::object());
+  Json arguments = Json::parse(request.body, nullptr, false);
+  if (arguments.is_discarded()) return std::nullopt;
+  return commands::Payload(std::move(arguments));
+}
+
+}  // namespace
+
+// One call waiting for its answer. The responder may outlive the bridge (a spawned command
+// finishing during shut-down), so it holds this state, never the bridge.
+struct CommandBridge::PendingCall {
+  std::mutex mutex;
+  std::condition_variable done;
+  std::optional<Result<Json>> answer;
+  bool abandoned = false;
+};
+
+CommandBridge::CommandBridge(WindowRegistry& windows, commands::Router& router, CommandAcl acl)
+    : windows_(windows), router_(router), acl_(std::move(acl)) {}
+
+CommandBridge::~CommandBridge() { stop(); }
+
+void CommandBridge::install(httplib::Server& server) {
+  server.Post(R"(/ipc/.+)",
+              [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
+}
+
+void CommandBridge::stop() {
+  std::lock_guard guard(mutex_);
+  stopping_ = true;
+  for (const auto& call : pending_) {
+    std::lock_guard call_guard(call->mutex);
+    call->abandoned = true;
+    call->done.notify_all();
+  }
+}
+
+void CommandBridge::handle(const httplib::Request& request, httplib::Response& response) {
+  std::optional<std::string> label = http::window_label_of(request, windows_, false);
+  if (!label) {
+    log::warn(kLogTarget, "[BRIDGE] Refused a command call without a valid window token");
+    return http::reply_error(response, http::status::kUnauthorized, "Missing or invalid window token");
+  }
+  std::string command = decoded_target_path(request.target).substr(kCommandPrefix.size());
+  if (!is_known_command(command)) {
+    return http::reply_error(response, http::status::kNotFound, commands::command_not_found_text(command));
+  }
+  if (!acl_.allows(*label, command)) {
+    log::warn(kLogTarget, "[BRIDGE] Refused " + command + " for window " + *label);
+    return http::reply_error(response, http::status::kForbidden, acl_refusal_text(command));
+  }
+  std::optional<commands::Payload> payload = payload_of(request);
+  if (!payload) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
+
+  std::shared_ptr<PendingCall> call = track();
+  if (!call) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);
+  bool found = router_.invoke(commands::Invocation{*label, command, std::move(*payload)}, [call](Result<Json> answer) {
+    std::lock_guard guard(call->mutex);
+    call->answer = std::move(answer);
+    call->done.notify_all();
+  });
+  std::optional<Result<Json>> answer;
+  if (found) {
+    std::unique_lock lock(call->mutex);
+    call->done.wait(lock, [&] { return call->answer.has_value() || call->abandoned; });
+    answer = std::move(call->answer);
+  }
+  untrack(call);
+
+  if (!found) return http::reply_error(response, http::status::kNotFound, commands::command_not_found_text(command));
+  if (!answer) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);
+  if (!answer->ok()) return http::reply_error(response, http::status::kBadRequest, answer->error_text());
+  http::reply_json(response, http::status::kOk, answer->value());
+}
+
+std::shared_ptr<CommandBridge::PendingCall> CommandBridge::track() {
+  std::lock_guard guard(mutex_);
+  if (stopping_) return nullptr;
+  auto call = std::make_shared<PendingCall>();
+  pending_.insert(call);
+  return call;
+}
+
+void CommandBridge::untrack(const std::shared_ptr<PendingCall>& call) {
+  std::lock_guard guard(mutex_);
+  pending_.erase(call);
+}
+
+}  // namespace tavrelo::host

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/window_registry.h"
+#include "utils/json.h"
+
+// Small pieces shared by the page server's routes.
+namespace tavrelo::host::http {
+
+inline constexpr const char* kWindowTokenHeader = "X-Tavrelo-Window";
+inline constexpr const char* kTestControlHeader = "X-Tavrelo-Test-Control";
+
+namespace status {
+inline constexpr int kOk = 200;
+inline constexpr int kBadRequest = 400;
+inline constexpr int kUnauthorized = 401;
+inline constexpr int kForbidden = 403;
+inline constexpr int kNotFound = 404;
+inline constexpr int kInternalError = 500;
+inline constexpr int kUnavailable = 503;
+}  // namespace status
+
+// JSON text that never throws: invalid UTF-8 in strings is replaced.
+std::string dump_json(const Json& value);
+
+// A JSON reply; `status` other than 200 carries an error text as a JSON string.
+void reply_json(httplib::Response& response, int status, const Json& body);
+void reply_error(httplib::Response& response, int status, std::string_view text);
+
+// The label of the window whose token the request carries in the window header (or, when
+// `allow_query_token`, in the "wt" query parameter); none without a valid token.
+std::optional<std::string> window_label_of(const httplib::Request& request, const WindowRegistry& windows,
+                                           bool allow_query_token);
+
+}  // namespace tavrelo::host::http

@@ -1,0 +1,126 @@
+#include "host/page_server.h"
+
+#include <httplib.h>
+
+#include <sys/socket.h>
+
+#include <atomic>
+
+#include "host/command_bridge.h"
+#include "host/event_streams.h"
+#include "host/http_reply.h"
+#include "host/origin_check.h"
+#include "host/page_routes.h"
+#include "host/port_file.h"
+#include "utils/log.h"
+
+namespace tavrelo::host {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tavrelo::host::page_server";
+constexpr const char* kLoopback = "127.0.0.1";
+// Each open event stream holds a worker for as long as its page lives.
+constexpr std::size_t kWorkerThreads = 48;
+constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
+constexpr time_t kKeepAliveSeconds = 2;
+
+}  // namespace
+
+PageServer::PageServer(WindowRegistry& windows, EventHub& events, commands::Router& router,
+                       PageServerOptions options)
+    : windows_(windows),
+      options_(std::move(options)),
+      bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl)),
+      streams_(std::make_unique<EventStreams>(windows, events, options_.heartbeat)),
+      server_(std::make_unique<httplib::Server>()) {}
+
+PageServer::~PageServer() { stop(); }
+
+void PageServer::add_routes(RouteInstaller installer) { extra_routes_.push_back(std::move(installer)); }
+
+std::string PageServer::origin() const { return "http://" + std::string(kLoopback) + ":" + std::to_string(port_); }
+
+Status PageServer::start() {
+  if (serving_.joinable()) return Error("The page server is running already");
+  // httplib takes the queue over and deletes it when it stops.
+  server_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkerThreads).release(); };
+  server_->set_payload_max_length(kMaxBodyBytes);
+  server_->set_keep_alive_timeout(kKeepAliveSeconds);
+  server_->set_tcp_nodelay(true);
+  // The library's default also sets SO_REUSEPORT, which would let a second listener share our
+  // port (and take our connections); a port in use must stay taken.
+  server_->set_socket_options([](socket_t socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
+  server_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    http::reply_error(response, http::status::kInternalError, "Internal error");
+  });
+  install_guard();
+  streams_->install(*server_);
+  bridge_->install(*server_);
+  for (const RouteInstaller& installer : extra_routes_) installer(*server_);
+  install_page_routes(*server_, options_.pages, windows_);
+
+  TAVRELO_ASSIGN_OR_RETURN(port_, bind());
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  serving_ = std::thread([this, finished] {
+    server_->listen_after_bind();
+    *finished = true;
+  });
+  // A stop before the server counts itself running would be lost, so wait for that moment.
+  while (!server_->is_running() && !*finished) std::this_thread::yield();
+  log::info(kLogTarget, "[PAGE-SERVER] Serving on port " + std::to_string(port_));
+  return {};
+}
+
+void PageServer::stop() {
+  streams_->stop();
+  bridge_->stop();
+  if (serving_.joinable()) {
+    server_->stop();
+    serving_.join();
+  }
+}
+
+Result<std::uint16_t> PageServer::bind() {
+  if (options_.port) {
+    if (!server_->bind_to_port(kLoopback, *options_.port)) {
+      return Error("Cannot listen on port " + std::to_string(*options_.port));
+    }
+    return *options_.port;
+  }
+  if (!options_.data_dir.empty()) {
+    if (std::optional<std::uint16_t> kept = read_saved_port(options_.data_dir)) {
+      if (server_->bind_to_port(kLoopback, *kept)) return *kept;
+      log::warn(kLogTarget, "[PAGE-SERVER] The kept port is taken; choosing another");
+    }
+  }
+  int chosen = server_->bind_to_any_port(kLoopback);
+  if (chosen <= 0) return Error("Cannot listen on the loopback address");
+  auto port = static_cast<std::uint16_t>(chosen);
+  if (!options_.data_dir.empty()) {
+    if (Status saved = save_port(options_.data_dir, port); !saved) {
+      log::warn(kLogTarget, "[PAGE-SERVER] Could not keep the port: " + saved.error_text());
+    }
+  }
+  return port;
+}
+
+void PageServer::install_guard() {
+  server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    using Handled = httplib::Server::HandlerResponse;
+    if (!is_own_host(request.get_header_value("Host"), port_)) {
+      http::reply_error(response, http::status::kForbidden, "Forbidden host");
+      return Handled::Handled;
+    }
+    if (request.has_header("Origin") && !is_own_origin(request.get_header_value("Origin"), port_)) {
+      http::reply_error(response, http::status::kForbidden, "Forbidden origin");
+      return Handled::Handled;
+    }
+    return Handled::Unhandled;
+  });
+}
+
+}  // namespace tavrelo::host

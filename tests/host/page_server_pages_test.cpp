@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "bridge_fixture.h"
+#include "host/boot_document.h"
+#include "host/page_source.h"
+#include "host/port_file.h"
+
+namespace tavrelo::host {
+namespace {
+
+using testing::BridgeFixture;
+
+constexpr std::string_view kBoot =
+    "<!doctype html><html lang=\"en\"><HEAD data-x=\"1\"><title>Boot</title></HEAD><body></body></html>";
+
+void write_file(const std::filesystem::path& path, std::string_view content) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// The built pages in a folder: the boot document, a script, and a secret beside the folder.
+class PageServerPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(site_ / "index.html", kBoot);
+    write_file(site_ / "assets" / "index-abc.js", "console.log(1)");
+    write_file(site_ / "settings" / "index.html", "<p>settings</p>");
+    write_file(fixture_.data / "secret.txt", "secret");
+    PageServerOptions options;
+    options.pages = pages_from_folder(site_);
+    fixture_.start(std::move(options));
+  }
+
+  httplib::Result get(const std::string& target) { return fixture_.client().Get(target.c_str()); }
+
+  BridgeFixture fixture_;
+  std::filesystem::path site_ = fixture_.data / "site";
+};
+
+TEST_F(PageServerPages, BootDocumentOfAWindowCarriesItsLabelAndToken) {
+  std::string token = fixture_.token("magic-menu");
+  auto page = get("/?window=magic-menu&wt=" + token);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Cache-Control"), "no-store");
+  EXPECT_EQ(page->get_header_value("Referrer-Policy"), "no-referrer");
+  EXPECT_EQ(page->body, inject_window_identity(kBoot, "magic-menu", token));
+  EXPECT_NE(page->body.find("<HEAD data-x=\"1\"><meta name=\"tavrelo-window\" content=\"magic-menu\" />"
+                            "<meta name=\"tavrelo-window-token\" content=\"" + token + "\" /><title>"),
+            std::string::npos);
+}
+
+TEST_F(PageServerPages, TokenIsInjectedOnlyForTheWindowItBelongsTo) {
+  std::string main_token = fixture_.token("main");
+  for (const std::string& target : std::vector<std::string>{"/?window=magic-menu&wt=" + main_token, "/?window=main&wt=" + std::string(64, '0'),
+                             "/?window=main", "/?wt=" + main_token, "/"}) {
+    auto page = get(target);
+    ASSERT_TRUE(page) << target;
+    EXPECT_EQ(page->status, 200) << target;
+    EXPECT_EQ(page->body, kBoot) << target;
+  }
+}
+
+TEST_F(PageServerPages, FilesAreServedByExactPathThenHtmlThenFolderIndexThenBootDocument) {
+  struct Case {
+    std::string target;
+    std::string body;
+    std::string type;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"/assets/index-abc.js", "console.log(1)", "text/javascript; charset=utf-8"},
+           {"/assets/index-abc.js?v=2", "console.log(1)", "text/javascript; charset=utf-8"},
+           {"/assets/index%2Dabc.js", "console.log(1)", "text/javascript; charset=utf-8"},
+           {"/settings", "<p>settings</p>", "text/html; charset=utf-8"},
+           {"/settings/", "<p>settings</p>", "text/html; charset=utf-8"},
+           {"/audio/missing_001.ogg", std::string(kBoot), "text/html; charset=utf-8"},
+           {"/../secret.txt", std::string(kBoot), "text/html; charset=utf-8"},
+           {"/%2e%2e/secret.txt", std::string(kBoot), "text/html; charset=utf-8"},
+       }) {
+    auto page = get(c.target);
+    ASSERT_TRUE(page) << c.target;
+    EXPECT_EQ(page->status, 200) << c.target;
+    EXPECT_EQ(page->body, c.body) << c.target;
+    EXPECT_EQ(page->get_header_value("Content-Type"), c.type) << c.target;
+    EXPECT_EQ(page->get_header_value("X-Content-Type-Options"), "nosniff") << c.target;
+  }
+}
+
+TEST_F(PageServerPages, ForeignHostGetsNoPage) {
+  auto page = fixture_.client().Get("/", {{"Host", "rebound.example:" + std::to_string(fixture_.server->port())}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 403);
+}
+
+TEST(PageSource, WithoutBuiltPagesTheFallbackBootDocumentIsServed) {
+  ::tavrelo::testing::TempDir empty;
+  auto pages = pages_from_folder(empty.path());
+  auto page = resolve_page(*pages, "/anything/at/all");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->first, "/index.html");
+  EXPECT_NE(page->second.content.find("<div id=\"root\"></div>"), std::string::npos);
+}
+
+TEST(BootDocument, InjectsAtTheStartWhenThereIsNoHeadAndEscapesValues) {
+  EXPECT_EQ(inject_window_identity("<p>x</p>", "a\"b", "t<1>"),
+            "<meta name=\"tavrelo-window\" content=\"a&quot;b\" />"
+            "<meta name=\"tavrelo-window-token\" content=\"t&lt;1&gt;\" /><p>x</p>");
+  EXPECT_EQ(inject_window_identity("<header></header><head>", "l", "t"),
+            "<header></header><head><meta name=\"tavrelo-window\" content=\"l\" />"
+            "<meta name=\"tavrelo-window-token\" content=\"t\" />");
+}
+
+TEST(PageServerPort, KeptAcrossStartsAndChosenAnewWhenTaken) {
+  BridgeFixture first;
+  first.start();
+  std::uint16_t port = first.server->port();
+  EXPECT_EQ(read_saved_port(first.data.path()), port);
+  first.server->stop();
+
+  BridgeFixture second;
+  second.start({.data_dir = first.data.path()});
+  EXPECT_EQ(second.server->port(), port) << "the kept port is used again";
+
+  // While `second` holds the port, a third start on the same folder must move elsewhere.
+  BridgeFixture third;
+  third.start({.data_dir = first.data.path()});
+  EXPECT_NE(third.server->port(), port);
+  EXPECT_EQ(read_saved_port(first.data.path()), third.server->port());
+}
+
+TEST(PageServerPort, UnreadablePortFileIsIgnored) {
+  ::tavrelo::testing::TempDir dir;
+  for (std::string_view content : {"", "abc", "0", "70000", "123x", "-5"}) {
+    write_file(dir / kPortFileName, content);
+    EXPECT_FALSE(read_saved_port(dir.path())) << content;
+  }
+  write_file(dir / kPortFileName, "45123\n");
+  EXPECT_EQ(read_saved_port(dir.path()), 45123);
+}
+
+TEST(PageServerPort, AskedForPortThatIsTakenFailsTheStart) {
+  BridgeFixture holder;
+  holder.start();
+  BridgeFixture asker;
+  asker.router = std::make_unique<commands::Router>(asker.registry, asker.runtime);
+  PageServer server(asker.windows, asker.events, *asker.router, {.port = holder.server->port()});
+  Status started = server.start();
+  ASSERT_FALSE(started.ok());
+  EXPECT_EQ(started.error_text(), "Cannot listen on port " + std::to_string(holder.server->port()));
+}
+
+}  // namespace
+}  // namespace tavrelo::host
