@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Variables, Language, ::testing::Values(
     ScriptCase{"let x = 1; { let x = 2; } x", "1"},
     ScriptCase{"let x = 1; { x = 2; } x", "2"},
     ScriptCase{"const LIMIT = 3; LIMIT * 2", "6"},
+    ScriptCase{"const M = #{}; try { M.x = 1; } catch { } M.len()", "0"},
+    ScriptCase{"const S = \"ab\"; S.len() + S.to_upper().len()", "4"},
     ScriptCase{"let a = [1, 2]; let b = a; b.push(3); `${a} ${b}`", "[1, 2] [1, 2, 3]"},
     ScriptCase{"let m = #{x: 1}; let n = m; n.x = 2; m.x", "1"}));
 

@@ -61,13 +61,11 @@ Status Interpreter::check_size(const Value& value, Position position) {
   return {};
 }
 
-// Adds the position to a plain message from an operator; positioned errors and jumps pass as they are.
-template <typename T>
-Result<T> Interpreter::locate(Result<T> result, Position position) const {
+// Adds the position to the plain message of a failed operator.
+Result<Value> Interpreter::locate(Result<Value> result, Position position) const {
   if (result) return result;
   return fail_at(result.error_text(), position);
 }
-template Result<Value> Interpreter::locate(Result<Value>, Position) const;
 
 void Interpreter::write_output(std::string_view line) {
   // Output is kept, never shown in the expansion; a bound stops a loop of prints filling memory.

@@ -60,8 +60,7 @@ class Interpreter final : public NativeContext {
   Error fail_limit_at(const std::string& message, Position position);
   Status tick(Position position);
   Status check_size(const Value& value, Position position);
-  template <typename T>
-  Result<T> locate(Result<T> result, Position position) const;
+  Result<Value> locate(Result<Value> result, Position position) const;
 
   // Jumps
   Error start_jump(JumpKind kind, Value value);

@@ -68,6 +68,10 @@ Result<Interpreter::Place> Interpreter::locate_place(const Expr& expr, bool for_
     if (is_this) return fail_at("'this' is only available in a function called as a method", root->position);
     return fail_at("Variable not found: " + std::string(name), root->position);
   }
+  // Refused before walking in, since walking in for an assignment creates missing map entries.
+  if (for_assignment && place.root->is_constant) {
+    return fail_at("Cannot assign to constant '" + std::string(name) + "'", expr.position);
+  }
   place.slot = &place.root->value;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
@@ -104,7 +108,6 @@ Status Interpreter::assign_character(const Place& place, Value value, Position p
 Result<Value> Interpreter::execute_node(const node::Assign& assign, Position position) {
   TAVRELO_ASSIGN_OR_RETURN(Value value, evaluate(*assign.value));
   TAVRELO_ASSIGN_OR_RETURN(const Place place, locate_place(*assign.target, true));
-  if (place.root->is_constant) return fail_at("Cannot assign to constant '" + std::string(place.root->name) + "'", position);
   if (place.char_index) {
     if (assign.op) return fail_at("A character of a string can only be replaced with '='", position);
     TAVRELO_TRY(assign_character(place, std::move(value), position));
