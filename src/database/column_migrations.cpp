@@ -53,12 +53,12 @@ constexpr std::array<std::string_view, 12> kAllowedDefinitions{
     "INTEGER NOT NULL DEFAULT 1",
 };
 
-struct ColumnSpec {
+struct ColumnAddition {
   std::string_view name;
   std::string_view definition;
 };
 
-constexpr std::array<ColumnSpec, 12> kSnippetColumns{{
+constexpr std::array<ColumnAddition, 12> kSnippetColumns{{
     {"image_data", "TEXT"},
     {"content_type", "TEXT DEFAULT 'Text'"},
     {"hotkey", "TEXT"},
@@ -73,7 +73,7 @@ constexpr std::array<ColumnSpec, 12> kSnippetColumns{{
     {"is_deleted", "INTEGER DEFAULT 0"},
 }};
 
-constexpr std::array<ColumnSpec, 5> kGroupColumns{{
+constexpr std::array<ColumnAddition, 5> kGroupColumns{{
     {"is_pinned", "INTEGER DEFAULT 0"},
     {"sort_order", "INTEGER DEFAULT 0"},
     {"sync_enabled", "INTEGER DEFAULT 0"},
@@ -81,7 +81,7 @@ constexpr std::array<ColumnSpec, 5> kGroupColumns{{
     {"is_deleted", "INTEGER DEFAULT 0"},
 }};
 
-constexpr std::array<ColumnSpec, 8> kClipboardColumns{{
+constexpr std::array<ColumnAddition, 8> kClipboardColumns{{
     {"html_content", "TEXT"},
     {"source_app_path", "TEXT"},
     {"pinned_order", "INTEGER NOT NULL DEFAULT 0"},
@@ -92,7 +92,7 @@ constexpr std::array<ColumnSpec, 8> kClipboardColumns{{
     {"is_favorite", "BOOLEAN DEFAULT 0"},
 }};
 
-constexpr std::array<ColumnSpec, 6> kTodoProjectColumns{{
+constexpr std::array<ColumnAddition, 6> kTodoProjectColumns{{
     {"description", "TEXT"},
     {"icon", "TEXT"},
     {"color", "TEXT"},
@@ -101,13 +101,13 @@ constexpr std::array<ColumnSpec, 6> kTodoProjectColumns{{
     {"is_archived", "INTEGER DEFAULT 0"},
 }};
 
-constexpr std::array<ColumnSpec, 3> kSpeechHistoryColumns{{
+constexpr std::array<ColumnAddition, 3> kSpeechHistoryColumns{{
     {"edit_rate", "REAL DEFAULT 0.0"},
     {"user_corrected", "INTEGER DEFAULT 0"},
     {"edits_count", "INTEGER DEFAULT 0"},
 }};
 
-constexpr std::array<ColumnSpec, 8> kMfaAccountColumns{{
+constexpr std::array<ColumnAddition, 8> kMfaAccountColumns{{
     {"cipher_type", "INTEGER NOT NULL DEFAULT 1"},
     {"username", "TEXT"},
     {"url", "TEXT"},
@@ -133,7 +133,7 @@ bool query_flag(Connection& connection, std::string_view sql, std::string_view b
 
 // Adds the missing columns of `columns` to `table`, which comes from the fixed lists above.
 Status add_listed_columns(Connection& connection, std::string_view table,
-                          std::span<const ColumnSpec> columns, MigrationReport& report) {
+                          std::span<const ColumnAddition> columns, MigrationReport& report) {
   for (const auto& column : columns) {
     if (column_exists(connection, table, column.name)) continue;
     if (!is_valid_column_name(column.name) || !is_allowed_column_definition(column.definition)) {

@@ -16,7 +16,7 @@
 
 namespace tavrelo::database::testing {
 
-// A data folder in a fresh temporary folder, with every process-wide piece of the storage core
+// A data folder in a fresh temporary folder, with every process-wide slot of the storage core
 // returned to its start state after each test.
 class StorageTest : public ::testing::Test {
  protected:
