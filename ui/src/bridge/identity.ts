@@ -1,0 +1,23 @@
+// Which window this page belongs to. The page server writes the window's label and its secret
+// token into the boot document as meta tags; a page loaded without them (the development
+// server) falls back to the "window" query parameter and has no token.
+
+export const WINDOW_LABEL_META = 'tavrelo-window';
+export const WINDOW_TOKEN_META = 'tavrelo-window-token';
+export const MAIN_WINDOW_LABEL = 'main';
+
+function metaContent(name: string): string | null {
+  const element = document.querySelector<HTMLMetaElement>(`meta[name="${name}"]`);
+  return element ? element.content : null;
+}
+
+export function windowLabel(): string {
+  const fromMeta = metaContent(WINDOW_LABEL_META);
+  if (fromMeta) return fromMeta;
+  const fromQuery = new URLSearchParams(window.location.search).get('window');
+  return fromQuery || MAIN_WINDOW_LABEL;
+}
+
+export function windowToken(): string | null {
+  return metaContent(WINDOW_TOKEN_META);
+}

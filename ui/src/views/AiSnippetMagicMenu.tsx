@@ -1,0 +1,3 @@
+import { placeholderView } from './Placeholder';
+
+export default placeholderView('AI snippet creator', 'AiSnippetMagicMenu');

@@ -1,0 +1,3 @@
+import { placeholderView } from './Placeholder';
+
+export default placeholderView('Clipboard magic menu', 'ClipboardMagicMenu');

@@ -1,0 +1,3 @@
+import { placeholderView } from './Placeholder';
+
+export default placeholderView('Downloads magic menu', 'DownloadsMagicMenu');

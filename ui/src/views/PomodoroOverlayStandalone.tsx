@@ -1,0 +1,3 @@
+import { placeholderView } from './Placeholder';
+
+export default placeholderView('Pomodoro overlay', 'PomodoroOverlayStandalone');
