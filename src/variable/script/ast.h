@@ -78,6 +78,15 @@ struct Expr {
   Node node;
 };
 
+// A variable, `this`, or an element or property reached from one: what an assignment can
+// write to and what a changing method changes.
+inline bool is_place(const Expr& expr) {
+  if (std::holds_alternative<node::Variable>(expr.node) || std::holds_alternative<node::This>(expr.node)) return true;
+  if (const auto* index = std::get_if<node::Index>(&expr.node)) return is_place(*index->target);
+  if (const auto* property = std::get_if<node::Property>(&expr.node)) return is_place(*property->target);
+  return false;
+}
+
 namespace node {
 
 struct Let { std::string name; ExprPtr value; bool is_constant; };

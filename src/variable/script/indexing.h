@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tavrelo::variable::script {
 
@@ -27,6 +28,16 @@ inline std::size_t clamp_count(std::int64_t count, std::size_t start, std::size_
   if (count <= 0) return 0;
   const std::size_t remaining = length - start;
   return static_cast<std::uint64_t>(count) > remaining ? remaining : static_cast<std::size_t>(count);
+}
+
+inline std::string array_index_out_of_bounds(std::int64_t index, std::size_t length) {
+  return "Index " + std::to_string(index) + " is out of bounds for an array of " + std::to_string(length) +
+         " elements";
+}
+
+inline std::string string_index_out_of_bounds(std::int64_t index, std::size_t length) {
+  return "Index " + std::to_string(index) + " is out of bounds for a string of " + std::to_string(length) +
+         " characters";
 }
 
 }  // namespace tavrelo::variable::script

@@ -4,17 +4,6 @@
 
 namespace tavrelo::variable::script {
 
-namespace {
-
-bool is_place_expression(const Expr& expr) {
-  if (std::holds_alternative<node::Variable>(expr.node) || std::holds_alternative<node::This>(expr.node)) return true;
-  if (const auto* index = std::get_if<node::Index>(&expr.node)) return is_place_expression(*index->target);
-  if (const auto* property = std::get_if<node::Property>(&expr.node)) return is_place_expression(*property->target);
-  return false;
-}
-
-}  // namespace
-
 const FunctionDef* Interpreter::find_function(std::string_view name, std::size_t arity) const {
   const auto [first, last] = functions_.equal_range(name);
   for (auto it = first; it != last; ++it) {
@@ -64,7 +53,7 @@ Result<Value> Interpreter::invoke_method(std::string_view name, std::vector<Valu
 // A method on a variable (or a part of one) works on the variable itself, so that `list.push(1)`
 // changes `list`; on any other value it works on a temporary.
 Result<Value> Interpreter::eval_node(const node::MethodCall& call, Position position) {
-  if (!is_place_expression(*call.receiver)) {
+  if (!is_place(*call.receiver)) {
     TAVRELO_ASSIGN_OR_RETURN(Value receiver, evaluate(*call.receiver));
     TAVRELO_ASSIGN_OR_RETURN(std::vector<Value> args, evaluate_all(call.args, 1));
     args[0] = std::move(receiver);

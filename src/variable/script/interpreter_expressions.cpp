@@ -122,9 +122,7 @@ Result<Value> Interpreter::index_value(const Value& target, const Value& index, 
     const Array& items = target.as_array();
     const auto at = resolve_index(index.as_int(), items.size());
     if (!at) {
-      return fail_at("Index " + std::to_string(index.as_int()) + " is out of bounds for an array of " +
-                         std::to_string(items.size()) + " elements",
-                     position);
+      return fail_at(array_index_out_of_bounds(index.as_int(), items.size()), position);
     }
     return items[*at];
   }
@@ -137,9 +135,7 @@ Result<Value> Interpreter::index_value(const Value& target, const Value& index, 
     const std::size_t length = utf8::length(text);
     const auto at = resolve_index(index.as_int(), length);
     if (!at) {
-      return fail_at("Index " + std::to_string(index.as_int()) + " is out of bounds for a string of " +
-                         std::to_string(length) + " characters",
-                     position);
+      return fail_at(string_index_out_of_bounds(index.as_int(), length), position);
     }
     std::size_t offset = utf8::byte_offset(text, *at);
     return Value(*utf8::decode(text, offset));

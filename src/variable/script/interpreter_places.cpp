@@ -22,9 +22,7 @@ Result<Value*> Interpreter::step_into(Value& current, const Value& key, bool for
   if (current.is(ValueType::Array) && key.is(ValueType::Int)) {
     const auto at = resolve_index(key.as_int(), current.as_array().size());
     if (!at) {
-      return fail_at("Index " + std::to_string(key.as_int()) + " is out of bounds for an array of " +
-                         std::to_string(current.as_array().size()) + " elements",
-                     position);
+      return fail_at(array_index_out_of_bounds(key.as_int(), current.as_array().size()), position);
     }
     return &current.mutable_array()[*at];
   }
@@ -80,9 +78,7 @@ Result<Interpreter::Place> Interpreter::locate_place(const Expr& expr, bool for_
       const std::size_t length = utf8::length(place.slot->as_string());
       const auto at = resolve_index(step.key.as_int(), length);
       if (!at) {
-        return fail_at("Index " + std::to_string(step.key.as_int()) + " is out of bounds for a string of " +
-                           std::to_string(length) + " characters",
-                       step.expr->position);
+        return fail_at(string_index_out_of_bounds(step.key.as_int(), length), step.expr->position);
       }
       place.char_index = *at;
       return place;

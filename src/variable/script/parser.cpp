@@ -31,13 +31,6 @@ std::optional<std::optional<BinaryOp>> assignment_op(TokenKind kind) {
   }
 }
 
-bool is_assignable(const Expr& expr) {
-  if (std::holds_alternative<node::Variable>(expr.node) || std::holds_alternative<node::This>(expr.node)) return true;
-  if (const auto* index = std::get_if<node::Index>(&expr.node)) return is_assignable(*index->target);
-  if (const auto* property = std::get_if<node::Property>(&expr.node)) return is_assignable(*property->target);
-  return false;
-}
-
 }  // namespace
 
 bool ends_with_block(const Expr& expr) {
@@ -166,7 +159,7 @@ Result<StmtPtr> Parser::parse_statement() {
     default: {
       TAVRELO_ASSIGN_OR_RETURN(auto expr, parse_expression());
       if (const auto op = assignment_op(peek().kind)) {
-        if (!is_assignable(*expr)) return error_at("Cannot assign to this expression", peek().position);
+        if (!is_place(*expr)) return error_at("Cannot assign to this expression", peek().position);
         advance();
         TAVRELO_ASSIGN_OR_RETURN(auto value, parse_expression());
         statement = make_stmt(position, node::Assign{*op, std::move(expr), std::move(value)});
