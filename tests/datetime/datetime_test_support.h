@@ -1,12 +1,12 @@
 #pragma once
 
+#include <date/date.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
-
-#include <date/date.h>
 
 #include "utils/clock.h"
 

@@ -1,7 +1,8 @@
+#include "variable/datetime/datetime_variables.h"
+
 #include <gtest/gtest.h>
 
 #include "datetime/datetime_test_support.h"
-#include "variable/datetime/datetime_variables.h"
 
 namespace tavrelo::variable::datetime {
 namespace {
@@ -22,7 +23,9 @@ struct TemplateCase {
   const char* expected;  // nullptr: the text stays as written
 };
 
-std::ostream& operator<<(std::ostream& out, const TemplateCase& c) { return out << c.text; }
+std::ostream& operator<<(std::ostream& out, const TemplateCase& c) {
+  return out << c.text;
+}
 
 // Thursday 5 March 2026, 09:07:03.600 in Berlin (CET, UTC+1).
 class ThursdayInBerlinTest : public ::testing::TestWithParam<TemplateCase> {
@@ -45,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{"#{date:%A %Z %z}", "Thursday CET +0100"},
                       TemplateCase{"#{date:%Y}-#{date:%Y}", "2026-2026"},
                       // Without a sign the text is a format, not a shift.
-                      TemplateCase{"#{dateTime:1d:%d}", "1d:05"},
-                      TemplateCase{"no variables here", nullptr}, TemplateCase{"#{Date} #{TIME}", nullptr},
+                      TemplateCase{"#{dateTime:1d:%d}", "1d:05"}, TemplateCase{"no variables here", nullptr},
+                      TemplateCase{"#{Date} #{TIME}", nullptr},
                       TemplateCase{"#{date:} #{dateTime:} #{date", nullptr},
                       // A format the formatter rejects leaves the variable as written.
                       TemplateCase{"#{date:%Q} #{time:50%}", nullptr}));
@@ -54,8 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ShiftedForm, ThursdayInBerlinTest,
     ::testing::Values(TemplateCase{"#{dateTime:+1d:%Y-%m-%d}", "2026-03-06"},
-                      TemplateCase{"#{dateTime:-90m:%H:%M}", "07:37"}, TemplateCase{"#{dateTime:+1d-12h:%H}", "21"},
-                      TemplateCase{"#{dateTime:+1w:%F}", "2026-03-12"}, TemplateCase{"#{dateTime:+1M:%F}", "2026-04-04"},
+                      TemplateCase{"#{dateTime:-90m:%H:%M}", "07:37"},
+                      TemplateCase{"#{dateTime:+1d-12h:%H}", "21"},
+                      TemplateCase{"#{dateTime:+1w:%F}", "2026-03-12"},
+                      TemplateCase{"#{dateTime:+1M:%F}", "2026-04-04"},
                       TemplateCase{"#{dateTime:+1y:%F}", "2027-03-05"},
                       TemplateCase{"#{dateTime:+1h+1m+1s:%T}", "10:08:04"},
                       // Milliseconds carry into the seconds from the clock's 0.600.
@@ -71,34 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     AdvancedForm, ThursdayInBerlinTest,
-    ::testing::Values(
-        TemplateCase{"#{datetime_adv:YYYY-MM-DD||}", "2026-03-05"},
-        TemplateCase{"#{datetime_adv:dddd, D MMMM YYYY|+1d|id}", "Jumat, 6 Maret 2026"},
-        TemplateCase{"#{datetime_adv:ddd D MMM|+3d|ID}", "Min 8 Mar"},
-        TemplateCase{"#{datetime_adv:dddd h:mm A||EN}", "Thursday 9:07 AM"},
-        TemplateCase{"#{datetime_adv:dddd D MMMM||fr}", "jeudi 5 mars"},
-        TemplateCase{"#{datetime_adv:dddd MMMM||de_AT}", "Donnerstag März"},
-        TemplateCase{"#{datetime_adv:dddd MMMM||xx_YY}", "Thursday March"},
-        TemplateCase{"#{datetime_adv:HH:mm %Z||en|Asia/Jakarta}", "15:07 WIB"},
-        TemplateCase{"#{datetime_adv:HH:mm %Z|-2h|id|Asia/Jakarta}", "13:07 WIB"},
-        TemplateCase{"#{datetime_adv:HH:mm %Z||en|asia/jakarta}", "09:07 CET"},
-        TemplateCase{"#{datetime_adv:HH:mm %Z||en|Nowhere/City}", "09:07 CET"},
-        TemplateCase{"#{datetime_adv:HH:mm %Z|||}", "09:07 CET"},
-        TemplateCase{"#{datetime_adv:[Today is] dddd|+1d|en}", "Today is Friday"},
-        TemplateCase{"#{datetime_adv:[unclosed||}", "unclosed"}, TemplateCase{"#{datetime_adv:Do MMM||en}", "5 Mar"},
-        TemplateCase{"#{datetime_adv:ss.SSS||}", "03.SSS"},
-        TemplateCase{"#{datetime_adv:DDDD DDD d [week] L LL||}", "064 64 4 week 03/05/2026 March 05, 2026"},
-        TemplateCase{"#{datetime_adv:YYYY|+300000y|}", "2026"},
-        // The format reaches the formatter unescaped: a lone "%" is rejected.
-        TemplateCase{"#{datetime_adv:[100%]||}", nullptr},
-        // Fewer than two "|" is no advanced variable.
-        TemplateCase{"#{datetime_adv:YYYY}", nullptr}, TemplateCase{"#{datetime_adv:YYYY|}", nullptr},
-        // The format runs to the first "|", past a "}": one variable up to the last "}".
-        TemplateCase{"#{datetime_adv:YYYY} #{random:a|b|c}", "2026} #{ramn4o7:am"},
-        // A zone text holding "|" names no zone.
-        TemplateCase{"#{datetime_adv:a|b|c|d|e}", "am"},
-        // A value produced here is read again by the later forms.
-        TemplateCase{"#{datetime_adv:[#{date:%Y}]||}", "2026"}));
+    ::testing::Values(TemplateCase{"#{datetime_adv:YYYY-MM-DD||}", "2026-03-05"},
+                      TemplateCase{"#{datetime_adv:dddd, D MMMM YYYY|+1d|id}", "Jumat, 6 Maret 2026"},
+                      TemplateCase{"#{datetime_adv:ddd D MMM|+3d|ID}", "Min 8 Mar"},
+                      TemplateCase{"#{datetime_adv:dddd h:mm A||EN}", "Thursday 9:07 AM"},
+                      TemplateCase{"#{datetime_adv:dddd D MMMM||fr}", "jeudi 5 mars"},
+                      TemplateCase{"#{datetime_adv:dddd MMMM||de_AT}", "Donnerstag März"},
+                      TemplateCase{"#{datetime_adv:dddd MMMM||xx_YY}", "Thursday March"},
+                      TemplateCase{"#{datetime_adv:HH:mm %Z||en|Asia/Jakarta}", "15:07 WIB"},
+                      TemplateCase{"#{datetime_adv:HH:mm %Z|-2h|id|Asia/Jakarta}", "13:07 WIB"},
+                      TemplateCase{"#{datetime_adv:HH:mm %Z||en|asia/jakarta}", "09:07 CET"},
+                      TemplateCase{"#{datetime_adv:HH:mm %Z||en|Nowhere/City}", "09:07 CET"},
+                      TemplateCase{"#{datetime_adv:HH:mm %Z|||}", "09:07 CET"},
+                      TemplateCase{"#{datetime_adv:[Today is] dddd|+1d|en}", "Today is Friday"},
+                      TemplateCase{"#{datetime_adv:[unclosed||}", "unclosed"},
+                      TemplateCase{"#{datetime_adv:Do MMM||en}", "5 Mar"},
+                      TemplateCase{"#{datetime_adv:ss.SSS||}", "03.SSS"},
+                      TemplateCase{"#{datetime_adv:DDDD DDD d [week] L LL||}",
+                                   "064 64 4 week 03/05/2026 March 05, 2026"},
+                      TemplateCase{"#{datetime_adv:YYYY|+300000y|}", "2026"},
+                      // The format reaches the formatter unescaped: a lone "%" is rejected.
+                      TemplateCase{"#{datetime_adv:[100%]||}", nullptr},
+                      // Fewer than two "|" is no advanced variable.
+                      TemplateCase{"#{datetime_adv:YYYY}", nullptr},
+                      TemplateCase{"#{datetime_adv:YYYY|}", nullptr},
+                      // The format runs to the first "|", past a "}": one variable up to the last "}".
+                      TemplateCase{"#{datetime_adv:YYYY} #{random:a|b|c}", "2026} #{ramn4o7:am"},
+                      // A zone text holding "|" names no zone.
+                      TemplateCase{"#{datetime_adv:a|b|c|d|e}", "am"},
+                      // A value produced here is read again by the later forms.
+                      TemplateCase{"#{datetime_adv:[#{date:%Y}]||}", "2026"}));
 
 struct MomentCase {
   Clock::WallTime now;
@@ -159,8 +166,9 @@ TEST_F(ClockReadsTest, IdenticalVariablesShareTheValueOfTheFirst) {
 }
 
 TEST_F(ClockReadsTest, StepsRunInTheirOrderReadingTheTimeForEachVariable) {
-  EXPECT_EQ(expand("#{time:%S} #{date:%S} #{dateTime:%S} #{dateTime:+0s:%S} #{datetime_adv:ss||} #{time}", clock_),
-            "08 07 06 05 04 08:07:03");
+  EXPECT_EQ(
+      expand("#{time:%S} #{date:%S} #{dateTime:%S} #{dateTime:+0s:%S} #{datetime_adv:ss||} #{time}", clock_),
+      "08 07 06 05 04 08:07:03");
 }
 
 TEST_F(ClockReadsTest, TextWithoutVariablesReadsNoTime) {

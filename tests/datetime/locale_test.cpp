@@ -8,12 +8,29 @@ namespace {
 
 TEST(ResolveLocaleCodeTest, MapsTheFifteenCodesAfterUnicodeLowerCasing) {
   const std::pair<const char*, const char*> cases[] = {
-      {"id", "id_ID"}, {"en", "en_US"}, {"ms", "ms_MY"}, {"zh", "zh_CN"}, {"ja", "ja_JP"},
-      {"ko", "ko_KR"}, {"es", "es_ES"}, {"fr", "fr_FR"}, {"de", "de_DE"}, {"ru", "ru_RU"},
-      {"pt", "pt_BR"}, {"it", "it_IT"}, {"nl", "nl_NL"}, {"ar", "ar_SA"}, {"hi", "hi_IN"},
-      {"EN", "en_US"}, {"Id", "id_ID"},
+      {"id", "id_ID"},
+      {"en", "en_US"},
+      {"ms", "ms_MY"},
+      {"zh", "zh_CN"},
+      {"ja", "ja_JP"},
+      {"ko", "ko_KR"},
+      {"es", "es_ES"},
+      {"fr", "fr_FR"},
+      {"de", "de_DE"},
+      {"ru", "ru_RU"},
+      {"pt", "pt_BR"},
+      {"it", "it_IT"},
+      {"nl", "nl_NL"},
+      {"ar", "ar_SA"},
+      {"hi", "hi_IN"},
+      {"EN", "en_US"},
+      {"Id", "id_ID"},
       // Anything else comes back exactly as written, not lower-cased.
-      {"EN_GB", "EN_GB"}, {"en_GB", "en_GB"}, {"xx", "xx"}, {"", ""}, {" id", " id"},
+      {"EN_GB", "EN_GB"},
+      {"en_GB", "en_GB"},
+      {"xx", "xx"},
+      {"", ""},
+      {" id", " id"},
       // U+0130 lower-cases to "i" and a combining dot: no code.
       {"\u0130D", "\u0130D"}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(resolve_locale_code(text), expected) << text;
@@ -49,7 +66,7 @@ TEST(LocaleNamesTest, EnglishIsTheUnlocalisedSet) {
 TEST(LocaleNamesTest, OtherLocalesUseTheirOwnWords) {
   struct Case {
     const char* locale;
-    std::string month;  // March, wide
+    std::string month;    // March, wide
     std::string weekday;  // Thursday, wide
   };
   const Case cases[] = {{"fr_FR", "mars", "jeudi"},      {"fr_CA", "mars", "jeudi"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "variable/datetime/moment/moment_to_strftime.h"
+
+#include <gtest/gtest.h>
 
 namespace tavrelo::variable::datetime {
 namespace {

@@ -1,10 +1,11 @@
+#include "variable/datetime/shift.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
 #include "datetime/datetime_test_support.h"
-#include "variable/datetime/shift.h"
 
 namespace tavrelo::variable::datetime {
 namespace {
@@ -26,19 +27,20 @@ TEST_P(ParseShiftTest, GivesDuration) {
   EXPECT_EQ(parse_datetime_shift(GetParam().text), milliseconds{GetParam().expected_milliseconds});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryUnit, ParseShiftTest,
-    ::testing::Values(ShiftCase{"", 0}, ShiftCase{"+1y", 365 * kDay}, ShiftCase{"+1M", 30 * kDay},
-                      ShiftCase{"+1w", 7 * kDay}, ShiftCase{"-1d", -kDay}, ShiftCase{"+2h", 7'200'000},
-                      ShiftCase{"-90m", -5'400'000}, ShiftCase{"+1s", 1'000}, ShiftCase{"+500z", 500},
-                      ShiftCase{"-1500z", -1'500}, ShiftCase{"+0001h", 3'600'000}));
+INSTANTIATE_TEST_SUITE_P(EveryUnit, ParseShiftTest,
+                         ::testing::Values(ShiftCase{"", 0}, ShiftCase{"+1y", 365 * kDay},
+                                           ShiftCase{"+1M", 30 * kDay}, ShiftCase{"+1w", 7 * kDay},
+                                           ShiftCase{"-1d", -kDay}, ShiftCase{"+2h", 7'200'000},
+                                           ShiftCase{"-90m", -5'400'000}, ShiftCase{"+1s", 1'000},
+                                           ShiftCase{"+500z", 500}, ShiftCase{"-1500z", -1'500},
+                                           ShiftCase{"+0001h", 3'600'000}));
 
-INSTANTIATE_TEST_SUITE_P(
-    PartsAndWhatLiesBetween, ParseShiftTest,
-    ::testing::Values(ShiftCase{"+1d-12h", 12 * 3'600'000}, ShiftCase{"+1d, -2h", 22 * 3'600'000},
-                      ShiftCase{"1d", 0}, ShiftCase{"+1.5d", 0}, ShiftCase{"+1x", 0}, ShiftCase{"+1D", 0},
-                      // Digits outside ASCII match the part pattern but are no number.
-                      ShiftCase{"+\u0661d+1h", 3'600'000}));
+INSTANTIATE_TEST_SUITE_P(PartsAndWhatLiesBetween, ParseShiftTest,
+                         ::testing::Values(ShiftCase{"+1d-12h", 12 * 3'600'000},
+                                           ShiftCase{"+1d, -2h", 22 * 3'600'000}, ShiftCase{"1d", 0},
+                                           ShiftCase{"+1.5d", 0}, ShiftCase{"+1x", 0}, ShiftCase{"+1D", 0},
+                                           // Digits outside ASCII match the part pattern but are no number.
+                                           ShiftCase{"+\u0661d+1h", 3'600'000}));
 
 INSTANTIATE_TEST_SUITE_P(
     RangeLimits, ParseShiftTest,

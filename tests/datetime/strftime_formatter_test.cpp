@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "variable/datetime/strftime_formatter.h"
+
+#include <gtest/gtest.h>
 
 namespace tavrelo::variable::datetime {
 namespace {
@@ -29,24 +29,28 @@ struct SpecifierCase {
 
 class SpecifierTest : public ::testing::TestWithParam<SpecifierCase> {};
 
-TEST_P(SpecifierTest, FormatsLikeTheCLibrary) { EXPECT_EQ(format(GetParam().format), GetParam().expected); }
+TEST_P(SpecifierTest, FormatsLikeTheCLibrary) {
+  EXPECT_EQ(format(GetParam().format), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EverySpecifier, SpecifierTest,
-    ::testing::Values(
-        SpecifierCase{"%a", "Thu"}, SpecifierCase{"%A", "Thursday"}, SpecifierCase{"%b", "Mar"},
-        SpecifierCase{"%h", "Mar"}, SpecifierCase{"%B", "March"}, SpecifierCase{"%c", "Thu Mar  5 09:07:03 2026"},
-        SpecifierCase{"%C", "20"}, SpecifierCase{"%d", "05"}, SpecifierCase{"%D", "03/05/26"},
-        SpecifierCase{"%e", " 5"}, SpecifierCase{"%F", "2026-03-05"}, SpecifierCase{"%G", "2026"},
-        SpecifierCase{"%g", "26"}, SpecifierCase{"%V", "10"}, SpecifierCase{"%H", "09"}, SpecifierCase{"%I", "09"},
-        SpecifierCase{"%j", "064"}, SpecifierCase{"%k", " 9"}, SpecifierCase{"%l", " 9"}, SpecifierCase{"%m", "03"},
-        SpecifierCase{"%M", "07"}, SpecifierCase{"%n", "\n"}, SpecifierCase{"%p", "AM"}, SpecifierCase{"%P", "am"},
-        SpecifierCase{"%r", "09:07:03 AM"}, SpecifierCase{"%R", "09:07"}, SpecifierCase{"%s", "1772698023"},
-        SpecifierCase{"%S", "03"}, SpecifierCase{"%t", "\t"}, SpecifierCase{"%T", "09:07:03"},
-        SpecifierCase{"%u", "4"}, SpecifierCase{"%U", "09"}, SpecifierCase{"%w", "4"}, SpecifierCase{"%W", "09"},
-        SpecifierCase{"%x", "03/05/26"}, SpecifierCase{"%X", "09:07:03"}, SpecifierCase{"%y", "26"},
-        SpecifierCase{"%Y", "2026"}, SpecifierCase{"%z", "+0100"}, SpecifierCase{"%:z", "+01:00"},
-        SpecifierCase{"%Z", "CET"}, SpecifierCase{"%%", "%"}));
+    ::testing::Values(SpecifierCase{"%a", "Thu"}, SpecifierCase{"%A", "Thursday"}, SpecifierCase{"%b", "Mar"},
+                      SpecifierCase{"%h", "Mar"}, SpecifierCase{"%B", "March"},
+                      SpecifierCase{"%c", "Thu Mar  5 09:07:03 2026"}, SpecifierCase{"%C", "20"},
+                      SpecifierCase{"%d", "05"}, SpecifierCase{"%D", "03/05/26"}, SpecifierCase{"%e", " 5"},
+                      SpecifierCase{"%F", "2026-03-05"}, SpecifierCase{"%G", "2026"},
+                      SpecifierCase{"%g", "26"}, SpecifierCase{"%V", "10"}, SpecifierCase{"%H", "09"},
+                      SpecifierCase{"%I", "09"}, SpecifierCase{"%j", "064"}, SpecifierCase{"%k", " 9"},
+                      SpecifierCase{"%l", " 9"}, SpecifierCase{"%m", "03"}, SpecifierCase{"%M", "07"},
+                      SpecifierCase{"%n", "\n"}, SpecifierCase{"%p", "AM"}, SpecifierCase{"%P", "am"},
+                      SpecifierCase{"%r", "09:07:03 AM"}, SpecifierCase{"%R", "09:07"},
+                      SpecifierCase{"%s", "1772698023"}, SpecifierCase{"%S", "03"}, SpecifierCase{"%t", "\t"},
+                      SpecifierCase{"%T", "09:07:03"}, SpecifierCase{"%u", "4"}, SpecifierCase{"%U", "09"},
+                      SpecifierCase{"%w", "4"}, SpecifierCase{"%W", "09"}, SpecifierCase{"%x", "03/05/26"},
+                      SpecifierCase{"%X", "09:07:03"}, SpecifierCase{"%y", "26"}, SpecifierCase{"%Y", "2026"},
+                      SpecifierCase{"%z", "+0100"}, SpecifierCase{"%:z", "+01:00"},
+                      SpecifierCase{"%Z", "CET"}, SpecifierCase{"%%", "%"}));
 
 INSTANTIATE_TEST_SUITE_P(
     PaddingFlagsAndText, SpecifierTest,
@@ -62,7 +66,9 @@ TEST(StrftimeFormatterTest, TwelveHourClockAroundNoonAndMidnight) {
     std::chrono::seconds time_of_day;
     const char* expected;
   };
-  const Case cases[] = {{0h + 5min, "12 12 AM am"}, {11h + 59min, "11 11 AM am"}, {12h, "12 12 PM pm"},
+  const Case cases[] = {{0h + 5min, "12 12 AM am"},
+                        {11h + 59min, "11 11 AM am"},
+                        {12h, "12 12 PM pm"},
                         {21h + 30min, "09  9 PM pm"}};
   for (const Case& c : cases) {
     EXPECT_EQ(format("%I %l %p %P", wall_time(2026_y / 3 / 5, c.time_of_day, 0s, "UTC")), c.expected);
@@ -74,12 +80,10 @@ TEST(StrftimeFormatterTest, WeekNumbersAtYearBoundaries) {
     date::year_month_day day;
     const char* expected;  // %G %g %V %U %W %u %w %j
   };
-  const Case cases[] = {{2026_y / 1 / 1, "2026 26 01 00 00 4 4 001"},
-                        {2027_y / 1 / 1, "2026 26 53 00 00 5 5 001"},
-                        {2026_y / 12 / 31, "2026 26 53 52 52 4 4 365"},
-                        {2021_y / 1 / 3, "2020 20 53 01 00 7 0 003"},
-                        {2024_y / 12 / 30, "2025 25 01 52 53 1 1 365"},
-                        {2028_y / 12 / 31, "2028 28 52 53 52 7 0 366"}};
+  const Case cases[] = {
+      {2026_y / 1 / 1, "2026 26 01 00 00 4 4 001"},   {2027_y / 1 / 1, "2026 26 53 00 00 5 5 001"},
+      {2026_y / 12 / 31, "2026 26 53 52 52 4 4 365"}, {2021_y / 1 / 3, "2020 20 53 01 00 7 0 003"},
+      {2024_y / 12 / 30, "2025 25 01 52 53 1 1 365"}, {2028_y / 12 / 31, "2028 28 52 53 52 7 0 366"}};
   for (const Case& c : cases) {
     EXPECT_EQ(format("%G %g %V %U %W %u %w %j", wall_time(c.day, 12h, 0s, "UTC")), c.expected);
   }

@@ -37,22 +37,24 @@ const Instant kThursdayMorning = at(2026_y / 3 / 5, 7h + 5min);
 
 INSTANTIATE_TEST_SUITE_P(
     NamesAndAbbreviations, NamedZoneTest,
-    ::testing::Values(
-        ZoneCase{"Asia/Jakarta", kThursdayMorning, "2026-03-05 14:05:00 25200 WIB"},
-        ZoneCase{"Asia/Makassar", kThursdayMorning, "2026-03-05 15:05:00 28800 WITA"},
-        ZoneCase{"Asia/Jayapura", kThursdayMorning, "2026-03-05 16:05:00 32400 WIT"},
-        ZoneCase{"Asia/Kolkata", kThursdayMorning, "2026-03-05 12:35:00 19800 IST"},
-        ZoneCase{"UTC", kThursdayMorning, "2026-03-05 07:05:00 0 UTC"},
-        ZoneCase{"GMT", kThursdayMorning, "2026-03-05 07:05:00 0 GMT"},
-        ZoneCase{"US/Eastern", kThursdayMorning, "2026-03-05 02:05:00 -18000 EST"},
-        // Where the database has no letters for a zone it writes the offset.
-        ZoneCase{"Asia/Ho_Chi_Minh", kThursdayMorning, "2026-03-05 14:05:00 25200 +07"},
-        ZoneCase{"Etc/GMT+5", kThursdayMorning, "2026-03-05 02:05:00 -18000 -05"},
-        // Names are exact and case-sensitive; the database's folder layout is no name.
-        ZoneCase{"asia/jakarta", kThursdayMorning, "none"}, ZoneCase{"Nowhere/City", kThursdayMorning, "none"},
-        ZoneCase{"", kThursdayMorning, "none"}, ZoneCase{"Asia/Jakarta ", kThursdayMorning, "none"},
-        ZoneCase{"posix/Asia/Jakarta", kThursdayMorning, "none"},
-        ZoneCase{"../zoneinfo/Asia/Jakarta", kThursdayMorning, "none"}, ZoneCase{"d|e", kThursdayMorning, "none"}));
+    ::testing::Values(ZoneCase{"Asia/Jakarta", kThursdayMorning, "2026-03-05 14:05:00 25200 WIB"},
+                      ZoneCase{"Asia/Makassar", kThursdayMorning, "2026-03-05 15:05:00 28800 WITA"},
+                      ZoneCase{"Asia/Jayapura", kThursdayMorning, "2026-03-05 16:05:00 32400 WIT"},
+                      ZoneCase{"Asia/Kolkata", kThursdayMorning, "2026-03-05 12:35:00 19800 IST"},
+                      ZoneCase{"UTC", kThursdayMorning, "2026-03-05 07:05:00 0 UTC"},
+                      ZoneCase{"GMT", kThursdayMorning, "2026-03-05 07:05:00 0 GMT"},
+                      ZoneCase{"US/Eastern", kThursdayMorning, "2026-03-05 02:05:00 -18000 EST"},
+                      // Where the database has no letters for a zone it writes the offset.
+                      ZoneCase{"Asia/Ho_Chi_Minh", kThursdayMorning, "2026-03-05 14:05:00 25200 +07"},
+                      ZoneCase{"Etc/GMT+5", kThursdayMorning, "2026-03-05 02:05:00 -18000 -05"},
+                      // Names are exact and case-sensitive; the database's folder layout is no name.
+                      ZoneCase{"asia/jakarta", kThursdayMorning, "none"},
+                      ZoneCase{"Nowhere/City", kThursdayMorning, "none"},
+                      ZoneCase{"", kThursdayMorning, "none"},
+                      ZoneCase{"Asia/Jakarta ", kThursdayMorning, "none"},
+                      ZoneCase{"posix/Asia/Jakarta", kThursdayMorning, "none"},
+                      ZoneCase{"../zoneinfo/Asia/Jakarta", kThursdayMorning, "none"},
+                      ZoneCase{"d|e", kThursdayMorning, "none"}));
 
 INSTANTIATE_TEST_SUITE_P(
     DaylightSavingTransitions, NamedZoneTest,

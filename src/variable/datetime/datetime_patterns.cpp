@@ -18,8 +18,8 @@ Regex::Pointer compile_or_null(std::string_view name, std::string_view pattern) 
 }  // namespace
 
 const Regex* advanced_pattern() {
-  static const Regex::Pointer pattern = compile_or_null(
-      "RE_DATETIME_ADV", R"(#\{datetime_adv:([^|]*)\|([^|]*)\|([^|}]*)(?:\|([^}]*))?\})");
+  static const Regex::Pointer pattern =
+      compile_or_null("RE_DATETIME_ADV", R"(#\{datetime_adv:([^|]*)\|([^|]*)\|([^|}]*)(?:\|([^}]*))?\})");
   return pattern.get();
 }
 

@@ -16,7 +16,8 @@ namespace {
 void replace_every(std::string& text, std::string_view needle, std::string_view value) {
   std::string result;
   std::size_t position = 0;
-  for (std::size_t found = text.find(needle); found != std::string::npos; found = text.find(needle, position)) {
+  for (std::size_t found = text.find(needle); found != std::string::npos;
+       found = text.find(needle, position)) {
     result.append(text, position, found - position);
     result += value;
     position = found + needle.size();
@@ -26,7 +27,8 @@ void replace_every(std::string& text, std::string_view needle, std::string_view 
   text = std::move(result);
 }
 
-std::optional<std::string> formatted(const ZonedTime& time, std::string_view format, std::string_view locale) {
+std::optional<std::string> formatted(const ZonedTime& time, std::string_view format,
+                                     std::string_view locale) {
   auto text = format_with_locale(time, format, locale);
   if (!text) return std::nullopt;  // the variable stays as written
   return std::move(text).value();
@@ -49,7 +51,8 @@ void replace_matches(std::string& text, const Regex* pattern, ValueOf value_of) 
   }
 }
 
-void replace_fixed(std::string& text, std::string_view variable, std::string_view format, const Clock& clock) {
+void replace_fixed(std::string& text, std::string_view variable, std::string_view format,
+                   const Clock& clock) {
   if (text.find(variable) == std::string::npos) return;
   if (const auto value = local_value(clock, Shift::zero(), format)) replace_every(text, variable, *value);
 }
@@ -76,7 +79,8 @@ void expand_datetime_variables(std::string& text, const Clock& clock) {
 
   replace_fixed(text, "#{date}", "%Y-%m-%d", clock);
   replace_fixed(text, "#{time}", "%H:%M:%S", clock);
-  replace_matches(text, advanced_pattern(), [&](const RegexMatch& match) { return advanced_value(match, clock); });
+  replace_matches(text, advanced_pattern(),
+                  [&](const RegexMatch& match) { return advanced_value(match, clock); });
   replace_matches(text, shifted_pattern(), [&](const RegexMatch& match) {
     return local_value(clock, parse_datetime_shift(*match.group(1)), *match.group(2));
   });

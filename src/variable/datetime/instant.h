@@ -1,8 +1,8 @@
 #pragma once
 
-#include <chrono>
-
 #include <date/date.h>
+
+#include <chrono>
 
 #include "utils/clock.h"
 

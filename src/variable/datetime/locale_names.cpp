@@ -1,15 +1,15 @@
 #include "variable/datetime/locale_names.h"
 
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <unicode/dtfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 namespace tavrelo::variable::datetime {
 namespace {
@@ -99,8 +99,8 @@ std::optional<LocaleNames> names_from_icu(const icu::Locale& locale) {
   const auto lower = [&locale](const std::string& text) {
     return utf8(icu::UnicodeString::fromUTF8(text).toLower(locale));
   };
-  return LocaleNames{*months, *short_months, *weekdays, *short_weekdays, (*am_pm)[0], (*am_pm)[1],
-                     lower((*am_pm)[0]), lower((*am_pm)[1])};
+  return LocaleNames{*months,     *short_months, *weekdays,          *short_weekdays,
+                     (*am_pm)[0], (*am_pm)[1],   lower((*am_pm)[0]), lower((*am_pm)[1])};
 }
 
 }  // namespace

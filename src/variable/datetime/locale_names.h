@@ -9,12 +9,12 @@ namespace tavrelo::variable::datetime {
 
 // The words a locale puts into a date, UTF-8. Numbers and separators always come from the format.
 struct LocaleNames {
-  std::array<std::string, 12> months;          // January first; the form used inside a date
+  std::array<std::string, 12> months;  // January first; the form used inside a date
   std::array<std::string, 12> short_months;
-  std::array<std::string, 7> weekdays;         // Sunday first
+  std::array<std::string, 7> weekdays;  // Sunday first
   std::array<std::string, 7> short_weekdays;
   std::string am, pm;
-  std::string am_lower, pm_lower;              // lower-cased by the locale's own rules
+  std::string am_lower, pm_lower;  // lower-cased by the locale's own rules
 };
 
 // The unlocalised names: English, as in the "POSIX" locale.

@@ -15,7 +15,8 @@ std::shared_ptr<const LocaleNames> names_for(std::string_view locale) {
 
 }  // namespace
 
-Result<std::string> format_with_locale(const ZonedTime& time, std::string_view format, std::string_view locale) {
+Result<std::string> format_with_locale(const ZonedTime& time, std::string_view format,
+                                       std::string_view locale) {
   if (const auto names = names_for(locale)) return format_strftime(format, time, *names);
   return format_strftime(format, time, english_names());
 }

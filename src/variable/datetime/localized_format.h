@@ -12,6 +12,7 @@ namespace tavrelo::variable::datetime {
 // `locale` when it names a known locale: first as a two-letter code resolves it, then exactly as
 // written. An empty or unknown locale gives the English names. Fails only on a format the
 // formatter rejects.
-Result<std::string> format_with_locale(const ZonedTime& time, std::string_view format, std::string_view locale);
+Result<std::string> format_with_locale(const ZonedTime& time, std::string_view format,
+                                       std::string_view locale);
 
 }  // namespace tavrelo::variable::datetime

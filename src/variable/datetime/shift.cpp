@@ -15,25 +15,36 @@ using std::int64_t;
 constexpr int64_t kMillisecondsPerDay = 86'400'000;
 constexpr int64_t kMaxMilliseconds = std::numeric_limits<int64_t>::max();
 
-bool in_shift_range(int64_t milliseconds) { return milliseconds >= -kMaxMilliseconds; }
+bool in_shift_range(int64_t milliseconds) {
+  return milliseconds >= -kMaxMilliseconds;
+}
 
 // Years and months are fixed numbers of days, multiplied into days first.
 std::optional<int64_t> unit_days(char unit) {
   switch (unit) {
-    case 'y': return 365;
-    case 'M': return 30;
-    case 'w': return 7;
-    case 'd': return 1;
-    default: return std::nullopt;
+    case 'y':
+      return 365;
+    case 'M':
+      return 30;
+    case 'w':
+      return 7;
+    case 'd':
+      return 1;
+    default:
+      return std::nullopt;
   }
 }
 
 int64_t unit_milliseconds_below_day(char unit) {
   switch (unit) {
-    case 'h': return 3'600'000;
-    case 'm': return 60'000;
-    case 's': return 1'000;
-    default: return 1;  // 'z'
+    case 'h':
+      return 3'600'000;
+    case 'm':
+      return 60'000;
+    case 's':
+      return 1'000;
+    default:
+      return 1;  // 'z'
   }
 }
 

@@ -1,11 +1,11 @@
 #include "variable/datetime/strftime_formatter.h"
 
+#include <date/date.h>
+#include <date/iso_week.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-
-#include <date/date.h>
-#include <date/iso_week.h>
 
 namespace tavrelo::variable::datetime {
 namespace {
@@ -18,20 +18,20 @@ enum class Padding { Default, None, Spaces, Zeros };
 struct Fields {
   explicit Fields(const ZonedTime& time)
       : day(std::chrono::floor<date::days>(time.wall)),
-        date(day),
+        calendar_date(day),
         weekday(day),
         clock(time.wall - day),
-        day_of_year((day - date::local_days{date.year() / date::January / 1}).count() + 1),
+        day_of_year((day - date::local_days{calendar_date.year() / date::January / 1}).count() + 1),
         iso(day) {}
 
   date::local_days day;
-  date::year_month_day date;
+  date::year_month_day calendar_date;
   date::weekday weekday;
   date::hh_mm_ss<std::chrono::seconds> clock;
   int64_t day_of_year;  // 1-based
   iso_week::year_weeknum_weekday iso;
 
-  int64_t year() const { return int{date.year()}; }
+  int64_t year() const { return int{calendar_date.year()}; }
   int64_t hour() const { return clock.hours().count(); }
   int64_t hour12() const { return hour() % 12 == 0 ? 12 : hour() % 12; }
   int64_t sunday_based_weekday() const { return weekday.c_encoding(); }
@@ -41,13 +41,16 @@ struct Fields {
 int64_t floor_div(int64_t value, int64_t divisor) {
   return value / divisor - ((value % divisor != 0 && value < 0) ? 1 : 0);
 }
-int64_t floor_mod(int64_t value, int64_t divisor) { return value - floor_div(value, divisor) * divisor; }
+int64_t floor_mod(int64_t value, int64_t divisor) {
+  return value - floor_div(value, divisor) * divisor;
+}
 
 void append_number(std::string& out, int64_t value, int width, char default_fill, Padding padding) {
   if (value < 0) out += '-';
   const std::string digits = std::to_string(value < 0 ? -value : value);
   const char fill = padding == Padding::Zeros ? '0' : padding == Padding::Spaces ? ' ' : default_fill;
-  if (padding != Padding::None && static_cast<int>(digits.size()) < width) out.append(width - digits.size(), fill);
+  if (padding != Padding::None && static_cast<int>(digits.size()) < width)
+    out.append(width - digits.size(), fill);
   out += digits;
 }
 
@@ -59,18 +62,38 @@ void append_offset(std::string& out, std::chrono::seconds offset, bool with_colo
   append_number(out, minutes % 60, 2, '0', Padding::Default);
 }
 
+std::optional<Padding> padding_flag(char flag) {
+  switch (flag) {
+    case '-':
+      return Padding::None;
+    case '_':
+      return Padding::Spaces;
+    case '0':
+      return Padding::Zeros;
+    default:
+      return std::nullopt;
+  }
+}
+
 // Layouts that stand for a sequence of other specifiers.
 std::optional<std::string_view> composite_layout(char conversion) {
   switch (conversion) {
-    case 'c': return "%a %b %e %H:%M:%S %Y";
+    case 'c':
+      return "%a %b %e %H:%M:%S %Y";
     case 'D':
-    case 'x': return "%m/%d/%y";
-    case 'F': return "%Y-%m-%d";
-    case 'r': return "%I:%M:%S %p";
-    case 'R': return "%H:%M";
+    case 'x':
+      return "%m/%d/%y";
+    case 'F':
+      return "%Y-%m-%d";
+    case 'r':
+      return "%I:%M:%S %p";
+    case 'R':
+      return "%H:%M";
     case 'T':
-    case 'X': return "%H:%M:%S";
-    default: return std::nullopt;
+    case 'X':
+      return "%H:%M:%S";
+    default:
+      return std::nullopt;
   }
 }
 
@@ -94,12 +117,11 @@ class Formatter {
   // Reads flags, an optional ":" and the conversion at `position` (just after a "%").
   Status append_specifier(std::string_view format, std::size_t& position, std::string& out) const {
     Padding padding = Padding::Default;
-    for (; position < format.size(); ++position) {
-      const char flag = format[position];
-      if (flag == '-') padding = Padding::None;
-      else if (flag == '_') padding = Padding::Spaces;
-      else if (flag == '0') padding = Padding::Zeros;
-      else break;
+    while (position < format.size()) {
+      const auto flag = padding_flag(format[position]);
+      if (!flag) break;
+      padding = *flag;
+      ++position;
     }
     const bool colon = position < format.size() && format[position] == ':';
     if (colon) ++position;
@@ -108,7 +130,10 @@ class Formatter {
     const char conversion = format[position++];
     if (colon && conversion != 'z') return make_error(std::string("unknown specifier %:") + conversion);
     if (const auto layout = composite_layout(conversion)) return append(*layout, out);
-    if (append_text(conversion, out)) return {};
+    if (const auto text = text_field(conversion)) {
+      out += *text;
+      return {};
+    }
     if (const auto number = numeric_field(conversion)) {
       append_number(out, number->value, number->width, number->fill, padding);
       return {};
@@ -120,23 +145,34 @@ class Formatter {
     return make_error(std::string("unknown specifier %") + conversion);
   }
 
-  bool append_text(char conversion, std::string& out) const {
-    const auto month = static_cast<unsigned>(fields_.date.month()) - 1;
+  std::optional<std::string_view> text_field(char conversion) const {
+    const auto month = static_cast<unsigned>(fields_.calendar_date.month()) - 1;
     const auto weekday = static_cast<std::size_t>(fields_.sunday_based_weekday());
     const bool morning = fields_.hour() < 12;
     switch (conversion) {
-      case 'a': out += names_.short_weekdays[weekday]; return true;
-      case 'A': out += names_.weekdays[weekday]; return true;
+      case 'a':
+        return names_.short_weekdays[weekday];
+      case 'A':
+        return names_.weekdays[weekday];
       case 'b':
-      case 'h': out += names_.short_months[month]; return true;
-      case 'B': out += names_.months[month]; return true;
-      case 'p': out += morning ? names_.am : names_.pm; return true;
-      case 'P': out += morning ? names_.am_lower : names_.pm_lower; return true;
-      case 'Z': out += time_.abbreviation; return true;
-      case 'n': out += '\n'; return true;
-      case 't': out += '\t'; return true;
-      case '%': out += '%'; return true;
-      default: return false;
+      case 'h':
+        return names_.short_months[month];
+      case 'B':
+        return names_.months[month];
+      case 'p':
+        return morning ? names_.am : names_.pm;
+      case 'P':
+        return morning ? names_.am_lower : names_.pm_lower;
+      case 'Z':
+        return time_.abbreviation;
+      case 'n':
+        return "\n";
+      case 't':
+        return "\t";
+      case '%':
+        return "%";
+      default:
+        return std::nullopt;
     }
   }
 
@@ -151,28 +187,50 @@ class Formatter {
     const int64_t iso_year = int{fields_.iso.year()};
     const int64_t zero_based_day = fields_.day_of_year - 1;
     switch (conversion) {
-      case 'Y': return Number{year, 4, '0'};
-      case 'C': return Number{floor_div(year, 100), 2, '0'};
-      case 'y': return Number{floor_mod(year, 100), 2, '0'};
-      case 'G': return Number{iso_year, 4, '0'};
-      case 'g': return Number{floor_mod(iso_year, 100), 2, '0'};
-      case 'V': return Number{static_cast<unsigned>(fields_.iso.weeknum()), 2, '0'};
-      case 'm': return Number{static_cast<unsigned>(fields_.date.month()), 2, '0'};
-      case 'd': return Number{static_cast<unsigned>(fields_.date.day()), 2, '0'};
-      case 'e': return Number{static_cast<unsigned>(fields_.date.day()), 2, ' '};
-      case 'j': return Number{fields_.day_of_year, 3, '0'};
-      case 'H': return Number{fields_.hour(), 2, '0'};
-      case 'k': return Number{fields_.hour(), 2, ' '};
-      case 'I': return Number{fields_.hour12(), 2, '0'};
-      case 'l': return Number{fields_.hour12(), 2, ' '};
-      case 'M': return Number{fields_.clock.minutes().count(), 2, '0'};
-      case 'S': return Number{fields_.clock.seconds().count(), 2, '0'};
-      case 'u': return Number{fields_.monday_based_weekday() + 1, 1, '0'};
-      case 'w': return Number{fields_.sunday_based_weekday(), 1, '0'};
-      case 'U': return Number{(zero_based_day + 7 - fields_.sunday_based_weekday()) / 7, 2, '0'};
-      case 'W': return Number{(zero_based_day + 7 - fields_.monday_based_weekday()) / 7, 2, '0'};
-      case 's': return Number{time_.utc().time_since_epoch().count(), 1, '0'};
-      default: return std::nullopt;
+      case 'Y':
+        return Number{year, 4, '0'};
+      case 'C':
+        return Number{floor_div(year, 100), 2, '0'};
+      case 'y':
+        return Number{floor_mod(year, 100), 2, '0'};
+      case 'G':
+        return Number{iso_year, 4, '0'};
+      case 'g':
+        return Number{floor_mod(iso_year, 100), 2, '0'};
+      case 'V':
+        return Number{static_cast<unsigned>(fields_.iso.weeknum()), 2, '0'};
+      case 'm':
+        return Number{static_cast<unsigned>(fields_.calendar_date.month()), 2, '0'};
+      case 'd':
+        return Number{static_cast<unsigned>(fields_.calendar_date.day()), 2, '0'};
+      case 'e':
+        return Number{static_cast<unsigned>(fields_.calendar_date.day()), 2, ' '};
+      case 'j':
+        return Number{fields_.day_of_year, 3, '0'};
+      case 'H':
+        return Number{fields_.hour(), 2, '0'};
+      case 'k':
+        return Number{fields_.hour(), 2, ' '};
+      case 'I':
+        return Number{fields_.hour12(), 2, '0'};
+      case 'l':
+        return Number{fields_.hour12(), 2, ' '};
+      case 'M':
+        return Number{fields_.clock.minutes().count(), 2, '0'};
+      case 'S':
+        return Number{fields_.clock.seconds().count(), 2, '0'};
+      case 'u':
+        return Number{fields_.monday_based_weekday() + 1, 1, '0'};
+      case 'w':
+        return Number{fields_.sunday_based_weekday(), 1, '0'};
+      case 'U':
+        return Number{(zero_based_day + 7 - fields_.sunday_based_weekday()) / 7, 2, '0'};
+      case 'W':
+        return Number{(zero_based_day + 7 - fields_.monday_based_weekday()) / 7, 2, '0'};
+      case 's':
+        return Number{time_.utc().time_since_epoch().count(), 1, '0'};
+      default:
+        return std::nullopt;
     }
   }
 
@@ -183,7 +241,8 @@ class Formatter {
 
 }  // namespace
 
-Result<std::string> format_strftime(std::string_view format, const ZonedTime& time, const LocaleNames& names) {
+Result<std::string> format_strftime(std::string_view format, const ZonedTime& time,
+                                    const LocaleNames& names) {
   std::string out;
   out.reserve(format.size() + 16);
   TAVRELO_TRY(Formatter(time, names).append(format, out));

@@ -1,9 +1,9 @@
 #include "variable/datetime/zone_lookup.h"
 
+#include <date/tz.h>
+
 #include <exception>
 #include <string>
-
-#include <date/tz.h>
 
 namespace tavrelo::variable::datetime {
 

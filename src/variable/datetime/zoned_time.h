@@ -1,9 +1,9 @@
 #pragma once
 
+#include <date/date.h>
+
 #include <chrono>
 #include <string>
-
-#include <date/date.h>
 
 #include "variable/datetime/instant.h"
 
@@ -11,9 +11,9 @@ namespace tavrelo::variable::datetime {
 
 // An instant as one zone's wall clock shows it.
 struct ZonedTime {
-  date::local_seconds wall;      // the wall-clock date and time
-  std::chrono::seconds offset;   // wall clock minus UTC
-  std::string abbreviation;      // "WIB", "EDT", or the database's numeric form such as "+07"
+  date::local_seconds wall;     // the wall-clock date and time
+  std::chrono::seconds offset;  // wall clock minus UTC
+  std::string abbreviation;     // "WIB", "EDT", or the database's numeric form such as "+07"
 
   date::sys_seconds utc() const { return date::sys_seconds{wall.time_since_epoch() - offset}; }
 };

@@ -13,10 +13,10 @@ struct TokenRule {
 // Tried in this order at every position: longer tokens before their prefixes. "Do" has no
 // ordinal suffix, and "dd" is the abbreviated weekday like "ddd".
 constexpr std::array<TokenRule, 27> kTokenRules{{
-    {"YYYY", "%Y"}, {"YY", "%y"},  {"MMMM", "%B"}, {"MMM", "%b"}, {"MM", "%m"},   {"M", "%-m"},
-    {"DDDD", "%j"}, {"DDD", "%-j"}, {"DD", "%d"},  {"Do", "%-d"}, {"D", "%-d"},   {"dddd", "%A"},
-    {"ddd", "%a"},  {"dd", "%a"},  {"d", "%w"},    {"HH", "%H"},  {"H", "%-H"},   {"hh", "%I"},
-    {"h", "%-I"},   {"mm", "%M"},  {"m", "%-M"},   {"ss", "%S"},  {"s", "%-S"},   {"A", "%p"},
+    {"YYYY", "%Y"}, {"YY", "%y"},        {"MMMM", "%B"},    {"MMM", "%b"}, {"MM", "%m"}, {"M", "%-m"},
+    {"DDDD", "%j"}, {"DDD", "%-j"},      {"DD", "%d"},      {"Do", "%-d"}, {"D", "%-d"}, {"dddd", "%A"},
+    {"ddd", "%a"},  {"dd", "%a"},        {"d", "%w"},       {"HH", "%H"},  {"H", "%-H"}, {"hh", "%I"},
+    {"h", "%-I"},   {"mm", "%M"},        {"m", "%-M"},      {"ss", "%S"},  {"s", "%-S"}, {"A", "%p"},
     {"a", "%P"},    {"LL", "%B %d, %Y"}, {"L", "%m/%d/%Y"},
 }};
 
@@ -40,7 +40,8 @@ std::string moment_to_strftime(std::string_view format) {
       position += rule->token.size();
     } else if (rest.front() == '[') {
       const std::size_t close = rest.find(']', 1);
-      const std::string_view literal = rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1);
+      const std::string_view literal =
+          rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1);
       result += literal;
       position += close == std::string_view::npos ? rest.size() : close + 1;
     } else {
