@@ -69,7 +69,6 @@ TEST_F(ClipboardTest, ListenersHearEveryChangeOnTheirOwnThread) {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::pair<Message, std::thread::id>> notices;
-  std::atomic<bool> stop{false};
   std::thread thread([&] {
     auto queue = std::move(platform_->messaging().open_queue()).value();
     EXPECT_TRUE(platform_->clipboard().add_format_listener(*queue).ok());
