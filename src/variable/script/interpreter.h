@@ -119,6 +119,7 @@ class Interpreter final : public NativeContext {
   Result<Value> invoke(std::string_view name, std::vector<Value> args, Position position);
   Result<Value> invoke_method(std::string_view name, std::vector<Value>& args, const Variable* receiver_root,
                               Position position);
+  bool may_change_receiver(std::string_view name, std::span<const Value> args) const;
   Result<Value> call_pointer(const FnPtr& function, std::vector<Value> args, Position position);
   Result<Value> call_script(const FunctionDef& function, std::span<Value> args, Value* self, Position position);
   Result<Value> call_native(const NativeOverload& native, std::span<Value> args, Position position);

@@ -68,10 +68,19 @@ Result<Value> Interpreter::eval_node(const node::MethodCall& call, Position posi
   }
   // Moved out and back, so that a changing method does not copy a shared array or string.
   args[0] = std::move(*place.slot);
+  const bool may_change = may_change_receiver(call.name, args);
   Result<Value> result = invoke_method(call.name, args, place.root, position);
   *place.slot = std::move(args[0]);
-  if (result) TAVRELO_TRY(check_size(place.root->value, position));
+  if (result && may_change) TAVRELO_TRY(check_size(place.root->value, position));
   return result;
+}
+
+// Measuring a large variable after every method call would cost more than the call itself, so
+// only methods that can change their receiver are followed by a size check.
+bool Interpreter::may_change_receiver(std::string_view name, std::span<const Value> args) const {
+  if (find_function(name, args.size() - 1) != nullptr) return true;
+  const NativeOverload* native = natives_.find(name, args);
+  return native != nullptr && native->mutates_receiver;
 }
 
 Result<Value> Interpreter::call_pointer(const FnPtr& function, std::vector<Value> args, Position position) {
