@@ -83,7 +83,9 @@ void BM_InitializeLargeCurrentStorage(benchmark::State& state) {
 BENCHMARK(BM_InitializeLargeCurrentStorage)->Unit(benchmark::kMillisecond);
 
 // The first start after an update: an older file whose snippets and clipboard tables lack the
-// migrated columns, so every ALTER runs and both dependent indices are built over 100,000 rows.
+// migrated columns, so every ALTER runs. Argument 0: the file has no index either, so four
+// indices are built over its rows; argument 1: it already has every index whose columns it has,
+// so only the ALTERs and the two dependent indices remain.
 void BM_MigrateLargeOlderStorage(benchmark::State& state) {
   BenchFolder folder;
   const auto template_path = folder.path() / "template.db";
@@ -98,6 +100,11 @@ void BM_MigrateLargeOlderStorage(benchmark::State& state) {
         "CREATE TABLE clipboard_history (id INTEGER PRIMARY KEY AUTOINCREMENT, content TEXT NOT NULL, content_type "
         "TEXT DEFAULT 'Text', source_app TEXT, created_at TEXT NOT NULL, embedding BLOB);");
     fill(*connection, false);
+    if (state.range(0) == 1) {
+      (void)connection->execute(
+          "CREATE INDEX idx_clipboard_created_at ON clipboard_history(created_at);"
+          "CREATE UNIQUE INDEX idx_snippets_keyword ON snippets(keyword)");
+    }
   }
   const auto data_dir = folder.path() / "data";
   for (auto _ : state) {
@@ -113,7 +120,7 @@ void BM_MigrateLargeOlderStorage(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_MigrateLargeOlderStorage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MigrateLargeOlderStorage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo::database::bench
