@@ -1,10 +1,9 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <thread>
-
-#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
@@ -15,9 +14,11 @@ namespace {
 // A sim platform in a throw-away folder with one hook thread running its message loop.
 class HookPath {
  public:
-  HookPath() : folder_(std::filesystem::temp_directory_path() / ("tavrelo-bench-" + std::to_string(::getpid()))) {
-    platform_ = std::move(make_platform("sim", PlatformOptions{folder_, {}, std::make_shared<RealClock>()})).value();
-    platform_->sim()->create_app(sim::AppSpec{.exe_name = "notepad.exe"});
+  HookPath()
+      : folder_(std::filesystem::temp_directory_path() / ("tavrelo-bench-" + std::to_string(::getpid()))) {
+    platform_ =
+        std::move(make_platform("sim", PlatformOptions{folder_, {}, std::make_shared<RealClock>()})).value();
+    platform_->sim()->create_app(sim::AppSetup{.exe_name = "notepad.exe"});
     std::atomic<bool> ready{false};
     thread_ = std::thread([this, &ready] {
       auto queue = std::move(platform_->messaging().open_queue()).value();

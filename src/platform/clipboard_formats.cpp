@@ -29,7 +29,8 @@ void put32(Bytes& out, std::uint32_t value) {
 
 std::uint32_t get32(std::span<const std::uint8_t> data, std::size_t offset) {
   return static_cast<std::uint32_t>(data[offset]) | static_cast<std::uint32_t>(data[offset + 1]) << 8 |
-         static_cast<std::uint32_t>(data[offset + 2]) << 16 | static_cast<std::uint32_t>(data[offset + 3]) << 24;
+         static_cast<std::uint32_t>(data[offset + 2]) << 16 |
+         static_cast<std::uint32_t>(data[offset + 3]) << 24;
 }
 
 std::uint16_t get16(std::span<const std::uint8_t> data, std::size_t offset) {

@@ -52,13 +52,13 @@ inline constexpr VirtualKey kLeftControl = 162;
 inline constexpr VirtualKey kRightControl = 163;
 inline constexpr VirtualKey kLeftAlt = 164;
 inline constexpr VirtualKey kRightAlt = 165;
-inline constexpr VirtualKey kOemSemicolon = 186;  // ; :
-inline constexpr VirtualKey kOemPlus = 187;       // = +
-inline constexpr VirtualKey kOemComma = 188;      // , <
-inline constexpr VirtualKey kOemMinus = 189;      // - _
-inline constexpr VirtualKey kOemPeriod = 190;     // . >
-inline constexpr VirtualKey kOemSlash = 191;      // / ?
-inline constexpr VirtualKey kOemBacktick = 192;   // ` ~
+inline constexpr VirtualKey kOemSemicolon = 186;     // ; :
+inline constexpr VirtualKey kOemPlus = 187;          // = +
+inline constexpr VirtualKey kOemComma = 188;         // , <
+inline constexpr VirtualKey kOemMinus = 189;         // - _
+inline constexpr VirtualKey kOemPeriod = 190;        // . >
+inline constexpr VirtualKey kOemSlash = 191;         // / ?
+inline constexpr VirtualKey kOemBacktick = 192;      // ` ~
 inline constexpr VirtualKey kOemOpenBracket = 219;   // [ {
 inline constexpr VirtualKey kOemBackslash = 220;     // \ |
 inline constexpr VirtualKey kOemCloseBracket = 221;  // ] }
@@ -66,9 +66,15 @@ inline constexpr VirtualKey kOemQuote = 222;         // ' "
 // A key event that carries one UTF-16 unit in its scan code (injected Unicode input).
 inline constexpr VirtualKey kPacket = 231;
 
-constexpr VirtualKey letter(char upper) { return static_cast<VirtualKey>(upper); }
-constexpr VirtualKey digit(int d) { return static_cast<VirtualKey>(k0 + d); }
-constexpr VirtualKey function_key(int n) { return static_cast<VirtualKey>(kF1 + n - 1); }
+constexpr VirtualKey letter(char upper) {
+  return static_cast<VirtualKey>(upper);
+}
+constexpr VirtualKey digit(int d) {
+  return static_cast<VirtualKey>(k0 + d);
+}
+constexpr VirtualKey function_key(int n) {
+  return static_cast<VirtualKey>(kF1 + n - 1);
+}
 }  // namespace vk
 
 // Window messages of key and mouse events.

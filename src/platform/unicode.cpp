@@ -6,7 +6,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool is_scalar(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
+bool is_scalar(char32_t cp) {
+  return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+}
 
 void append_utf8(std::string& out, char32_t cp) {
   if (!is_scalar(cp)) cp = kReplacement;
@@ -104,7 +106,9 @@ std::u16string utf32_to_utf16(std::u32string_view text) {
   return out;
 }
 
-std::u16string utf8_to_utf16(std::string_view text) { return utf32_to_utf16(utf8_to_utf32(text)); }
+std::u16string utf8_to_utf16(std::string_view text) {
+  return utf32_to_utf16(utf8_to_utf32(text));
+}
 
 std::string utf16_to_utf8(std::u16string_view text) {
   std::string out;

@@ -36,7 +36,7 @@ TEST(ClipboardFormatsTest, A24BitBitmapWithPaddedRowsDecodesAsOpaqueRgba) {
   dib[12] = 1;
   dib[14] = 24;
   for (int x = 0; x < 3; ++x) {
-    dib[40 + x * 3] = 0xB0;       // bottom row: blue
+    dib[40 + x * 3] = 0xB0;           // bottom row: blue
     dib[40 + 12 + x * 3 + 2] = 0xF0;  // top row: red
   }
   const auto image = decode_dib(dib);
@@ -51,8 +51,8 @@ TEST(ClipboardFormatsTest, A24BitBitmapWithPaddedRowsDecodesAsOpaqueRgba) {
 
 TEST(ClipboardFormatsTest, FileDropListsHaveTheirHeaderAndDoubleZeroEnd) {
   const Bytes drop = encode_file_drop({u"C:\\a"});
-  const Bytes expected{20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
-                       'C', 0, ':', 0, '\\', 0, 'a', 0, 0, 0, 0, 0};
+  const Bytes expected{20, 0, 0, 0, 0,   0, 0,   0, 0,    0, 0,   0, 0, 0, 0, 0,
+                       1,  0, 0, 0, 'C', 0, ':', 0, '\\', 0, 'a', 0, 0, 0, 0, 0};
   EXPECT_EQ(drop, expected);
   const auto paths = decode_file_drop(encode_file_drop({u"C:\\one.txt", u"D:\\två.png"}));
   ASSERT_TRUE(paths.ok());

@@ -24,7 +24,8 @@ TEST_F(ClipboardTest, ASessionPublishesItsChangesOnCloseAsOneSequenceStep) {
     ASSERT_TRUE((*session)->empty().ok());
     ASSERT_TRUE((*session)->set(clipboard_format::kUnicodeText, encode_unicode_text("hi")).ok());
     ASSERT_TRUE((*session)->set(clipboard_format::kDib, {1, 2}).ok());
-    EXPECT_EQ((*session)->formats(), (std::vector<ClipboardFormat>{clipboard_format::kDib, clipboard_format::kUnicodeText}));
+    EXPECT_EQ((*session)->formats(),
+              (std::vector<ClipboardFormat>{clipboard_format::kDib, clipboard_format::kUnicodeText}));
     EXPECT_FALSE(clipboard().open(0).ok()) << "one session at a time";
   }
   EXPECT_EQ(clipboard().sequence_number(), before + 1);

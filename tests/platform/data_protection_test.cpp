@@ -15,7 +15,9 @@ namespace {
 
 using local::FileKeyProtection;
 
-Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes_of(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 mode_t mode_of(const std::filesystem::path& path) {
   struct stat info {};
@@ -39,12 +41,14 @@ TEST_F(DataProtectionTest, ProtectedBytesComeBackOnlyThroughUnprotect) {
     }
     EXPECT_EQ(protection_.unprotect(*blob).value_or(Bytes{1}), bytes_of(plain));
   }
-  EXPECT_NE(*protection_.protect(bytes_of("same")), *protection_.protect(bytes_of("same"))) << "fresh nonce each time";
+  EXPECT_NE(*protection_.protect(bytes_of("same")), *protection_.protect(bytes_of("same")))
+      << "fresh nonce each time";
 }
 
 TEST_F(DataProtectionTest, AnyAlteredByteIsDetected) {
   const Bytes blob = *protection_.protect(bytes_of("do not touch"));
-  for (std::size_t index : {std::size_t{0}, std::size_t{11}, std::size_t{12}, blob.size() - 17, blob.size() - 1}) {
+  for (std::size_t index :
+       {std::size_t{0}, std::size_t{11}, std::size_t{12}, blob.size() - 17, blob.size() - 1}) {
     Bytes tampered = blob;
     tampered[index] ^= 0x01;
     EXPECT_FALSE(protection_.unprotect(tampered).ok()) << "byte " << index;
@@ -71,7 +75,8 @@ TEST_F(DataProtectionTest, InstancesRacingToCreateTheKeyAgreeOnOne) {
   std::vector<Bytes> blobs(8);
   std::vector<std::thread> threads;
   for (auto& blob : blobs)
-    threads.emplace_back([&] { blob = FileKeyProtection(fresh.path()).protect(bytes_of("race")).value_or(Bytes{}); });
+    threads.emplace_back(
+        [&] { blob = FileKeyProtection(fresh.path()).protect(bytes_of("race")).value_or(Bytes{}); });
   for (auto& thread : threads) thread.join();
   FileKeyProtection reader(fresh.path());
   for (const auto& blob : blobs) EXPECT_EQ(reader.unprotect(blob).value_or(Bytes{}), bytes_of("race"));
@@ -100,7 +105,8 @@ TEST_F(DataProtectionTest, TheTextFormIsThePrefixAndBase64OfTheBlob) {
   EXPECT_EQ(unprotect_text(protection_, *stored).value_or(""), "pässword");
 
   EXPECT_FALSE(unprotect_text(protection_, stored->substr(6)).ok()) << "no prefix";
-  EXPECT_FALSE(unprotect_text(protection_, "DPAPI:" + stored->substr(6)).ok()) << "the prefix is case-sensitive";
+  EXPECT_FALSE(unprotect_text(protection_, "DPAPI:" + stored->substr(6)).ok())
+      << "the prefix is case-sensitive";
   EXPECT_FALSE(unprotect_text(protection_, *stored + "=").ok()) << "not canonical base64";
   EXPECT_FALSE(unprotect_text(protection_, "dpapi:!!!!").ok());
 }

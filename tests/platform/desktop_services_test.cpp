@@ -25,14 +25,14 @@ TEST_F(DesktopServicesTest, AutomationReadsTheFocusedFieldAndMovesItsCaret) {
   desktop_->set_password_verdict(app.window, PasswordVerdict::password);
   EXPECT_EQ(automation.focused_password_verdict(), PasswordVerdict::password);
 
-  sim::AppSpec terminal;
+  sim::AppSetup terminal;
   terminal.exe_name = "cmd.exe";
   terminal.terminal = true;
   desktop_->create_app(terminal);
   EXPECT_FALSE(automation.move_caret(-1));
   EXPECT_EQ(automation.selected_text(), std::nullopt);
 
-  sim::AppSpec browser;
+  sim::AppSetup browser;
   browser.exe_name = "chrome.exe";
   browser.browser_address = "https://example.org/a";
   desktop_->create_app(browser);
@@ -80,8 +80,8 @@ TEST_F(DesktopServicesTest, TheOpenerRecordsRequestsInsteadOfLaunching) {
   ASSERT_TRUE(opener.open_url("https://example.org").ok());
   ASSERT_TRUE(opener.reveal("/tmp/file.txt").ok());
   EXPECT_FALSE(opener.open_path("").ok());
-  EXPECT_EQ(desktop_->open_requests(), (std::vector<sim::OpenRequest>{{"url", "https://example.org"},
-                                                                      {"reveal", "/tmp/file.txt"}}));
+  EXPECT_EQ(desktop_->open_requests(),
+            (std::vector<sim::OpenRequest>{{"url", "https://example.org"}, {"reveal", "/tmp/file.txt"}}));
 }
 
 TEST_F(DesktopServicesTest, ScreenCapturePicturesThePrimaryMonitorAndFollowsTheForeground) {
@@ -135,9 +135,11 @@ TEST_F(DesktopServicesTest, KnownFoldersAndRegistryOfTheSimProfilePersistAcrossR
   desktop_->refuse_credential_writes(true);
   EXPECT_FALSE(platform_->credentials().write(Credential{"k2", "u", Bytes{1}}).ok());
   recreate();
-  EXPECT_EQ(platform_->registry().read("software\\run", "tavrelo").value_or(std::nullopt), RegistryValue(std::string("x")));
+  EXPECT_EQ(platform_->registry().read("software\\run", "tavrelo").value_or(std::nullopt),
+            RegistryValue(std::string("x")));
   EXPECT_EQ(platform_->credentials().read("k").value_or(std::nullopt), (Credential{"k", "u", Bytes{1}}));
-  EXPECT_TRUE(platform_->credentials().write(Credential{"k2", "u", Bytes{1}}).ok()) << "a new desktop stores again";
+  EXPECT_TRUE(platform_->credentials().write(Credential{"k2", "u", Bytes{1}}).ok())
+      << "a new desktop stores again";
 }
 
 TEST(MakePlatformTest, OnlyTheSimBackendExistsAndItNeedsAFolder) {

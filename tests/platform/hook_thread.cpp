@@ -25,7 +25,8 @@ void HookThread::run(Hooks hooks) {
   {
     std::lock_guard guard(mutex_);
     thread_id_ = queue->thread_id();
-    if (hooks.keyboard) keyboard_hook_ = platform_.hooks().install_keyboard_hook(*queue, std::move(hooks.keyboard));
+    if (hooks.keyboard)
+      keyboard_hook_ = platform_.hooks().install_keyboard_hook(*queue, std::move(hooks.keyboard));
     if (hooks.mouse) mouse_hook_ = platform_.hooks().install_mouse_hook(*queue, std::move(hooks.mouse));
     started_ = true;
   }

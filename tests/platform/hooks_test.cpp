@@ -53,7 +53,8 @@ TEST_F(HooksTest, InjectedRecordsCarryTheInjectedFlagAndUnicodeUnitsArriveAsPack
                                  return HookVerdict::pass;
                                },
                                nullptr});
-  const InputRecord records[] = {InputRecord::key(vk::kHome, false, true), InputRecord::unicode_unit(u'é', false)};
+  const InputRecord records[] = {InputRecord::key(vk::kHome, false, true),
+                                 InputRecord::unicode_unit(u'é', false)};
   platform_->injection().send_input(records);
   desktop_->settle();
   std::lock_guard guard(mutex);

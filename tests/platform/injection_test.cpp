@@ -117,7 +117,8 @@ TEST_F(InjectionTest, ShiftArrowsSelectAndCtrlCCopiesTheSelection) {
   EXPECT_EQ(desktop_->app_selection(app_.window), "one\nline two");
   const auto sequence = platform_->clipboard().sequence_number();
   send(chord(vk::kControl, vk::letter('C')));
-  EXPECT_EQ(read_clipboard_text(platform_->clipboard()).value_or(""), "one\r\nline two") << "copies as CRLF lines";
+  EXPECT_EQ(read_clipboard_text(platform_->clipboard()).value_or(""), "one\r\nline two")
+      << "copies as CRLF lines";
   EXPECT_EQ(platform_->clipboard().owner(), app_.window);
   EXPECT_EQ(platform_->clipboard().sequence_number(), sequence + 1);
   EXPECT_EQ((*queue)->peek(), (Message{msg::kClipboardUpdate, 0, 0}));
@@ -143,10 +144,16 @@ TEST_F(InjectionTest, CtrlVPastesTheRichestFormatThisApplicationTakes) {
     sim::PasteEvent event;
   };
   const Case cases[] = {
-      {{{clipboard_format::kUnicodeText, encode_unicode_text("one\r\ntwo")}}, "one\ntwo", {"text", "7", true}},
-      {{{html, Bytes(payload.begin(), payload.end())}}, "Fish & chips\nx", {"html", std::to_string(fragment.size()), true}},
+      {{{clipboard_format::kUnicodeText, encode_unicode_text("one\r\ntwo")}},
+       "one\ntwo",
+       {"text", "7", true}},
+      {{{html, Bytes(payload.begin(), payload.end())}},
+       "Fish & chips\nx",
+       {"html", std::to_string(fragment.size()), true}},
       {{{clipboard_format::kDibV5, encode_dib_v5(image)}}, "\uFFFC", {"image", "3x2", true}},
-      {{{clipboard_format::kFileDrop, encode_file_drop({u"C:\\a.txt", u"C:\\b.txt"})}}, "\uFFFC\uFFFC", {"files", "2", true}},
+      {{{clipboard_format::kFileDrop, encode_file_drop({u"C:\\a.txt", u"C:\\b.txt"})}},
+       "\uFFFC\uFFFC",
+       {"files", "2", true}},
       {{}, "", {"none", "", false}},
   };
   for (const auto& [content, pasted, event] : cases) {
@@ -161,10 +168,10 @@ TEST_F(InjectionTest, CtrlVPastesTheRichestFormatThisApplicationTakes) {
 }
 
 TEST_F(InjectionTest, ATerminalPastesTextButNotImagesOrFiles) {
-  sim::AppSpec spec;
-  spec.exe_name = "WindowsTerminal.exe";
-  spec.terminal = true;
-  const auto terminal = desktop_->create_app(spec);
+  sim::AppSetup setup;
+  setup.exe_name = "WindowsTerminal.exe";
+  setup.terminal = true;
+  const auto terminal = desktop_->create_app(setup);
   ASSERT_TRUE(write_clipboard_image(platform_->clipboard(), RgbaImage{1, 1, {1, 2, 3, 255}}).ok());
   send(chord(vk::kLeftControl, vk::letter('V')));
   EXPECT_EQ(desktop_->app_text(terminal.window), "");
@@ -180,7 +187,8 @@ TEST_F(InjectionTest, APasteWhileAnotherProgramHoldsTheClipboardPastesNothing) {
   ASSERT_TRUE(held.ok());
   send(chord(vk::kLeftControl, vk::letter('V')));
   EXPECT_EQ(text(), "");
-  EXPECT_EQ(desktop_->paste_log(app_.window).back().to_json(), (sim::PasteEvent{"none", "clipboard unavailable", false}.to_json()));
+  EXPECT_EQ(desktop_->paste_log(app_.window).back().to_json(),
+            (sim::PasteEvent{"none", "clipboard unavailable", false}.to_json()));
 }
 
 TEST_F(InjectionTest, RecordsGoToTheApplicationInFrontWhenEachIsProcessed) {

@@ -62,10 +62,10 @@ TEST_F(KeyboardLayoutTest, TheInternationalApostropheIsADeadKey) {
 }
 
 TEST_F(KeyboardLayoutTest, AnApplicationComposesTheDeadKeyWithTheNextKey) {
-  sim::AppSpec spec;
-  spec.exe_name = "word.exe";
-  spec.layout = layout::kUnitedStatesInternational;
-  const auto app = desktop_->create_app(spec);
+  sim::AppSetup setup;
+  setup.exe_name = "word.exe";
+  setup.layout = layout::kUnitedStatesInternational;
+  const auto app = desktop_->create_app(setup);
   EXPECT_EQ(platform_->keyboard().layout_of_thread(app.thread), layout::kUnitedStatesInternational);
   desktop_->press_key(vk::kOemQuote);
   EXPECT_EQ(desktop_->app_text(app.window), "") << "a dead key waits for the next key";

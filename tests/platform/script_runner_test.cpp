@@ -27,12 +27,12 @@ class ScriptRunnerTest : public SimFixture {
 };
 
 TEST_F(ScriptRunnerTest, TypingBackspacesAndPastingYieldsTheEditedText) {
-  const auto outcome = run(
-      "app notepad.exe\n"
-      "type hello\n"
-      "key backspace 2\n"
-      "clip X\n"
-      "key ctrl+v\n");
+  const auto outcome =
+      run("app notepad.exe\n"
+          "type hello\n"
+          "key backspace 2\n"
+          "clip X\n"
+          "key ctrl+v\n");
   ASSERT_TRUE(outcome.ok()) << outcome.error_text();
   EXPECT_EQ(outcome->text, "helX");
 }
@@ -97,7 +97,8 @@ TEST_F(ScriptRunnerTest, TypedKeysPassTheKeyboardHookAndASwallowedKeyNeverArrive
   std::atomic<int> seen_downs{0};
   HookThread hook(*platform_, {[&](const KeyEvent& event) {
                                  if (event.is_down()) ++seen_downs;
-                                 return event.vk == vk::letter('X') ? HookVerdict::swallow : HookVerdict::pass;
+                                 return event.vk == vk::letter('X') ? HookVerdict::swallow
+                                                                    : HookVerdict::pass;
                                },
                                nullptr});
   ASSERT_TRUE(hook.keyboard_hook().ok());
@@ -116,13 +117,15 @@ TEST_F(ScriptRunnerTest, PasswordLineSetsTheFocusedFieldsVerdict) {
 
 TEST_F(ScriptRunnerTest, LogListsTheRecordsInjectedIntoTheFocusedApp) {
   const auto app = start_app("a.exe");
-  const InputRecord records[] = {InputRecord::unicode_unit(u'q', false), InputRecord::unicode_unit(u'q', true)};
+  const InputRecord records[] = {InputRecord::unicode_unit(u'q', false),
+                                 InputRecord::unicode_unit(u'q', true)};
   platform_->injection().send_input(records);
   const auto outcome = run("focus a.exe\n");
   ASSERT_TRUE(outcome.ok());
   EXPECT_EQ(outcome->text, "q");
   ASSERT_EQ(outcome->log_lines.size(), 2u);
-  EXPECT_EQ(outcome->log_lines[0], R"({"call":1,"vk":0,"scan":113,"up":false,"extended":false,"unicode":true})");
+  EXPECT_EQ(outcome->log_lines[0],
+            R"({"call":1,"vk":0,"scan":113,"up":false,"extended":false,"unicode":true})");
   EXPECT_EQ(app.window, desktop_->focused_app()->window);
 }
 

@@ -30,10 +30,10 @@ class SimFixture : public ::testing::Test {
   }
 
   sim::AppInfo start_app(std::string exe, std::u16string title = u"Untitled") {
-    sim::AppSpec spec;
-    spec.exe_name = std::move(exe);
-    spec.title = std::move(title);
-    return desktop_->create_app(std::move(spec));
+    sim::AppSetup setup;
+    setup.exe_name = std::move(exe);
+    setup.title = std::move(title);
+    return desktop_->create_app(std::move(setup));
   }
 
   tavrelo::testing::TempDir temp_;

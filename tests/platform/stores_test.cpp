@@ -60,15 +60,19 @@ TEST(RegistryTest, TypedValuesPersistAndNamesIgnoreCase) {
   constexpr std::string_view kRun = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
   {
     FileRegistry registry(file);
-    ASSERT_TRUE(registry.write(kRun, "Tavrelo", RegistryValue(std::string("\"C:\\t.exe\" --autostart"))).ok());
+    ASSERT_TRUE(
+        registry.write(kRun, "Tavrelo", RegistryValue(std::string("\"C:\\t.exe\" --autostart"))).ok());
     ASSERT_TRUE(registry.write("Software\\Tavrelo", "Count", RegistryValue(std::uint32_t{42})).ok());
     ASSERT_TRUE(registry.write("Software\\Tavrelo", "Blob", RegistryValue(Bytes{0, 255, 7})).ok());
   }
   FileRegistry registry(file);
-  EXPECT_EQ(registry.read("SOFTWARE\\microsoft\\windows\\currentversion\\run", "tavrelo").value_or(std::nullopt),
-            RegistryValue(std::string("\"C:\\t.exe\" --autostart")));
-  EXPECT_EQ(registry.read("Software\\Tavrelo", "Count").value_or(std::nullopt), RegistryValue(std::uint32_t{42}));
-  EXPECT_EQ(registry.read("Software\\Tavrelo", "Blob").value_or(std::nullopt), RegistryValue(Bytes{0, 255, 7}));
+  EXPECT_EQ(
+      registry.read("SOFTWARE\\microsoft\\windows\\currentversion\\run", "tavrelo").value_or(std::nullopt),
+      RegistryValue(std::string("\"C:\\t.exe\" --autostart")));
+  EXPECT_EQ(registry.read("Software\\Tavrelo", "Count").value_or(std::nullopt),
+            RegistryValue(std::uint32_t{42}));
+  EXPECT_EQ(registry.read("Software\\Tavrelo", "Blob").value_or(std::nullopt),
+            RegistryValue(Bytes{0, 255, 7}));
   EXPECT_EQ(registry.read("Software\\Tavrelo", "Missing").value_or(RegistryValue{}), std::nullopt);
   EXPECT_EQ(registry.read("Software\\Nothing", "Count").value_or(RegistryValue{}), std::nullopt);
 

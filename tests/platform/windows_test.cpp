@@ -14,29 +14,29 @@ class WindowsTest : public SimFixture {
 
 TEST_F(WindowsTest, TheForegroundWindowNamesItsThreadProcessPathAndTitle) {
   EXPECT_EQ(windows().foreground_window(), 0u);
-  sim::AppSpec spec;
-  spec.exe_name = "Notepad.exe";
-  spec.exe_path = "C:\\Windows\\System32\\Notepad.exe";
-  spec.title = std::u16string{u'T', 0xD800, u'x'};  // an unpaired surrogate stays as stored
-  const auto app = desktop_->create_app(spec);
+  sim::AppSetup setup;
+  setup.exe_name = "Notepad.exe";
+  setup.exe_path = "C:\\Windows\\System32\\Notepad.exe";
+  setup.title = std::u16string{u'T', 0xD800, u'x'};  // an unpaired surrogate stays as stored
+  const auto app = desktop_->create_app(setup);
   EXPECT_EQ(windows().foreground_window(), app.window);
   const auto owner = windows().window_owner(app.window);
   EXPECT_EQ(owner.thread, app.thread);
   EXPECT_EQ(owner.process, app.pid);
   EXPECT_NE(owner.process, windows().current_process_id());
   EXPECT_EQ(windows().process_image_path(app.pid), u"C:\\Windows\\System32\\Notepad.exe");
-  EXPECT_EQ(windows().window_text(app.window), spec.title);
+  EXPECT_EQ(windows().window_text(app.window), setup.title);
   EXPECT_EQ(windows().window_owner(12345).process, 0u);
   EXPECT_EQ(windows().window_text(12345), std::nullopt);
 }
 
 TEST_F(WindowsTest, ProtectedProcessesCannotBeOpenedAndOwnWindowsBelongToThisProcess) {
-  sim::AppSpec elevated;
+  sim::AppSetup elevated;
   elevated.exe_name = "taskmgr.exe";
   elevated.elevated = true;
   const auto admin = desktop_->create_app(elevated);
   EXPECT_EQ(windows().process_image_path(admin.pid), std::nullopt);
-  sim::AppSpec own;
+  sim::AppSetup own;
   own.exe_name = "tavrelo.exe";
   own.own_process = true;
   const auto menu = desktop_->create_app(own);
@@ -45,18 +45,18 @@ TEST_F(WindowsTest, ProtectedProcessesCannotBeOpenedAndOwnWindowsBelongToThisPro
 }
 
 TEST_F(WindowsTest, TheFocusWindowQueryReportsClassAndPasswordStyle) {
-  sim::AppSpec spec;
-  spec.exe_name = "login.exe";
-  spec.focus_class = u"Edit";
-  spec.password_style = true;
-  const auto login = desktop_->create_app(spec);
+  sim::AppSetup setup;
+  setup.exe_name = "login.exe";
+  setup.focus_class = u"Edit";
+  setup.password_style = true;
+  const auto login = desktop_->create_app(setup);
   const auto focus = windows().focus_window(login.thread);
   ASSERT_TRUE(focus);
   EXPECT_EQ(focus->class_name, u"Edit");
   EXPECT_EQ(focus->style & window_style::kEditPassword, window_style::kEditPassword);
-  spec.exe_name = "firefox.exe";
-  spec.focus_class.reset();
-  const auto browser = desktop_->create_app(spec);
+  setup.exe_name = "firefox.exe";
+  setup.focus_class.reset();
+  const auto browser = desktop_->create_app(setup);
   EXPECT_EQ(windows().focus_window(browser.thread), std::nullopt);
 }
 

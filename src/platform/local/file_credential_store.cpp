@@ -22,8 +22,8 @@ Result<std::optional<Credential>> FileCredentialStore::read(std::string_view tar
     return Error("The credential store file is damaged");
   TAVRELO_ASSIGN_OR_RETURN(const std::string secret,
                            unprotect_text(protection_, (*entry)["secret"].get<std::string>()));
-  return std::optional<Credential>{
-      Credential{std::string(target), (*entry)["user_name"].get<std::string>(), Bytes(secret.begin(), secret.end())}};
+  return std::optional<Credential>{Credential{std::string(target), (*entry)["user_name"].get<std::string>(),
+                                              Bytes(secret.begin(), secret.end())}};
 }
 
 Status FileCredentialStore::write(const Credential& credential) {
@@ -43,7 +43,8 @@ Result<bool> FileCredentialStore::remove(std::string_view target) {
   if (writes_refused_) return Error(kRefused);
   std::lock_guard guard(mutex_);
   TAVRELO_ASSIGN_OR_RETURN(Json document, load_json_file(path_));
-  if (!document.contains(kCredentials) || document[kCredentials].erase(std::string(target)) == 0) return false;
+  if (!document.contains(kCredentials) || document[kCredentials].erase(std::string(target)) == 0)
+    return false;
   TAVRELO_TRY(save_json_file(path_, document));
   return true;
 }

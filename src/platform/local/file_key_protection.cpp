@@ -20,9 +20,13 @@ constexpr std::string_view kAssociatedData = "tavrelo data protection v1";
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-CipherContext new_context() { return CipherContext(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free); }
+CipherContext new_context() {
+  return CipherContext(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+}
 
-const unsigned char* associated_data() { return reinterpret_cast<const unsigned char*>(kAssociatedData.data()); }
+const unsigned char* associated_data() {
+  return reinterpret_cast<const unsigned char*>(kAssociatedData.data());
+}
 
 }  // namespace
 

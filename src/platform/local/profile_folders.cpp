@@ -6,12 +6,18 @@ namespace {
 
 std::filesystem::path relative_path(KnownFolder folder) {
   switch (folder) {
-    case KnownFolder::documents: return "Documents";
-    case KnownFolder::downloads: return "Downloads";
-    case KnownFolder::pictures: return "Pictures";
-    case KnownFolder::music: return "Music";
-    case KnownFolder::local_app_data: return std::filesystem::path("AppData") / "Local";
-    case KnownFolder::roaming_app_data: return std::filesystem::path("AppData") / "Roaming";
+    case KnownFolder::documents:
+      return "Documents";
+    case KnownFolder::downloads:
+      return "Downloads";
+    case KnownFolder::pictures:
+      return "Pictures";
+    case KnownFolder::music:
+      return "Music";
+    case KnownFolder::local_app_data:
+      return std::filesystem::path("AppData") / "Local";
+    case KnownFolder::roaming_app_data:
+      return std::filesystem::path("AppData") / "Roaming";
   }
   return {};
 }

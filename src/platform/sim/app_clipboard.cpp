@@ -47,19 +47,19 @@ PasteEvent paste_content(DesktopCore& core, SimApp& app, std::uint64_t session) 
   const ClipboardFormat html = register_clipboard_format(core.clipboard, clipboard_format::kHtmlName);
   if (auto data = get_clipboard_data(core, session, html)) {
     const auto fragment = html_fragment(std::string(data->begin(), data->end()));
-    if (!fragment || app.spec.terminal) return {"html", "", false};
+    if (!fragment || app.setup.terminal) return {"html", "", false};
     app.box.insert(utf8_to_utf32(html_to_text(*fragment)));
     return {"html", std::to_string(fragment->size()), true};
   }
   if (auto image = clipboard_image(core, session)) {
     const std::string size = std::to_string(image->width) + "x" + std::to_string(image->height);
-    if (app.spec.terminal) return {"image", size, false};
+    if (app.setup.terminal) return {"image", size, false};
     app.box.insert(std::u32string(1, kObjectReplacement));
     return {"image", size, true};
   }
   if (auto data = get_clipboard_data(core, session, clipboard_format::kFileDrop)) {
     auto files = decode_file_drop(*data);
-    if (!files.ok() || app.spec.terminal) return {"files", "", false};
+    if (!files.ok() || app.setup.terminal) return {"files", "", false};
     app.box.insert(std::u32string(files->size(), kObjectReplacement));
     return {"files", std::to_string(files->size()), true};
   }

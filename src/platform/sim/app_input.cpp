@@ -9,7 +9,9 @@ namespace tavrelo::platform::sim {
 
 namespace {
 
-bool is_word_char(char32_t ch) { return ch != U' ' && ch != U'\n' && ch != U'\t'; }
+bool is_word_char(char32_t ch) {
+  return ch != U' ' && ch != U'\n' && ch != U'\t';
+}
 
 // Ctrl+Left and Ctrl+Right jump to the start of the previous or next word.
 void move_word(TextBox& box, int direction, bool extend) {
@@ -42,15 +44,18 @@ void insert_unit(SimApp& app, char16_t unit) {
     return;
   }
   const auto high = std::exchange(app.pending_high_surrogate, std::nullopt);
-  if (is_low_surrogate(unit)) return insert_character(app, high ? combine_surrogates(*high, unit) : U'\uFFFD');
+  if (is_low_surrogate(unit))
+    return insert_character(app, high ? combine_surrogates(*high, unit) : U'\uFFFD');
   if (high) insert_character(app, U'\uFFFD');
   insert_character(app, unit);
 }
 
-bool is_control(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
+bool is_control(char16_t unit) {
+  return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
 
 void type_translated(DesktopCore& core, SimApp& app, const KeyEvent& event) {
-  const KeyTranslation translation = translate_key(event.vk, event.scan, core.keys, app.spec.layout);
+  const KeyTranslation translation = translate_key(event.vk, event.scan, core.keys, app.setup.layout);
   if (translation.count < 0) {
     if (auto previous = std::exchange(app.pending_accent, translation.text[0]))
       app.box.insert(std::u32string(1, *previous));
@@ -63,15 +68,33 @@ void type_translated(DesktopCore& core, SimApp& app, const KeyEvent& event) {
 // Ctrl chords an editor answers; any other chord types nothing.
 void ctrl_command(DesktopCore& core, SimApp& app, VirtualKey key, bool shift) {
   switch (key) {
-    case vk::letter('A'): app.box.select_all(); break;
-    case vk::letter('C'): case vk::kInsert: app_copy(core, app, false); break;
-    case vk::letter('X'): app_copy(core, app, true); break;
-    case vk::letter('V'): app_paste(core, app); break;
-    case vk::kLeft: move_word(app.box, -1, shift); break;
-    case vk::kRight: move_word(app.box, 1, shift); break;
-    case vk::kHome: app.box.move_to(0, shift); break;
-    case vk::kEnd: app.box.move_to(app.box.text().size(), shift); break;
-    default: break;
+    case vk::letter('A'):
+      app.box.select_all();
+      break;
+    case vk::letter('C'):
+    case vk::kInsert:
+      app_copy(core, app, false);
+      break;
+    case vk::letter('X'):
+      app_copy(core, app, true);
+      break;
+    case vk::letter('V'):
+      app_paste(core, app);
+      break;
+    case vk::kLeft:
+      move_word(app.box, -1, shift);
+      break;
+    case vk::kRight:
+      move_word(app.box, 1, shift);
+      break;
+    case vk::kHome:
+      app.box.move_to(0, shift);
+      break;
+    case vk::kEnd:
+      app.box.move_to(app.box.text().size(), shift);
+      break;
+    default:
+      break;
   }
 }
 
@@ -79,19 +102,43 @@ void ctrl_command(DesktopCore& core, SimApp& app, VirtualKey key, bool shift) {
 bool editing_key(DesktopCore& core, SimApp& app, VirtualKey key, bool shift) {
   TextBox& box = app.box;
   switch (key) {
-    case vk::kBackspace: box.backspace(); return true;
-    case vk::kDelete: shift ? app_copy(core, app, true) : box.delete_forward(); return true;
-    case vk::kInsert: if (shift) app_paste(core, app); return true;
-    case vk::kEnter: box.insert(U"\n"); return true;
-    case vk::kTab: box.insert(U"\t"); return true;
-    case vk::kLeft: box.move_by(-1, shift); return true;
-    case vk::kRight: box.move_by(1, shift); return true;
-    case vk::kUp: box.move_lines(-1, shift); return true;
-    case vk::kDown: box.move_lines(1, shift); return true;
-    case vk::kHome: box.line_start(shift); return true;
-    case vk::kEnd: box.line_end(shift); return true;
-    case vk::kEscape: return true;
-    default: return false;
+    case vk::kBackspace:
+      box.backspace();
+      return true;
+    case vk::kDelete:
+      shift ? app_copy(core, app, true) : box.delete_forward();
+      return true;
+    case vk::kInsert:
+      if (shift) app_paste(core, app);
+      return true;
+    case vk::kEnter:
+      box.insert(U"\n");
+      return true;
+    case vk::kTab:
+      box.insert(U"\t");
+      return true;
+    case vk::kLeft:
+      box.move_by(-1, shift);
+      return true;
+    case vk::kRight:
+      box.move_by(1, shift);
+      return true;
+    case vk::kUp:
+      box.move_lines(-1, shift);
+      return true;
+    case vk::kDown:
+      box.move_lines(1, shift);
+      return true;
+    case vk::kHome:
+      box.line_start(shift);
+      return true;
+    case vk::kEnd:
+      box.line_end(shift);
+      return true;
+    case vk::kEscape:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -111,6 +158,8 @@ void app_key_down(DesktopCore& core, SimApp& app, const KeyEvent& event) {
   type_translated(core, app, event);
 }
 
-void app_click(SimApp& app) { app.box.move_to(app.box.caret(), false); }
+void app_click(SimApp& app) {
+  app.box.move_to(app.box.caret(), false);
+}
 
 }  // namespace tavrelo::platform::sim

@@ -9,7 +9,9 @@ namespace tavrelo::platform::sim {
 
 namespace {
 
-bool holds(const ClipboardState& state, std::uint64_t session) { return session != 0 && state.holder == session; }
+bool holds(const ClipboardState& state, std::uint64_t session) {
+  return session != 0 && state.holder == session;
+}
 
 constexpr const char* kNotOpen = "The clipboard is not open";
 

@@ -25,7 +25,7 @@ struct ClipboardState {
   std::uint64_t holder = 0;  // the open session, 0 while closed
   WindowHandle holder_window = 0;
   std::uint64_t next_session = 1;
-  bool changed = false;  // by the open session
+  bool changed = false;     // by the open session
   int locked_attempts = 0;  // further opens that fail, as if another program held it
   int listener_failures = 0;
   std::map<std::string, ClipboardFormat> registered;  // by case-folded name

@@ -24,7 +24,8 @@ bool DesktopCore::post(ThreadId thread, const Message& message) {
 
 std::uint32_t DesktopCore::time_ms() const {
   const auto since_epoch = clock->steady_now().time_since_epoch();
-  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
 }
 
 }  // namespace tavrelo::platform::sim

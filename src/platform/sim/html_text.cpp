@@ -33,7 +33,12 @@ bool breaks_line(std::string_view tag) {
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEntities{{
-    {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "},
+    {"&amp;", "&"},
+    {"&lt;", "<"},
+    {"&gt;", ">"},
+    {"&quot;", "\""},
+    {"&#39;", "'"},
+    {"&nbsp;", " "},
 }};
 
 }  // namespace
@@ -56,8 +61,9 @@ std::string html_to_text(std::string_view html) {
       continue;
     }
     if (html[i] == '&') {
-      const auto entity = std::find_if(kEntities.begin(), kEntities.end(),
-                                       [&](const auto& pair) { return html.substr(i).starts_with(pair.first); });
+      const auto entity = std::find_if(kEntities.begin(), kEntities.end(), [&](const auto& pair) {
+        return html.substr(i).starts_with(pair.first);
+      });
       if (entity != kEntities.end()) {
         text += entity->second;
         i += entity->first.size();

@@ -12,7 +12,8 @@ KeyEvent key_event_of(const DesktopCore& core, const KeyInput& input) {
   KeyEvent event;
   event.vk = record.unicode() ? vk::kPacket : record.vk;
   event.scan = record.scan;
-  const bool alt = alt_down(core.keys) || event.vk == vk::kAlt || event.vk == vk::kLeftAlt || event.vk == vk::kRightAlt;
+  const bool alt =
+      alt_down(core.keys) || event.vk == vk::kAlt || event.vk == vk::kLeftAlt || event.vk == vk::kRightAlt;
   const bool system_key = alt && !ctrl_down(core.keys);
   if (record.key_up())
     event.message = system_key ? msg::kSysKeyUp : msg::kKeyUp;
@@ -139,7 +140,8 @@ void InputPipeline::process(const MouseInput& input) {
   if (run_hooks(event, chain, timeout) == HookVerdict::swallow) return;
   std::lock_guard guard(core_.mutex);
   SimApp* app = core_.foreground_app();
-  if (app && (input.message == msg::kLeftButtonDown || input.message == msg::kRightButtonDown)) app_click(*app);
+  if (app && (input.message == msg::kLeftButtonDown || input.message == msg::kRightButtonDown))
+    app_click(*app);
 }
 
 }  // namespace tavrelo::platform::sim

@@ -46,7 +46,8 @@ class InputPipeline {
   void process(const KeyInput& input);
   void process(const MouseInput& input);
   template <typename Event, typename Proc>
-  HookVerdict run_hooks(const Event& event, const std::vector<std::pair<std::shared_ptr<QueueState>, Proc>>& chain,
+  HookVerdict run_hooks(const Event& event,
+                        const std::vector<std::pair<std::shared_ptr<QueueState>, Proc>>& chain,
                         Clock::Duration timeout);
 
   DesktopCore& core_;

@@ -28,10 +28,18 @@ bool any_down(const KeyStateTable& keys, const ModifierPair& pair) {
 
 }  // namespace
 
-bool is_key_down(const KeyStateTable& keys, VirtualKey key) { return key < keys.size() && (keys[key] & 0x80) != 0; }
-bool shift_down(const KeyStateTable& keys) { return any_down(keys, kModifierPairs[0]); }
-bool ctrl_down(const KeyStateTable& keys) { return any_down(keys, kModifierPairs[1]); }
-bool alt_down(const KeyStateTable& keys) { return any_down(keys, kModifierPairs[2]); }
+bool is_key_down(const KeyStateTable& keys, VirtualKey key) {
+  return key < keys.size() && (keys[key] & 0x80) != 0;
+}
+bool shift_down(const KeyStateTable& keys) {
+  return any_down(keys, kModifierPairs[0]);
+}
+bool ctrl_down(const KeyStateTable& keys) {
+  return any_down(keys, kModifierPairs[1]);
+}
+bool alt_down(const KeyStateTable& keys) {
+  return any_down(keys, kModifierPairs[2]);
+}
 
 void apply_key(KeyStateTable& keys, VirtualKey key, bool up) {
   if (key == 0 || key >= keys.size() || key == vk::kPacket) return;

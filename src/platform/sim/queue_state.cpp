@@ -4,7 +4,8 @@
 
 namespace tavrelo::platform::sim {
 
-QueueState::QueueState(ThreadId thread, std::shared_ptr<Clock> clock) : thread_(thread), clock_(std::move(clock)) {}
+QueueState::QueueState(ThreadId thread, std::shared_ptr<Clock> clock)
+    : thread_(thread), clock_(std::move(clock)) {}
 
 bool QueueState::post(const Message& message) {
   std::lock_guard guard(mutex_);

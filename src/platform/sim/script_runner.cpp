@@ -74,7 +74,8 @@ class ScriptRun {
     ScriptOutcome outcome;
     if (const auto app = desktop_.focused_app()) {
       outcome.text = desktop_.app_text(app->window);
-      for (const auto& record : desktop_.injection_log(app->window)) outcome.log_lines.push_back(record.to_json().dump());
+      for (const auto& record : desktop_.injection_log(app->window))
+        outcome.log_lines.push_back(record.to_json().dump());
     }
     return outcome;
   }
@@ -83,10 +84,10 @@ class ScriptRun {
   Status start_app(std::string_view rest) {
     const auto [exe, title] = split_action(rest);
     if (exe.empty()) return Error("app needs an executable name");
-    AppSpec spec;
-    spec.exe_name = std::string(exe);
-    spec.title = utf8_to_utf16(title.empty() ? exe : title);
-    desktop_.create_app(std::move(spec));
+    AppSetup setup;
+    setup.exe_name = std::string(exe);
+    setup.title = utf8_to_utf16(title.empty() ? exe : title);
+    desktop_.create_app(std::move(setup));
     return {};
   }
 

@@ -30,6 +30,7 @@ struct ScriptOutcome {
 };
 
 // Fails with "line N: ..." at the first line that cannot run.
-Result<ScriptOutcome> run_script(std::istream& script, SimDesktop& desktop, const ScriptOptions& options = {});
+Result<ScriptOutcome> run_script(std::istream& script, SimDesktop& desktop,
+                                 const ScriptOptions& options = {});
 
 }  // namespace tavrelo::platform::sim

@@ -11,6 +11,8 @@ Json InjectedRecord::to_json() const {
               {"unicode", record.unicode()}};
 }
 
-Json PasteEvent::to_json() const { return Json{{"format", format}, {"detail", detail}, {"accepted", accepted}}; }
+Json PasteEvent::to_json() const {
+  return Json{{"format", format}, {"detail", detail}, {"accepted", accepted}};
+}
 
 }  // namespace tavrelo::platform::sim

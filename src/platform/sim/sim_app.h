@@ -15,13 +15,13 @@
 namespace tavrelo::platform::sim {
 
 // What a simulated application is: its process, its window and its focused text field.
-struct AppSpec {
+struct AppSetup {
   std::string exe_name;  // e.g. "notepad.exe"
   // The full image path; empty: "C:\Program Files\Apps\" + exe_name.
   std::string exe_path;
   std::u16string title;
-  bool terminal = false;  // pastes only text; no text automation
-  bool elevated = false;  // its process cannot be opened
+  bool terminal = false;     // pastes only text; no text automation
+  bool elevated = false;     // its process cannot be opened
   bool own_process = false;  // a window of the program itself
   bool text_automation = true;
   PasswordVerdict password = PasswordVerdict::not_password;
@@ -57,7 +57,7 @@ struct PasteEvent {
 
 struct SimApp {
   AppInfo info;
-  AppSpec spec;
+  AppSetup setup;
   TextBox box;
   std::vector<InjectedRecord> injections;
   std::vector<PasteEvent> pastes;

@@ -8,13 +8,13 @@ namespace tavrelo::platform::sim {
 
 SimApp* SimAutomation::text_target() {
   SimApp* app = core_.foreground_app();
-  return app && app->spec.text_automation && !app->spec.terminal ? app : nullptr;
+  return app && app->setup.text_automation && !app->setup.terminal ? app : nullptr;
 }
 
 PasswordVerdict SimAutomation::focused_password_verdict() {
   std::lock_guard guard(core_.mutex);
   const SimApp* app = core_.foreground_app();
-  return app ? app->spec.password : PasswordVerdict::undetermined;
+  return app ? app->setup.password : PasswordVerdict::undetermined;
 }
 
 std::optional<std::string> SimAutomation::selected_text() {
@@ -46,7 +46,7 @@ bool SimAutomation::move_caret(std::int32_t offset) {
 std::optional<std::string> SimAutomation::browser_address() {
   std::lock_guard guard(core_.mutex);
   const SimApp* app = core_.foreground_app();
-  return app ? app->spec.browser_address : std::nullopt;
+  return app ? app->setup.browser_address : std::nullopt;
 }
 
 }  // namespace tavrelo::platform::sim

@@ -70,7 +70,8 @@ Status SimClipboard::add_format_listener(MessageQueue& queue) {
     --core_.clipboard.listener_failures;
     return Error("Access is denied. (os error 5)");
   }
-  if (!core_.queues.contains(queue.thread_id())) return Error("The thread has no message queue. (os error 1444)");
+  if (!core_.queues.contains(queue.thread_id()))
+    return Error("The thread has no message queue. (os error 1444)");
   core_.clipboard.listeners.insert(queue.thread_id());
   return {};
 }

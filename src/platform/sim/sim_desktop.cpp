@@ -36,15 +36,15 @@ auto SimDesktop::with_app(WindowHandle window, Fn&& fn) {
   }
 }
 
-AppInfo SimDesktop::create_app(AppSpec spec) {
-  if (spec.exe_path.empty()) spec.exe_path = "C:\\Program Files\\Apps\\" + spec.exe_name;
+AppInfo SimDesktop::create_app(AppSetup setup) {
+  if (setup.exe_path.empty()) setup.exe_path = "C:\\Program Files\\Apps\\" + setup.exe_name;
   std::lock_guard guard(core_.mutex);
   SimApp app;
   app.info.window = core_.next_window;
   core_.next_window += 0x10;
-  app.info.pid = spec.own_process ? core_.own_pid : core_.next_pid++;
+  app.info.pid = setup.own_process ? core_.own_pid : core_.next_pid++;
   app.info.thread = allocate_thread_id();
-  app.spec = std::move(spec);
+  app.setup = std::move(setup);
   const AppInfo info = app.info;
   core_.apps.emplace(info.window, std::move(app));
   core_.foreground = info.window;
@@ -61,7 +61,7 @@ bool SimDesktop::focus(WindowHandle window) {
 std::optional<AppInfo> SimDesktop::find_app(std::string_view exe_name) {
   std::lock_guard guard(core_.mutex);
   for (auto it = core_.apps.rbegin(); it != core_.apps.rend(); ++it)
-    if (same_name(it->second.spec.exe_name, exe_name)) return it->second.info;
+    if (same_name(it->second.setup.exe_name, exe_name)) return it->second.info;
   return std::nullopt;
 }
 
@@ -97,11 +97,11 @@ std::vector<PasteEvent> SimDesktop::paste_log(WindowHandle window) {
 }
 
 void SimDesktop::set_password_verdict(WindowHandle window, PasswordVerdict verdict) {
-  with_app(window, [&](SimApp& app) { app.spec.password = verdict; });
+  with_app(window, [&](SimApp& app) { app.setup.password = verdict; });
 }
 
 void SimDesktop::set_title(WindowHandle window, std::u16string title) {
-  with_app(window, [&](SimApp& app) { app.spec.title = std::move(title); });
+  with_app(window, [&](SimApp& app) { app.setup.title = std::move(title); });
 }
 
 Status SimDesktop::set_clipboard_text(std::string_view text, WindowHandle owner) {
@@ -129,11 +129,14 @@ void SimDesktop::emit_session_change(std::uint64_t reason) {
   post_to_session_listeners(Message{msg::kSessionChange, reason, 0});
 }
 
-void SimDesktop::emit_power_event(std::uint64_t event) { post_to_session_listeners(Message{msg::kPowerBroadcast, event, 0}); }
+void SimDesktop::emit_power_event(std::uint64_t event) {
+  post_to_session_listeners(Message{msg::kPowerBroadcast, event, 0});
+}
 
 void SimDesktop::fail_hook_installs(HookKind kind, int count) {
   std::lock_guard guard(core_.mutex);
-  (kind == HookKind::keyboard ? core_.failures.keyboard_hook_installs : core_.failures.mouse_hook_installs) = count;
+  (kind == HookKind::keyboard ? core_.failures.keyboard_hook_installs : core_.failures.mouse_hook_installs) =
+      count;
 }
 
 bool SimDesktop::drop_hook(HookKind kind) {
@@ -185,7 +188,9 @@ void SimDesktop::remove_audio_device(bool removed) {
   core_.failures.audio_device_missing = removed;
 }
 
-void SimDesktop::refuse_credential_writes(bool refuse) { credentials_.refuse_writes(refuse); }
+void SimDesktop::refuse_credential_writes(bool refuse) {
+  credentials_.refuse_writes(refuse);
+}
 
 void SimDesktop::make_folder_unavailable(KnownFolder folder, bool unavailable) {
   folders_.set_unavailable(folder, unavailable);
@@ -198,8 +203,8 @@ std::vector<std::vector<InputRecord>> SimDesktop::injection_calls() {
 
 std::size_t SimDesktop::hook_count(HookKind kind) {
   std::lock_guard guard(core_.mutex);
-  return static_cast<std::size_t>(
-      std::count_if(core_.hooks.begin(), core_.hooks.end(), [&](const HookEntry& hook) { return hook.kind == kind; }));
+  return static_cast<std::size_t>(std::count_if(core_.hooks.begin(), core_.hooks.end(),
+                                                [&](const HookEntry& hook) { return hook.kind == kind; }));
 }
 
 std::vector<OpenRequest> SimDesktop::open_requests() {

@@ -31,7 +31,7 @@ class SimDesktop {
 
   // --- applications
   // Starts an application and gives it the focus.
-  AppInfo create_app(AppSpec spec);
+  AppInfo create_app(AppSetup setup);
   // The user clicks the window into the foreground; false for an unknown window.
   bool focus(WindowHandle window);
   // The most recently created application with that executable name (ASCII case ignored).

@@ -1,5 +1,4 @@
 #include "platform/sim/sim_desktop.h"
-
 #include "platform/unicode.h"
 
 // The user's keyboard and mouse.
@@ -16,16 +15,20 @@ std::vector<InputItem> as_items(const std::vector<InputRecord>& strokes) {
 
 }  // namespace
 
-void SimDesktop::user_input(std::vector<InputItem> items) { pipeline_.wait_processed(pipeline_.enqueue(std::move(items))); }
+void SimDesktop::user_input(std::vector<InputItem> items) {
+  pipeline_.wait_processed(pipeline_.enqueue(std::move(items)));
+}
 
-void SimDesktop::settle() { pipeline_.wait_idle(); }
+void SimDesktop::settle() {
+  pipeline_.wait_idle();
+}
 
 void SimDesktop::type_text(std::string_view text, Clock::Duration per_key) {
   for (char32_t ch : utf8_to_utf32(text)) {
     LayoutId layout = layout::kUnitedStates;
     {
       std::lock_guard guard(core_.mutex);
-      if (const SimApp* app = core_.foreground_app()) layout = app->spec.layout;
+      if (const SimApp* app = core_.foreground_app()) layout = app->setup.layout;
     }
     user_input(as_items(strokes_for_char(ch, layout)));
     if (per_key > Clock::Duration::zero()) core_.clock->sleep_for(per_key);
@@ -36,14 +39,20 @@ void SimDesktop::press_chord(const Chord& chord, int times) {
   for (int i = 0; i < times; ++i) user_input(as_items(strokes_for_chord(chord)));
 }
 
-void SimDesktop::key_down(VirtualKey key) { user_input(as_items({user_key(key, false)})); }
+void SimDesktop::key_down(VirtualKey key) {
+  user_input(as_items({user_key(key, false)}));
+}
 
-void SimDesktop::key_up(VirtualKey key) { user_input(as_items({user_key(key, true)})); }
+void SimDesktop::key_up(VirtualKey key) {
+  user_input(as_items({user_key(key, true)}));
+}
 
 void SimDesktop::click() {
   user_input({MouseInput{msg::kLeftButtonDown, 0}, MouseInput{msg::kLeftButtonUp, 0}});
 }
 
-void SimDesktop::scroll(std::int32_t wheel_delta) { user_input({MouseInput{msg::kMouseWheel, wheel_delta}}); }
+void SimDesktop::scroll(std::int32_t wheel_delta) {
+  user_input({MouseInput{msg::kMouseWheel, wheel_delta}});
+}
 
 }  // namespace tavrelo::platform::sim

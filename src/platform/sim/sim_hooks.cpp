@@ -41,7 +41,8 @@ bool SimHooks::uninstall(HookHandle hook) {
 
 bool SimHooks::is_installed(HookHandle hook) {
   std::lock_guard guard(core_.mutex);
-  return std::any_of(core_.hooks.begin(), core_.hooks.end(), [&](const HookEntry& entry) { return entry.handle == hook; });
+  return std::any_of(core_.hooks.begin(), core_.hooks.end(),
+                     [&](const HookEntry& entry) { return entry.handle == hook; });
 }
 
 }  // namespace tavrelo::platform::sim

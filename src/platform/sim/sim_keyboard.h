@@ -14,7 +14,8 @@ class SimKeyboard final : public KeyboardLayout {
   LayoutId layout_of_thread(ThreadId thread) override;
   std::int16_t key_state(VirtualKey key) override;
   std::int16_t async_key_state(VirtualKey key) override { return key_state(key); }
-  KeyTranslation to_unicode(VirtualKey key, std::uint16_t scan, const KeyStateTable& state, LayoutId layout) override;
+  KeyTranslation to_unicode(VirtualKey key, std::uint16_t scan, const KeyStateTable& state,
+                            LayoutId layout) override;
   std::uint16_t scan_code(VirtualKey key, LayoutId layout) override;
   std::optional<KeyCombo> key_for_char(char32_t ch, LayoutId layout) override;
 

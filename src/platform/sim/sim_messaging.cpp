@@ -36,6 +36,8 @@ bool SimMessaging::post_thread_message(ThreadId thread, Message message) {
   return core_.post(thread, message);
 }
 
-ThreadId SimMessaging::current_thread_id() { return sim::current_thread_id(); }
+ThreadId SimMessaging::current_thread_id() {
+  return sim::current_thread_id();
+}
 
 }  // namespace tavrelo::platform::sim

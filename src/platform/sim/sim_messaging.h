@@ -15,7 +15,9 @@ class SimMessageQueue final : public MessageQueue {
   WaitOutcome wait(std::chrono::milliseconds timeout) override { return state_->wait(timeout); }
   Message get() override { return state_->get(); }
   std::optional<Message> peek() override { return state_->peek(); }
-  void set_timer(std::uint64_t id, std::chrono::milliseconds interval) override { state_->set_timer(id, interval); }
+  void set_timer(std::uint64_t id, std::chrono::milliseconds interval) override {
+    state_->set_timer(id, interval);
+  }
   bool kill_timer(std::uint64_t id) override { return state_->kill_timer(id); }
 
  private:

@@ -6,7 +6,8 @@ Result<std::unique_ptr<Platform>> SimPlatform::create(PlatformOptions options) {
   if (options.data_dir.empty()) return Error("The sim desktop needs a data folder");
   if (!options.clock) return Error("The sim desktop needs a clock");
   const auto profile = options.profile_root.empty() ? options.data_dir / "sim-profile" : options.profile_root;
-  return std::unique_ptr<Platform>(std::make_unique<SimPlatform>(options.data_dir, profile, std::move(options.clock)));
+  return std::unique_ptr<Platform>(
+      std::make_unique<SimPlatform>(options.data_dir, profile, std::move(options.clock)));
 }
 
 SimPlatform::SimPlatform(const std::filesystem::path& data_dir, const std::filesystem::path& profile_root,

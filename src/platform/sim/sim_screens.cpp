@@ -37,7 +37,7 @@ Result<RgbaImage> SimScreenCapture::capture_primary() {
     bounds = primary->bounds;
     seed = fnv1a(seed, core_.foreground);
     if (const SimApp* app = core_.foreground_app())
-      for (char16_t unit : app->spec.title) seed = fnv1a(seed, unit);
+      for (char16_t unit : app->setup.title) seed = fnv1a(seed, unit);
   }
   RgbaImage image;
   image.width = static_cast<std::uint32_t>(bounds.width());

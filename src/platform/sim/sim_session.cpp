@@ -8,7 +8,8 @@ Status SimSessionEvents::register_queue(MessageQueue& queue) {
     --core_.failures.session_registrations;
     return Error("The service is not available. (os error 1722)");
   }
-  if (!core_.queues.contains(queue.thread_id())) return Error("The thread has no message queue. (os error 1444)");
+  if (!core_.queues.contains(queue.thread_id()))
+    return Error("The thread has no message queue. (os error 1444)");
   core_.session_listeners.insert(queue.thread_id());
   return {};
 }

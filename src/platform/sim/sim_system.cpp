@@ -5,7 +5,9 @@
 namespace tavrelo::platform::sim {
 
 namespace {
-std::string last_component(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
+std::string last_component(const std::string& path) {
+  return path.substr(path.find_last_of("\\/") + 1);
+}
 }  // namespace
 
 MemoryStatus SimSystem::memory_status() {
@@ -18,7 +20,8 @@ std::vector<ProcessInfo> SimSystem::processes() {
   std::vector<ProcessInfo> list{{core_.own_pid, last_component(core_.own_exe_path), core_.own_exe_path}};
   std::set<ProcessId> seen{core_.own_pid};
   for (const auto& [window, app] : core_.apps)
-    if (seen.insert(app.info.pid).second) list.push_back({app.info.pid, app.spec.exe_name, app.spec.exe_path});
+    if (seen.insert(app.info.pid).second)
+      list.push_back({app.info.pid, app.setup.exe_name, app.setup.exe_path});
   return list;
 }
 

@@ -14,7 +14,9 @@ class SimSystem final : public SystemInfo {
   std::uint32_t set_execution_state(std::uint32_t flags) override;
   bool raise_current_thread_priority() override { return true; }
   bool lock_memory(const void* address, std::size_t size) override { return address != nullptr && size > 0; }
-  bool unlock_memory(const void* address, std::size_t size) override { return address != nullptr && size > 0; }
+  bool unlock_memory(const void* address, std::size_t size) override {
+    return address != nullptr && size > 0;
+  }
 
  private:
   DesktopCore& core_;

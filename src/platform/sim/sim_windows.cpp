@@ -21,8 +21,8 @@ std::optional<std::u16string> SimWindows::process_image_path(ProcessId process) 
   if (process == core_.own_pid) return utf8_to_utf16(core_.own_exe_path);
   for (const auto& [window, app] : core_.apps) {
     if (app.info.pid != process) continue;
-    if (app.spec.elevated) return std::nullopt;
-    return utf8_to_utf16(app.spec.exe_path);
+    if (app.setup.elevated) return std::nullopt;
+    return utf8_to_utf16(app.setup.exe_path);
   }
   return std::nullopt;
 }
@@ -31,16 +31,16 @@ std::optional<std::u16string> SimWindows::window_text(WindowHandle window) {
   std::lock_guard guard(core_.mutex);
   const SimApp* app = core_.app(window);
   if (!app) return std::nullopt;
-  return app->spec.title;
+  return app->setup.title;
 }
 
 std::optional<FocusWindowInfo> SimWindows::focus_window(ThreadId thread) {
   std::lock_guard guard(core_.mutex);
   const SimApp* app = core_.app_by_thread(thread);
-  if (!app || !app->spec.focus_class) return std::nullopt;
+  if (!app || !app->setup.focus_class) return std::nullopt;
   // The focused control is a child of the top-level window.
-  return FocusWindowInfo{app->info.window + 1, *app->spec.focus_class,
-                         app->spec.password_style ? window_style::kEditPassword : 0u};
+  return FocusWindowInfo{app->info.window + 1, *app->setup.focus_class,
+                         app->setup.password_style ? window_style::kEditPassword : 0u};
 }
 
 bool SimWindows::may_take_foreground() const {

@@ -4,8 +4,12 @@
 
 namespace tavrelo::platform::sim {
 
-std::size_t TextBox::selection_start() const { return anchor_ ? std::min(*anchor_, caret_) : caret_; }
-std::size_t TextBox::selection_end() const { return anchor_ ? std::max(*anchor_, caret_) : caret_; }
+std::size_t TextBox::selection_start() const {
+  return anchor_ ? std::min(*anchor_, caret_) : caret_;
+}
+std::size_t TextBox::selection_end() const {
+  return anchor_ ? std::max(*anchor_, caret_) : caret_;
+}
 
 std::u32string TextBox::selected() const {
   return text_.substr(selection_start(), selection_end() - selection_start());
@@ -64,8 +68,12 @@ std::size_t TextBox::line_end_of(std::size_t position) const {
   return newline == std::u32string::npos ? text_.size() : newline;
 }
 
-void TextBox::line_start(bool extend) { move_to(line_start_of(caret_), extend); }
-void TextBox::line_end(bool extend) { move_to(line_end_of(caret_), extend); }
+void TextBox::line_start(bool extend) {
+  move_to(line_start_of(caret_), extend);
+}
+void TextBox::line_end(bool extend) {
+  move_to(line_end_of(caret_), extend);
+}
 
 void TextBox::move_lines(int delta, bool extend) {
   std::size_t position = caret_;

@@ -13,22 +13,38 @@ namespace tavrelo::platform::sim {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, VirtualKey>, 33> kNamedKeys{{
-    {"space", vk::kSpace},         {"tab", vk::kTab},
-    {"enter", vk::kEnter},         {"insert", vk::kInsert},
-    {"delete", vk::kDelete},       {"home", vk::kHome},
-    {"end", vk::kEnd},             {"pageup", vk::kPageUp},
-    {"pagedown", vk::kPageDown},   {"up", vk::kUp},
-    {"down", vk::kDown},           {"left", vk::kLeft},
-    {"right", vk::kRight},         {"escape", vk::kEscape},
-    {"esc", vk::kEscape},          {"printscreen", vk::kPrintScreen},
-    {"print_screen", vk::kPrintScreen}, {"pause", vk::kPause},
-    {"numlock", vk::kNumLock},     {"num_lock", vk::kNumLock},
-    {"backspace", vk::kBackspace}, {"capslock", vk::kCapsLock},
-    {"windows", vk::kLeftWin},     {"win", vk::kLeftWin},
-    {"meta", vk::kLeftWin},        {"control", vk::kLeftControl},
-    {"ctrl", vk::kLeftControl},    {"alt", vk::kLeftAlt},
-    {"shift", vk::kLeftShift},     {"rightctrl", vk::kRightControl},
-    {"rightalt", vk::kRightAlt},   {"rightshift", vk::kRightShift},
+    {"space", vk::kSpace},
+    {"tab", vk::kTab},
+    {"enter", vk::kEnter},
+    {"insert", vk::kInsert},
+    {"delete", vk::kDelete},
+    {"home", vk::kHome},
+    {"end", vk::kEnd},
+    {"pageup", vk::kPageUp},
+    {"pagedown", vk::kPageDown},
+    {"up", vk::kUp},
+    {"down", vk::kDown},
+    {"left", vk::kLeft},
+    {"right", vk::kRight},
+    {"escape", vk::kEscape},
+    {"esc", vk::kEscape},
+    {"printscreen", vk::kPrintScreen},
+    {"print_screen", vk::kPrintScreen},
+    {"pause", vk::kPause},
+    {"numlock", vk::kNumLock},
+    {"num_lock", vk::kNumLock},
+    {"backspace", vk::kBackspace},
+    {"capslock", vk::kCapsLock},
+    {"windows", vk::kLeftWin},
+    {"win", vk::kLeftWin},
+    {"meta", vk::kLeftWin},
+    {"control", vk::kLeftControl},
+    {"ctrl", vk::kLeftControl},
+    {"alt", vk::kLeftAlt},
+    {"shift", vk::kLeftShift},
+    {"rightctrl", vk::kRightControl},
+    {"rightalt", vk::kRightAlt},
+    {"rightshift", vk::kRightShift},
     {"apps", vk::kApps},
 }};
 
@@ -87,7 +103,8 @@ std::vector<InputRecord> strokes_for_chord(const Chord& chord) {
   std::vector<InputRecord> strokes;
   for (VirtualKey modifier : chord.modifiers) strokes.push_back(user_key(modifier, false));
   tap(strokes, chord.key);
-  for (auto it = chord.modifiers.rbegin(); it != chord.modifiers.rend(); ++it) strokes.push_back(user_key(*it, true));
+  for (auto it = chord.modifiers.rbegin(); it != chord.modifiers.rend(); ++it)
+    strokes.push_back(user_key(*it, true));
   return strokes;
 }
 
@@ -95,7 +112,8 @@ std::optional<VirtualKey> key_by_name(std::string_view name) {
   const std::string folded = lower(name);
   for (const auto& [key_name, key] : kNamedKeys)
     if (key_name == folded) return key;
-  if (folded.size() == 1 && folded[0] >= 'a' && folded[0] <= 'z') return vk::letter(static_cast<char>(folded[0] - 32));
+  if (folded.size() == 1 && folded[0] >= 'a' && folded[0] <= 'z')
+    return vk::letter(static_cast<char>(folded[0] - 32));
   if (folded.size() == 1 && folded[0] >= '0' && folded[0] <= '9') return vk::digit(folded[0] - '0');
   if (folded.size() >= 2 && folded.size() <= 3 && folded[0] == 'f') {
     const std::string digits = folded.substr(1);
@@ -122,7 +140,8 @@ Result<Chord> parse_chord(std::string_view text) {
   chord.key = keys.back();
   keys.pop_back();
   for (VirtualKey key : keys)
-    if (!is_modifier(key)) return Error("\"" + std::string(text) + "\" holds a key that is not a modifier before its last key");
+    if (!is_modifier(key))
+      return Error("\"" + std::string(text) + "\" holds a key that is not a modifier before its last key");
   chord.modifiers = std::move(keys);
   return chord;
 }
