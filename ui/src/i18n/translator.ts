@@ -1,0 +1,33 @@
+import { translations } from './translations';
+
+export type Language = 'en' | 'id';
+export type Translator = (key: string, ...args: unknown[]) => string;
+
+const has = (table: Readonly<Record<string, string>>, key: string) => Object.prototype.hasOwnProperty.call(table, key);
+
+function lookup(table: Readonly<Record<string, string>>, key: string): string | undefined {
+  return has(table, key) && table[key] !== '' ? table[key] : undefined;
+}
+
+// Replaces the first "{i}" with the i-th argument, in order, each in the text as changed so far.
+// The argument goes in as it is: nothing in it is special (a function replacer keeps "$&" literal).
+export function fillPlaceholders(text: string, args: readonly unknown[]): string {
+  return args.reduce<string>((current, arg, index) => current.replace(`{${index}}`, () => String(arg)), text);
+}
+
+// "en" looks up English; every other code looks up Indonesian and falls back to English; a key
+// without a text gives the key itself.
+export function createTranslator(language: string = 'en'): Translator {
+  return (key, ...args) => {
+    const text =
+      language === 'en'
+        ? lookup(translations.en, key)
+        : (lookup(translations.id, key) ?? lookup(translations.en, key));
+    return fillPlaceholders(text ?? key, args);
+  };
+}
+
+// The chat action cards: English only.
+export function translateEnglish(key: string, ...args: unknown[]): string {
+  return fillPlaceholders(lookup(translations.en, key) ?? key, args);
+}
