@@ -26,6 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Literals, Language, ::testing::Values(
     ScriptCase{"\"q\\\"q\\\\\"", "q\"q\\"},
     ScriptCase{"\"\\u{1F600}\".len()", "1"},
     ScriptCase{"\"\\x41\\u0042\"", "AB"},
+    ScriptCase{"\"ab\\\n    cd\"", "abcd"},
+    ScriptCase{"\"ab\\\r\n\tcd\"", "abcd"},
     ScriptCase{"()", ""},
     ScriptCase{"let x = 1;", ""},
     ScriptCase{"[1, \"a\", 'c', 2.0, (), [true]]", "[1, \"a\", 'c', 2.0, (), [true]]"},

@@ -268,11 +268,16 @@ class Reader {
       case U'x': return wrap(read_hex_escape(2, where));
       case U'U': return wrap(read_hex_escape(8, where));
       case U'u': return wrap(peek() == '{' ? read_braced_escape(where) : read_hex_escape(4, where));
-      case U'\n':
+      case U'\r':
+        if (peek() != '\n') break;
+        advance();
+        [[fallthrough]];
+      case U'\n':  // a line continuation: the line break and the next line's indentation vanish
         while (peek() == ' ' || peek() == '\t') advance();
         return std::optional<char32_t>();
-      default: return fail("Invalid escape sequence '\\" + utf8::encode(c) + "'", where);
+      default: break;
     }
+    return fail("Invalid escape sequence '\\" + utf8::encode(c) + "'", where);
   }
   static Result<std::optional<char32_t>> wrap(Result<char32_t> result) {
     if (!result) return result.error();
