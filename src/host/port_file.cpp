@@ -19,6 +19,7 @@ std::optional<std::uint16_t> read_saved_port(const std::filesystem::path& data_d
 }
 
 Status save_port(const std::filesystem::path& data_dir, std::uint16_t port) {
+  TAVRELO_TRY(platform::local::ensure_private_folder(data_dir));
   std::string text = std::to_string(port) + "\n";
   return platform::local::write_private_file(
       data_dir / kPortFileName,

@@ -1,0 +1,131 @@
+#include "host/host.h"
+
+#include <algorithm>
+#include <span>
+
+#include "commands/router.h"
+#include "host/default_acl.h"
+#include "host/page_server.h"
+#include "host/test_control.h"
+#include "platform/local/private_file.h"
+#include "platform/platform.h"
+#include "utils/log.h"
+
+namespace tavrelo::host {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tavrelo::host";
+
+std::vector<Monitor> monitors_of(platform::Platform& platform) {
+  std::vector<Monitor> monitors;
+  for (const platform::Monitor& screen : platform.screens().monitors()) {
+    auto rect = [](const platform::Rect& r) {
+      return PhysicalRect{{r.left, r.top}, {static_cast<std::uint32_t>(std::max(0, r.width())),
+                                            static_cast<std::uint32_t>(std::max(0, r.height()))}};
+    };
+    Monitor monitor{screen.name, rect(screen.bounds), rect(screen.work_area), screen.scale_factor};
+    // The primary monitor comes first.
+    if (screen.primary) {
+      monitors.insert(monitors.begin(), std::move(monitor));
+    } else {
+      monitors.push_back(std::move(monitor));
+    }
+  }
+  return monitors;
+}
+
+Status save_private_text(const std::filesystem::path& path, std::string_view text) {
+  return platform::local::write_private_file(
+      path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace
+
+Host::Host(HostOptions options, commands::Router& router, platform::Platform* platform)
+    : options_(std::move(options)),
+      router_(router),
+      platform_(platform),
+      notifications_(options_.clock),
+      opener_(platform ? &platform->opener() : nullptr) {
+  if (platform_) {
+    std::vector<Monitor> monitors = monitors_of(*platform_);
+    if (!monitors.empty()) windows_.set_monitors(std::move(monitors));
+  }
+  forward_window_events();
+}
+
+Host::~Host() {
+  stop();
+  windows_.remove_event_handler(window_events_);
+}
+
+Status Host::start() {
+  if (server_) return Error("The host is started already");
+  if (!options_.data_dir.empty()) TAVRELO_TRY(platform::local::ensure_private_folder(options_.data_dir));
+  PageServerOptions server_options;
+  server_options.data_dir = options_.data_dir;
+  server_options.port = options_.port;
+  server_options.pages = options_.pages ? options_.pages : pages_from_folder(options_.pages_dir);
+  server_options.acl = options_.acl ? *options_.acl : default_command_acl();
+  auto server = std::make_unique<PageServer>(windows_, events_, router_, std::move(server_options));
+
+  if (options_.test_control) {
+    TestControlTargets targets{platform_ ? platform_->sim() : nullptr, &shortcuts_, &windows_,
+                               options_.manual_clock};
+    TAVRELO_ASSIGN_OR_RETURN(test_control_, TestControl::create(std::move(targets)));
+    server->add_routes([control = test_control_.get()](httplib::Server& http) { control->install(http); });
+  }
+  TAVRELO_TRY(server->start());
+  server_ = std::move(server);
+  if (test_control_) {
+    // End-to-end drivers read the token from here; the file is the user's alone.
+    TAVRELO_TRY(save_private_text(options_.data_dir / kTestControlTokenFile, test_control_->token() + "\n"));
+    log::warn(kLogTarget, "[HOST] Test control is enabled");
+  }
+  return {};
+}
+
+void Host::stop() {
+  if (server_) server_->stop();
+  if (test_control_) {
+    std::error_code ignored;
+    std::filesystem::remove(options_.data_dir / kTestControlTokenFile, ignored);
+  }
+  events_.shut();
+}
+
+void Host::run() { main_thread_.run(); }
+
+void Host::quit() { main_thread_.quit(); }
+
+std::uint16_t Host::port() const { return server_ ? server_->port() : 0; }
+
+Result<std::string> Host::window_url(std::string_view label) const {
+  if (!server_) return Error("The page server is not running");
+  std::optional<std::string> token = windows_.token_of(label);
+  if (!token) return Error("Window not found: " + std::string(label));
+  return server_->origin() + "/?window=" + std::string(label) + "&wt=" + *token;
+}
+
+std::optional<std::string> Host::test_control_token() const {
+  if (!test_control_ || !server_) return std::nullopt;
+  return test_control_->token();
+}
+
+void Host::forward_window_events() {
+  window_events_ = windows_.add_event_handler([this](WindowEvent& event) {
+    switch (event.kind()) {
+      case WindowEventKind::focus_changed:
+        events_.emit_to(event.label(), kFocusChangedEvent, event.focused());
+        break;
+      case WindowEventKind::destroyed:
+        events_.close_label(event.label());
+        break;
+      case WindowEventKind::close_requested:
+        break;
+    }
+  });
+}
+
+}  // namespace tavrelo::host

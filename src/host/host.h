@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/command_acl.h"
+#include "host/dialogs.h"
+#include "host/event_hub.h"
+#include "host/global_shortcuts.h"
+#include "host/main_thread.h"
+#include "host/notifications.h"
+#include "host/opener.h"
+#include "host/page_source.h"
+#include "host/tray.h"
+#include "host/window_registry.h"
+#include "utils/clock.h"
+#include "utils/result.h"
+
+namespace tavrelo::commands {
+class Router;
+}
+namespace tavrelo::platform {
+class Platform;
+}
+
+namespace tavrelo::host {
+
+class PageServer;
+class TestControl;
+
+struct HostOptions {
+  std::filesystem::path data_dir;
+  // --port: this port or fail; otherwise the one kept in the data folder.
+  std::optional<std::uint16_t> port;
+  // The built pages; when the folder holds no "index.html" a minimal boot document is served.
+  std::filesystem::path pages_dir;
+  // Replaces `pages_dir` when set (pages built into the program).
+  std::shared_ptr<const PageSource> pages;
+  // What each window's page may call.
+  std::optional<CommandAcl> acl;  // default: default_command_acl()
+  // --test-control: the /__test/ routes with their own token, kept in "test-control.token".
+  bool test_control = false;
+  // Advanced by the test control; none: "advance-clock" fails.
+  std::shared_ptr<ManualClock> manual_clock;
+  std::shared_ptr<Clock> clock = process_clock_handle();
+};
+
+// The desktop facilities the program's windows live in: windows by label, events to their
+// pages, the main-thread queue, global shortcuts, tray, notifications, dialogs, the opener,
+// and the loopback page server that carries the command bridge.
+//
+// Use: create, `start()` (binds the server), then `run()` on the main thread until `quit()`;
+// `stop()` (or destruction) ends the server.
+class Host {
+ public:
+  Host(HostOptions options, commands::Router& router, platform::Platform* platform = nullptr);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  Status start();
+  void stop();
+
+  // Serves the main-thread queue on the calling thread until `quit()`.
+  void run();
+  void quit();
+
+  WindowRegistry& windows() { return windows_; }
+  EventHub& events() { return events_; }
+  MainThread& main_thread() { return main_thread_; }
+  GlobalShortcuts& shortcuts() { return shortcuts_; }
+  Tray& tray() { return tray_; }
+  Notifications& notifications() { return notifications_; }
+  Dialogs& dialogs() { return dialogs_; }
+  Opener& opener() { return opener_; }
+
+  // After `start()`.
+  std::uint16_t port() const;
+  // "http://127.0.0.1:{port}/?window={label}&wt={token}" of a live window.
+  Result<std::string> window_url(std::string_view label) const;
+  // The test control's token when it is enabled and started.
+  std::optional<std::string> test_control_token() const;
+
+ private:
+  void forward_window_events();
+
+  HostOptions options_;
+  commands::Router& router_;
+  platform::Platform* platform_;
+  MainThread main_thread_;
+  WindowRegistry windows_;
+  EventHub events_;
+  GlobalShortcuts shortcuts_;
+  Tray tray_;
+  Notifications notifications_;
+  Dialogs dialogs_;
+  Opener opener_;
+  std::unique_ptr<TestControl> test_control_;
+  std::unique_ptr<PageServer> server_;
+  ListenerId window_events_ = 0;
+};
+
+// The event a window's page receives when the window gains (true) or loses (false) focus.
+inline constexpr std::string_view kFocusChangedEvent = "window:focus-changed";
+inline constexpr const char* kTestControlTokenFile = "test-control.token";
+
+}  // namespace tavrelo::host

@@ -1,0 +1,196 @@
+#include "host/test_control.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+
+#include "host/global_shortcuts.h"
+#include "host/http_reply.h"
+#include "host/secure_token.h"
+#include "host/url_text.h"
+#include "host/window_registry.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/user_keys.h"
+#include "platform/unicode.h"
+
+namespace tavrelo::host {
+
+namespace {
+
+constexpr std::string_view kPrefix = "/__test/";
+
+using platform::sim::SimDesktop;
+
+Result<std::string> string_argument(const Json& arguments, std::string_view key) {
+  auto it = arguments.find(key);
+  if (it == arguments.end() || !it->is_string()) return Error("Missing text argument " + std::string(key));
+  return it->get<std::string>();
+}
+
+std::int64_t integer_argument(const Json& arguments, std::string_view key, std::int64_t fallback) {
+  auto it = arguments.find(key);
+  return it != arguments.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
+}
+
+Result<SimDesktop*> desktop_of(const TestControlTargets& targets) {
+  if (targets.desktop == nullptr) return Error("No simulated desktop is running");
+  return targets.desktop;
+}
+
+Result<platform::sim::AppInfo> app_named(SimDesktop& desktop, const Json& arguments) {
+  if (!arguments.contains("exe")) {
+    auto focused = desktop.focused_app();
+    if (!focused) return Error("No application has the focus");
+    return *focused;
+  }
+  TAVRELO_ASSIGN_OR_RETURN(std::string exe, string_argument(arguments, "exe"));
+  auto app = desktop.find_app(exe);
+  if (!app) return Error("No application " + exe);
+  return *app;
+}
+
+Result<Json> create_app(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  platform::sim::AppSpec spec;
+  TAVRELO_ASSIGN_OR_RETURN(spec.exe_name, string_argument(arguments, "exe"));
+  spec.title = platform::utf8_to_utf16(arguments.value("title", spec.exe_name));
+  spec.terminal = arguments.value("terminal", false);
+  platform::sim::AppInfo app = desktop->create_app(spec);
+  if (targets.windows) targets.windows->clear_focus();
+  return Json{{"window", app.window}, {"pid", app.pid}};
+}
+
+Result<Json> focus_app(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(platform::sim::AppInfo app, app_named(*desktop, arguments));
+  if (!desktop->focus(app.window)) return Error("The application could not take the focus");
+  if (targets.windows) targets.windows->clear_focus();
+  return Json(nullptr);
+}
+
+Result<Json> type_text(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string text, string_argument(arguments, "text"));
+  desktop->type_text(text, std::chrono::milliseconds(integer_argument(arguments, "perKeyMs", 0)));
+  return Json(nullptr);
+}
+
+Result<Json> press_key(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string text, string_argument(arguments, "chord"));
+  TAVRELO_ASSIGN_OR_RETURN(platform::sim::Chord chord, platform::sim::parse_chord(text));
+  std::int64_t times = integer_argument(arguments, "times", 1);
+  if (times < 1 || times > 1000) return Error("times must lie between 1 and 1000");
+  desktop->press_chord(chord, static_cast<int>(times));
+  return Json(nullptr);
+}
+
+Result<Json> settle(const TestControlTargets& targets, const Json&) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  desktop->settle();
+  return Json(nullptr);
+}
+
+Result<Json> app_text(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(platform::sim::AppInfo app, app_named(*desktop, arguments));
+  Json injections = Json::array();
+  for (const auto& record : desktop->injection_log(app.window)) injections.push_back(record.to_json());
+  Json pastes = Json::array();
+  for (const auto& paste : desktop->paste_log(app.window)) pastes.push_back(paste.to_json());
+  return Json{{"window", app.window},
+              {"text", desktop->app_text(app.window)},
+              {"injection_log", std::move(injections)},
+              {"paste_log", std::move(pastes)}};
+}
+
+Result<Json> set_clipboard(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string text, string_argument(arguments, "text"));
+  TAVRELO_TRY(desktop->set_clipboard_text(text));
+  return Json(nullptr);
+}
+
+Result<Json> clipboard(const TestControlTargets& targets, const Json&) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  std::optional<std::string> text = desktop->clipboard_text();
+  return Json{{"text", text ? Json(*text) : Json(nullptr)}};
+}
+
+Result<Json> press_shortcut(const TestControlTargets& targets, const Json& arguments) {
+  if (targets.shortcuts == nullptr) return Error("No global shortcuts are available");
+  TAVRELO_ASSIGN_OR_RETURN(std::string text, string_argument(arguments, "shortcut"));
+  Result<Shortcut> shortcut = parse_shortcut(text);
+  if (!shortcut) return Error("parse error: " + shortcut.error_text());
+  std::string state = arguments.value("state", "tap");
+  if (state != "press" && state != "release" && state != "tap") return Error("Unknown key state " + state);
+  bool delivered = false;
+  if (state == "press" || state == "tap") delivered = targets.shortcuts->press(*shortcut);
+  if (state == "release" || state == "tap") delivered = targets.shortcuts->release(*shortcut) || delivered;
+  return Json{{"delivered", delivered}};
+}
+
+Result<Json> advance_clock(const TestControlTargets& targets, const Json& arguments) {
+  if (!targets.clock) return Error("The clock is not a manual clock");
+  std::int64_t ms = integer_argument(arguments, "ms", -1);
+  if (ms < 0) return Error("Missing non-negative integer argument ms");
+  targets.clock->advance(std::chrono::milliseconds(ms));
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(targets.clock->now().time_since_epoch());
+  return Json{{"now_ms", now.count()}};
+}
+
+Result<Json> windows(const TestControlTargets& targets, const Json&) {
+  if (targets.windows == nullptr) return Error("No windows are available");
+  Json list = Json::array();
+  for (const std::string& label : targets.windows->labels()) {
+    if (auto state = targets.windows->state(label)) {
+      list.push_back(Json{{"label", label}, {"visible", state->visible}, {"focused", state->focused}});
+    }
+  }
+  return list;
+}
+
+using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
+
+const std::map<std::string, Action, std::less<>>& actions() {
+  static const std::map<std::string, Action, std::less<>> kActions = {
+      {"create-app", create_app},       {"focus-app", focus_app},   {"type", type_text},
+      {"key", press_key},               {"settle", settle},         {"app-text", app_text},
+      {"set-clipboard", set_clipboard}, {"clipboard", clipboard},   {"press-shortcut", press_shortcut},
+      {"advance-clock", advance_clock}, {"windows", windows},
+  };
+  return kActions;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<TestControl>> TestControl::create(TestControlTargets targets) {
+  TAVRELO_ASSIGN_OR_RETURN(std::string token, generate_secure_token());
+  return std::make_unique<TestControl>(std::move(targets), std::move(token));
+}
+
+TestControl::TestControl(TestControlTargets targets, std::string token)
+    : targets_(std::move(targets)), token_(std::move(token)) {}
+
+Result<Json> TestControl::perform(std::string_view action, const Json& arguments) {
+  auto it = actions().find(action);
+  if (it == actions().end()) return Error("Unknown test-control action " + std::string(action));
+  return it->second(targets_, arguments.is_object() ? arguments : Json::object());
+}
+
+void TestControl::install(httplib::Server& server) {
+  server.Post(R"(/__test/.+)", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!secure_tokens_equal(request.get_header_value(http::kTestControlHeader), token_)) {
+      return http::reply_error(response, http::status::kUnauthorized, "Missing or invalid test-control token");
+    }
+    Json arguments = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
+    if (arguments.is_discarded()) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
+    Result<Json> outcome = perform(decoded_target_path(request.target).substr(kPrefix.size()), arguments);
+    if (!outcome) return http::reply_error(response, http::status::kBadRequest, outcome.error_text());
+    http::reply_json(response, http::status::kOk, *outcome);
+  });
+}
+
+}  // namespace tavrelo::host

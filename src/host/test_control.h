@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "utils/clock.h"
+#include "utils/json.h"
+#include "utils/result.h"
+
+namespace tavrelo::platform::sim {
+class SimDesktop;
+}
+
+namespace httplib {
+class Server;
+}
+
+namespace tavrelo::host {
+
+class GlobalShortcuts;
+class WindowRegistry;
+
+// What the test control drives. The desktop and the clock are optional: without them the
+// actions that need them fail.
+struct TestControlTargets {
+  platform::sim::SimDesktop* desktop = nullptr;
+  GlobalShortcuts* shortcuts = nullptr;
+  WindowRegistry* windows = nullptr;
+  std::shared_ptr<ManualClock> clock;
+};
+
+// Remote control for end-to-end tests, present only when the program runs with test control:
+// `POST /__test/{action}` with a JSON argument object and the header X-Tavrelo-Test-Control
+// carrying this control's own random token. Actions:
+//   create-app {exe, title?, terminal?} -> {window, pid}    focus-app {exe}
+//   type {text, perKeyMs?}    key {chord, times?}    settle {}
+//   app-text {exe?} -> {exe, text, injection_log, paste_log}   (the focused app without exe)
+//   set-clipboard {text}    clipboard {} -> {text}
+//   press-shortcut {shortcut, state?: "press"|"release"|"tap"} -> {delivered}
+//   advance-clock {ms} -> {now_ms}    windows {} -> [{label, visible, focused}]
+class TestControl {
+ public:
+  // Fails when no token can be drawn.
+  static Result<std::unique_ptr<TestControl>> create(TestControlTargets targets);
+  TestControl(TestControlTargets targets, std::string token);
+
+  const std::string& token() const { return token_; }
+
+  Result<Json> perform(std::string_view action, const Json& arguments);
+  void install(httplib::Server& server);
+
+ private:
+  TestControlTargets targets_;
+  std::string token_;
+};
+
+}  // namespace tavrelo::host

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "commands/registry.h"
+#include "commands/router.h"
+#include "host/host.h"
+#include "host/labels.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
+#include "support/temp_dir.h"
+#include "utils/runtime.h"
+
+namespace tavrelo::host {
+namespace {
+
+std::vector<PageEvent> drain(EventSubscription& subscription) {
+  ManualClock clock;
+  std::vector<PageEvent> events;
+  while (auto event = subscription.next(clock, Clock::Duration::zero())) events.push_back(*event);
+  return events;
+}
+
+// A host on a sim desktop and a manual clock, with an empty command registry.
+class HostOnSimDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::PlatformOptions platform_options;
+    platform_options.data_dir = temp_ / "data";
+    platform_options.profile_root = temp_ / "profile";
+    platform_options.clock = clock_;
+    auto platform = platform::make_platform("sim", std::move(platform_options));
+    ASSERT_TRUE(platform.ok()) << platform.error_text();
+    platform_ = std::move(platform).value();
+    router_ = std::make_unique<commands::Router>(std::make_shared<commands::CommandRegistry>(), runtime_);
+  }
+
+  void start_host(bool test_control) {
+    HostOptions options;
+    options.data_dir = temp_ / "data";
+    options.test_control = test_control;
+    options.manual_clock = clock_;
+    options.clock = clock_;
+    host_ = std::make_unique<Host>(std::move(options), *router_, platform_.get());
+    Status started = host_->start();
+    ASSERT_TRUE(started.ok()) << started.error_text();
+  }
+
+  httplib::Result control(std::string_view action, const Json& arguments, std::optional<std::string> token) {
+    httplib::Client client("127.0.0.1", host_->port());
+    client.set_tcp_nodelay(true);
+    httplib::Headers headers;
+    if (token) headers.emplace("X-Tavrelo-Test-Control", *token);
+    return client.Post(("/__test/" + std::string(action)).c_str(), headers, arguments.dump(), "application/json");
+  }
+
+  Json control_ok(std::string_view action, const Json& arguments = Json::object()) {
+    auto reply = control(action, arguments, host_->test_control_token());
+    EXPECT_TRUE(reply) << action;
+    if (!reply) return nullptr;
+    EXPECT_EQ(reply->status, 200) << action << ": " << reply->body;
+    return Json::parse(reply->body, nullptr, false);
+  }
+
+  ::tavrelo::testing::TempDir temp_;
+  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
+  std::unique_ptr<platform::Platform> platform_;
+  runtime::Runtime runtime_{1, 1};
+  std::unique_ptr<commands::Router> router_;
+  std::unique_ptr<Host> host_;
+};
+
+TEST_F(HostOnSimDesktop, WindowFocusReachesThePageAndDestructionEndsItsStreams) {
+  start_host(false);
+  WindowOptions main;
+  main.label = "main";
+  main.visible = false;
+  ASSERT_TRUE(host_->windows().create(main).ok());
+  auto stream = host_->events().subscribe("main");
+
+  ASSERT_TRUE(host_->windows().show("main").ok());
+  ASSERT_TRUE(host_->windows().set_focus("main").ok());
+  host_->windows().clear_focus();
+  EXPECT_EQ(drain(*stream), (std::vector<PageEvent>{{"window:focus-changed", true}, {"window:focus-changed", false}}));
+
+  ASSERT_TRUE(host_->windows().destroy("main").ok());
+  EXPECT_TRUE(stream->closed());
+}
+
+TEST_F(HostOnSimDesktop, WindowUrlLoadsTheBootDocumentWithTheWindowsIdentity) {
+  start_host(false);
+  WindowOptions menu;
+  menu.label = "magic-menu";
+  ASSERT_TRUE(host_->windows().create(menu).ok());
+  auto url = host_->window_url("magic-menu");
+  ASSERT_TRUE(url.ok());
+  std::string origin = "http://127.0.0.1:" + std::to_string(host_->port());
+  std::string token = *host_->windows().token_of("magic-menu");
+  EXPECT_EQ(*url, origin + "/?window=magic-menu&wt=" + token);
+
+  httplib::Client client(origin);
+  auto page = client.Get(url->substr(origin.size()).c_str());
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("content=\"" + token + "\""), std::string::npos);
+  EXPECT_FALSE(host_->window_url("main").ok());
+}
+
+TEST_F(HostOnSimDesktop, TestControlTypesIntoASimAppAndReadsItBack) {
+  start_host(true);
+  Json app = control_ok("create-app", {{"exe", "notepad.exe"}, {"title", "Notes"}});
+  EXPECT_TRUE(app.contains("window"));
+  control_ok("type", {{"text", "hello world"}});
+  control_ok("key", {{"chord", "backspace"}, {"times", 5}});
+  control_ok("settle");
+  Json text = control_ok("app-text", {{"exe", "notepad.exe"}});
+  EXPECT_EQ(text["text"], "hello ");
+  EXPECT_EQ(control_ok("app-text")["text"], "hello ") << "the focused application by default";
+}
+
+TEST_F(HostOnSimDesktop, TestControlSetsTheClipboardPressesShortcutsAndAdvancesTheClock) {
+  start_host(true);
+  control_ok("set-clipboard", {{"text", "copied elsewhere"}});
+  EXPECT_EQ(control_ok("clipboard")["text"], "copied elsewhere");
+
+  int presses = 0;
+  ASSERT_TRUE(host_->shortcuts().register_text("Ctrl+[", [&](const ShortcutEvent& event) {
+    if (event.state == ShortcutState::pressed) ++presses;
+  }).ok());
+  EXPECT_EQ(control_ok("press-shortcut", {{"shortcut", "ctrl+bracketleft"}})["delivered"], true);
+  EXPECT_EQ(control_ok("press-shortcut", {{"shortcut", "Ctrl+]"}})["delivered"], false);
+  EXPECT_EQ(presses, 1);
+
+  auto before = clock_->steady_now();
+  control_ok("advance-clock", {{"ms", 300000}});
+  EXPECT_EQ(clock_->steady_now() - before, std::chrono::seconds(300));
+}
+
+TEST_F(HostOnSimDesktop, TestControlErrorsAreReportedAsText) {
+  start_host(true);
+  auto reply = control("focus-app", {{"exe", "missing.exe"}}, host_->test_control_token());
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 400);
+  EXPECT_EQ(Json::parse(reply->body), Json("No application missing.exe"));
+  reply = control("explode", Json::object(), host_->test_control_token());
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(Json::parse(reply->body), Json("Unknown test-control action explode"));
+}
+
+TEST_F(HostOnSimDesktop, TestControlRefusesRequestsWithoutItsToken) {
+  start_host(true);
+  std::string window_token;
+  WindowOptions main;
+  main.label = "main";
+  ASSERT_TRUE(host_->windows().create(main).ok());
+  window_token = *host_->windows().token_of("main");
+
+  for (std::optional<std::string> token : {std::optional<std::string>{}, std::optional<std::string>{window_token},
+                                           std::optional<std::string>{std::string(64, 'f')}}) {
+    auto reply = control("create-app", {{"exe", "intruder.exe"}}, token);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 401);
+    EXPECT_EQ(Json::parse(reply->body), Json("Missing or invalid test-control token"));
+  }
+  EXPECT_FALSE(platform_->sim()->find_app("intruder.exe")) << "a refused request reached the desktop";
+}
+
+TEST_F(HostOnSimDesktop, TestControlIsAbsentUnlessEnabled) {
+  start_host(false);
+  EXPECT_FALSE(host_->test_control_token());
+  EXPECT_FALSE(std::filesystem::exists(temp_ / "data" / kTestControlTokenFile));
+  auto reply = control("create-app", {{"exe", "intruder.exe"}}, std::string(64, 'a'));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 404);
+  EXPECT_FALSE(platform_->sim()->find_app("intruder.exe"));
+}
+
+TEST_F(HostOnSimDesktop, TestControlTokenFileIsPrivateAndRemovedOnStop) {
+  start_host(true);
+  std::filesystem::path file = temp_ / "data" / kTestControlTokenFile;
+  std::ifstream in(file);
+  std::string token;
+  in >> token;
+  EXPECT_EQ(token, host_->test_control_token());
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  host_->stop();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(HostOnSimDesktop, MainThreadQueueRunsPostedWindowWork) {
+  start_host(false);
+  std::thread loop([this] { host_->run(); });
+  auto created = host_->main_thread().run_on_main_and_wait([this] {
+    WindowOptions options;
+    options.label = "magic-menu";
+    return host_->windows().create(options).ok();
+  });
+  host_->quit();
+  loop.join();
+  ASSERT_TRUE(created.ok());
+  EXPECT_TRUE(*created);
+  EXPECT_TRUE(host_->windows().exists("magic-menu"));
+}
+
+}  // namespace
+}  // namespace tavrelo::host
