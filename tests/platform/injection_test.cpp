@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "hook_thread.h"
 #include "platform/clipboard_access.h"
 #include "platform/clipboard_formats.h"
@@ -198,6 +200,24 @@ TEST_F(InjectionTest, RecordsGoToTheApplicationInFrontWhenEachIsProcessed) {
   send(unicode_text(u"y"));
   EXPECT_EQ(desktop_->app_text(other.window), "x");
   EXPECT_EQ(text(), "y");
+}
+
+TEST_F(InjectionTest, AUserTypesOneKeyPerIntervalOfTheClock) {
+  std::thread user([&] { desktop_->type_text("abc", std::chrono::milliseconds(40)); });
+  const auto wait_for_text = [&](const std::string& expected) {
+    for (int spin = 0; spin < 10000 && text() != expected; ++spin)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return text();
+  };
+  EXPECT_EQ(wait_for_text("a"), "a");
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(text(), "a") << "the next key waits for the clock";
+  clock_->advance(std::chrono::milliseconds(40));
+  EXPECT_EQ(wait_for_text("ab"), "ab");
+  clock_->advance(std::chrono::milliseconds(40));
+  EXPECT_EQ(wait_for_text("abc"), "abc");
+  clock_->advance(std::chrono::milliseconds(40));
+  user.join();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ void SimDesktop::settle() {
 }
 
 void SimDesktop::type_text(std::string_view text, Clock::Duration per_key) {
+  // Keys follow a schedule from the start, so a clock moved on meanwhile is not lost.
+  Clock::SteadyTime next_key = core_.clock->steady_now();
   for (char32_t ch : utf8_to_utf32(text)) {
     LayoutId layout = layout::kUnitedStates;
     {
@@ -31,7 +33,12 @@ void SimDesktop::type_text(std::string_view text, Clock::Duration per_key) {
       if (const SimApp* app = core_.foreground_app()) layout = app->setup.layout;
     }
     user_input(as_items(strokes_for_char(ch, layout)));
-    if (per_key > Clock::Duration::zero()) core_.clock->sleep_for(per_key);
+    if (per_key <= Clock::Duration::zero()) continue;
+    next_key += per_key;
+    std::mutex mutex;
+    std::condition_variable never_notified;
+    std::unique_lock lock(mutex);
+    core_.clock->wait_until(lock, never_notified, next_key, [] { return false; });
   }
 }
 
