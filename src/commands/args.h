@@ -6,9 +6,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "commands/arg_decoders.h"
 #include "commands/payload.h"
 #include "utils/json.h"
+#include "utils/json_reader.h"
+#include "utils/json_record.h"
 #include "utils/result.h"
 
 namespace tavrelo::commands {
@@ -17,8 +18,10 @@ namespace tavrelo::commands {
 // parameter order and returns at the first failure, so the first failing argument is the one
 // the page is told about. Members no argument asks for are ignored.
 //
-// T: std::string, std::int64_t, std::uint32_t, bool, double, Json (any value), std::vector of
-// those, and records that provide `decode_arg` (see arg_decoders.h).
+// Values are read by the strict JSON reader, whose messages the page receives for a value of the
+// wrong shape ("invalid type: integer `5`, expected a string"); integers come only from numbers
+// without a fraction inside the type's range. T: text, booleans, integers, floats, Json (any
+// value), vectors, string maps, and records and enumerations described in utils/json_record.h.
 class Args {
  public:
   Args(std::string command, Payload payload);
@@ -29,7 +32,7 @@ class Args {
     auto member = member_for(key);
     if (!member) return member.error();
     if (*member == nullptr) return missing_key(key);
-    auto decoded = decode_arg(**member, std::type_identity<T>{});
+    auto decoded = json::read_value<T>(**member);
     if (!decoded) return argument_error(key, decoded.error_text());
     return decoded;
   }
@@ -40,7 +43,7 @@ class Args {
     auto member = member_for(key);
     if (!member) return member.error();
     if (*member == nullptr || (*member)->is_null()) return std::optional<T>{};
-    auto decoded = decode_arg(**member, std::type_identity<T>{});
+    auto decoded = json::read_value<T>(**member);
     if (!decoded) return argument_error(key, decoded.error_text());
     return std::optional<T>(std::move(decoded).value());
   }

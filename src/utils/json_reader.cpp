@@ -1,5 +1,7 @@
 #include "utils/json_reader.h"
 
+#include "utils/json_value_text.h"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -8,48 +10,6 @@
 namespace tavrelo::json {
 
 namespace {
-
-std::string quote_text(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char escaped[12];
-          std::snprintf(escaped, sizeof escaped, "\\u{%x}", c);
-          out += escaped;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string format_float(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
-}
 
 Result<Json> read_any(Reader& reader) {
   const Token& token = reader.next();
@@ -149,9 +109,9 @@ std::string describe_unexpected(const Token& token) {
     case Token::Kind::Unsigned:
       return "integer `" + std::to_string(token.unsigned_integer) + "`";
     case Token::Kind::Float:
-      return "floating point `" + format_float(token.floating) + "`";
+      return "floating point `" + float_text(token.floating) + "`";
     case Token::Kind::String:
-      return "string " + quote_text(token.text);
+      return "string " + quoted_text(token.text);
     case Token::Kind::BeginObject:
       return "map";
     case Token::Kind::BeginArray:

@@ -6,22 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/json_shape_error.h"
-
-// A record of another area, decoded through the overload point.
 namespace tavrelo::sample_area {
-
-struct Size {
-  std::int64_t width = 0;
-};
-
-Result<Size> decode_arg(const Json& value, std::type_identity<Size>) {
-  if (!value.is_object()) return Error{commands::invalid_type_message(value, "struct Size")};
-  if (!value.contains("width")) return Error{"missing field `width`"};
-  auto width = commands::decode_arg(value["width"], std::type_identity<std::int64_t>{});
-  if (!width) return width.error();
-  return Size{*width};
-}
 
 // A record described for the strict reader.
 struct PasswordOptions {
@@ -43,29 +28,6 @@ struct tavrelo::json::RecordTraits<tavrelo::sample_area::PasswordOptions> {
 
 namespace tavrelo::commands {
 namespace {
-
-using sample_area::Size;
-
-TEST(Args, RecordsDecodeThroughTheirOwnOverload) {
-  const Args args(
-      "vault_generate_password",
-      Json::parse(R"({"options": {"width": 12}, "many": [{"width": 1}, {"width": 2}], "bad": 3})"));
-  auto one = args.required<Size>("options");
-  ASSERT_TRUE(one.ok()) << one.error_text();
-  EXPECT_EQ(one->width, 12);
-
-  auto many = args.required<std::vector<Size>>("many");
-  ASSERT_TRUE(many.ok()) << many.error_text();
-  ASSERT_EQ(many->size(), 2u);
-  EXPECT_EQ((*many)[1].width, 2);
-
-  EXPECT_EQ(args.required<Size>("bad").error_text(),
-            "invalid args `bad` for command `vault_generate_password`: invalid type: integer `3`, expected "
-            "struct Size");
-  auto absent = args.optional<Size>("missing");
-  ASSERT_TRUE(absent.ok());
-  EXPECT_FALSE(absent->has_value());
-}
 
 TEST(Args, RecordsDescribedForTheStrictReaderDecodeWithIt) {
   using sample_area::PasswordOptions;

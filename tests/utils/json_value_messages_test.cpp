@@ -1,5 +1,3 @@
-#include "commands/json_shape_error.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/arg_decoders.h"
+#include "utils/json_reader.h"
+#include "utils/json_value_text.h"
 
-namespace tavrelo::commands {
+namespace tavrelo::json {
 namespace {
 
 using DecodeError = std::function<std::string(const Json&)>;
@@ -18,7 +17,7 @@ using DecodeError = std::function<std::string(const Json&)>;
 template <typename T>
 DecodeError error_of() {
   return [](const Json& value) {
-    auto decoded = decode_arg(value, std::type_identity<T>{});
+    auto decoded = read_value<T>(value);
     return decoded.ok() ? std::string("accepted") : decoded.error_text();
   };
 }
@@ -29,7 +28,7 @@ struct ShapeCase {
   std::string expected;
 };
 
-TEST(JsonShapeError, WrongShapesUseTheReadersMessages) {
+TEST(JsonValueMessages, WrongShapesUseTheReadersMessages) {
   const std::vector<ShapeCase> cases = {
       {"5", error_of<std::string>(), "invalid type: integer `5`, expected a string"},
       {"-3", error_of<std::string>(), "invalid type: integer `-3`, expected a string"},
@@ -56,7 +55,7 @@ TEST(JsonShapeError, WrongShapesUseTheReadersMessages) {
   }
 }
 
-TEST(JsonShapeError, IntegersMustFitTheirType) {
+TEST(JsonValueMessages, IntegersMustFitTheirType) {
   const std::vector<ShapeCase> cases = {
       {"-1", error_of<std::uint32_t>(), "invalid value: integer `-1`, expected u32"},
       {"4294967296", error_of<std::uint32_t>(), "invalid value: integer `4294967296`, expected u32"},
@@ -75,18 +74,18 @@ TEST(JsonShapeError, IntegersMustFitTheirType) {
   }
 }
 
-TEST(JsonShapeError, ValuesBuiltInCodeDecodeLikeParsedOnes) {
+TEST(JsonValueMessages, ValuesBuiltInCodeDecodeLikeParsedOnes) {
   // Json(7) is stored as a signed integer; Json(7u) as unsigned: both are the integer 7.
-  EXPECT_EQ(*decode_arg(Json(7), std::type_identity<std::uint32_t>{}), 7u);
-  EXPECT_EQ(*decode_arg(Json(7u), std::type_identity<std::int64_t>{}), 7);
+  EXPECT_EQ(*read_value<std::uint32_t>(Json(7)), 7u);
+  EXPECT_EQ(*read_value<std::int64_t>(Json(7u)), 7);
   EXPECT_EQ(error_of<std::uint32_t>()(Json(-7)), "invalid value: integer `-7`, expected u32");
-  EXPECT_EQ(*decode_arg(Json(-7), std::type_identity<double>{}), -7.0);
-  EXPECT_EQ(*decode_arg(Json::parse("[1, 2.5]"), std::type_identity<std::vector<double>>{}),
+  EXPECT_EQ(*read_value<double>(Json(-7)), -7.0);
+  EXPECT_EQ(*read_value<std::vector<double>>(Json::parse("[1, 2.5]")),
             (std::vector<double>{1.0, 2.5}));
-  EXPECT_EQ(*decode_arg(Json(nullptr), std::type_identity<Json>{}), Json(nullptr));
+  EXPECT_EQ(*read_value<Json>(Json(nullptr)), Json(nullptr));
 }
 
-TEST(JsonShapeError, FloatsPrintShortestPositionalWithADecimal) {
+TEST(JsonValueMessages, FloatsPrintShortestPositionalWithADecimal) {
   const std::vector<std::pair<double, std::string>> cases = {
       {1.0, "1.0"},
       {1.5, "1.5"},
@@ -106,4 +105,4 @@ TEST(JsonShapeError, FloatsPrintShortestPositionalWithADecimal) {
 }
 
 }  // namespace
-}  // namespace tavrelo::commands
+}  // namespace tavrelo::json

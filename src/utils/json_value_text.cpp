@@ -1,17 +1,13 @@
-#include "commands/json_shape_error.h"
+#include "utils/json_value_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <string>
+#include <iterator>
 
-namespace tavrelo::commands {
+namespace tavrelo::json {
 
 namespace {
-
-std::string with_backticks(std::string_view text) {
-  return "`" + std::string(text) + "`";
-}
 
 // Positional rendering of scientific digits d.ddd × 10^exponent.
 std::string positional(std::string_view digits, int exponent) {
@@ -110,37 +106,4 @@ std::string quoted_text(std::string_view text) {
   return out + "\"";
 }
 
-std::string describe_json_value(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-    case Json::value_t::discarded:
-      return "null";
-    case Json::value_t::boolean:
-      return "boolean " + with_backticks(value.get<bool>() ? "true" : "false");
-    case Json::value_t::number_integer:
-      return "integer " + with_backticks(std::to_string(value.get<std::int64_t>()));
-    case Json::value_t::number_unsigned:
-      return "integer " + with_backticks(std::to_string(value.get<std::uint64_t>()));
-    case Json::value_t::number_float:
-      return "floating point " + with_backticks(float_text(value.get<double>()));
-    case Json::value_t::string:
-      return "string " + quoted_text(value.get_ref<const std::string&>());
-    case Json::value_t::binary:
-      return "byte array";
-    case Json::value_t::array:
-      return "sequence";
-    case Json::value_t::object:
-      return "map";
-  }
-  return "null";
-}
-
-std::string invalid_type_message(const Json& value, std::string_view expected) {
-  return "invalid type: " + describe_json_value(value) + ", expected " + std::string(expected);
-}
-
-std::string invalid_value_message(const Json& value, std::string_view expected) {
-  return "invalid value: " + describe_json_value(value) + ", expected " + std::string(expected);
-}
-
-}  // namespace tavrelo::commands
+}  // namespace tavrelo::json
