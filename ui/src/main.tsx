@@ -7,4 +7,4 @@ import { loadAudioFeedbackPreference } from './services/sound';
 // modules that fail to load.
 void loadAudioFeedbackPreference();
 registerModuleLoadRecovery();
-bootPage();
+void bootPage();

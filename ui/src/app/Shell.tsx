@@ -1,18 +1,15 @@
-import { Suspense } from 'react';
+import { Suspense, type ComponentType } from 'react';
 import { ToastProvider } from '../services/toast';
 import { ErrorBoundary } from './ErrorBoundary';
-import type { ViewId } from './routes';
-import { VIEW_COMPONENTS, VIEW_PROPS } from './viewModules';
 
-// What wraps every view, outermost first. The loading placeholder is nothing: the window stays
-// empty (transparent for overlays) until the view's module has arrived.
-export function Shell({ view }: { view: ViewId }) {
-  const View = VIEW_COMPONENTS[view];
+// What wraps every view, outermost first. The loading boundary shows nothing, so a window stays
+// empty (transparent for overlays) while anything below it still loads.
+export function Shell({ View, viewProps = {} }: { View: ComponentType<object>; viewProps?: object }) {
   return (
     <ErrorBoundary>
       <ToastProvider>
         <Suspense fallback={null}>
-          <View {...(VIEW_PROPS[view] ?? {})} />
+          <View {...viewProps} />
         </Suspense>
       </ToastProvider>
     </ErrorBoundary>

@@ -4,12 +4,17 @@ import { initTheme } from '../services/theme';
 import { applyOverlayTreatment } from './overlay';
 import { isOverlayWindow, viewForLabel } from './routes';
 import { Shell } from './Shell';
+import { loadView, VIEW_PROPS } from './viewModules';
 
-export function bootPage(): void {
+// The window stays empty until its view's module has arrived; rendering it only then (rather
+// than suspending on a lazy component) spares React's reveal delay on the first paint.
+export async function bootPage(): Promise<void> {
   initTheme();
   const label = windowLabel();
   if (isOverlayWindow(label, window.location.search)) applyOverlayTreatment();
   const container = document.getElementById('root');
   if (!container) return;
-  createRoot(container).render(<Shell view={viewForLabel(label)} />);
+  const view = viewForLabel(label);
+  const View = await loadView(view);
+  createRoot(container).render(<Shell View={View} viewProps={VIEW_PROPS[view]} />);
 }

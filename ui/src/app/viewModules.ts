@@ -1,26 +1,40 @@
-import { lazy, type ComponentType } from 'react';
+import type { ComponentType } from 'react';
 import InputVariableModal from '../views/InputVariableModal';
 import type { ViewId } from './routes';
 
-// Each view is a page module of its own, fetched on first render; the input form is part of
-// the entry module so that the input window shows without a further fetch.
-export const VIEW_COMPONENTS: Record<ViewId, ComponentType<object>> = {
-  MagicMenu: lazy(() => import('../views/MagicMenu')),
-  ClipboardMagicMenu: lazy(() => import('../views/ClipboardMagicMenu')),
-  DownloadsMagicMenu: lazy(() => import('../views/DownloadsMagicMenu')),
-  AiSnippetMagicMenu: lazy(() => import('../views/AiSnippetMagicMenu')),
-  FloatingIcon: lazy(() => import('../views/FloatingIcon')),
-  FloatingSidebar: lazy(() => import('../views/FloatingSidebar')),
-  AiChatbot: lazy(() => import('../views/AiChatbot')),
-  InputVariableModal,
-  MfaMagicMenu: lazy(() => import('../views/MfaMagicMenu')),
-  MagicMenuTasks: lazy(() => import('../views/MagicMenuTasks')),
-  SpeechRecordingOverlay: lazy(() => import('../views/SpeechRecordingOverlay')),
-  PomodoroOverlayStandalone: lazy(() => import('../views/PomodoroOverlayStandalone')),
-  GhostTextOverlay: lazy(() => import('../views/GhostTextOverlay')),
-  App: lazy(() => import('../views/App')),
+type ViewModule = { default: ComponentType<object> };
+
+// Each view is a page module of its own, fetched when its window boots; the input form is part
+// of the entry module so that the input window shows without a further fetch.
+export const VIEW_LOADERS: Record<ViewId, () => Promise<ViewModule>> = {
+  MagicMenu: () => import('../views/MagicMenu'),
+  ClipboardMagicMenu: () => import('../views/ClipboardMagicMenu'),
+  DownloadsMagicMenu: () => import('../views/DownloadsMagicMenu'),
+  AiSnippetMagicMenu: () => import('../views/AiSnippetMagicMenu'),
+  FloatingIcon: () => import('../views/FloatingIcon'),
+  FloatingSidebar: () => import('../views/FloatingSidebar'),
+  AiChatbot: () => import('../views/AiChatbot'),
+  InputVariableModal: () => Promise.resolve({ default: InputVariableModal }),
+  MfaMagicMenu: () => import('../views/MfaMagicMenu'),
+  MagicMenuTasks: () => import('../views/MagicMenuTasks'),
+  SpeechRecordingOverlay: () => import('../views/SpeechRecordingOverlay'),
+  PomodoroOverlayStandalone: () => import('../views/PomodoroOverlayStandalone'),
+  GhostTextOverlay: () => import('../views/GhostTextOverlay'),
+  App: () => import('../views/App'),
 };
 
 export const VIEW_PROPS: Partial<Record<ViewId, object>> = {
   SpeechRecordingOverlay: { standalone: true },
 };
+
+// The view's component once its module has arrived. A module that cannot be fetched becomes a
+// component that throws the failure, so that the error boundary shows it.
+export function loadView(view: ViewId, loaders = VIEW_LOADERS): Promise<ComponentType<object>> {
+  return loaders[view]().then(
+    (module) => module.default,
+    (error: unknown) =>
+      function UnavailableView(): never {
+        throw error;
+      },
+  );
+}

@@ -1,0 +1,91 @@
+// End-to-end checks of the page shell against the running program's page server.
+// TAVRELO_MAIN_URL is the main window's address the program printed (with its window token).
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser } from './browser.mjs';
+
+const mainUrl = process.env.TAVRELO_MAIN_URL;
+if (!mainUrl) throw new Error('TAVRELO_MAIN_URL is not set; run tests/e2e/run.sh');
+const origin = new URL(mainUrl).origin;
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function openPage(url) {
+  const page = await browser.context.newPage();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  page.on('pageerror', (error) => problems.push(String(error)));
+  const response = await page.goto(url, { waitUntil: 'load' });
+  return { page, response, problems };
+}
+
+describe('main window', () => {
+  it('boots the main frame, not as an overlay, under the policy, with a working bridge', async () => {
+    const { page, response, problems } = await openPage(mainUrl);
+    await page.locator('[data-view="App"]').waitFor();
+    const policy = response.headers()['content-security-policy'] ?? '';
+    assert.match(policy, /script-src 'self' 'wasm-unsafe-eval' .*'sha256-/);
+    assert.equal(await page.title(), 'Tavrelo — Smart Text Expander');
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains('is-overlay')), false);
+    assert.ok(['dark', 'light'].includes(await page.getAttribute('html', 'data-theme')));
+    // The sound switch is read through the bridge at start; a refused or failed call logs.
+    await page.waitForTimeout(200);
+    const own = problems.filter((text) => !text.includes('fonts.googleapis.com') && !text.includes('ERR_NAME_NOT_RESOLVED'));
+    assert.deepEqual(own, []);
+    await page.close();
+  });
+
+  it('paints the stored light theme, and follows a theme change made in another window', async () => {
+    const { page } = await openPage(mainUrl);
+    await page.evaluate(() => localStorage.setItem('tavrelo-theme', 'light'));
+    await page.reload();
+    assert.equal(await page.getAttribute('html', 'data-theme'), 'light');
+    const other = await browser.context.newPage();
+    await other.goto(`${origin}/?window=magic-menu`);
+    await page.evaluate(() => localStorage.setItem('tavrelo-theme', 'dark'));
+    await other.waitForFunction(() => document.documentElement.getAttribute('data-theme') === 'dark');
+    await other.close();
+    await page.evaluate(() => localStorage.removeItem('tavrelo-theme'));
+    await page.close();
+  });
+});
+
+describe('pop-up windows', () => {
+  it('shows the view of the label on a transparent page', async () => {
+    const { page } = await openPage(`${origin}/?window=clipboard_menu`);
+    await page.locator('[data-view="ClipboardMagicMenu"]').waitFor();
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    assert.equal(background, 'rgba(0, 0, 0, 0)');
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains('is-overlay')), true);
+    await page.close();
+  });
+
+  it('answers a missing file with the boot document', async () => {
+    const { response, page } = await openPage(`${origin}/audio/trash_001.ogg`);
+    assert.equal(response.status(), 200);
+    assert.match(response.headers()['content-type'] ?? '', /text\/html/);
+    await page.close();
+  });
+
+  it('reloads once with a fresh "t" when a view module fails, then shows the error panel', async () => {
+    const page = await browser.context.newPage();
+    await page.route(/\/assets\/MagicMenu-[^/]+\.js$/, (route) => route.abort());
+    await page.goto(`${origin}/?window=magic-menu&t=1`);
+    const panel = page.getByRole('alert');
+    await panel.waitFor();
+    assert.match(await panel.innerText(), /Something went wrong/);
+    assert.match(await panel.innerText(), /dynamically imported module/);
+    const url = new URL(page.url());
+    assert.equal(url.searchParams.get('window'), 'magic-menu');
+    assert.notEqual(url.searchParams.get('t'), '1', 'the automatic reload replaced "t"');
+    await page.close();
+  });
+});
