@@ -58,8 +58,8 @@ function collectTable(lines: string[], start: number): { block: Block; next: num
   return { block: { kind: 'table', header, rows: body }, next: index };
 }
 
-function lineBlocks(piece: string, blocks: Block[]): void {
-  const lines = piece.split('\n');
+function lineBlocks(segment: string, blocks: Block[]): void {
+  const lines = segment.split('\n');
   let index = 0;
   while (index < lines.length) {
     const line = lines[index]!;
@@ -85,8 +85,8 @@ function lineBlocks(piece: string, blocks: Block[]): void {
   }
 }
 
-function mathAndLineBlocks(piece: string, blocks: Block[]): void {
-  for (const part of piece.split(DISPLAY_MATH)) {
+function mathAndLineBlocks(segment: string, blocks: Block[]): void {
+  for (const part of segment.split(DISPLAY_MATH)) {
     if (part === '') continue;
     if (part.startsWith('$$') && part.endsWith('$$') && part.length > 4) {
       blocks.push({ kind: 'displayMath', source: part.slice(2, -2).trim() });

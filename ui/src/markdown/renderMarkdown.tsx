@@ -79,7 +79,7 @@ function renderBlock(block: Block, key: number, context: CitationContext): React
 }
 
 // The page elements of a markdown text, for the caller to place in a container. Raw HTML is
-// never interpreted: every piece of the text ends up as text content.
+// never interpreted: all of the text ends up as text content.
 export function renderMarkdown(text: string, options: RenderMarkdownOptions = {}): ReactNode[] {
   if (!text) return [];
   const sources = options.sources ?? [];
