@@ -1,0 +1,89 @@
+#include "ollama/security.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "utils/log.h"
+
+namespace tavrelo::ollama {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tavrelo_lib::ollama::security";
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// The host of an http(s) URL, lower-cased, brackets of an IPv6 literal removed; none when the
+// scheme is another or the authority is malformed.
+std::optional<std::string> url_host(std::string_view url) {
+  const std::string lowered = lower_ascii(url);
+  std::string_view rest = lowered;
+  if (rest.starts_with("http://")) {
+    rest.remove_prefix(7);
+  } else if (rest.starts_with("https://")) {
+    rest.remove_prefix(8);
+  } else {
+    return std::nullopt;
+  }
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  if (authority.starts_with('[')) {
+    const auto close = authority.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    const auto after = authority.substr(close + 1);
+    if (!after.empty() && !after.starts_with(':')) return std::nullopt;
+    return std::string(authority.substr(1, close - 1));
+  }
+  return std::string(authority.substr(0, authority.find(':')));
+}
+
+bool is_trusted_ipv4(const std::array<std::uint8_t, 4>& a) {
+  const bool unspecified = a == std::array<std::uint8_t, 4>{0, 0, 0, 0};
+  const bool loopback = a == std::array<std::uint8_t, 4>{127, 0, 0, 1};
+  const bool private_10 = a[0] == 10;
+  const bool private_192 = a[0] == 192 && a[1] == 168;
+  const bool private_172 = a[0] == 172 && a[1] >= 16 && a[1] <= 31;
+  return unspecified || loopback || private_10 || private_192 || private_172;
+}
+
+bool is_trusted_ipv6(const std::array<std::uint8_t, 16>& a) {
+  const std::array<std::uint8_t, 16> loopback{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  const bool unique_local = (a[0] & 0xfe) == 0xfc;               // fc00::/7
+  const bool link_local = a[0] == 0xfe && (a[1] & 0xc0) == 0x80;  // fe80::/10
+  return a == loopback || unique_local || link_local;
+}
+
+bool is_trusted_host(const std::string& host) {
+  if (host == "169.254.169.254") return false;
+  if (host.size() >= kCloudMetadataSuffix.size() && host.ends_with(kCloudMetadataSuffix)) return false;
+  if (host == "localhost") return true;
+  std::array<std::uint8_t, 4> v4{};
+  if (inet_pton(AF_INET, host.c_str(), v4.data()) == 1) return is_trusted_ipv4(v4);
+  std::array<std::uint8_t, 16> v6{};
+  if (inet_pton(AF_INET6, host.c_str(), v6.data()) == 1) return is_trusted_ipv6(v6);
+  return false;
+}
+
+}  // namespace
+
+bool is_ollama_url_trusted(std::string_view url) {
+  const auto host = url_host(url);
+  if (host && is_trusted_host(*host)) return true;
+  log::warn(kLogTarget, "SECURITY: Ollama URL '" + std::string(url) +
+                            "' is not a trusted local/private address. Connecting to a remote server may allow it "
+                            "to access your snippet content. Consider using a local Ollama instance instead.");
+  return false;
+}
+
+}  // namespace tavrelo::ollama

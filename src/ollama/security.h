@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace tavrelo::ollama {
+
+// The refused instance-metadata domain suffix of a public cloud platform (25 characters).
+inline constexpr std::string_view kCloudMetadataSuffix = ".metadata.google.internal";
+
+// Whether the server address names this machine or a private network: the URL is parsed and its
+// host judged as an address (loopback, private and link-local ranges); a host name such as
+// "10.evil.example" is never trusted. Logs a warning for every untrusted address.
+bool is_ollama_url_trusted(std::string_view url);
+
+}  // namespace tavrelo::ollama
