@@ -1,0 +1,74 @@
+#include "services/embeddings/vector_cache.h"
+
+#include <mutex>
+
+#include "services/embeddings/embedding_store.h"
+#include "utils/log.h"
+
+namespace tavrelo::embeddings {
+
+Result<std::vector<SnippetVector>> EmbeddingCache::snapshot() const {
+  if (!ready()) return std::vector<SnippetVector>{};
+  if (broken()) return Error(std::string(kCacheReadLockFailed));
+  std::shared_lock lock(mutex_);
+  return std::vector<SnippetVector>(entries_.begin(), entries_.end());
+}
+
+void EmbeddingCache::insert(std::string uuid, EmbeddingVector vector) {
+  if (broken()) return;
+  std::unique_lock lock(mutex_);
+  entries_.insert_or_assign(std::move(uuid), std::move(vector));
+}
+
+void EmbeddingCache::remove(const std::string& uuid) {
+  if (broken()) return;
+  std::unique_lock lock(mutex_);
+  entries_.erase(uuid);
+}
+
+void EmbeddingCache::clear() {
+  if (broken()) return;
+  std::unique_lock lock(mutex_);
+  entries_.clear();
+}
+
+void EmbeddingCache::replace_all_and_mark_ready(std::vector<SnippetVector> entries) {
+  if (!broken()) {
+    std::unique_lock lock(mutex_);
+    entries_.clear();
+    for (auto& [uuid, vector] : entries) entries_.insert_or_assign(std::move(uuid), std::move(vector));
+  }
+  ready_.store(true, std::memory_order_release);
+}
+
+void EmbeddingCache::reset() {
+  std::unique_lock lock(mutex_);
+  entries_.clear();
+  ready_.store(false, std::memory_order_release);
+  broken_.store(false, std::memory_order_release);
+}
+
+EmbeddingCache& embedding_cache() {
+  static EmbeddingCache cache;
+  return cache;
+}
+
+Result<std::vector<SnippetVector>> snapshot_embedding_cache() { return embedding_cache().snapshot(); }
+
+void embedding_cache_insert(std::string uuid, EmbeddingVector vector) {
+  embedding_cache().insert(std::move(uuid), std::move(vector));
+}
+
+bool embedding_cache_ready() { return embedding_cache().ready(); }
+
+void warm_embedding_cache() {
+  auto loaded = load_enabled_snippet_embeddings();
+  if (!loaded.ok()) {
+    log::error("tavrelo_lib::setup", "Background embedding cache init failed: " + loaded.error_text());
+    return;
+  }
+  embedding_cache().replace_all_and_mark_ready(std::move(loaded).value());
+  log::info("tavrelo_lib::setup", "[EMBED] Embedding cache warmed in background — semantic search now available");
+}
+
+}  // namespace tavrelo::embeddings
