@@ -154,7 +154,7 @@ Status InputSessionStore::answer_session(std::string_view session_id, std::vecto
   return {};
 }
 
-Status InputSessionStore::submit_form(const std::map<std::string, std::string, std::less<>>& fields) {
+Status InputSessionStore::submit_form(const std::map<std::string, std::string>& fields) {
   std::string session_id;
   std::vector<std::string> values;
   {

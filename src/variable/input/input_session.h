@@ -45,7 +45,7 @@ class InputSessionStore {
   Status answer_session(std::string_view session_id, std::vector<std::string> values);
   // Answers the pending session from label -> value (missing labels answer ""); nothing pending
   // is not an error.
-  Status submit_form(const std::map<std::string, std::string, std::less<>>& fields);
+  Status submit_form(const std::map<std::string, std::string>& fields);
   void cancel_session(std::string_view session_id);
 
  private:
