@@ -71,9 +71,10 @@ Result<std::conditional_t<std::is_void_v<R>, std::monostate, R>> MainThread::run
   if (is_main_thread()) return invoke();
   auto promise = std::make_shared<std::promise<Value>>();
   std::future<Value> answer = promise->get_future();
-  // The promise is dropped unfulfilled when the loop quits first; the waiter then sees a broken
-  // promise, which becomes an error value here.
+  // Only the task owns the promise: when the loop quits first and drops the task, the waiter
+  // sees a broken promise, which becomes an error value here.
   TAVRELO_TRY(run_on_main([promise, invoke]() mutable { promise->set_value(invoke()); }));
+  promise.reset();
   try {
     return answer.get();
   } catch (const std::future_error&) {

@@ -53,7 +53,7 @@ Result<platform::sim::AppInfo> app_named(SimDesktop& desktop, const Json& argume
 
 Result<Json> create_app(const TestControlTargets& targets, const Json& arguments) {
   TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
-  platform::sim::AppSpec spec;
+  platform::sim::AppSetup spec;
   TAVRELO_ASSIGN_OR_RETURN(spec.exe_name, string_argument(arguments, "exe"));
   spec.title = platform::utf8_to_utf16(arguments.value("title", spec.exe_name));
   spec.terminal = arguments.value("terminal", false);
