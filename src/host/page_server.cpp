@@ -24,6 +24,8 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr std::size_t kWorkerThreads = 48;
 constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
 constexpr time_t kKeepAliveSeconds = 2;
+// A page makes many small calls; reconnecting every few requests would double their cost.
+constexpr std::size_t kKeepAliveRequests = 1000;
 
 }  // namespace
 
@@ -47,6 +49,7 @@ Status PageServer::start() {
   server_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkerThreads).release(); };
   server_->set_payload_max_length(kMaxBodyBytes);
   server_->set_keep_alive_timeout(kKeepAliveSeconds);
+  server_->set_keep_alive_max_count(kKeepAliveRequests);
   server_->set_tcp_nodelay(true);
   // The library's default also sets SO_REUSEPORT, which would let a second listener share our
   // port (and take our connections); a port in use must stay taken.
