@@ -12,9 +12,9 @@ namespace {
 std::string two_kilobyte_template() {
   const std::string prose =
       "Thank you for reaching out to our support team. We have looked into the matter you raised ";
-  const char* variables[] = {"#{clipboard}", "#{selection}", "#{date}", "#{time}", "#{password}",
-                             "#{password:24}", "#{random:yes|no|maybe}", "#{snippet:sig}", "#{date:%A}",
-                             "#{unknown}"};
+  const char* variables[] = {
+      "#{clipboard}",   "#{selection}",           "#{date}",        "#{time}",    "#{password}",
+      "#{password:24}", "#{random:yes|no|maybe}", "#{snippet:sig}", "#{date:%A}", "#{unknown}"};
   std::string text;
   for (int i = 0; i < 20; ++i) text += prose.substr(0, 90) + variables[i % 10] + " ";
   text += "#{cursor}";
@@ -24,7 +24,9 @@ std::string two_kilobyte_template() {
 
 void BM_EvaluateTwoKilobyteTemplate(benchmark::State& state) {
   TemplateServices services;
-  services.find_snippet_text = [](std::string_view) { return std::optional<std::string>("Best regards, Ann"); };
+  services.find_snippet_text = [](std::string_view) {
+    return std::optional<std::string>("Best regards, Ann");
+  };
   services.read_preference = [](std::string_view) { return std::optional<std::string>(); };
   const TemplateEvaluator evaluator(services);
   const std::string text = two_kilobyte_template();

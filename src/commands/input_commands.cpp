@@ -54,7 +54,8 @@ Result<Json> get_pending_input_session(const CommandCall&) {
 
 Result<Json> resolve_input_variable_session(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(ResolvedInputValues payload, call.args.required<ResolvedInputValues>("payload"));
-  return null_or_error(variable::input_sessions().answer_session(payload.session_id, std::move(payload.values)));
+  return null_or_error(
+      variable::input_sessions().answer_session(payload.session_id, std::move(payload.values)));
 }
 
 Result<Json> submit_input_form(const CommandCall& call) {

@@ -45,7 +45,8 @@ class InputSessionTest : public ::testing::Test {
   void SetUp() override { store = std::make_unique<InputSessionStore>(host(), clock); }
 
   std::future<Result<std::string>> start(std::string text) {
-    auto future = std::async(std::launch::async, [this, text] { return store->resolve_input_variables(text); });
+    auto future =
+        std::async(std::launch::async, [this, text] { return store->resolve_input_variables(text); });
     return future;
   }
 

@@ -31,10 +31,12 @@ TEST(InputVariables, CollectsDistinctLabelsWithTheFirstDefault) {
 }
 
 TEST(InputVariables, SubstitutesAnswersLiterallyAndUnescapesEscapedVariables) {
-  const std::string text = "\\#{input:Name} and #{input:Age} / #{input:Note|d} #{input:Note} #{input:Missing}";
+  const std::string text =
+      "\\#{input:Name} and #{input:Age} / #{input:Note|d} #{input:Note} #{input:Missing}";
   const std::vector<InputField> fields = {{"Age", std::nullopt}, {"Note", "d"}, {"Missing", std::nullopt}};
   std::string result = substitute_input_values(text, fields, {"42", "#{date}"});
-  EXPECT_EQ(result.find("#{date}"), std::string::npos) << "an answer must not reach the evaluator as a variable";
+  EXPECT_EQ(result.find("#{date}"), std::string::npos)
+      << "an answer must not reach the evaluator as a variable";
   restore_literal_hashes(result);
   EXPECT_EQ(result, "#{input:Name} and 42 / #{date} #{date} #{input:Missing}");
   EXPECT_EQ(substitute_input_values("#{input:Day|Mon}", {{"Day", "Mon"}}, {""}), "");

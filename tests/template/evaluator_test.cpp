@@ -30,13 +30,17 @@ class EvaluatorTest : public ::testing::Test {
       if (found == preferences.end()) return std::nullopt;
       return found->second;
     };
-    services.mask_sensitive_text = [](std::string_view prompt) { return "masked(" + std::string(prompt) + ")"; };
+    services.mask_sensitive_text = [](std::string_view prompt) {
+      return "masked(" + std::string(prompt) + ")";
+    };
     services.run_script = [this](std::string_view body) {
       scripts_run.emplace_back(body);
       auto found = script_results.find(std::string(body));
       return found == script_results.end() ? "ran:" + std::string(body) : found->second;
     };
-    services.has_inspect_variable = [](std::string_view text) { return text.find("#{inspect:") != std::string::npos; };
+    services.has_inspect_variable = [](std::string_view text) {
+      return text.find("#{inspect:") != std::string::npos;
+    };
     services.resolve_inspect_variables = [this](std::string_view, std::string_view selectors, bool) {
       inspect_selectors_seen = std::string(selectors);
       return inspect_replacements;
@@ -105,7 +109,8 @@ TEST_F(EvaluatorTest, NestingDepthIsLimitedToFiveLevels) {
   EXPECT_EQ(error_of("#{snippet:self}"), kNestingDepthExceeded);
   // Levels 1..5 below the expanded text evaluate; a sixth fails.
   for (int level = 1; level <= 5; ++level)
-    snippets["l" + std::to_string(level)] = level == 5 ? "bottom" : "#{snippet:l" + std::to_string(level + 1) + "}";
+    snippets["l" + std::to_string(level)] =
+        level == 5 ? "bottom" : "#{snippet:l" + std::to_string(level + 1) + "}";
   EXPECT_EQ(evaluate("#{snippet:l1}").text, "bottom");
   snippets["l5"] = "#{snippet:l6}";
   snippets["l6"] = "too deep";
@@ -174,11 +179,13 @@ TEST_F(EvaluatorTest, FetchedInspectTextIsLiteralAndNeedsTheSwitch) {
 
 TEST_F(EvaluatorTest, PasswordLengthsAndSharing) {
   const std::pair<std::string, std::size_t> cases[] = {
-      {"#{password}", 16}, {"#{password:4}", 8}, {"#{password:500}", 128},
-      {"#{password:99999999999999999999999}", 16}, {"#{password:20}", 20},
+      {"#{password}", 16},      {"#{password:4}", 8},
+      {"#{password:500}", 128}, {"#{password:99999999999999999999999}", 16},
+      {"#{password:20}", 20},
   };
   const std::set<char> allowed = [] {
-    const std::string all = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789!@#$%^&*()_+-=[]{}|;:,.<>?";
+    const std::string all =
+        "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789!@#$%^&*()_+-=[]{}|;:,.<>?";
     return std::set<char>(all.begin(), all.end());
   }();
   for (const auto& [text, length] : cases) {

@@ -5,7 +5,9 @@
 namespace tavrelo::variable {
 namespace {
 
-std::string marker(std::string_view body) { return std::string(1, '\0') + std::string(body) + std::string(1, '\0'); }
+std::string marker(std::string_view body) {
+  return std::string(1, '\0') + std::string(body) + std::string(1, '\0');
+}
 
 TEST(Fragments, ParsesEachMarkerKind) {
   struct Case {

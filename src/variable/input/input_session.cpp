@@ -14,15 +14,19 @@ InputFormHost complete_host(InputFormHost host) {
   if (!host.app_available) host.app_available = [] { return false; };
   if (!host.run_on_main_thread)
     host.run_on_main_thread = [](std::function<void()>) -> Status { return make_error("no main thread"); };
-  if (!host.show_form_window) host.show_form_window = []() -> Result<bool> { return make_error("no window service"); };
+  if (!host.show_form_window)
+    host.show_form_window = []() -> Result<bool> { return make_error("no window service"); };
   if (!host.form_window_exists) host.form_window_exists = [] { return false; };
   if (!host.emit_session_ready)
-    host.emit_session_ready = [](const PendingInputSession&) -> Status { return make_error("no event service"); };
+    host.emit_session_ready = [](const PendingInputSession&) -> Status {
+      return make_error("no event service");
+    };
   if (!host.hide_form_window) host.hide_form_window = [] {};
   if (!host.restore_previous_foreground) host.restore_previous_foreground = [] {};
   if (!host.run_later)
     host.run_later = [](Clock::Duration after, std::function<void()> task) {
-      runtime::process_runtime().delay(after, [task = std::move(task)](const runtime::AbortHandle&) { task(); });
+      runtime::process_runtime().delay(after,
+                                       [task = std::move(task)](const runtime::AbortHandle&) { task(); });
     };
   return host;
 }
@@ -138,10 +142,11 @@ Status InputSessionStore::answer_session(std::string_view session_id, std::vecto
     std::lock_guard guard(mutex_);
     if (!pending_) return make_error("No pending input session");
     if (pending_->session_id != session_id)
-      return make_error("Session ID mismatch: expected " + pending_->session_id + ", got " + std::string(session_id));
+      return make_error("Session ID mismatch: expected " + pending_->session_id + ", got " +
+                        std::string(session_id));
     if (values.size() != pending_->fields.size())
-      return make_error("Value count mismatch: expected " + std::to_string(pending_->fields.size()) + ", got " +
-                        std::to_string(values.size()));
+      return make_error("Value count mismatch: expected " + std::to_string(pending_->fields.size()) +
+                        ", got " + std::to_string(values.size()));
   }
   const InputFormHost form = host();
   if (form.app_available()) form.hide_form_window();

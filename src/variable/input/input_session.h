@@ -16,7 +16,8 @@
 namespace tavrelo::variable {
 
 inline constexpr std::string_view kInputSessionCancelled = "Input variable session was cancelled";
-inline constexpr std::string_view kInputSessionTimedOut = "Input variable session timed out after 300 seconds";
+inline constexpr std::string_view kInputSessionTimedOut =
+    "Input variable session timed out after 300 seconds";
 inline constexpr std::string_view kAppHandleUnavailable = "App handle not available for showing input modal";
 inline constexpr Clock::Duration kInputSessionTimeout = std::chrono::seconds(300);
 inline constexpr Clock::Duration kInputSessionPoll = std::chrono::milliseconds(100);

@@ -30,7 +30,8 @@ char32_t decode_at(std::string_view text, std::size_t at, std::size_t& length) {
   if (at + length > text.size()) length = 1;
   if (length == 1) return lead;
   char32_t value = lead & (0xFF >> (length + 1));
-  for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  for (std::size_t i = 1; i < length; ++i)
+    value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
   return value;
 }
 
@@ -66,7 +67,8 @@ InputField parse_input_field(std::string_view inner) {
   InputField field;
   field.label = std::string(trim_unicode_space(trimmed.substr(0, bar)));
   if (field.label.empty()) field.label = "Value";
-  if (bar != std::string_view::npos) field.default_value = std::string(trim_unicode_space(trimmed.substr(bar + 1)));
+  if (bar != std::string_view::npos)
+    field.default_value = std::string(trim_unicode_space(trimmed.substr(bar + 1)));
   return field;
 }
 

@@ -35,7 +35,8 @@ void insert_ai_markers(std::string& text, const PassContext& context) {
     if (masking_enabled(context.services)) evaluated = context.services.mask_sensitive_text(evaluated);
     // Escaped so that nothing inside the prompt is taken for a variable (a caret marker above
     // all) before the last step restores it.
-    text.replace(variable->start, variable->end - variable->start, ai_marker(escape_outside_value(evaluated)));
+    text.replace(variable->start, variable->end - variable->start,
+                 ai_marker(escape_outside_value(evaluated)));
   }
 }
 

@@ -25,14 +25,16 @@ Result<EvaluationResult> TemplateEvaluator::evaluate_variables(std::string_view 
   return evaluate_template(strip_variable_markup(text), capture, 0);
 }
 
-Result<EvaluationResult> TemplateEvaluator::evaluate_template(std::string_view text, const CaptureContext& capture,
+Result<EvaluationResult> TemplateEvaluator::evaluate_template(std::string_view text,
+                                                              const CaptureContext& capture,
                                                               unsigned depth) const {
   Budget budget;
   return evaluate_at(text, capture, Frame{depth, 0}, budget);
 }
 
-Result<EvaluationResult> TemplateEvaluator::evaluate_at(std::string_view source, const CaptureContext& capture,
-                                                        Frame frame, Budget& budget) const {
+Result<EvaluationResult> TemplateEvaluator::evaluate_at(std::string_view source,
+                                                        const CaptureContext& capture, Frame frame,
+                                                        Budget& budget) const {
   if (frame.depth > kMaxSnippetDepth || frame.ai_depth > Budget::kMaxAiDepth ||
       budget.nested_evaluations > Budget::kMaxNestedEvaluations)
     return make_error(std::string(kNestingDepthExceeded));

@@ -49,7 +49,9 @@ std::optional<Fragment> shortcut_fragment(std::string_view payload) {
   return ShortcutFragment{std::move(keys), last};
 }
 
-std::optional<Fragment> ai_fragment(std::string_view payload) { return AiFragment{std::string(payload)}; }
+std::optional<Fragment> ai_fragment(std::string_view payload) {
+  return AiFragment{std::string(payload)};
+}
 
 struct MarkerKind {
   std::string_view tag;

@@ -6,19 +6,28 @@
 namespace tavrelo::variable {
 
 InspectFlags read_inspect_flags(const TemplateServices& services) {
-  auto is_true = [&](std::string_view key) { return services.read_preference(key) == std::optional<std::string>("true"); };
+  auto is_true = [&](std::string_view key) {
+    return services.read_preference(key) == std::optional<std::string>("true");
+  };
   return {is_true("inspect_enabled"), is_true("inspect_cookie_consent")};
 }
 
 std::string inspect_error_marker(int code) {
   switch (code) {
-    case 0: return "[Inspect: HTTPS required]";
-    case 1: return "[Inspect: URL blocked]";
-    case 2: return "[Inspect: Invalid URL]";
-    case 3: return "[Inspect: Request timeout]";
-    case 4: return "[Inspect: Response too large]";
-    case 6: return "[Inspect: Too many inspect variables]";
-    default: return "[Inspect: Request failed]";
+    case 0:
+      return "[Inspect: HTTPS required]";
+    case 1:
+      return "[Inspect: URL blocked]";
+    case 2:
+      return "[Inspect: Invalid URL]";
+    case 3:
+      return "[Inspect: Request timeout]";
+    case 4:
+      return "[Inspect: Response too large]";
+    case 6:
+      return "[Inspect: Too many inspect variables]";
+    default:
+      return "[Inspect: Request failed]";
   }
 }
 

@@ -35,6 +35,8 @@ const Regex& cursor_pattern() {
   return *pattern;
 }
 
-std::size_t count_matches(const Regex& pattern, std::string_view text) { return pattern.count_matches(text); }
+std::size_t count_matches(const Regex& pattern, std::string_view text) {
+  return pattern.count_matches(text);
+}
 
 }  // namespace tavrelo::variable

@@ -23,7 +23,8 @@ TemplateServices complete_template_services(TemplateServices services) {
     services.resolve_inspect_variables = [](std::string_view, std::string_view, bool) {
       return std::vector<InspectReplacement>();
     };
-  if (!services.read_clipboard_text) services.read_clipboard_text = [] { return std::optional<std::string>(); };
+  if (!services.read_clipboard_text)
+    services.read_clipboard_text = [] { return std::optional<std::string>(); };
   if (!services.resolve_input_variables)
     services.resolve_input_variables = [](std::string_view text) {
       return input_sessions().resolve_input_variables(text);

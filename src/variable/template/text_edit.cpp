@@ -24,7 +24,8 @@ BracedSearch find_braced_variable(std::string_view text, std::string_view prefix
   const std::size_t body_start = search.start + prefix.size();
   int depth = 1;
   for (std::size_t i = body_start; i < text.size(); ++i) {
-    if (text[i] == '{') ++depth;
+    if (text[i] == '{')
+      ++depth;
     else if (text[i] == '}' && --depth == 0) {
       search.variable = BracedVariable{search.start, i + 1, text.substr(body_start, i - body_start)};
       break;
