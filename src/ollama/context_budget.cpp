@@ -43,11 +43,11 @@ std::vector<ChatMessage> assemble_chat_messages(std::string system_prompt, std::
                                                 const std::optional<std::string>& image,
                                                 const std::vector<ChatTurn>& history) {
   const std::string original_message = user_message;
-  fit_system_and_message(system_prompt, user_message);
-
+  // The history budget is the Part's, from the texts as given; the cut only ever shrinks them.
   std::size_t budget = saturating_sub(kChatContextSize, token_count(system_prompt));
   budget = saturating_sub(budget, kAnswerReserve);
   budget = saturating_sub(budget, token_count(user_message));
+  fit_system_and_message(system_prompt, user_message);
 
   std::vector<ChatMessage> kept;
   std::size_t spent = 0;

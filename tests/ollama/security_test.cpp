@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "ollama/security.h"
+
+namespace tavrelo::ollama {
+namespace {
+
+struct TrustCase {
+  const char* url;
+  bool trusted;
+};
+
+class TrustCheck : public ::testing::TestWithParam<TrustCase> {};
+
+TEST_P(TrustCheck, JudgesTheParsedHost) {
+  EXPECT_EQ(is_ollama_url_trusted(GetParam().url), GetParam().trusted) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, TrustCheck,
+    ::testing::Values(
+        TrustCase{"http://localhost:11434", true}, TrustCase{"HTTP://LOCALHOST:11434", true},
+        TrustCase{"localhost:11434", false}, TrustCase{"ftp://localhost:11434", false},
+        TrustCase{"https://172.16.0.5", true}, TrustCase{"https://172.31.9.9", true},
+        TrustCase{"https://172.15.0.1", false}, TrustCase{"https://172.32.0.1", false},
+        TrustCase{"https://172.300.0.1", false}, TrustCase{"http://10.1.2.3:11434/api", true},
+        TrustCase{"http://192.168.1.20", true}, TrustCase{"http://0.0.0.0:11434", true},
+        TrustCase{"http://127.0.0.1:11434", true}, TrustCase{"http://127.0.0.2:11434", false},
+        TrustCase{"http://169.254.169.254/latest/meta-data", false},
+        TrustCase{"http://10.0.0.1.metadata.google.internal", false},
+        // Host names that merely look like private addresses are remote.
+        TrustCase{"http://10.evil.example", false}, TrustCase{"http://192.168.1.5.evil.example", false},
+        TrustCase{"http://fd.example.com", false}, TrustCase{"http://fe80.example.com", false},
+        // The host is what follows the user part.
+        TrustCase{"http://10.0.0.1@evil.example/", false}, TrustCase{"http://evil.example@10.0.0.1/", true},
+        TrustCase{"http://[::1]:11434", true}, TrustCase{"http://[fd12:3456::1]:11434", true},
+        TrustCase{"http://[fe80::1]", true}, TrustCase{"http://[2001:db8::1]:11434", false},
+        TrustCase{"http://example.com", false}, TrustCase{"", false}));
+
+}  // namespace
+}  // namespace tavrelo::ollama
