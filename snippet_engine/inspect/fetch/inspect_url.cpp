@@ -74,6 +74,14 @@ UrlCheck validate_inspect_url(std::string_view url) {
   return check_parsed(handle.get());
 }
 
+std::optional<std::string> url_parse_error(std::string_view url) {
+  UrlHandle handle(curl_url());
+  if (!handle) return "out of memory";
+  const CURLUcode parsed = curl_url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME);
+  if (parsed != CURLUE_OK) return std::string(curl_url_strerror(parsed));
+  return std::nullopt;
+}
+
 UrlCheck resolve_redirect_target(const InspectUrl& base, std::string_view reference) {
   UrlHandle handle(curl_url());
   if (!handle || curl_url_set(handle.get(), CURLUPART_URL, base.text.c_str(), 0) != CURLUE_OK)
