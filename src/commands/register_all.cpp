@@ -1,6 +1,7 @@
 #include "commands/register_all.h"
 
 #include "commands/blur_commands.h"
+#include "commands/inspect_commands.h"
 #include "commands/preference_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
@@ -10,6 +11,7 @@ namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
   register_blur_commands(registry);
+  register_inspect_commands(registry);
   register_preference_commands(registry);
 }
 
