@@ -1,0 +1,109 @@
+#include "snippet_engine/types/digest_text.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+#include "utils/json_record.h"
+#include "utils/utf8.h"
+
+namespace tavrelo::snippets {
+
+namespace {
+
+// Decodes one scalar value of valid UTF-8 at `at`, advancing it.
+char32_t next_code_point(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length && at + i < text.size(); ++i)
+    value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  at += static_cast<std::size_t>(length);
+  return value;
+}
+
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+void append_quoted(std::string& out, std::string_view raw) {
+  const std::string text = utf8::to_valid(raw);
+  out += '"';
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const char32_t c = next_code_point(text, at);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case U'\0': out += "\\0"; break;
+      default:
+        if (is_control(c)) {
+          char escaped[16];
+          std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out.append(text, start, at - start);
+        }
+    }
+  }
+  out += '"';
+}
+
+template <typename T>
+void append_value(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    append_quoted(out, value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_enum_v<T>) {
+    out += json::variant_name(value);
+  } else if constexpr (std::is_integral_v<T>) {
+    out += std::to_string(value);
+  } else {
+    if (!value) {
+      out += "None";
+      return;
+    }
+    out += "Some(";
+    append_value(out, *value);
+    out += ')';
+  }
+}
+
+template <typename Record>
+std::string record_digest_text(const Record& record) {
+  std::string out(json::RecordTraits<Record>::name);
+  out += " { ";
+  bool first = true;
+  json::detail::for_each_field(json::RecordTraits<Record>::fields(), [&](auto, const auto& field) {
+    if (!first) out += ", ";
+    first = false;
+    out += field.key;
+    out += ": ";
+    append_value(out, record.*field.member);
+  });
+  out += " }";
+  return out;
+}
+
+template <typename Record>
+std::string list_digest_text(const std::vector<Record>& records) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += record_digest_text(records[i]);
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace
+
+std::string snippet_digest_text(const Snippet& snippet) { return record_digest_text(snippet); }
+std::string group_digest_text(const Group& group) { return record_digest_text(group); }
+std::string snippet_list_digest_text(const std::vector<Snippet>& snippets) { return list_digest_text(snippets); }
+std::string group_list_digest_text(const std::vector<Group>& groups) { return list_digest_text(groups); }
+
+}  // namespace tavrelo::snippets

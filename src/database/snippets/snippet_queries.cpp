@@ -1,0 +1,116 @@
+#include "database/snippets/snippet_queries.h"
+
+#include "database/snippets/snippet_rows.h"
+#include "database/snippets/snippet_sql.h"
+
+namespace tavrelo::database {
+
+namespace {
+
+using snippets::Snippet;
+using snippets::SnippetSummary;
+
+template <typename Row, typename Map>
+Result<std::vector<Row>> collect_rows(Statement& statement, Map&& map) {
+  std::vector<Row> rows;
+  for (;;) {
+    TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+    if (!has_row) return rows;
+    TAVRELO_ASSIGN_OR_RETURN(Row row, map(statement));
+    rows.push_back(std::move(row));
+  }
+}
+
+Status run_with_uuid(Connection& connection, std::string_view sql, std::string_view uuid) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(sql));
+  TAVRELO_TRY(statement.bind_text(1, uuid));
+  return statement.run();
+}
+
+}  // namespace
+
+Result<std::vector<Snippet>> select_all_snippets(Connection& connection) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kSelectAll));
+  return collect_rows<Snippet>(statement, snippet_from_row);
+}
+
+Result<Snippet> select_snippet_by_uuid(Connection& connection, std::string_view uuid) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kSelectByUuid));
+  TAVRELO_TRY(statement.bind_text(1, uuid));
+  TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+  if (!has_row) return Error(std::string(kQueryReturnedNoRows));
+  return snippet_from_row(statement);
+}
+
+Result<std::int64_t> count_keyword_holders(Connection& connection, std::string_view keyword,
+                                           std::optional<std::string_view> except_uuid) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(except_uuid ? snippet_sql::kCountKeywordElsewhere
+                                                                                : snippet_sql::kCountKeyword));
+  TAVRELO_TRY(statement.bind_text(1, keyword));
+  if (except_uuid) TAVRELO_TRY(statement.bind_text(2, *except_uuid));
+  TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+  return has_row ? statement.column_int64(0) : 0;
+}
+
+Status insert_snippet_row(Connection& connection, const Snippet& snippet) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kInsert));
+  TAVRELO_TRY(bind_snippet_columns(statement, snippet));
+  return statement.run();
+}
+
+Status update_snippet_row(Connection& connection, const Snippet& snippet) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kUpdate));
+  TAVRELO_TRY(bind_snippet_update(statement, snippet));
+  return statement.run();
+}
+
+Result<std::vector<std::size_t>> insert_new_snippet_rows(Connection& connection, const std::vector<Snippet>& list) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kInsertOrIgnore));
+  std::vector<std::size_t> inserted;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    statement.reset();
+    if (bind_snippet_columns(statement, list[i]).ok() && statement.run().ok() && connection.changes() > 0)
+      inserted.push_back(i);
+  }
+  return inserted;
+}
+
+Result<std::vector<SnippetSummary>> select_summaries(Connection& connection) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kSelectSummaries));
+  return collect_rows<SnippetSummary>(statement, summary_from_row);
+}
+
+Result<std::vector<SnippetSummary>> select_summaries_page(Connection& connection, std::int64_t limit,
+                                                          std::int64_t offset,
+                                                          const std::optional<std::string>& search) {
+  const bool searching = search && !search->empty();
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement,
+                           connection.prepare(searching ? snippet_sql::kSelectSummariesPageSearch
+                                                        : snippet_sql::kSelectSummariesPage));
+  int next = 1;
+  if (searching) TAVRELO_TRY(statement.bind_text(next++, "%" + *search + "%"));
+  TAVRELO_TRY(statement.bind_int64(next++, limit));
+  TAVRELO_TRY(statement.bind_int64(next, offset));
+  return collect_rows<SnippetSummary>(statement, summary_from_row);
+}
+
+Status set_snippet_flag(Connection& connection, SnippetFlag flag, bool value, std::string_view modified_at,
+                        std::string_view uuid) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(flag == SnippetFlag::Favorite
+                                                                       ? snippet_sql::kSetFavorite
+                                                                       : snippet_sql::kSetEnabled));
+  TAVRELO_TRY(statement.bind_int64(1, value ? 1 : 0));
+  TAVRELO_TRY(statement.bind_text(2, modified_at));
+  TAVRELO_TRY(statement.bind_text(3, uuid));
+  return statement.run();
+}
+
+Status delete_snippet_row(Connection& connection, std::string_view uuid) {
+  return run_with_uuid(connection, snippet_sql::kDelete, uuid);
+}
+
+Status clear_snippet_embedding(Connection& connection, std::string_view uuid) {
+  return run_with_uuid(connection, snippet_sql::kClearEmbedding, uuid);
+}
+
+}  // namespace tavrelo::database

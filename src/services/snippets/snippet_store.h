@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "snippet_engine/types/snippet.h"
+#include "snippet_engine/types/snippet_summary.h"
+#include "utils/result.h"
+
+// The snippet store over the shared connection: every operation fails with "Database not
+// initialized" before storage is up. Writes check keyword uniqueness with the pages' messages and,
+// once the row is written, dismiss matching recommendations and record a usage event under the
+// same lock, then (after the lock) clear the trigger snapshot and mark sensitive text.
+namespace tavrelo::services {
+
+Result<std::vector<snippets::Snippet>> get_all_snippets();
+// "Query returned no rows" for an unknown uuid.
+Result<snippets::Snippet> fetch_snippet_by_uuid(std::string_view uuid);
+
+// "A snippet with keyword '<k>' already exists." on a clash.
+Status insert_snippet(const snippets::Snippet& snippet);
+// "Another snippet already uses keyword '<k>'." on a clash; an unknown uuid changes nothing.
+Status update_snippet(const snippets::Snippet& snippet);
+// Inserts the snippets whose uuid and keyword are both new, in one transaction; the count.
+Result<std::int64_t> restore_snippets(const std::vector<snippets::Snippet>& list);
+
+Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries();
+Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries_page(std::int64_t limit, std::int64_t offset,
+                                                                          const std::optional<std::string>& search);
+
+std::string insert_keyword_clash_text(std::string_view keyword);
+std::string update_keyword_clash_text(std::string_view keyword);
+
+}  // namespace tavrelo::services

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "services/snippets/snippet_list_caches.h"
+#include "services/snippets/snippet_store.h"
+#include "services/snippets/trigger_snapshot.h"
+#include "snippet_fixture.h"
+
+namespace tavrelo::snippets::testing {
+namespace {
+
+using services::ListCache;
+using services::TriggerSnapshotCache;
+
+SnippetSummary summary(std::string keyword, bool enabled = true) {
+  SnippetSummary s;
+  s.keyword = std::move(keyword);
+  s.enabled = enabled;
+  return s;
+}
+
+TEST(ListCache, EmptiesItselfWhenFullAndRefusesListsReadBeforeAnInvalidation) {
+  ListCache<int> cache;
+  for (int i = 0; i < 50; ++i) EXPECT_TRUE(cache.store(std::to_string(i), {i}, cache.generation()));
+  EXPECT_EQ(cache.size(), 50u);
+  EXPECT_EQ(cache.lookup("7"), std::vector<int>{7});
+  EXPECT_TRUE(cache.store("new", {1}, cache.generation()));
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_FALSE(cache.lookup("7"));
+
+  const auto read_at = cache.generation();
+  cache.invalidate();
+  EXPECT_FALSE(cache.store("stale", {1}, read_at));
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST(ListCache, PageKeysKeepTheSearchTextAsReceived) {
+  EXPECT_EQ(services::snippet_page_cache_key("", 20, 0), "snippets__20_0");
+  EXPECT_NE(services::snippet_page_cache_key("   ", 20, 0), services::snippet_page_cache_key("", 20, 0));
+}
+
+TEST(TriggerSnapshot, KeepsEnabledSnippetsWithKeywordsAndIsSharedUntilInvalidated) {
+  int loads = 0;
+  TriggerSnapshotCache cache([&]() -> Result<std::vector<SnippetSummary>> {
+    ++loads;
+    return std::vector{summary("a"), summary(""), summary("off", false), summary("b")};
+  });
+  const auto first = cache.refresh();
+  EXPECT_EQ(first->summaries.size(), 2u);
+  EXPECT_EQ(first->summaries[1].keyword, "b");
+  EXPECT_EQ(cache.refresh(), first);  // same list, no copy, no reload
+  EXPECT_EQ(loads, 1);
+  cache.invalidate();
+  const auto second = cache.refresh();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->generation, 1u);
+  EXPECT_EQ(first->summaries.size(), 2u);  // an old reader's snapshot stays intact
+  EXPECT_EQ(loads, 2);
+}
+
+TEST(TriggerSnapshot, AFailedLoadYieldsAnEmptySnapshotThatIsNotKept) {
+  bool fail = true;
+  TriggerSnapshotCache cache([&]() -> Result<std::vector<SnippetSummary>> {
+    if (fail) return Error("Database not initialized");
+    return std::vector{summary("a")};
+  });
+  EXPECT_TRUE(cache.refresh()->summaries.empty());
+  fail = false;
+  EXPECT_EQ(cache.refresh()->summaries.size(), 1u);
+}
+
+TEST(TriggerSnapshot, AReloadThatRacesAnInvalidationIsDiscarded) {
+  TriggerSnapshotCache* self = nullptr;
+  int loads = 0;
+  TriggerSnapshotCache cache([&]() -> Result<std::vector<SnippetSummary>> {
+    if (++loads == 1) self->invalidate();  // a write lands while the first reload reads
+    return std::vector{summary("k" + std::to_string(loads))};
+  });
+  self = &cache;
+  EXPECT_EQ(cache.refresh()->summaries.front().keyword, "k1");
+  EXPECT_EQ(cache.refresh()->summaries.front().keyword, "k2");
+  EXPECT_EQ(cache.refresh()->summaries.front().keyword, "k2");
+  EXPECT_EQ(loads, 2);
+}
+
+TEST(TriggerSnapshot, ConcurrentReadersAlwaysSeeACompleteSnapshotWhileWritersInvalidate) {
+  std::atomic<int> version{0};
+  TriggerSnapshotCache cache([&]() -> Result<std::vector<SnippetSummary>> {
+    const int v = version.load();
+    std::vector<SnippetSummary> list;
+    for (int i = 0; i < 100; ++i) list.push_back(summary("v" + std::to_string(v)));
+    return list;
+  });
+  std::atomic<bool> stop{false};
+  std::atomic<int> torn{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 4; ++r)
+    readers.emplace_back([&] {
+      while (!stop.load()) {
+        const auto snapshot = cache.refresh();
+        const auto& list = snapshot->summaries;
+        for (const auto& s : list)
+          if (s.keyword != list.front().keyword) ++torn;
+        if (list.size() != 100) ++torn;
+      }
+    });
+  for (int i = 1; i <= 300; ++i) {
+    version.store(i);
+    cache.invalidate();
+  }
+  stop = true;
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(torn.load(), 0);
+  EXPECT_EQ(cache.refresh()->summaries.front().keyword, "v300");
+}
+
+TEST_F(SnippetTest, TheProcessSnapshotFollowsTheStore) {
+  start();
+  stored("on");
+  stored("off", "t", false);
+  stored("");
+  const auto snapshot = services::refresh_snippet_cache();
+  ASSERT_EQ(snapshot->summaries.size(), 1u);
+  EXPECT_EQ(snapshot->summaries.front().keyword, "on");
+}
+
+}  // namespace
+}  // namespace tavrelo::snippets::testing

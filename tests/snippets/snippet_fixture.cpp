@@ -1,0 +1,108 @@
+#include "snippet_fixture.h"
+
+#include "commands/snippet_commands.h"
+#include "database/blur_list.h"
+#include "database/shared_connection.h"
+#include "database/storage_init.h"
+#include "services/snippets/attachment_migration.h"
+#include "services/snippets/snippet_list_caches.h"
+#include "services/snippets/snippet_store.h"
+#include "services/snippets/trigger_snapshot.h"
+
+namespace tavrelo::snippets::testing {
+
+SnippetTest::SnippetTest() {
+  set_process_clock(clock_);
+  services::set_event_sink(host_);
+  services::set_folder_opener(host_);
+  auto* host = host_.get();
+  services::set_snippet_hooks({
+      .reregister_global_shortcuts = [host] { ++host->reregistrations; },
+      .forget_snippet_embedding = [host](std::string_view uuid) { host->forgotten_embeddings.emplace_back(uuid); },
+      .is_sensitive_text = [](std::string_view text) { return text.find("secret") != std::string_view::npos; },
+      .mask_sensitive_text = {},
+  });
+  auto registry = std::make_shared<commands::CommandRegistry>();
+  commands::register_snippet_commands(*registry);
+  router_ = std::make_unique<commands::Router>(std::move(registry), runtime_);
+}
+
+SnippetTest::~SnippetTest() {
+  database::shared_connection().clear();
+  database::record_database_path(std::nullopt);
+  database::load_blurred_items();
+  services::set_event_sink(nullptr);
+  services::set_folder_opener(nullptr);
+  services::set_snippet_hooks({});
+  services::invalidate_trigger_snippet_cache();
+  services::invalidate_snippet_list_cache();
+  set_process_clock(std::make_shared<RealClock>());
+}
+
+void SnippetTest::start() {
+  database::StorageStartupSteps steps;
+  steps.migrate_inline_attachments = services::migrate_inline_attachments_at_startup;
+  auto report = database::initialize_storage(data_dir_, steps);
+  ASSERT_TRUE(report.database_ready) << report.error.value_or("");
+  exec("DELETE FROM snippets");  // the default snippets are not what these tests look at
+}
+
+Result<Json> SnippetTest::call(const std::string& command, commands::Payload payload) {
+  return router_->invoke_and_wait({"main", command, std::move(payload)});
+}
+
+Json SnippetTest::ok(const std::string& command, commands::Payload payload) {
+  auto result = call(command, std::move(payload));
+  EXPECT_TRUE(result.ok()) << command << ": " << (result.ok() ? "" : result.error_text());
+  return result.ok() ? *result : Json();
+}
+
+Snippet SnippetTest::stored(std::string keyword, std::string text, bool enabled) {
+  std::string name = "name " + keyword;
+  auto snippet = new_snippet(std::move(name), std::move(keyword), std::move(text), "", std::nullopt);
+  snippet.enabled = enabled;
+  auto inserted = services::insert_snippet(snippet);
+  EXPECT_TRUE(inserted.ok()) << inserted.error_text();
+  clock_->advance(std::chrono::milliseconds(1));  // distinct modification times
+  return snippet;
+}
+
+void SnippetTest::exec(std::string_view sql) {
+  auto outcome = database::shared_connection().with_connection(
+      [sql](database::Connection& connection) { return connection.execute(sql); });
+  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+}
+
+std::vector<std::string> SnippetTest::column(std::string_view sql, std::string_view bound) {
+  auto rows = database::shared_connection().with_connection(
+      [&](database::Connection& connection) -> Result<std::vector<std::string>> {
+        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
+        if (!bound.empty()) TAVRELO_TRY(statement.bind_text(1, bound));
+        std::vector<std::string> values;
+        for (;;) {
+          TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+          if (!has_row) return values;
+          values.push_back(statement.column_is_null(0) ? "<null>" : statement.column_text(0));
+        }
+      });
+  EXPECT_TRUE(rows.ok()) << rows.error_text();
+  return rows.ok() ? *rows : std::vector<std::string>{};
+}
+
+std::int64_t SnippetTest::count(std::string_view sql, std::string_view bound) {
+  const auto values = column(sql, bound);
+  return values.size() == 1 ? std::stoll(values.front()) : -1;
+}
+
+std::vector<std::string> SnippetTest::event_names(const RecordingHost& host) {
+  std::vector<std::string> names;
+  for (const auto& [name, payload] : host.events()) names.push_back(name);
+  return names;
+}
+
+const std::vector<std::string>& SnippetTest::change_events() {
+  static const std::vector<std::string> names{"tavrelo:snippets-updated", "cache:invalidated"};
+  return names;
+}
+
+}  // namespace tavrelo::snippets::testing

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "commands/router.h"
+#include "services/snippets/snippet_hooks.h"
+#include "snippet_engine/types/snippet.h"
+#include "support/temp_dir.h"
+#include "utils/clock.h"
+#include "utils/json.h"
+#include "utils/runtime.h"
+
+namespace tavrelo::snippets::testing {
+
+// Events, opener requests and shortcut re-registrations, as the host would receive them.
+class RecordingHost : public services::EventSink, public services::FolderOpener {
+ public:
+  void emit_all(std::string_view event, const Json& payload) override {
+    std::lock_guard lock(mutex_);
+    events_.emplace_back(std::string(event), payload);
+  }
+  Status open_folder(const std::filesystem::path& folder) override {
+    std::lock_guard lock(mutex_);
+    opened_.push_back(folder);
+    return {};
+  }
+  std::vector<std::pair<std::string, Json>> events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  std::vector<std::filesystem::path> opened() const {
+    std::lock_guard lock(mutex_);
+    return opened_;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+    opened_.clear();
+  }
+  int reregistrations = 0;
+  std::vector<std::string> forgotten_embeddings;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<std::string, Json>> events_;
+  std::vector<std::filesystem::path> opened_;
+};
+
+// A started database in a temporary data folder, a manual clock, a recording host and the
+// snippet commands behind a router.
+class SnippetTest : public ::testing::Test {
+ protected:
+  SnippetTest();
+  ~SnippetTest() override;
+
+  void start();
+  std::filesystem::path attachments() const { return data_dir_ / "attachments"; }
+
+  Result<Json> call(const std::string& command, commands::Payload payload = Json::object());
+  Json ok(const std::string& command, commands::Payload payload = Json::object());
+
+  // Stores a snippet directly (through the store) and returns it.
+  Snippet stored(std::string keyword, std::string text = "text", bool enabled = true);
+
+  void exec(std::string_view sql);
+  std::vector<std::string> column(std::string_view sql, std::string_view bound = {});
+  std::int64_t count(std::string_view sql, std::string_view bound = {});
+
+  static std::vector<std::string> event_names(const RecordingHost& host);
+  static const std::vector<std::string>& change_events();
+
+  tavrelo::testing::TempDir temp_;
+  std::filesystem::path data_dir_ = temp_ / "data";
+  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
+  std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
+  runtime::Runtime runtime_{2, 2};
+  std::unique_ptr<commands::Router> router_;
+};
+
+}  // namespace tavrelo::snippets::testing

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "services/snippets/snippet_store.h"
+#include "services/snippets/trigger_snapshot.h"
+#include "database/blur_list.h"
+#include "snippet_fixture.h"
+
+namespace tavrelo::snippets::testing {
+namespace {
+
+using services::fetch_snippet_by_uuid;
+using services::insert_snippet;
+using services::list_snippet_summaries;
+using services::list_snippet_summaries_page;
+using services::update_snippet;
+
+std::vector<std::string> keywords(const std::vector<SnippetSummary>& summaries) {
+  std::vector<std::string> out;
+  for (const auto& s : summaries) out.push_back(s.keyword);
+  return out;
+}
+
+TEST_F(SnippetTest, EveryOperationNeedsTheDatabase) {
+  EXPECT_EQ(insert_snippet(new_snippet("n", "k", "t", "", std::nullopt)).error_text(), "Database not initialized");
+  EXPECT_EQ(list_snippet_summaries().error_text(), "Database not initialized");
+  EXPECT_EQ(*services::restore_snippets({}), 0);  // an empty restore needs nothing
+}
+
+TEST_F(SnippetTest, KeywordClashesAreRefusedWithTheMessagesPagesShow) {
+  start();
+  const Snippet abc = stored("abc");
+  stored("ABC");
+  auto again = new_snippet("n", "abc", "t", "", std::nullopt);
+  EXPECT_EQ(insert_snippet(again).error_text(), "A snippet with keyword 'abc' already exists.");
+  Snippet renamed = abc;
+  renamed.keyword = "ABC";
+  EXPECT_EQ(update_snippet(renamed).error_text(), "Another snippet already uses keyword 'ABC'.");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM snippets"), 2);
+  renamed.keyword = "abc";
+  renamed.description = "changed";
+  EXPECT_TRUE(update_snippet(renamed).ok());
+  EXPECT_EQ(fetch_snippet_by_uuid(abc.uuid)->description, "changed");
+  stored("");
+  EXPECT_EQ(insert_snippet(new_snippet("n", "", "t", "", std::nullopt)).error_text(),
+            "A snippet with keyword '' already exists.");
+}
+
+TEST_F(SnippetTest, UpdateOfAnUnknownUuidSucceedsAndChangesNothing) {
+  start();
+  stored("a");
+  auto ghost = new_snippet("n", "ghost", "t", "", std::nullopt);
+  EXPECT_TRUE(update_snippet(ghost).ok());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM snippets"), 1);
+  EXPECT_EQ(fetch_snippet_by_uuid(ghost.uuid).error_text(), "Query returned no rows");
+}
+
+TEST_F(SnippetTest, RowsMapLenientlyForEnumerationsAndStrictlyForRequiredColumns) {
+  start();
+  const Snippet s = stored("k");
+  exec("UPDATE snippets SET matching_mode = 'loose', content_type = 'Unknown', case_sensitivity = 'CaseInsensitive'");
+  auto read = fetch_snippet_by_uuid(s.uuid);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read->matching_mode, MatchingMode::Strict);
+  EXPECT_EQ(read->content_type, ContentType::Text);
+  EXPECT_EQ(read->case_sensitivity, CaseSensitivity::CaseInsensitive);
+  Snippet expected = s;
+  expected.case_sensitivity = CaseSensitivity::CaseInsensitive;
+  EXPECT_EQ(*read, expected);
+  exec("UPDATE snippets SET enabled = NULL");
+  EXPECT_EQ(fetch_snippet_by_uuid(s.uuid).error_text(), "Invalid column type Null at index: 8, name: enabled");
+  EXPECT_EQ(list_snippet_summaries().error_text(), "Invalid column type Null at index: 8, name: enabled");
+}
+
+TEST_F(SnippetTest, SummariesCountAttachmentsAndSurviveAMalformedList) {
+  start();
+  const Snippet none = stored("none");
+  const Snippet two = stored("two");
+  const Snippet broken = stored("broken");
+  exec("UPDATE snippets SET attachments = '[{},{}]' WHERE keyword = 'two'");
+  exec("UPDATE snippets SET attachments = '[{' WHERE keyword = 'broken'");
+  auto summaries = list_snippet_summaries();
+  ASSERT_TRUE(summaries.ok()) << summaries.error_text();
+  EXPECT_EQ(keywords(*summaries), (std::vector<std::string>{"broken", "two", "none"}));
+  EXPECT_EQ((*summaries)[0].attachment_count, 0u);
+  EXPECT_EQ((*summaries)[1].attachment_count, 2u);
+  EXPECT_EQ((*summaries)[2].attachment_count, 0u);
+  EXPECT_TRUE(list_snippet_summaries_page(20, 0, std::nullopt).ok());
+}
+
+TEST_F(SnippetTest, ListsPutFavouritesFirstThenNewestAndPagesShowEnabledOnly) {
+  start();
+  stored("old");
+  stored("off", "text", false);
+  Snippet fav = stored("fav");
+  stored("new50%", "text");
+  fav.is_favorite = true;
+  ASSERT_TRUE(update_snippet(fav).ok());  // keeps its older modified_at
+  EXPECT_EQ(keywords(*list_snippet_summaries()), (std::vector<std::string>{"fav", "new50%", "off", "old"}));
+  EXPECT_EQ(keywords(*list_snippet_summaries_page(20, 0, std::nullopt)),
+            (std::vector<std::string>{"fav", "new50%", "old"}));
+  EXPECT_EQ(keywords(*list_snippet_summaries_page(1, 1, std::string())), (std::vector<std::string>{"new50%"}));
+  EXPECT_EQ(keywords(*list_snippet_summaries_page(20, 0, std::string("50%"))), (std::vector<std::string>{"new50%"}));
+  EXPECT_EQ(keywords(*list_snippet_summaries_page(20, 0, std::string("NAME O"))), (std::vector<std::string>{"old"}));
+}
+
+TEST_F(SnippetTest, RestoreKeepsExistingRowsAndCountsOnlyNewOnes) {
+  start();
+  const Snippet existing = stored("taken");
+  Snippet same_uuid = new_snippet("other", "fresh1", "t", "", std::nullopt);
+  same_uuid.uuid = existing.uuid;
+  const Snippet same_keyword = new_snippet("other", "taken", "t", "", std::nullopt);
+  const Snippet fresh = new_snippet("new", "fresh2", "t", "", std::nullopt);
+  EXPECT_EQ(*services::restore_snippets({same_uuid, same_keyword, fresh}), 1);
+  EXPECT_EQ(fetch_snippet_by_uuid(existing.uuid)->name, existing.name);
+  EXPECT_TRUE(fetch_snippet_by_uuid(fresh.uuid).ok());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM analytics_events WHERE action = 'snippet_created'"), 2);
+}
+
+TEST_F(SnippetTest, WritesClearTheTriggerSnapshotAndBlurSensitiveText) {
+  start();
+  stored("a");
+  EXPECT_EQ(services::refresh_snippet_cache()->summaries.size(), 1u);
+  const Snippet secret = stored("b", "my secret");
+  EXPECT_EQ(services::refresh_snippet_cache()->summaries.size(), 2u);
+  const auto blurred = database::blurred_items();
+  ASSERT_EQ(blurred.size(), 1u);
+  EXPECT_EQ(blurred.front().item_id, secret.uuid);
+}
+
+TEST_F(SnippetTest, AFailedRecommendationDismissalDoesNotUndoOrHideTheSave) {
+  start();
+  stored("a");
+  const auto before = services::refresh_snippet_cache();
+  exec("DROP TABLE snippet_recommendations");
+  const Snippet saved = stored("b");  // asserts success inside
+  EXPECT_TRUE(fetch_snippet_by_uuid(saved.uuid).ok());
+  const auto after = services::refresh_snippet_cache();
+  EXPECT_NE(before, after);
+  EXPECT_EQ(after->summaries.size(), 2u);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM analytics_events WHERE action = 'snippet_created'"), 2);
+}
+
+}  // namespace
+}  // namespace tavrelo::snippets::testing
