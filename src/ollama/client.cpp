@@ -39,7 +39,7 @@ std::optional<std::string> non_blank(std::optional<std::string> value) {
 
 OllamaClient new_ollama_client(std::string base_url, std::string text_model, std::string embed_model) {
   if (!is_ollama_url_trusted(base_url)) {
-    log::warn(kClientLogTarget, "SECURITY: Ollama base_url '" + base_url +
+    log::warn(kClientLogTarget, "SECURITY: Ollama base_url '" + redact_url_credentials(base_url) +
                                     "' is not a trusted local address. Snippet content may be sent to remote "
                                     "servers.");
   }

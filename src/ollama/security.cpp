@@ -77,10 +77,23 @@ bool is_trusted_host(const std::string& host) {
 
 }  // namespace
 
+std::string redact_url_credentials(std::string_view url) {
+  const auto scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) return std::string(url);
+  const auto authority_start = scheme_end + 3;
+  const auto authority_end = url.find_first_of("/?#", authority_start);
+  const auto authority = url.substr(authority_start, authority_end == std::string_view::npos
+                                                          ? std::string_view::npos
+                                                          : authority_end - authority_start);
+  const auto at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::string(url);
+  return std::string(url.substr(0, authority_start)) + "***" + std::string(url.substr(authority_start + at));
+}
+
 bool is_ollama_url_trusted(std::string_view url) {
   const auto host = url_host(url);
   if (host && is_trusted_host(*host)) return true;
-  log::warn(kLogTarget, "SECURITY: Ollama URL '" + std::string(url) +
+  log::warn(kLogTarget, "SECURITY: Ollama URL '" + redact_url_credentials(url) +
                             "' is not a trusted local/private address. Connecting to a remote server may allow it "
                             "to access your snippet content. Consider using a local Ollama instance instead.");
   return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tavrelo::ollama {
@@ -11,5 +12,8 @@ inline constexpr std::string_view kCloudMetadataSuffix = ".metadata.google.inter
 // host judged as an address (loopback, private and link-local ranges); a host name such as
 // "10.evil.example" is never trusted. Logs a warning for every untrusted address.
 bool is_ollama_url_trusted(std::string_view url);
+
+// The address with any user name and password replaced by "***", for log lines.
+std::string redact_url_credentials(std::string_view url);
 
 }  // namespace tavrelo::ollama

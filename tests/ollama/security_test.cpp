@@ -39,3 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tavrelo::ollama
+
+namespace tavrelo::ollama {
+namespace {
+
+TEST(TrustWarning, NamesTheAddressWithoutItsCredentials) {
+  EXPECT_EQ(redact_url_credentials("https://user:pw@example.com:443/x@y"), "https://***@example.com:443/x@y");
+  EXPECT_EQ(redact_url_credentials("http://example.com/a@b"), "http://example.com/a@b");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(is_ollama_url_trusted("https://user:pw@example.com"));
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("SECURITY: Ollama URL 'https://***@example.com' is not a trusted local/private address."),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(logged.find("pw"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavrelo::ollama
