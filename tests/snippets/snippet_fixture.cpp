@@ -47,14 +47,27 @@ void SnippetTest::start() {
   exec("DELETE FROM snippets");  // the default snippets are not what these tests look at
 }
 
-Result<Json> SnippetTest::call(const std::string& command, commands::Payload payload) {
-  return router_->invoke_and_wait({"main", command, std::move(payload)});
-}
+namespace {
 
-Json SnippetTest::ok(const std::string& command, commands::Payload payload) {
-  auto result = call(command, std::move(payload));
+Json expect_ok(const std::string& command, Result<Json> result) {
   EXPECT_TRUE(result.ok()) << command << ": " << (result.ok() ? "" : result.error_text());
   return result.ok() ? *result : Json();
+}
+
+}  // namespace
+
+Result<Json> SnippetTest::call(const std::string& command, Json args) {
+  return router_->invoke_and_wait({"main", command, std::move(args)});
+}
+
+Result<Json> SnippetTest::call(const std::string& command, commands::Bytes body) {
+  return router_->invoke_and_wait({"main", command, std::move(body)});
+}
+
+Json SnippetTest::ok(const std::string& command, Json args) { return expect_ok(command, call(command, std::move(args))); }
+
+Json SnippetTest::ok(const std::string& command, commands::Bytes body) {
+  return expect_ok(command, call(command, std::move(body)));
 }
 
 Snippet SnippetTest::stored(std::string keyword, std::string text, bool enabled) {

@@ -65,8 +65,10 @@ class SnippetTest : public ::testing::Test {
   void start();
   std::filesystem::path attachments() const { return data_dir_ / "attachments"; }
 
-  Result<Json> call(const std::string& command, commands::Payload payload = Json::object());
-  Json ok(const std::string& command, commands::Payload payload = Json::object());
+  Result<Json> call(const std::string& command, Json args = Json::object());
+  Json ok(const std::string& command, Json args = Json::object());
+  Result<Json> call(const std::string& command, commands::Bytes body);
+  Json ok(const std::string& command, commands::Bytes body);
 
   // Stores a snippet directly (through the store) and returns it.
   Snippet stored(std::string keyword, std::string text = "text", bool enabled = true);
