@@ -6,13 +6,53 @@
 
 namespace tavrelo::inspect {
 
+namespace {
+
+bool is_element(const xmlNode* node, const char* name) {
+  return node != nullptr && node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST name);
+}
+
+bool is_blank_text(const xmlNode* node) {
+  return node->type == XML_TEXT_NODE && xmlIsBlankNode(const_cast<xmlNode*>(node));
+}
+
+// Rows written straight inside a table get the tbody the HTML standard's parser implies, so
+// selectors copied from a browser ("table > tbody > tr") match.
+void wrap_bare_rows(xmlNode* table) {
+  for (xmlNode* child = table->children; child != nullptr; child = child->next) {
+    if (!is_element(child, "tr")) continue;
+    xmlNode* body = xmlNewDocNode(table->doc, nullptr, BAD_CAST "tbody", nullptr);
+    if (body == nullptr) return;
+    xmlAddPrevSibling(child, body);
+    while (body->next != nullptr && (is_element(body->next, "tr") || is_blank_text(body->next) ||
+                                     body->next->type == XML_COMMENT_NODE)) {
+      xmlNode* row = body->next;
+      xmlUnlinkNode(row);
+      xmlAddChild(body, row);
+    }
+    child = body;
+  }
+}
+
+void add_implied_table_bodies(xmlNode* node) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (is_element(node, "table")) wrap_bare_rows(node);
+    add_implied_table_bodies(node->children);
+  }
+}
+
+}  // namespace
+
 XmlDocPtr parse_html(std::string_view html) {
   constexpr int kOptions =
       HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_COMPACT;
   const int size = html.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(html.size());
   // An empty buffer yields no document at all; an empty page is still a document.
-  if (size == 0) return XmlDocPtr(htmlReadMemory("<html></html>", 13, nullptr, "UTF-8", kOptions));
-  return XmlDocPtr(htmlReadMemory(html.data(), size, nullptr, "UTF-8", kOptions));
+  XmlDocPtr document(size == 0 ? htmlReadMemory("<html></html>", 13, nullptr, "UTF-8", kOptions)
+                               : htmlReadMemory(html.data(), size, nullptr, "UTF-8", kOptions));
+  if (document) add_implied_table_bodies(xmlDocGetRootElement(document.get()));
+  return document;
 }
 
 xmlNode* first_match(xmlDoc* doc, xmlXPathCompExpr* expression) {

@@ -105,6 +105,25 @@ TEST(ExtractInspectContent, NoMatchAndEmptyTexts) {
   EXPECT_EQ(extract_error_text(extract_inspect_content("", "p").error()), "[Inspect: No matching element found]");
 }
 
+TEST(ExtractInspectContent, BareTableRowsGetTheImpliedBodyBrowsersShow) {
+  const std::string page =
+      "<table id=t><caption>c</caption><tr><td>a</td></tr>\n<!-- x --><tr><td>b</td></tr><tfoot><tr><td>f</td></tr>"
+      "</tfoot></table><table><tbody><tr><td>kept</td></tr></tbody></table>";
+  const std::pair<std::string, std::string> cases[] = {
+      {"table > tbody > tr:nth-of-type(2) > td", "b"},
+      {"/html/body/table/tbody/tr[2]/td", "b"},
+      {"#t > tbody:first-of-type > tr > td", "a"},
+      {"#t > tfoot > tr > td", "f"},
+      {"tbody > tbody, #t > tr", "[Inspect: No matching element found]"},
+      {"table:nth-of-type(2) > tbody:only-of-type td", "kept"},
+  };
+  for (const auto& [selector, expected] : cases) {
+    SCOPED_TRACE(selector);
+    const auto result = extract_inspect_content(page, selector);
+    EXPECT_EQ(result.ok() ? result.text() : extract_error_text(result.error()), expected);
+  }
+}
+
 TEST(ExtractInspectContent, CapsTextAtTenThousandCharacters) {
   const std::string body = "<p>" + std::string(9'999, 'a') + "\u00e9\u00e9</p>";
   const auto result = extract_inspect_content(body, "p");
