@@ -1,5 +1,6 @@
 #include "host/command_bridge.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <optional>
 #include <unordered_set>
@@ -18,13 +19,25 @@ constexpr std::string_view kCommandPrefix = "/ipc/";
 constexpr std::string_view kFrameworkPrefix = "plugin:";
 constexpr std::string_view kShuttingDown = "The program is shutting down";
 
+// "plugin:{plugin}|{command}" in lower-case letters, digits, '-' and '_': nothing else can be a
+// framework command, and such a name is safe to echo and log.
+bool is_framework_command_name(std::string_view name) {
+  if (!name.starts_with(kFrameworkPrefix)) return false;
+  std::string_view rest = name.substr(kFrameworkPrefix.size());
+  std::size_t bar = rest.find('|');
+  if (bar == 0 || bar == std::string_view::npos || bar + 1 == rest.size()) return false;
+  return std::all_of(rest.begin(), rest.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '|';
+  }) && std::count(rest.begin(), rest.end(), '|') == 1;
+}
+
 bool is_known_command(std::string_view name) {
   static const std::unordered_set<std::string_view> kNames = [] {
     std::unordered_set<std::string_view> names;
     for (const commands::CommandSpec& spec : commands::command_table()) names.insert(spec.name);
     return names;
   }();
-  return name.starts_with(kFrameworkPrefix) || kNames.contains(name);
+  return kNames.contains(name) || is_framework_command_name(name);
 }
 
 bool is_raw_body(const httplib::Request& request) {
@@ -75,7 +88,7 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   std::optional<std::string> label = http::window_label_of(request, windows_, false);
   if (!label) {
     log::warn(kLogTarget, "[BRIDGE] Refused a command call without a valid window token");
-    return http::reply_error(response, http::status::kUnauthorized, "Missing or invalid window token");
+    return http::reply_error(response, http::status::kUnauthorized, http::kNoWindowToken);
   }
   std::string command = decoded_target_path(request.target).substr(kCommandPrefix.size());
   if (!is_known_command(command)) {

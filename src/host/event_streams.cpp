@@ -44,7 +44,7 @@ void EventStreams::handle(const httplib::Request& request, httplib::Response& re
   std::optional<std::string> label = http::window_label_of(request, windows_, true);
   if (!label) {
     log::warn(kLogTarget, "[BRIDGE] Refused an event stream without a valid window token");
-    return http::reply_error(response, http::status::kUnauthorized, "Missing or invalid window token");
+    return http::reply_error(response, http::status::kUnauthorized, http::kNoWindowToken);
   }
   std::shared_ptr<EventSubscription> stream = events_.subscribe(*label);
   if (!track(stream)) {

@@ -14,6 +14,7 @@ namespace tavrelo::host::http {
 
 inline constexpr const char* kWindowTokenHeader = "X-Tavrelo-Window";
 inline constexpr const char* kTestControlHeader = "X-Tavrelo-Test-Control";
+inline constexpr std::string_view kNoWindowToken = "Missing or invalid window token";
 
 namespace status {
 inline constexpr int kOk = 200;

@@ -44,7 +44,8 @@ void PageServer::add_routes(RouteInstaller installer) { extra_routes_.push_back(
 std::string PageServer::origin() const { return "http://" + std::string(kLoopback) + ":" + std::to_string(port_); }
 
 Status PageServer::start() {
-  if (serving_.joinable()) return Error("The page server is running already");
+  if (started_) return Error("The page server was started already");
+  started_ = true;
   // httplib takes the queue over and deletes it when it stops.
   server_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkerThreads).release(); };
   server_->set_payload_max_length(kMaxBodyBytes);
@@ -120,6 +121,12 @@ void PageServer::install_guard() {
     }
     if (request.has_header("Origin") && !is_own_origin(request.get_header_value("Origin"), port_)) {
       http::reply_error(response, http::status::kForbidden, "Forbidden origin");
+      return Handled::Handled;
+    }
+    // A command call without a live window token is turned away before its body is read.
+    if (request.method == "POST" && request.path.starts_with("/ipc/") &&
+        !http::window_label_of(request, windows_, false)) {
+      http::reply_error(response, http::status::kUnauthorized, http::kNoWindowToken);
       return Handled::Handled;
     }
     return Handled::Unhandled;

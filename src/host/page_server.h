@@ -75,6 +75,7 @@ class PageServer {
   std::unique_ptr<httplib::Server> server_;  // declared last: stops before what its routes use
   std::thread serving_;
   std::uint16_t port_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace tavrelo::host

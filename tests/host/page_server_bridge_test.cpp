@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <future>
 #include <variant>
@@ -139,6 +143,43 @@ TEST_F(PageServerBridge, RefusedRequestsReachNoHandler) {
     EXPECT_EQ(Json::parse(reply->body, nullptr, false), Json(refusal.text)) << refusal.name;
   }
   EXPECT_EQ(fixture_.calls.size(), 0u) << "a refused request reached a handler";
+}
+
+TEST_F(PageServerBridge, MalformedFrameworkCommandNamesAreNotFound) {
+  for (std::string path : {"/ipc/plugin:window%0A%7Cdestroy", "/ipc/plugin:%7Cx", "/ipc/plugin:a%7Cb%7Cc", "/ipc/plugin:"}) {
+    auto reply = fixture_.client().Post(path.c_str(), with_token(fixture_.token("main")), "{}", "application/json");
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->status, 404) << path;
+  }
+}
+
+// Sends only the head of a call announcing a large body, and returns the status line.
+std::string status_line_of_headless_call(std::uint16_t port, const std::string& extra_headers) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return "connect failed";
+  timeval timeout{30, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  std::string head = "POST /ipc/get_snippets HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                     "\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n" + extra_headers + "\r\n";
+  ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char buffer[512];
+  ssize_t got;
+  while (reply.find("\r\n") == std::string::npos && (got = ::recv(fd, buffer, sizeof(buffer), 0)) > 0) {
+    reply.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return reply.substr(0, reply.find("\r\n"));
+}
+
+TEST_F(PageServerBridge, CallWithoutATokenIsRefusedBeforeItsBodyIsRead) {
+  // Had the server waited for the 100 MiB body, no 401 would come before the body.
+  EXPECT_EQ(status_line_of_headless_call(port(), ""), "HTTP/1.1 401 Unauthorized");
+  EXPECT_EQ(fixture_.calls.size(), 0u);
 }
 
 TEST_F(PageServerBridge, TokenOfADestroyedWindowIsRefused) {
