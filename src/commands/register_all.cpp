@@ -2,7 +2,9 @@
 
 #include "commands/blur_commands.h"
 #include "commands/input_commands.h"
+#include "commands/inspect_commands.h"
 #include "commands/preference_commands.h"
+#include "commands/snippet_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
 // `void register_<area>_commands(CommandRegistry&)`.
@@ -12,7 +14,9 @@ namespace tavrelo::commands {
 void register_all(CommandRegistry& registry) {
   register_blur_commands(registry);
   register_input_commands(registry);
+  register_inspect_commands(registry);
   register_preference_commands(registry);
+  register_snippet_commands(registry);
 }
 
 }  // namespace tavrelo::commands
