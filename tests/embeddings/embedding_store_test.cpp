@@ -41,23 +41,28 @@ TEST_F(EmbeddingStoreTest, SavedVectorsReadBackAndWarmTheCache) {
   ASSERT_TRUE(save_snippet_embedding("on", {0.5f, -0.5f}).ok());
   ASSERT_TRUE(save_snippet_embedding("off", {1.0f, 0.0f}).ok());
 
-  EXPECT_TRUE(snapshot_embedding_cache()->empty());  // not ready before the start-up load
+  EXPECT_TRUE(snapshot_embedding_cache().value()->empty());  // not ready before the start-up load
   embedding_cache().reset();
   warm_embedding_cache();
   ASSERT_TRUE(embedding_cache_ready());
   const auto snapshot = snapshot_embedding_cache();
   ASSERT_TRUE(snapshot.ok());
-  ASSERT_EQ(snapshot->size(), 1u);
-  EXPECT_EQ(snapshot->at(0).first, "on");
-  EXPECT_EQ(snapshot->at(0).second, (EmbeddingVector{63.0f / 127.0f, -63.0f / 127.0f}));
+  const auto& entries = *snapshot.value();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].uuid, "on");
+  EXPECT_EQ(*entries[0].vector, (EmbeddingVector{63.0f / 127.0f, -63.0f / 127.0f}));
 }
 
 TEST_F(EmbeddingStoreTest, SnippetSaverKeepsFullValuesInTheCacheEvenWithoutARow) {
   embedding_cache().replace_all_and_mark_ready({});
+  const auto before = snapshot_embedding_cache().value();
+  EXPECT_TRUE(before->empty());
   ASSERT_TRUE(save_snippet_embedding("no-such-row", {0.123f}).ok());
-  const auto snapshot = snapshot_embedding_cache();
-  ASSERT_EQ(snapshot->size(), 1u);
-  EXPECT_EQ(snapshot->at(0).second, EmbeddingVector{0.123f});
+  const auto after = snapshot_embedding_cache().value();
+  ASSERT_EQ(after->size(), 1u);
+  EXPECT_EQ(*after->at(0).vector, EmbeddingVector{0.123f});
+  EXPECT_TRUE(before->empty());  // an earlier snapshot does not change
+  EXPECT_EQ(snapshot_embedding_cache().value(), after);
 }
 
 TEST_F(EmbeddingStoreTest, RowSaversAndReader) {

@@ -76,3 +76,28 @@ TEST(Cosine, Cases) {
 
 }  // namespace
 }  // namespace tavrelo::embeddings
+
+namespace tavrelo::embeddings {
+namespace {
+
+TEST(Cosine, BatchScoresEqualSingleScoresBitForBit) {
+  const auto query = wave(96);
+  std::vector<EmbeddingVector> stored;
+  for (std::size_t i = 0; i < 21; ++i) {
+    EmbeddingVector v(96);
+    for (std::size_t j = 0; j < v.size(); ++j) v[j] = std::cos(static_cast<float>(i * 31 + j) * 0.11f);
+    stored.push_back(std::move(v));
+  }
+  stored[3] = EmbeddingVector(96, 0.0f);  // zero vector inside a full block
+  stored[10] = EmbeddingVector(95, 1.0f);  // other length breaks a block
+  std::vector<const EmbeddingVector*> pointers;
+  for (const auto& v : stored) pointers.push_back(&v);
+  std::vector<float> batch(stored.size());
+  cosine_similarity_batch(query, pointers, batch);
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(batch[i]), std::bit_cast<std::uint32_t>(cosine_similarity(query, stored[i])))
+        << i;
+}
+
+}  // namespace
+}  // namespace tavrelo::embeddings

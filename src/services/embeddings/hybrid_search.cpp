@@ -55,7 +55,7 @@ std::optional<SemanticScores> semantic_scores(const ollama::OllamaClient& client
     return std::nullopt;
   }
   SemanticScores scores;
-  for (const auto& [uuid, stored] : snapshot.value()) scores[uuid] = cosine_similarity(*vector, stored);
+  for (const auto& [uuid, stored] : *snapshot.value()) scores[uuid] = cosine_similarity(*vector, *stored);
   return scores;
 }
 

@@ -19,11 +19,16 @@ Result<EmbeddingVector> embed_query(const ollama::OllamaClient& client, const st
 }
 
 std::vector<SemanticHit> rank_by_similarity(const EmbeddingVector& query_vector,
-                                            const std::vector<std::pair<std::string, EmbeddingVector>>& snapshot,
+                                            const std::vector<CachedVector>& snapshot,
                                             std::size_t limit) {
+  std::vector<const EmbeddingVector*> vectors;
+  vectors.reserve(snapshot.size());
+  for (const auto& entry : snapshot) vectors.push_back(entry.vector.get());
+  std::vector<float> scores(snapshot.size());
+  cosine_similarity_batch(query_vector, vectors, scores);
   std::vector<SemanticHit> hits;
   hits.reserve(snapshot.size());
-  for (const auto& [uuid, vector] : snapshot) hits.emplace_back(uuid, cosine_similarity(query_vector, vector));
+  for (std::size_t i = 0; i < snapshot.size(); ++i) hits.emplace_back(snapshot[i].uuid, scores[i]);
   const std::size_t kept = std::min(limit, hits.size());
   // Equal scores keep snapshot order.
   std::stable_sort(hits.begin(), hits.end(), [](const SemanticHit& a, const SemanticHit& b) { return a.second > b.second; });
@@ -41,7 +46,7 @@ Result<std::vector<SemanticHit>> semantic_search_snippets(const ollama::OllamaCl
   if (ollama::trim_blank(query).empty()) return std::vector<SemanticHit>{};
   TAVRELO_ASSIGN_OR_RETURN(EmbeddingVector query_vector, embed_query(client, query));
   TAVRELO_ASSIGN_OR_RETURN(auto snapshot, snapshot_embedding_cache());
-  return rank_by_similarity(query_vector, snapshot, limit);
+  return rank_by_similarity(query_vector, *snapshot, limit);
 }
 
 }  // namespace tavrelo::embeddings

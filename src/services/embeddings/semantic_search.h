@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ollama/client.h"
+#include "services/embeddings/vector_cache.h"
 #include "services/embeddings/vector_codec.h"
 #include "utils/result.h"
 
@@ -21,7 +22,7 @@ Result<EmbeddingVector> embed_query(const ollama::OllamaClient& client, const st
 
 // Every snapshot entry scored against `query_vector`, best first (stable), at most `limit`.
 std::vector<SemanticHit> rank_by_similarity(const EmbeddingVector& query_vector,
-                                            const std::vector<std::pair<std::string, EmbeddingVector>>& snapshot,
+                                            const std::vector<CachedVector>& snapshot,
                                             std::size_t limit);
 
 // Cached snippets ranked by cosine similarity to the query; empty for a blank query. Blocking.

@@ -7,42 +7,55 @@
 
 namespace tavrelo::embeddings {
 
-Result<std::vector<SnippetVector>> EmbeddingCache::snapshot() const {
-  if (!ready()) return std::vector<SnippetVector>{};
+Result<CacheSnapshot> EmbeddingCache::snapshot() const {
+  if (!ready()) return std::make_shared<const std::vector<CachedVector>>();
   if (broken()) return Error(std::string(kCacheReadLockFailed));
   std::shared_lock lock(mutex_);
-  return std::vector<SnippetVector>(entries_.begin(), entries_.end());
+  std::lock_guard publish(published_mutex_);
+  if (!published_) {
+    auto copy = std::make_shared<std::vector<CachedVector>>();
+    copy->reserve(entries_.size());
+    for (const auto& [uuid, vector] : entries_) copy->push_back(CachedVector{uuid, vector});
+    published_ = std::move(copy);
+  }
+  return published_;
 }
 
 void EmbeddingCache::insert(std::string uuid, EmbeddingVector vector) {
   if (broken()) return;
   std::unique_lock lock(mutex_);
-  entries_.insert_or_assign(std::move(uuid), std::move(vector));
+  published_.reset();
+  entries_.insert_or_assign(std::move(uuid), std::make_shared<const EmbeddingVector>(std::move(vector)));
 }
 
 void EmbeddingCache::remove(const std::string& uuid) {
   if (broken()) return;
   std::unique_lock lock(mutex_);
+  published_.reset();
   entries_.erase(uuid);
 }
 
 void EmbeddingCache::clear() {
   if (broken()) return;
   std::unique_lock lock(mutex_);
+  published_.reset();
   entries_.clear();
 }
 
 void EmbeddingCache::replace_all_and_mark_ready(std::vector<SnippetVector> entries) {
   if (!broken()) {
     std::unique_lock lock(mutex_);
+  published_.reset();
     entries_.clear();
-    for (auto& [uuid, vector] : entries) entries_.insert_or_assign(std::move(uuid), std::move(vector));
+    for (auto& [uuid, vector] : entries)
+      entries_.insert_or_assign(std::move(uuid), std::make_shared<const EmbeddingVector>(std::move(vector)));
   }
   ready_.store(true, std::memory_order_release);
 }
 
 void EmbeddingCache::reset() {
   std::unique_lock lock(mutex_);
+  published_.reset();
   entries_.clear();
   ready_.store(false, std::memory_order_release);
   broken_.store(false, std::memory_order_release);
@@ -53,7 +66,7 @@ EmbeddingCache& embedding_cache() {
   return cache;
 }
 
-Result<std::vector<SnippetVector>> snapshot_embedding_cache() { return embedding_cache().snapshot(); }
+Result<CacheSnapshot> snapshot_embedding_cache() { return embedding_cache().snapshot(); }
 
 void embedding_cache_insert(std::string uuid, EmbeddingVector vector) {
   embedding_cache().insert(std::move(uuid), std::move(vector));

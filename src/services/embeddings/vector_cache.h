@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -15,13 +17,25 @@ namespace tavrelo::embeddings {
 inline constexpr std::string_view kCacheReadLockFailed = "Failed to acquire read lock on embedding cache";
 
 using SnippetVector = std::pair<std::string, EmbeddingVector>;
+using SharedVector = std::shared_ptr<const EmbeddingVector>;
+
+// One cache entry as a snapshot hands it out: the vectors are immutable, so a snapshot shares
+// them instead of copying every value.
+struct CachedVector {
+  std::string uuid;
+  SharedVector vector;
+};
+
+// An immutable copy of the cache at one moment; taking one again without writes in between
+// hands out the same copy.
+using CacheSnapshot = std::shared_ptr<const std::vector<CachedVector>>;
 
 // The process-wide snippet vector cache: uuid → vector behind a readers-writer lock, plus the
 // readiness flag that the start-up load sets once.
 class EmbeddingCache {
  public:
   // Empty until the cache is ready; otherwise a copy of every entry, in no promised order.
-  Result<std::vector<SnippetVector>> snapshot() const;
+  Result<CacheSnapshot> snapshot() const;
   void insert(std::string uuid, EmbeddingVector vector);
   void remove(const std::string& uuid);
   void clear();
@@ -38,14 +52,17 @@ class EmbeddingCache {
   bool broken() const { return broken_.load(std::memory_order_acquire); }
 
   mutable std::shared_mutex mutex_;
-  std::unordered_map<std::string, EmbeddingVector> entries_;
+  std::unordered_map<std::string, SharedVector> entries_;
+  // Built by the first snapshot after a write; writers drop it under the write lock.
+  mutable std::mutex published_mutex_;
+  mutable CacheSnapshot published_;
   std::atomic<bool> ready_{false};
   std::atomic<bool> broken_{false};
 };
 
 EmbeddingCache& embedding_cache();
 
-Result<std::vector<SnippetVector>> snapshot_embedding_cache();
+Result<CacheSnapshot> snapshot_embedding_cache();
 void embedding_cache_insert(std::string uuid, EmbeddingVector vector);
 bool embedding_cache_ready();
 
