@@ -1,5 +1,7 @@
 #include "database/snippets/snippet_queries.h"
 
+#include <algorithm>
+
 #include "database/snippets/snippet_rows.h"
 #include "database/snippets/snippet_sql.h"
 
@@ -76,8 +78,19 @@ Result<std::vector<std::size_t>> insert_new_snippet_rows(Connection& connection,
 }
 
 Result<std::vector<SnippetSummary>> select_summaries(Connection& connection) {
-  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kSelectSummaries));
-  return collect_rows<SnippetSummary>(statement, summary_from_row);
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kSelectSummariesUnordered));
+  TAVRELO_ASSIGN_OR_RETURN(auto rows, collect_rows<SnippetSummary>(statement, summary_from_row));
+  // Sort positions, then move each row once.
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (rows[a].is_favorite != rows[b].is_favorite) return rows[a].is_favorite;
+    return rows[a].modified_at > rows[b].modified_at;
+  });
+  std::vector<SnippetSummary> sorted;
+  sorted.reserve(rows.size());
+  for (auto index : order) sorted.push_back(std::move(rows[index]));
+  return sorted;
 }
 
 Result<std::vector<SnippetSummary>> select_summaries_page(Connection& connection, std::int64_t limit,

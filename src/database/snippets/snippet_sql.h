@@ -37,13 +37,19 @@ inline constexpr std::string_view kUpdate =
 inline constexpr std::string_view kCountKeyword = "SELECT COUNT(*) FROM snippets WHERE keyword = ?1";
 inline constexpr std::string_view kCountKeywordElsewhere =
     "SELECT COUNT(*) FROM snippets WHERE keyword = ?1 AND uuid != ?2";
-inline constexpr std::string_view kSelectSummaries = TAVRELO_SUMMARY_SELECT
-    " ORDER BY is_favorite DESC, modified_at DESC";
-inline constexpr std::string_view kSelectSummariesPage = TAVRELO_SUMMARY_SELECT
-    " WHERE enabled = 1 ORDER BY is_favorite DESC, modified_at DESC LIMIT ?1 OFFSET ?2";
-inline constexpr std::string_view kSelectSummariesPageSearch = TAVRELO_SUMMARY_SELECT
-    " WHERE enabled = 1 AND (name LIKE ?1 OR keyword LIKE ?1 OR snippet LIKE ?1 OR description LIKE ?1)"
-    " ORDER BY is_favorite DESC, modified_at DESC LIMIT ?2 OFFSET ?3";
+// The whole list is ordered by the caller: sorting 10,000 full rows in SQLite's sorter costs more
+// than reading them.
+inline constexpr std::string_view kSelectSummariesUnordered = TAVRELO_SUMMARY_SELECT;
+// A page picks its rows by the sort keys alone and only then reads those rows' columns.
+#define TAVRELO_PAGE_ORDER " ORDER BY is_favorite DESC, modified_at DESC"
+inline constexpr std::string_view kSelectSummariesPage =
+    TAVRELO_SUMMARY_SELECT " WHERE rowid IN (SELECT rowid FROM snippets WHERE enabled = 1" TAVRELO_PAGE_ORDER
+    " LIMIT ?1 OFFSET ?2)" TAVRELO_PAGE_ORDER;
+inline constexpr std::string_view kSelectSummariesPageSearch =
+    TAVRELO_SUMMARY_SELECT " WHERE rowid IN (SELECT rowid FROM snippets WHERE enabled = 1"
+    " AND (name LIKE ?1 OR keyword LIKE ?1 OR snippet LIKE ?1 OR description LIKE ?1)" TAVRELO_PAGE_ORDER
+    " LIMIT ?2 OFFSET ?3)" TAVRELO_PAGE_ORDER;
+#undef TAVRELO_PAGE_ORDER
 inline constexpr std::string_view kSetFavorite = "UPDATE snippets SET is_favorite = ?1, modified_at = ?2 WHERE uuid = ?3";
 inline constexpr std::string_view kSetEnabled = "UPDATE snippets SET enabled = ?1, modified_at = ?2 WHERE uuid = ?3";
 inline constexpr std::string_view kDelete = "DELETE FROM snippets WHERE uuid = ?1";
