@@ -239,6 +239,15 @@ TEST_F(EvaluatorTest, CursorInsideANestedSnippetPositionsTheCaret) {
   EXPECT_EQ(result.cursor_offset, -6);
 }
 
+TEST_F(EvaluatorTest, NestedSnippetsKeepTheirFragmentMarkers) {
+  preferences["ai_privacy_masking"] = "false";
+  snippets["ask"] = "Q: #{ai:hello} #{cursor}end";
+  const EvaluationResult result = evaluate("#{snippet:ask}.");
+  EXPECT_EQ(parse_fragments(result.text),
+            (std::vector<Fragment>{TextFragment{"Q: "}, AiFragment{"hello"}, TextFragment{" end."}}));
+  EXPECT_EQ(result.cursor_offset, -4);
+}
+
 TEST_F(EvaluatorTest, CursorWrittenByAScriptStaysAsWritten) {
   script_results["c"] = "#{cursor}";
   const EvaluationResult result = evaluate("x#{script:c}");

@@ -2,23 +2,27 @@
 
 namespace tavrelo::variable {
 
+std::string escape_variable_openings(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '#' && i + 1 < text.size() && text[i + 1] == '{') {
+      out += kLiteralHashPlaceholder;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::string escape_outside_value(std::string_view value) {
   // NUL goes first so that "#", NUL, "{" cannot close up into an unescaped "#{".
   std::string without_nul;
   without_nul.reserve(value.size());
   for (char c : value)
     if (c != '\0') without_nul += c;
-  std::string out;
-  out.reserve(without_nul.size());
-  for (std::size_t i = 0; i < without_nul.size(); ++i) {
-    if (without_nul[i] == '#' && i + 1 < without_nul.size() && without_nul[i + 1] == '{') {
-      out += kLiteralHashPlaceholder;
-      ++i;
-    } else {
-      out += without_nul[i];
-    }
-  }
-  return out;
+  return escape_variable_openings(without_nul);
 }
 
 void restore_literal_hashes(std::string& text) {

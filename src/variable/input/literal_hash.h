@@ -13,6 +13,9 @@ inline constexpr std::string_view kLiteralHashPlaceholder = "\u200BLITERAL_HASH\
 // bytes (which would open fragment markers) are removed.
 std::string escape_outside_value(std::string_view value);
 
+// `text` with every "#{" turned into the placeholder; everything else, NUL included, kept.
+std::string escape_variable_openings(std::string_view text);
+
 // Every placeholder in `text` turned back into "#{".
 void restore_literal_hashes(std::string& text);
 

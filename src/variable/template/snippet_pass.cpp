@@ -12,14 +12,14 @@ constexpr std::string_view kCursor = "#{cursor}";
 // The nested result made inert for this level: its variables were all evaluated already, so
 // every "#{" left in it is escaped, except the caret marker put back for this level's cursor
 // passes. Nothing the nested text holds can then bring back a snippet variable and repeat the
-// pass forever.
+// pass forever. Its fragment markers (AI completions above all) are kept.
 std::string inert_nested_text(const EvaluationResult& nested) {
-  if (!nested.cursor_offset) return escape_outside_value(nested.text);
+  if (!nested.cursor_offset) return escape_variable_openings(nested.text);
   const auto length = static_cast<std::int64_t>(utf8::count_chars(nested.text));
   const std::int64_t position = std::max<std::int64_t>(0, length + *nested.cursor_offset);
   const std::size_t split = utf8::first_chars(nested.text, static_cast<std::size_t>(position)).size();
-  return escape_outside_value(std::string_view(nested.text).substr(0, split)) + std::string(kCursor) +
-         escape_outside_value(std::string_view(nested.text).substr(split));
+  return escape_variable_openings(std::string_view(nested.text).substr(0, split)) + std::string(kCursor) +
+         escape_variable_openings(std::string_view(nested.text).substr(split));
 }
 
 }  // namespace
