@@ -1,8 +1,10 @@
 #include "commands/register_all.h"
 
 #include "commands/blur_commands.h"
+#include "commands/embedding_commands.h"
 #include "commands/input_commands.h"
 #include "commands/inspect_commands.h"
+#include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
 #include "commands/snippet_commands.h"
 
@@ -13,8 +15,10 @@ namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
   register_blur_commands(registry);
+  register_embedding_commands(registry);
   register_input_commands(registry);
   register_inspect_commands(registry);
+  register_ollama_commands(registry);
   register_preference_commands(registry);
   register_snippet_commands(registry);
 }

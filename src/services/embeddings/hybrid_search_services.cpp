@@ -4,11 +4,21 @@
 
 #include "database/analytics/analytics_ids.h"
 #include "database/analytics/analytics_recorder.h"
-#include "services/embeddings/snippet_records.h"
+#include "services/snippets/snippet_hooks.h"
+#include "services/snippets/snippet_store.h"
+#include "utils/json_writer.h"
 
 namespace tavrelo::embeddings {
 
 namespace {
+
+Result<std::vector<Json>> load_snippet_records() {
+  TAVRELO_ASSIGN_OR_RETURN(auto snippets, services::get_all_snippets());
+  std::vector<Json> records;
+  records.reserve(snippets.size());
+  for (const auto& snippet : snippets) records.push_back(json::write_value(snippet));
+  return records;
+}
 
 std::int64_t character_count(std::string_view utf8) {
   return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
@@ -29,7 +39,8 @@ void record_search_usage(const SearchUsage& usage) {
 }  // namespace
 
 HybridSearchServices default_hybrid_search_services() {
-  return HybridSearchServices{load_snippet_records, nullptr, record_search_usage};
+  return HybridSearchServices{load_snippet_records, [] { services::emit_all("search-pulling-model", nullptr); },
+                              record_search_usage};
 }
 
 }  // namespace tavrelo::embeddings

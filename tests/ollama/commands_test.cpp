@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "commands/embedding_commands.h"
+#include "commands/ollama_commands.h"
+#include "ollama/ai_requests.h"
+#include "ollama/model_server_fixture.h"
+#include "services/embeddings/vector_cache.h"
+
+namespace tavrelo::commands {
+namespace {
+
+class ModelCommandsTest : public testing::ModelServerTest {
+ protected:
+  void SetUp() override {
+    ModelServerTest::SetUp();
+    register_ollama_commands(registry_);
+    register_embedding_commands(registry_);
+    embeddings::embedding_cache().reset();
+  }
+  void TearDown() override {
+    embeddings::embedding_cache().reset();
+    ModelServerTest::TearDown();
+  }
+  Result<Json> invoke(std::string_view name, Json arguments) {
+    const auto* command = registry_.find(name);
+    EXPECT_TRUE(command && command->handler) << name;
+    return command->handler(CommandCall{"main", Args(std::string(name), Payload(std::move(arguments)))});
+  }
+
+  CommandRegistry registry_;
+};
+
+TEST_F(ModelCommandsTest, TrustAndCancellationCommands) {
+  EXPECT_EQ(invoke("is_ollama_url_trusted", Json{{"url", "http://10.evil.example"}}).value(), Json(false));
+  EXPECT_EQ(invoke("is_ollama_url_trusted", Json{{"url", "http://192.168.0.2:11434"}}).value(), Json(true));
+
+  EXPECT_EQ(invoke("cancel_ai_generation", Json{{"requestId", "gone"}}).error_text(), "AI request is no longer active");
+  auto guard = ollama::register_ai_request("live");
+  ASSERT_TRUE(guard.ok());
+  EXPECT_EQ(invoke("cancel_ai_generation", Json{{"requestId", "live"}}).value(), Json(nullptr));
+  EXPECT_TRUE(guard->flag().aborted());
+}
+
+TEST_F(ModelCommandsTest, SemanticSearchAnswersPairs) {
+  embeddings::embedding_cache().replace_all_and_mark_ready({{"u1", {1.0f, 0.0f}}, {"u2", {0.0f, 1.0f}}});
+  server_.set_embedding("q", {1.0f, 0.0f});
+  const auto pairs = invoke("semantic_search", Json{{"query", "q"}, {"limit", 1}});
+  ASSERT_TRUE(pairs.ok()) << pairs.error_text();
+  EXPECT_EQ(pairs.value(), Json::parse(R"([["u1",1.0]])"));
+
+  server_.script_once("/api/embed", fakes::ScriptedReply{500, "down"});
+  EXPECT_EQ(invoke("semantic_search", Json{{"query", "q"}, {"limit", 1}}).error_text(),
+            "Ollama API error (status 500 Internal Server Error): down");
+}
+
+}  // namespace
+}  // namespace tavrelo::commands
