@@ -1,5 +1,7 @@
 #include "snippet_engine/types/digest_text.h"
 
+#include "snippet_engine/types/code_points.h"
+
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -12,25 +14,12 @@ namespace tavrelo::snippets {
 
 namespace {
 
-// Decodes one scalar value of valid UTF-8 at `at`, advancing it.
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length && at + i < text.size(); ++i)
-    value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  at += static_cast<std::size_t>(length);
-  return value;
-}
-
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 void append_quoted(std::string& out, std::string_view raw) {
   const std::string text = utf8::to_valid(raw);
   out += '"';
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t start = at;
-    const char32_t c = next_code_point(text, at);
+  for_each_code_point(text, [&](char32_t c, std::string_view bytes) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -44,10 +33,10 @@ void append_quoted(std::string& out, std::string_view raw) {
           std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(c));
           out += escaped;
         } else {
-          out.append(text, start, at - start);
+          out += bytes;
         }
     }
-  }
+  });
   out += '"';
 }
 

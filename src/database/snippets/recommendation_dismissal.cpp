@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "snippet_engine/types/code_points.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::database {
@@ -13,16 +14,6 @@ bool is_white_space(char32_t c) {
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// One scalar value of valid UTF-8 starting at `at`; `length` receives its byte count.
-char32_t decode_at(std::string_view text, std::size_t at, std::size_t& length) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length && at + i < text.size(); ++i)
-    value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  return value;
-}
-
 }  // namespace
 
 std::string collapse_whitespace(std::string_view raw) {
@@ -30,17 +21,16 @@ std::string collapse_whitespace(std::string_view raw) {
   std::string out;
   out.reserve(text.size());
   bool in_run = false;
-  for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
-    const char32_t c = decode_at(text, at, length);
-    if (c == U'\r') continue;
+  snippets::for_each_code_point(text, [&](char32_t c, std::string_view bytes) {
+    if (c == U'\r') return;
     if (is_white_space(c)) {
       in_run = true;
-      continue;
+      return;
     }
     if (in_run && !out.empty()) out += ' ';
     in_run = false;
-    out.append(text, at, length);
-  }
+    out += bytes;
+  });
   return out;
 }
 
