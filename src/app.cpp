@@ -14,7 +14,10 @@
 #include "commands/register_all.h"
 #include "logging/startup.h"
 #include "commands/router.h"
+#include "database/storage_init.h"
+#include "setup/app_version_sync.h"
 #include "setup/data_folder.h"
+#include "sim_command.h"
 #include "utils/clock.h"
 #include "utils/json.h"
 #include "utils/rfc3339.h"
@@ -48,10 +51,16 @@ struct InvokeOptions {
   std::optional<std::string> json;  // "-": read from standard input
 };
 
+// `tavrelo sim`: a script of desktop actions on standard input.
+struct SimOptions {
+  bool log = false;
+};
+
 struct Options {
   CommonOptions common;
   RunOptions run;
   InvokeOptions invoke;
+  SimOptions sim;
 };
 
 const CLI::Validator kRfc3339{[](std::string& text) -> std::string {
@@ -104,8 +113,10 @@ int run_program(const CommonOptions& common, [[maybe_unused]] const RunOptions& 
   }
 
   log::start_file_logging(*data_folder / "logs");
+  setup::sync_app_version(*data_folder / database::kDatabaseFileName);
+  database::initialize_storage(*data_folder);
 
-  // ---- Start-up steps, in order (added by their areas): storage initialisation,
+  // ---- Start-up steps, in order (added by their areas):
   // ---- background threads, platform (options.desktop), page server (options.port,
   // ---- options.test_control), autostart handling (options.autostart).
 
@@ -138,8 +149,7 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
   }
 
   log::open_file_logging(*data_folder / "logs");
-
-  // ---- Start-up steps for a single command (storage initialisation) go here.
+  database::initialize_storage(*data_folder);
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
@@ -151,6 +161,16 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
   }
   std::cout << result->dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
   return 0;
+}
+
+int run_sim(const CommonOptions& common, const SimOptions& options) {
+  auto data_folder = prepare_process(common);
+  if (!data_folder) {
+    std::cerr << data_folder.error_text() << '\n';
+    return kFailed;
+  }
+  log::open_file_logging(*data_folder / "logs");
+  return run_sim_script(*data_folder, options.log, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -170,12 +190,17 @@ int run(int argc, char** argv) {
   invoke->add_option("JSON", options.invoke.json, "Argument object ('-' reads standard input)");
   add_common_options(*invoke, options.common);
 
+  CLI::App* sim = cli.add_subcommand("sim", "Run a script of desktop actions on the simulated desktop");
+  sim->add_flag("--log", options.sim.log, "Also print the injection log");
+  add_common_options(*sim, options.common);
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& failure) {
     return cli.exit(failure) == 0 ? 0 : kBadUsage;
   }
   if (invoke->parsed()) return run_invoke(options.common, options.invoke);
+  if (sim->parsed()) return run_sim(options.common, options.sim);
   return run_program(options.common, options.run);
 }
 
