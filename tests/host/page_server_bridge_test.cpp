@@ -209,7 +209,9 @@ TEST(PageServerShutdown, ACallWaitingForItsCommandIsAnsweredWhenTheServerStops) 
   std::promise<void> entered;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  fixture.registry->add("get_snippets", [&](const commands::CommandCall&) -> Result<Json> {
+  // The handler keeps its own handle on `released`: it may still be leaving `wait` when the test
+  // body ends.
+  fixture.registry->add("get_snippets", [&entered, released](const commands::CommandCall&) -> Result<Json> {
     entered.set_value();
     released.wait();
     return Json(nullptr);
