@@ -14,6 +14,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 Result<XPathCompPtr> compile_selector(std::string_view selector) {
   TAVRELO_ASSIGN_OR_RETURN(std::string xpath, css_to_xpath(to_css_selector(selector)));
