@@ -15,7 +15,8 @@ std::size_t head_content_start(std::string_view html) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (std::size_t at = lower.find("<head"); at != std::string::npos; at = lower.find("<head", at + 1)) {
     std::size_t after = at + 5;
-    if (after < lower.size() && (lower[after] == '>' || std::isspace(static_cast<unsigned char>(lower[after])))) {
+    if (after < lower.size() &&
+        (lower[after] == '>' || std::isspace(static_cast<unsigned char>(lower[after])))) {
       std::size_t close = lower.find('>', after);
       return close == std::string::npos ? 0 : close + 1;
     }
@@ -34,12 +35,23 @@ std::string escape_html_attribute(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;

@@ -4,7 +4,8 @@ namespace tavrelo::host {
 
 void CommandAcl::grant(std::string_view label, std::string_view command) {
   auto it = grants_.find(label);
-  if (it == grants_.end()) it = grants_.emplace(std::string(label), std::set<std::string, std::less<>>{}).first;
+  if (it == grants_.end())
+    it = grants_.emplace(std::string(label), std::set<std::string, std::less<>>{}).first;
   it->second.emplace(command);
 }
 

@@ -26,9 +26,12 @@ bool is_framework_command_name(std::string_view name) {
   std::string_view rest = name.substr(kFrameworkPrefix.size());
   std::size_t bar = rest.find('|');
   if (bar == 0 || bar == std::string_view::npos || bar + 1 == rest.size()) return false;
-  return std::all_of(rest.begin(), rest.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '|';
-  }) && std::count(rest.begin(), rest.end(), '|') == 1;
+  return std::all_of(rest.begin(), rest.end(),
+                     [](char c) {
+                       return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                              c == '|';
+                     }) &&
+         std::count(rest.begin(), rest.end(), '|') == 1;
 }
 
 bool is_known_command(std::string_view name) {
@@ -46,7 +49,8 @@ bool is_raw_body(const httplib::Request& request) {
 }
 
 std::optional<commands::Payload> payload_of(const httplib::Request& request) {
-  if (is_raw_body(request)) return commands::Payload(commands::Bytes(request.body.begin(), request.body.end()));
+  if (is_raw_body(request))
+    return commands::Payload(commands::Bytes(request.body.begin(), request.body.end()));
   if (request.body.empty()) return commands::Payload(Json::object());
   Json arguments = Json::parse(request.body, nullptr, false);
   if (arguments.is_discarded()) return std::nullopt;
@@ -67,11 +71,14 @@ struct CommandBridge::PendingCall {
 CommandBridge::CommandBridge(WindowRegistry& windows, commands::Router& router, CommandAcl acl)
     : windows_(windows), router_(router), acl_(std::move(acl)) {}
 
-CommandBridge::~CommandBridge() { stop(); }
+CommandBridge::~CommandBridge() {
+  stop();
+}
 
 void CommandBridge::install(httplib::Server& server) {
-  server.Post(R"(/ipc/.+)",
-              [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
+  server.Post(R"(/ipc/.+)", [this](const httplib::Request& request, httplib::Response& response) {
+    handle(request, response);
+  });
 }
 
 void CommandBridge::stop() {
@@ -103,11 +110,12 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
 
   std::shared_ptr<PendingCall> call = track();
   if (!call) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);
-  bool found = router_.invoke(commands::Invocation{*label, command, std::move(*payload)}, [call](Result<Json> answer) {
-    std::lock_guard guard(call->mutex);
-    call->answer = std::move(answer);
-    call->done.notify_all();
-  });
+  bool found =
+      router_.invoke(commands::Invocation{*label, command, std::move(*payload)}, [call](Result<Json> answer) {
+        std::lock_guard guard(call->mutex);
+        call->answer = std::move(answer);
+        call->done.notify_all();
+      });
   std::optional<Result<Json>> answer;
   if (found) {
     std::unique_lock lock(call->mutex);
@@ -116,7 +124,8 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   }
   untrack(call);
 
-  if (!found) return http::reply_error(response, http::status::kNotFound, commands::command_not_found_text(command));
+  if (!found)
+    return http::reply_error(response, http::status::kNotFound, commands::command_not_found_text(command));
   if (!answer) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);
   if (!answer->ok()) return http::reply_error(response, http::status::kBadRequest, answer->error_text());
   http::reply_json(response, http::status::kOk, answer->value());

@@ -59,7 +59,9 @@ EventHub::EventHub(std::size_t queue_capacity, std::size_t streams_per_label)
     : queue_capacity_(std::max<std::size_t>(queue_capacity, 1)),
       streams_per_label_(std::max<std::size_t>(streams_per_label, 1)) {}
 
-EventHub::~EventHub() { shut(); }
+EventHub::~EventHub() {
+  shut();
+}
 
 std::shared_ptr<EventSubscription> EventHub::subscribe(std::string label) {
   auto subscription = std::make_shared<EventSubscription>(std::move(label), queue_capacity_);

@@ -11,7 +11,9 @@ constexpr std::string_view kLogTarget = "tavrelo::host::events";
 constexpr std::string_view kOpening = ": connected\n\n";
 constexpr std::string_view kHeartbeat = ": keep-alive\n\n";
 
-bool write_text(httplib::DataSink& sink, std::string_view text) { return sink.write(text.data(), text.size()); }
+bool write_text(httplib::DataSink& sink, std::string_view text) {
+  return sink.write(text.data(), text.size());
+}
 
 }  // namespace
 
@@ -23,11 +25,14 @@ std::string event_stream_message(const PageEvent& event) {
 EventStreams::EventStreams(WindowRegistry& windows, EventHub& events, std::chrono::milliseconds heartbeat)
     : windows_(windows), events_(events), heartbeat_(heartbeat) {}
 
-EventStreams::~EventStreams() { stop(); }
+EventStreams::~EventStreams() {
+  stop();
+}
 
 void EventStreams::install(httplib::Server& server) {
-  server.Get("/ipc/events",
-             [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
+  server.Get("/ipc/events", [this](const httplib::Request& request, httplib::Response& response) {
+    handle(request, response);
+  });
 }
 
 void EventStreams::stop() {

@@ -42,9 +42,13 @@ std::vector<Shortcut> GlobalShortcuts::registered() const {
   return result;
 }
 
-bool GlobalShortcuts::press(const Shortcut& shortcut) { return deliver(shortcut, ShortcutState::pressed); }
+bool GlobalShortcuts::press(const Shortcut& shortcut) {
+  return deliver(shortcut, ShortcutState::pressed);
+}
 
-bool GlobalShortcuts::release(const Shortcut& shortcut) { return deliver(shortcut, ShortcutState::released); }
+bool GlobalShortcuts::release(const Shortcut& shortcut) {
+  return deliver(shortcut, ShortcutState::released);
+}
 
 void GlobalShortcuts::set_taken_elsewhere(const Shortcut& shortcut, bool taken) {
   std::lock_guard guard(mutex_);

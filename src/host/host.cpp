@@ -21,8 +21,9 @@ std::vector<Monitor> monitors_of(platform::Platform& platform) {
   std::vector<Monitor> monitors;
   for (const platform::Monitor& screen : platform.screens().monitors()) {
     auto rect = [](const platform::Rect& r) {
-      return PhysicalRect{{r.left, r.top}, {static_cast<std::uint32_t>(std::max(0, r.width())),
-                                            static_cast<std::uint32_t>(std::max(0, r.height()))}};
+      return PhysicalRect{{r.left, r.top},
+                          {static_cast<std::uint32_t>(std::max(0, r.width())),
+                           static_cast<std::uint32_t>(std::max(0, r.height()))}};
     };
     Monitor monitor{screen.name, rect(screen.bounds), rect(screen.work_area), screen.scale_factor};
     // The primary monitor comes first.
@@ -95,11 +96,17 @@ void Host::stop() {
   events_.shut();
 }
 
-void Host::run() { main_thread_.run(); }
+void Host::run() {
+  main_thread_.run();
+}
 
-void Host::quit() { main_thread_.quit(); }
+void Host::quit() {
+  main_thread_.quit();
+}
 
-std::uint16_t Host::port() const { return server_ ? server_->port() : 0; }
+std::uint16_t Host::port() const {
+  return server_ ? server_->port() : 0;
+}
 
 Result<std::string> Host::window_url(std::string_view label) const {
   if (!server_) return Error("The page server is not running");

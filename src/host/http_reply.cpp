@@ -4,7 +4,9 @@
 
 namespace tavrelo::host::http {
 
-std::string dump_json(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string dump_json(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 void reply_json(httplib::Response& response, int status, const Json& body) {
   response.status = status;

@@ -20,7 +20,8 @@ bool is_known_label(std::string_view label) {
 }
 
 bool is_valid_label(std::string_view label) {
-  return !label.empty() && label.size() <= kMaxLabelLength && std::all_of(label.begin(), label.end(), is_label_char);
+  return !label.empty() && label.size() <= kMaxLabelLength &&
+         std::all_of(label.begin(), label.end(), is_label_char);
 }
 
 }  // namespace tavrelo::host

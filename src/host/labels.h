@@ -10,9 +10,9 @@ inline constexpr std::string_view kMainLabel = "main";
 inline constexpr std::string_view kInspectPickerLabel = "inspect-picker";
 
 inline constexpr std::array<std::string_view, 15> kWindowLabels = {
-    "main",           "magic-menu",         "clipboard-menu",   "ai-creator-menu", "input-modal",
-    "downloads-menu", "mfa-menu",           "tasks-menu",       "speech-overlay",  "ghost-text-overlay",
-    "ai-chatbot",     "floating-icon",      "floating-sidebar", "pomodoro-overlay", "inspect-picker",
+    "main",           "magic-menu",    "clipboard-menu",   "ai-creator-menu",  "input-modal",
+    "downloads-menu", "mfa-menu",      "tasks-menu",       "speech-overlay",   "ghost-text-overlay",
+    "ai-chatbot",     "floating-icon", "floating-sidebar", "pomodoro-overlay", "inspect-picker",
 };
 
 // One of the fifteen labels above.

@@ -12,7 +12,9 @@ namespace tavrelo::host::local_socket {
 
 namespace {
 
-Error system_error(std::string_view what) { return Error(std::string(what) + ": " + std::strerror(errno)); }
+Error system_error(std::string_view what) {
+  return Error(std::string(what) + ": " + std::strerror(errno));
+}
 
 Result<sockaddr_un> address_of(const std::filesystem::path& path) {
   sockaddr_un address{};

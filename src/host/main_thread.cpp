@@ -2,9 +2,13 @@
 
 namespace tavrelo::host {
 
-Error main_thread_stopped_error() { return Error("The main thread has stopped"); }
+Error main_thread_stopped_error() {
+  return Error("The main thread has stopped");
+}
 
-MainThread::~MainThread() { quit(); }
+MainThread::~MainThread() {
+  quit();
+}
 
 Status MainThread::run_on_main(Task task) {
   {

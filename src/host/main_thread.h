@@ -6,9 +6,9 @@
 #include <future>
 #include <mutex>
 #include <optional>
-#include <variant>
 #include <thread>
 #include <type_traits>
+#include <variant>
 
 #include "utils/result.h"
 

@@ -1,7 +1,6 @@
 #include "host/page_server.h"
 
 #include <httplib.h>
-
 #include <sys/socket.h>
 
 #include <atomic>
@@ -37,11 +36,17 @@ PageServer::PageServer(WindowRegistry& windows, EventHub& events, commands::Rout
       streams_(std::make_unique<EventStreams>(windows, events, options_.heartbeat)),
       server_(std::make_unique<httplib::Server>()) {}
 
-PageServer::~PageServer() { stop(); }
+PageServer::~PageServer() {
+  stop();
+}
 
-void PageServer::add_routes(RouteInstaller installer) { extra_routes_.push_back(std::move(installer)); }
+void PageServer::add_routes(RouteInstaller installer) {
+  extra_routes_.push_back(std::move(installer));
+}
 
-std::string PageServer::origin() const { return "http://" + std::string(kLoopback) + ":" + std::to_string(port_); }
+std::string PageServer::origin() const {
+  return "http://" + std::string(kLoopback) + ":" + std::to_string(port_);
+}
 
 Status PageServer::start() {
   if (started_) return Error("The page server was started already");
@@ -58,9 +63,10 @@ Status PageServer::start() {
     int yes = 1;
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
-  server_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-    http::reply_error(response, http::status::kInternalError, "Internal error");
-  });
+  server_->set_exception_handler(
+      [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        http::reply_error(response, http::status::kInternalError, "Internal error");
+      });
   install_guard();
   streams_->install(*server_);
   bridge_->install(*server_);

@@ -43,7 +43,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kMimeTyp
 constexpr std::string_view kFallbackBootDocument =
     "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"UTF-8\" />\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\" />\n"
-    "<title>Tavrelo — Smart Text Expander</title>\n</head>\n<body>\n<div id=\"root\"></div>\n</body>\n</html>\n";
+    "<title>Tavrelo — Smart Text Expander</title>\n</head>\n<body>\n<div "
+    "id=\"root\"></div>\n</body>\n</html>\n";
 
 std::optional<std::string> read_regular_file(const std::filesystem::path& path) {
   std::error_code ec;
@@ -81,7 +82,8 @@ std::shared_ptr<const PageSource> pages_from_folder(const std::filesystem::path&
   return std::make_shared<FallbackPageSource>();
 }
 
-std::optional<std::pair<std::string, PageFile>> resolve_page(const PageSource& pages, std::string_view request_path) {
+std::optional<std::pair<std::string, PageFile>> resolve_page(const PageSource& pages,
+                                                             std::string_view request_path) {
   std::string path(request_path);
   if (!path.starts_with('/')) path.insert(path.begin(), '/');
   while (path.size() > 1 && path.ends_with('/')) path.pop_back();

@@ -45,7 +45,8 @@ inline constexpr std::string_view kBootDocumentPath = "/index.html";
 // The page served for a decoded request path, in this order: the path itself (a trailing "/"
 // removed, empty meaning "/index.html"), then with ".html" added, then with
 // "/index.html" added, then the boot document. Returns the path found and its file.
-std::optional<std::pair<std::string, PageFile>> resolve_page(const PageSource& pages, std::string_view request_path);
+std::optional<std::pair<std::string, PageFile>> resolve_page(const PageSource& pages,
+                                                             std::string_view request_path);
 
 // The media type for a file name's extension; "application/octet-stream" when unknown.
 std::string mime_type_for(std::string_view path);

@@ -81,8 +81,9 @@ Result<Shortcut> parse_shortcut(std::string_view text) {
   Shortcut shortcut;
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     std::optional<std::uint8_t> bit = find_modifier(tokens[i]);
-    if (!bit) return Error("invalid shortcut format \"" + std::string(text) + "\": \"" + std::string(tokens[i]) +
-                           "\" is not a modifier");
+    if (!bit)
+      return Error("invalid shortcut format \"" + std::string(text) + "\": \"" + std::string(tokens[i]) +
+                   "\" is not a modifier");
     shortcut.modifiers |= *bit;
   }
   std::string_view key_token = tokens.back();

@@ -26,7 +26,9 @@ struct Shortcut {
   // by "+", e.g. "Ctrl+Shift+Space".
   std::string text() const;
 
-  bool operator==(const Shortcut& other) const { return modifiers == other.modifiers && key.code == other.key.code; }
+  bool operator==(const Shortcut& other) const {
+    return modifiers == other.modifiers && key.code == other.key.code;
+  }
   std::strong_ordering operator<=>(const Shortcut& other) const {
     if (auto order = modifiers <=> other.modifiers; order != 0) return order;
     return key.code <=> other.key.code;

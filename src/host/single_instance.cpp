@@ -30,7 +30,8 @@ constexpr auto kForwardDeadline = std::chrono::milliseconds(3000);
 constexpr auto kForwardRetryPause = std::chrono::milliseconds(20);
 
 std::string encode(const InstanceLaunch& launch) {
-  return Json{{"argv", launch.argv}, {"cwd", launch.cwd}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return Json{{"argv", launch.argv}, {"cwd", launch.cwd}}.dump(-1, ' ', false,
+                                                               Json::error_handler_t::replace);
 }
 
 std::optional<InstanceLaunch> decode(const std::string& text) {
@@ -50,7 +51,8 @@ std::optional<InstanceLaunch> decode(const std::string& text) {
 
 Result<UniqueFd> open_lock_file(const std::filesystem::path& path) {
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!fd.valid()) return Error("Cannot open the instance lock " + path.string() + ": " + std::strerror(errno));
+  if (!fd.valid())
+    return Error("Cannot open the instance lock " + path.string() + ": " + std::strerror(errno));
   return fd;
 }
 
@@ -64,20 +66,22 @@ Result<bool> try_lock(int fd) {
 Status forward_launch(const std::filesystem::path& socket_path, const InstanceLaunch& launch) {
   TAVRELO_ASSIGN_OR_RETURN(UniqueFd connection, local_socket::connect_to(socket_path));
   TAVRELO_TRY(local_socket::send_all_and_finish(connection.get(), encode(launch)));
-  TAVRELO_ASSIGN_OR_RETURN(std::string reply, local_socket::receive_all(connection.get(), 64, kAnswerTimeout));
+  TAVRELO_ASSIGN_OR_RETURN(std::string reply,
+                           local_socket::receive_all(connection.get(), 64, kAnswerTimeout));
   if (reply != kAcknowledgement) return Error("The running instance refused the launch");
   return {};
 }
 
 }  // namespace
 
-Result<std::unique_ptr<PrimaryInstance>> PrimaryInstance::start(UniqueFd lock, std::filesystem::path socket_path,
+Result<std::unique_ptr<PrimaryInstance>> PrimaryInstance::start(UniqueFd lock,
+                                                                std::filesystem::path socket_path,
                                                                 Handler on_launch) {
   TAVRELO_ASSIGN_OR_RETURN(UniqueFd listener, local_socket::listen_at(socket_path));
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC));
   if (!wake.valid()) return Error(std::string("Cannot create an event descriptor: ") + std::strerror(errno));
-  return std::make_unique<PrimaryInstance>(
-      Parts{std::move(lock), std::move(listener), std::move(wake), std::move(socket_path), std::move(on_launch)});
+  return std::make_unique<PrimaryInstance>(Parts{std::move(lock), std::move(listener), std::move(wake),
+                                                 std::move(socket_path), std::move(on_launch)});
 }
 
 PrimaryInstance::PrimaryInstance(Parts parts)
@@ -128,7 +132,8 @@ void PrimaryInstance::answer(int connection) {
   on_launch_(std::move(*launch));
 }
 
-Result<InstanceClaim> claim_single_instance(const std::filesystem::path& data_dir, const InstanceLaunch& launch,
+Result<InstanceClaim> claim_single_instance(const std::filesystem::path& data_dir,
+                                            const InstanceLaunch& launch,
                                             PrimaryInstance::Handler on_launch) {
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
@@ -140,7 +145,8 @@ Result<InstanceClaim> claim_single_instance(const std::filesystem::path& data_di
   for (;;) {
     TAVRELO_ASSIGN_OR_RETURN(bool locked, try_lock(lock.get()));
     if (locked) {
-      TAVRELO_ASSIGN_OR_RETURN(auto primary, PrimaryInstance::start(std::move(lock), socket_path, std::move(on_launch)));
+      TAVRELO_ASSIGN_OR_RETURN(auto primary,
+                               PrimaryInstance::start(std::move(lock), socket_path, std::move(on_launch)));
       return InstanceClaim(std::move(primary));
     }
     Status forwarded = forward_launch(socket_path, launch);

@@ -36,7 +36,7 @@ class PrimaryInstance {
     Handler on_launch;
   };
   explicit PrimaryInstance(Parts parts);  // use `start`
-  ~PrimaryInstance();  // stops listening and releases the lock
+  ~PrimaryInstance();                     // stops listening and releases the lock
   PrimaryInstance(const PrimaryInstance&) = delete;
   PrimaryInstance& operator=(const PrimaryInstance&) = delete;
 
@@ -61,7 +61,7 @@ using InstanceClaim = std::variant<std::unique_ptr<PrimaryInstance>, ForwardedTo
 // then hears later starts on the 0600 socket "tavrelo.sock" and calls `on_launch` for each on
 // its own thread; or, when another instance holds the lock, sends it `launch` and returns
 // ForwardedToPrimary once it has acknowledged.
-Result<InstanceClaim> claim_single_instance(const std::filesystem::path& data_dir, const InstanceLaunch& launch,
-                                            PrimaryInstance::Handler on_launch);
+Result<InstanceClaim> claim_single_instance(const std::filesystem::path& data_dir,
+                                            const InstanceLaunch& launch, PrimaryInstance::Handler on_launch);
 
 }  // namespace tavrelo::host

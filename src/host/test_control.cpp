@@ -156,10 +156,17 @@ using Action = std::function<Result<Json>(const TestControlTargets&, const Json&
 
 const std::map<std::string, Action, std::less<>>& actions() {
   static const std::map<std::string, Action, std::less<>> kActions = {
-      {"create-app", create_app},       {"focus-app", focus_app},   {"type", type_text},
-      {"key", press_key},               {"settle", settle},         {"app-text", app_text},
-      {"set-clipboard", set_clipboard}, {"clipboard", clipboard},   {"press-shortcut", press_shortcut},
-      {"advance-clock", advance_clock}, {"windows", windows},
+      {"create-app", create_app},
+      {"focus-app", focus_app},
+      {"type", type_text},
+      {"key", press_key},
+      {"settle", settle},
+      {"app-text", app_text},
+      {"set-clipboard", set_clipboard},
+      {"clipboard", clipboard},
+      {"press-shortcut", press_shortcut},
+      {"advance-clock", advance_clock},
+      {"windows", windows},
   };
   return kActions;
 }
@@ -183,10 +190,12 @@ Result<Json> TestControl::perform(std::string_view action, const Json& arguments
 void TestControl::install(httplib::Server& server) {
   server.Post(R"(/__test/.+)", [this](const httplib::Request& request, httplib::Response& response) {
     if (!secure_tokens_equal(request.get_header_value(http::kTestControlHeader), token_)) {
-      return http::reply_error(response, http::status::kUnauthorized, "Missing or invalid test-control token");
+      return http::reply_error(response, http::status::kUnauthorized,
+                               "Missing or invalid test-control token");
     }
     Json arguments = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
-    if (arguments.is_discarded()) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
+    if (arguments.is_discarded())
+      return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
     Result<Json> outcome = perform(decoded_target_path(request.target).substr(kPrefix.size()), arguments);
     if (!outcome) return http::reply_error(response, http::status::kBadRequest, outcome.error_text());
     http::reply_json(response, http::status::kOk, *outcome);

@@ -7,7 +7,9 @@ namespace tavrelo::host {
 
 namespace {
 
-Error unknown_item(std::string_view id) { return Error("Tray item not found: " + std::string(id)); }
+Error unknown_item(std::string_view id) {
+  return Error("Tray item not found: " + std::string(id));
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ Status Tray::set_checked(std::string_view id, bool checked) {
 
 Status Tray::remove(std::string_view id) {
   std::lock_guard guard(mutex_);
-  if (std::erase_if(items_, [id](const TrayItem& item) { return item.id == id; }) == 0) return unknown_item(id);
+  if (std::erase_if(items_, [id](const TrayItem& item) { return item.id == id; }) == 0)
+    return unknown_item(id);
   return {};
 }
 
@@ -72,9 +75,13 @@ bool Tray::visible() const {
   return visible_;
 }
 
-ListenerId Tray::add_click_handler(ClickHandler handler) { return click_handlers_.add(std::move(handler)); }
+ListenerId Tray::add_click_handler(ClickHandler handler) {
+  return click_handlers_.add(std::move(handler));
+}
 
-void Tray::remove_click_handler(ListenerId id) { click_handlers_.remove(id); }
+void Tray::remove_click_handler(ListenerId id) {
+  click_handlers_.remove(id);
+}
 
 Status Tray::click(std::string_view id) {
   std::optional<TrayItem> clicked = item(id);

@@ -12,9 +12,13 @@ namespace {
 constexpr std::int32_t kCascadeStep = 32;
 constexpr std::size_t kCascadeSteps = 10;
 
-Error window_not_found(std::string_view label) { return Error("Window not found: " + std::string(label)); }
+Error window_not_found(std::string_view label) {
+  return Error("Window not found: " + std::string(label));
+}
 
-PhysicalRect rect_of(const WindowState& state) { return {state.outer_position, state.inner_size}; }
+PhysicalRect rect_of(const WindowState& state) {
+  return {state.outer_position, state.inner_size};
+}
 
 PhysicalPosition centered_in(const PhysicalRect& area, PhysicalSize size) {
   auto offset = [](std::uint32_t outer, std::uint32_t inner) {
@@ -182,8 +186,8 @@ Result<double> WindowRegistry::scale_factor(std::string_view label) const {
 }
 
 Result<std::optional<Monitor>> WindowRegistry::current_monitor(std::string_view label) const {
-  return read<std::optional<Monitor>>(label,
-                                      [this](const Window& window) { return monitor_of_locked(window.state); });
+  return read<std::optional<Monitor>>(
+      label, [this](const Window& window) { return monitor_of_locked(window.state); });
 }
 
 Status WindowRegistry::close(std::string_view label) {
@@ -259,9 +263,13 @@ void WindowRegistry::set_monitors(std::vector<Monitor> monitors) {
   monitors_ = MonitorLayout(std::move(monitors));
 }
 
-ListenerId WindowRegistry::add_event_handler(EventHandler handler) { return handlers_.add(std::move(handler)); }
+ListenerId WindowRegistry::add_event_handler(EventHandler handler) {
+  return handlers_.add(std::move(handler));
+}
 
-void WindowRegistry::remove_event_handler(ListenerId id) { handlers_.remove(id); }
+void WindowRegistry::remove_event_handler(ListenerId id) {
+  handlers_.remove(id);
+}
 
 Status WindowRegistry::modify(std::string_view label, const std::function<Status(Window&, Events&)>& change) {
   Events events;
@@ -298,7 +306,8 @@ double WindowRegistry::scale_of_locked(const WindowState& state) const {
   return monitor ? monitor->scale_factor : 1.0;
 }
 
-PhysicalPosition WindowRegistry::initial_position_locked(const WindowOptions& options, PhysicalSize size) const {
+PhysicalPosition WindowRegistry::initial_position_locked(const WindowOptions& options,
+                                                         PhysicalSize size) const {
   std::optional<Monitor> primary = monitors_.primary();
   double scale = primary ? primary->scale_factor : 1.0;
   if (options.position) return to_physical(*options.position, scale);
@@ -306,7 +315,8 @@ PhysicalPosition WindowRegistry::initial_position_locked(const WindowOptions& op
   if (options.center) return centered_in(primary->work_area, size);
   // Where the system places a window: cascaded from the work area's top-left corner.
   auto step = static_cast<std::int32_t>(windows_built_ % kCascadeSteps) * kCascadeStep;
-  return {primary->work_area.position.x + kCascadeStep + step, primary->work_area.position.y + kCascadeStep + step};
+  return {primary->work_area.position.x + kCascadeStep + step,
+          primary->work_area.position.y + kCascadeStep + step};
 }
 
 void WindowRegistry::deliver(Events& events) {

@@ -34,7 +34,8 @@ httplib::Client BridgeFixture::client() const {
   return client;
 }
 
-httplib::Result BridgeFixture::call(std::string_view label, std::string_view command, const std::string& body) const {
+httplib::Result BridgeFixture::call(std::string_view label, std::string_view command,
+                                    const std::string& body) const {
   httplib::Headers headers{{"X-Tavrelo-Window", token(label)}};
   return client().Post(("/ipc/" + std::string(command)).c_str(), headers, body, "application/json");
 }

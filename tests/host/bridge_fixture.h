@@ -47,7 +47,8 @@ class BridgeFixture {
   std::string token(std::string_view label) const { return *windows.token_of(label); }
   httplib::Client client() const;
   // POST /ipc/{command} with a JSON body from the window `label`.
-  httplib::Result call(std::string_view label, std::string_view command, const std::string& body = "{}") const;
+  httplib::Result call(std::string_view label, std::string_view command,
+                       const std::string& body = "{}") const;
 
   ::tavrelo::testing::TempDir data;
   WindowRegistry windows;

@@ -1,9 +1,10 @@
+#include "host/default_acl.h"
+
 #include <gtest/gtest.h>
 
 #include <unordered_set>
 
 #include "commands/command_table.h"
-#include "host/default_acl.h"
 #include "host/labels.h"
 
 namespace tavrelo::host {
@@ -83,7 +84,8 @@ TEST(DefaultAcl, FrameworkCommandsFollowTheTwoCapabilities) {
 }
 
 TEST(CommandAcl, RefusalText) {
-  EXPECT_EQ(acl_refusal_text("plugin:window|unminimize"), "Command plugin:window|unminimize not allowed by ACL");
+  EXPECT_EQ(acl_refusal_text("plugin:window|unminimize"),
+            "Command plugin:window|unminimize not allowed by ACL");
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(Opener, OpensOnlyMailPhoneAndWebAddresses) {
   for (auto url : {"https://example.com/a", "http://x", "mailto:a@b.c", "tel:+1234", "HTTPS://EXAMPLE.COM"}) {
     EXPECT_TRUE(opener.open_url(url).ok()) << url;
   }
-  for (auto url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "smb://host/share", "", "https:/x"}) {
+  for (auto url :
+       {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "smb://host/share", "", "https:/x"}) {
     EXPECT_FALSE(opener.open_url(url).ok()) << url;
   }
   EXPECT_EQ(opener.opened().size(), 5u);

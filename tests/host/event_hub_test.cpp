@@ -1,9 +1,9 @@
+#include "host/event_hub.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
-
-#include "host/event_hub.h"
 
 namespace tavrelo::host {
 namespace {

@@ -1,3 +1,5 @@
+#include "host/host.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/stat.h>
@@ -6,7 +8,6 @@
 
 #include "commands/registry.h"
 #include "commands/router.h"
-#include "host/host.h"
 #include "host/labels.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
@@ -53,7 +54,8 @@ class HostOnSimDesktop : public ::testing::Test {
     client.set_tcp_nodelay(true);
     httplib::Headers headers;
     if (token) headers.emplace("X-Tavrelo-Test-Control", *token);
-    return client.Post(("/__test/" + std::string(action)).c_str(), headers, arguments.dump(), "application/json");
+    return client.Post(("/__test/" + std::string(action)).c_str(), headers, arguments.dump(),
+                       "application/json");
   }
 
   Json control_ok(std::string_view action, const Json& arguments = Json::object()) {
@@ -83,7 +85,8 @@ TEST_F(HostOnSimDesktop, WindowFocusReachesThePageAndDestructionEndsItsStreams) 
   ASSERT_TRUE(host_->windows().show("main").ok());
   ASSERT_TRUE(host_->windows().set_focus("main").ok());
   host_->windows().clear_focus();
-  EXPECT_EQ(drain(*stream), (std::vector<PageEvent>{{"window:focus-changed", true}, {"window:focus-changed", false}}));
+  EXPECT_EQ(drain(*stream),
+            (std::vector<PageEvent>{{"window:focus-changed", true}, {"window:focus-changed", false}}));
 
   ASSERT_TRUE(host_->windows().destroy("main").ok());
   EXPECT_TRUE(stream->closed());
@@ -125,9 +128,12 @@ TEST_F(HostOnSimDesktop, TestControlSetsTheClipboardPressesShortcutsAndAdvancesT
   EXPECT_EQ(control_ok("clipboard")["text"], "copied elsewhere");
 
   int presses = 0;
-  ASSERT_TRUE(host_->shortcuts().register_text("Ctrl+[", [&](const ShortcutEvent& event) {
-    if (event.state == ShortcutState::pressed) ++presses;
-  }).ok());
+  ASSERT_TRUE(host_->shortcuts()
+                  .register_text("Ctrl+[",
+                                 [&](const ShortcutEvent& event) {
+                                   if (event.state == ShortcutState::pressed) ++presses;
+                                 })
+                  .ok());
   EXPECT_EQ(control_ok("press-shortcut", {{"shortcut", "ctrl+bracketleft"}})["delivered"], true);
   EXPECT_EQ(control_ok("press-shortcut", {{"shortcut", "Ctrl+]"}})["delivered"], false);
   EXPECT_EQ(presses, 1);
@@ -156,8 +162,9 @@ TEST_F(HostOnSimDesktop, TestControlRefusesRequestsWithoutItsToken) {
   ASSERT_TRUE(host_->windows().create(main).ok());
   window_token = *host_->windows().token_of("main");
 
-  for (std::optional<std::string> token : {std::optional<std::string>{}, std::optional<std::string>{window_token},
-                                           std::optional<std::string>{std::string(64, 'f')}}) {
+  for (std::optional<std::string> token :
+       {std::optional<std::string>{}, std::optional<std::string>{window_token},
+        std::optional<std::string>{std::string(64, 'f')}}) {
     auto reply = control("create-app", {{"exe", "intruder.exe"}}, token);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 401);

@@ -1,11 +1,11 @@
+#include "host/main_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "host/main_thread.h"
 
 namespace tavrelo::host {
 namespace {

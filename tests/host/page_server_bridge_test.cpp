@@ -27,12 +27,14 @@ class PageServerBridge : public ::testing::Test {
       fixture_.calls.add(call);
       return Error("Snippet \"ünïcode\" not found\nsecond line");
     });
-    fixture_.registry->add("stage_attachment_bytes", [this](const commands::CommandCall& call) -> Result<Json> {
-      fixture_.calls.add(call);
-      return Json(std::get<commands::Bytes>(call.args.payload()).size());
-    });
+    fixture_.registry->add("stage_attachment_bytes",
+                           [this](const commands::CommandCall& call) -> Result<Json> {
+                             fixture_.calls.add(call);
+                             return Json(std::get<commands::Bytes>(call.args.payload()).size());
+                           });
     PageServerOptions options;
-    options.acl.grant_all("main", std::vector<std::string>{"get_snippets", "delete_snippet", "stage_attachment_bytes"});
+    options.acl.grant_all(
+        "main", std::vector<std::string>{"get_snippets", "delete_snippet", "stage_attachment_bytes"});
     options.acl.grant("magic-menu", "get_preference");
     fixture_.start(std::move(options));
   }
@@ -75,7 +77,8 @@ TEST_F(PageServerBridge, UnknownCommandIsNotFound) {
 TEST_F(PageServerBridge, RawBodyReachesTheCommandAsBytes) {
   std::string bytes("\x00\x01\xff binary", 10);
   httplib::Headers headers{{"X-Tavrelo-Window", fixture_.token("main")}};
-  auto reply = fixture_.client().Post("/ipc/stage_attachment_bytes", headers, bytes, "application/octet-stream");
+  auto reply =
+      fixture_.client().Post("/ipc/stage_attachment_bytes", headers, bytes, "application/octet-stream");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
   EXPECT_EQ(reply->body, "10");
@@ -120,21 +123,22 @@ TEST_F(PageServerBridge, RefusedRequestsReachNoHandler) {
       {"no token", {}, "/ipc/get_snippets", 401, no_token},
       {"wrong token", with_token(altered), "/ipc/get_snippets", 401, no_token},
       {"token in the query instead of the header", {}, "/ipc/get_snippets?wt=" + main_token, 401, no_token},
-      {"foreign origin", with_token(main_token, {{"Origin", "http://evil.example"}}), "/ipc/get_snippets", 403,
-       "Forbidden origin"},
+      {"foreign origin", with_token(main_token, {{"Origin", "http://evil.example"}}), "/ipc/get_snippets",
+       403, "Forbidden origin"},
       {"origin on another port", with_token(main_token, {{"Origin", "http://127.0.0.1:" + other_port}}),
        "/ipc/get_snippets", 403, "Forbidden origin"},
-      {"https origin", with_token(main_token, {{"Origin", "https://127.0.0.1:" + own_port}}), "/ipc/get_snippets",
-       403, "Forbidden origin"},
-      {"null origin", with_token(main_token, {{"Origin", "null"}}), "/ipc/get_snippets", 403, "Forbidden origin"},
+      {"https origin", with_token(main_token, {{"Origin", "https://127.0.0.1:" + own_port}}),
+       "/ipc/get_snippets", 403, "Forbidden origin"},
+      {"null origin", with_token(main_token, {{"Origin", "null"}}), "/ipc/get_snippets", 403,
+       "Forbidden origin"},
       {"foreign host (DNS rebinding)", with_token(main_token, {{"Host", "attacker.example:" + own_port}}),
        "/ipc/get_snippets", 403, "Forbidden host"},
-      {"host on another port", with_token(main_token, {{"Host", "127.0.0.1:" + other_port}}), "/ipc/get_snippets",
-       403, "Forbidden host"},
-      {"command outside the window's allow-list", with_token(fixture_.token("magic-menu")), "/ipc/get_snippets", 403,
-       "Command get_snippets not allowed by ACL"},
-      {"framework command outside the allow-list", with_token(main_token), "/ipc/plugin:window%7Cdestroy", 403,
-       "Command plugin:window|destroy not allowed by ACL"},
+      {"host on another port", with_token(main_token, {{"Host", "127.0.0.1:" + other_port}}),
+       "/ipc/get_snippets", 403, "Forbidden host"},
+      {"command outside the window's allow-list", with_token(fixture_.token("magic-menu")),
+       "/ipc/get_snippets", 403, "Command get_snippets not allowed by ACL"},
+      {"framework command outside the allow-list", with_token(main_token), "/ipc/plugin:window%7Cdestroy",
+       403, "Command plugin:window|destroy not allowed by ACL"},
   };
   for (const Refusal& refusal : refusals) {
     auto reply = fixture_.client().Post(refusal.path.c_str(), refusal.headers, "{}", "application/json");
@@ -146,8 +150,10 @@ TEST_F(PageServerBridge, RefusedRequestsReachNoHandler) {
 }
 
 TEST_F(PageServerBridge, MalformedFrameworkCommandNamesAreNotFound) {
-  for (std::string path : {"/ipc/plugin:window%0A%7Cdestroy", "/ipc/plugin:%7Cx", "/ipc/plugin:a%7Cb%7Cc", "/ipc/plugin:"}) {
-    auto reply = fixture_.client().Post(path.c_str(), with_token(fixture_.token("main")), "{}", "application/json");
+  for (std::string path :
+       {"/ipc/plugin:window%0A%7Cdestroy", "/ipc/plugin:%7Cx", "/ipc/plugin:a%7Cb%7Cc", "/ipc/plugin:"}) {
+    auto reply =
+        fixture_.client().Post(path.c_str(), with_token(fixture_.token("main")), "{}", "application/json");
     ASSERT_TRUE(reply) << path;
     EXPECT_EQ(reply->status, 404) << path;
   }
@@ -164,7 +170,8 @@ std::string status_line_of_headless_call(std::uint16_t port, const std::string& 
   timeval timeout{30, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
   std::string head = "POST /ipc/get_snippets HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                     "\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n" + extra_headers + "\r\n";
+                     "\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n" + extra_headers +
+                     "\r\n";
   ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
   std::string reply;
   char buffer[512];
@@ -185,7 +192,8 @@ TEST_F(PageServerBridge, CallWithoutATokenIsRefusedBeforeItsBodyIsRead) {
 TEST_F(PageServerBridge, TokenOfADestroyedWindowIsRefused) {
   std::string token = fixture_.token("main");
   ASSERT_TRUE(fixture_.windows.destroy("main").ok());
-  auto reply = fixture_.client().Post("/ipc/get_snippets", {{"X-Tavrelo-Window", token}}, "{}", "application/json");
+  auto reply =
+      fixture_.client().Post("/ipc/get_snippets", {{"X-Tavrelo-Window", token}}, "{}", "application/json");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 401);
   EXPECT_EQ(fixture_.calls.size(), 0u);
@@ -196,7 +204,8 @@ TEST_F(PageServerBridge, OwnOriginUnderEitherHostNameIsAccepted) {
   for (auto [host, origin] : {std::pair{"localhost:" + port, "http://localhost:" + port},
                               std::pair{"LocalHost:" + port, "http://127.0.0.1:" + port},
                               std::pair{"127.0.0.1:" + port, "http://localhost:" + port}}) {
-    httplib::Headers headers{{"X-Tavrelo-Window", fixture_.token("main")}, {"Host", host}, {"Origin", origin}};
+    httplib::Headers headers{
+        {"X-Tavrelo-Window", fixture_.token("main")}, {"Host", host}, {"Origin", origin}};
     auto reply = fixture_.client().Post("/ipc/get_snippets", headers, "{}", "application/json");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200) << host << " " << origin;

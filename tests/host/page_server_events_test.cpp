@@ -18,8 +18,10 @@ class PageServerEvents : public ::testing::Test {
   // A stream for `label`, its token sent in the header or (as EventSource must) in the query.
   std::unique_ptr<StreamReader> open(std::string_view label, bool token_in_query) {
     std::string token = fixture_.token(label);
-    if (token_in_query) return std::make_unique<StreamReader>(port(), httplib::Headers{}, "/ipc/events?wt=" + token);
-    return std::make_unique<StreamReader>(port(), httplib::Headers{{"X-Tavrelo-Window", token}}, "/ipc/events");
+    if (token_in_query)
+      return std::make_unique<StreamReader>(port(), httplib::Headers{}, "/ipc/events?wt=" + token);
+    return std::make_unique<StreamReader>(port(), httplib::Headers{{"X-Tavrelo-Window", token}},
+                                          "/ipc/events");
   }
   std::uint16_t port() const { return fixture_.server->port(); }
 
@@ -65,7 +67,8 @@ TEST_F(PageServerEvents, StreamWithoutAValidTokenIsRefused) {
 }
 
 TEST_F(PageServerEvents, StreamFromAForeignOriginIsRefused) {
-  StreamReader foreign(port(), {{"X-Tavrelo-Window", fixture_.token("main")}, {"Origin", "http://evil.example"}},
+  StreamReader foreign(port(),
+                       {{"X-Tavrelo-Window", fixture_.token("main")}, {"Origin", "http://evil.example"}},
                        "/ipc/events");
   EXPECT_EQ(foreign.status(), 403);
   EXPECT_EQ(fixture_.events.subscriber_count("main"), 0u);

@@ -48,14 +48,16 @@ TEST_F(PageServerPages, BootDocumentOfAWindowCarriesItsLabelAndToken) {
   EXPECT_EQ(page->get_header_value("Referrer-Policy"), "no-referrer");
   EXPECT_EQ(page->body, inject_window_identity(kBoot, "magic-menu", token));
   EXPECT_NE(page->body.find("<HEAD data-x=\"1\"><meta name=\"tavrelo-window\" content=\"magic-menu\" />"
-                            "<meta name=\"tavrelo-window-token\" content=\"" + token + "\" /><title>"),
+                            "<meta name=\"tavrelo-window-token\" content=\"" +
+                            token + "\" /><title>"),
             std::string::npos);
 }
 
 TEST_F(PageServerPages, TokenIsInjectedOnlyForTheWindowItBelongsTo) {
   std::string main_token = fixture_.token("main");
-  for (const std::string& target : std::vector<std::string>{"/?window=magic-menu&wt=" + main_token, "/?window=main&wt=" + std::string(64, '0'),
-                             "/?window=main", "/?wt=" + main_token, "/"}) {
+  for (const std::string& target : std::vector<std::string>{"/?window=magic-menu&wt=" + main_token,
+                                                            "/?window=main&wt=" + std::string(64, '0'),
+                                                            "/?window=main", "/?wt=" + main_token, "/"}) {
     auto page = get(target);
     ASSERT_TRUE(page) << target;
     EXPECT_EQ(page->status, 200) << target;
@@ -89,7 +91,8 @@ TEST_F(PageServerPages, FilesAreServedByExactPathThenHtmlThenFolderIndexThenBoot
 }
 
 TEST_F(PageServerPages, ForeignHostGetsNoPage) {
-  auto page = fixture_.client().Get("/", {{"Host", "rebound.example:" + std::to_string(fixture_.server->port())}});
+  auto page =
+      fixture_.client().Get("/", {{"Host", "rebound.example:" + std::to_string(fixture_.server->port())}});
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 403);
 }

@@ -1,10 +1,11 @@
+#include "host/shortcut.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "host/global_shortcuts.h"
-#include "host/shortcut.h"
 
 namespace tavrelo::host {
 namespace {
@@ -22,7 +23,9 @@ struct ParseCase {
 
 class ShortcutParses : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ShortcutParses, ToItsCanonicalText) { EXPECT_EQ(parsed(GetParam().text).text(), GetParam().canonical); }
+TEST_P(ShortcutParses, ToItsCanonicalText) {
+  EXPECT_EQ(parsed(GetParam().text).text(), GetParam().canonical);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ShortcutParses,
@@ -30,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"Ctrl+Shift+Space", "Ctrl+Shift+Space"}, ParseCase{"Alt+D", "Alt+D"},
                       ParseCase{"CommandOrControl+Shift+V", "Ctrl+Shift+V"},
                       ParseCase{"CmdOrCtrl+Alt+R", "Ctrl+Alt+R"}, ParseCase{"Alt + Space", "Alt+Space"},
-                      ParseCase{"  Ctrl+Alt+K  ", "Ctrl+Alt+K"}, ParseCase{"F9", "F9"}, ParseCase{"f24", "F24"},
-                      ParseCase{"shift+alt+ctrl+super+a", "Ctrl+Alt+Shift+Super+A"},
+                      ParseCase{"  Ctrl+Alt+K  ", "Ctrl+Alt+K"}, ParseCase{"F9", "F9"},
+                      ParseCase{"f24", "F24"}, ParseCase{"shift+alt+ctrl+super+a", "Ctrl+Alt+Shift+Super+A"},
                       ParseCase{"Control+Option+KeyQ", "Ctrl+Alt+Q"}, ParseCase{"Command+Digit1", "Super+1"},
                       ParseCase{"Ctrl+BracketLeft", "Ctrl+["}, ParseCase{"Shift+Escape", "Shift+Esc"},
                       ParseCase{"Ctrl+ArrowUp", "Ctrl+Up"}, ParseCase{"Alt+Numpad5", "Alt+Num5"},

@@ -1,3 +1,5 @@
+#include "host/single_instance.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "host/local_socket.h"
-#include "host/single_instance.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::host {

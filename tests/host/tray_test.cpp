@@ -1,9 +1,9 @@
+#include "host/tray.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "host/tray.h"
 
 namespace tavrelo::host {
 namespace {

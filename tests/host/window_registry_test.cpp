@@ -1,3 +1,5 @@
+#include "host/window_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "host/labels.h"
-#include "host/window_registry.h"
 
 namespace tavrelo::host {
 namespace {
@@ -95,7 +96,8 @@ TEST(WindowRegistry, TokenLookupRejectsWrongEmptyAndStaleTokens) {
 
 TEST(WindowRegistry, RefusesLabelsThatCannotBeCarriedUnescaped) {
   WindowRegistry registry;
-  for (const std::string& label : std::vector<std::string>{"", "a b", "x\"y", "<script>", "a&window=main", std::string(65, 'a')}) {
+  for (const std::string& label :
+       std::vector<std::string>{"", "a b", "x\"y", "<script>", "a&window=main", std::string(65, 'a')}) {
     EXPECT_FALSE(registry.create(popup(label)).ok()) << label;
   }
   for (std::string_view label : kWindowLabels) EXPECT_TRUE(registry.create(popup(std::string(label))).ok());
@@ -174,8 +176,12 @@ TEST(WindowRegistry, DestroyingTheFocusedWindowBlursItFirst) {
 
 TEST(WindowRegistry, OperationsOnMissingWindowsFailWithTheLabel) {
   WindowRegistry registry;
-  std::vector<Status> results = {registry.show("nope"), registry.hide("nope"), registry.set_focus("nope"),
-                                 registry.center("nope"), registry.close("nope"), registry.destroy("nope"),
+  std::vector<Status> results = {registry.show("nope"),
+                                 registry.hide("nope"),
+                                 registry.set_focus("nope"),
+                                 registry.center("nope"),
+                                 registry.close("nope"),
+                                 registry.destroy("nope"),
                                  registry.set_size("nope", LogicalSize{1, 1})};
   for (const Status& status : results) {
     ASSERT_FALSE(status.ok());
