@@ -15,10 +15,6 @@ bool is_label_char(char c) {
 
 }  // namespace
 
-bool is_known_label(std::string_view label) {
-  return std::find(kWindowLabels.begin(), kWindowLabels.end(), label) != kWindowLabels.end();
-}
-
 bool is_valid_label(std::string_view label) {
   return !label.empty() && label.size() <= kMaxLabelLength &&
          std::all_of(label.begin(), label.end(), is_label_char);

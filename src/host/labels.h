@@ -15,9 +15,6 @@ inline constexpr std::array<std::string_view, 15> kWindowLabels = {
     "ai-chatbot",     "floating-icon", "floating-sidebar", "pomodoro-overlay", "inspect-picker",
 };
 
-// One of the fifteen labels above.
-bool is_known_label(std::string_view label);
-
 // A label the window registry accepts: non-empty, at most 64 characters of [A-Za-z0-9-_/:].
 // Kept narrow so that a label can be placed in a URL, a meta tag or a log line unescaped.
 bool is_valid_label(std::string_view label);
