@@ -1,7 +1,5 @@
 #include "app.h"
 
-#include <signal.h>
-
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <filesystem>
@@ -12,10 +10,10 @@
 #include <string>
 
 #include "commands/register_all.h"
-#include "logging/startup.h"
 #include "commands/router.h"
 #include "database/storage_init.h"
-#include "setup/app_version_sync.h"
+#include "logging/startup.h"
+#include "program.h"
 #include "setup/data_folder.h"
 #include "sim_command.h"
 #include "utils/clock.h"
@@ -85,43 +83,15 @@ Result<std::filesystem::path> prepare_process(const CommonOptions& options) {
   return folder;
 }
 
-// SIGINT and SIGTERM are blocked before any thread starts (threads inherit the mask) and then
-// taken synchronously, so shutdown runs as ordinary code rather than in a signal handler.
-class TerminationSignals {
- public:
-  TerminationSignals() {
-    sigemptyset(&signals_);
-    sigaddset(&signals_, SIGINT);
-    sigaddset(&signals_, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
-  }
-  void wait() const {
-    int received = 0;
-    sigwait(&signals_, &received);
-  }
-
- private:
-  sigset_t signals_{};
-};
-
-int run_program(const CommonOptions& common, [[maybe_unused]] const RunOptions& options) {
-  const TerminationSignals termination;
+int run_program_mode(const CommonOptions& common, const RunOptions& options) {
+  // Before any thread starts, so that every thread inherits the mask.
+  block_termination_signals();
   auto data_folder = prepare_process(common);
   if (!data_folder) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
   }
-
-  log::start_file_logging(*data_folder / "logs");
-  setup::sync_app_version(*data_folder / database::kDatabaseFileName);
-  database::initialize_storage(*data_folder);
-
-  // ---- Start-up steps, in order (added by their areas):
-  // ---- background threads, platform (options.desktop), page server (options.port,
-  // ---- options.test_control), autostart handling (options.autostart).
-
-  termination.wait();
-  return 0;
+  return run_program({*data_folder, options.port, options.autostart, options.test_control});
 }
 
 Result<Json> read_invoke_payload(const std::optional<std::string>& argument) {
@@ -149,6 +119,11 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
   }
 
   log::open_file_logging(*data_folder / "logs");
+  auto desktop = start_desktop(*data_folder);
+  if (!desktop) {
+    std::cerr << desktop.error_text() << '\n';
+    return kFailed;
+  }
   database::initialize_storage(*data_folder);
 
   auto registry = std::make_shared<commands::CommandRegistry>();
@@ -201,7 +176,7 @@ int run(int argc, char** argv) {
   }
   if (invoke->parsed()) return run_invoke(options.common, options.invoke);
   if (sim->parsed()) return run_sim(options.common, options.sim);
-  return run_program(options.common, options.run);
+  return run_program_mode(options.common, options.run);
 }
 
 }  // namespace tavrelo::app

@@ -10,8 +10,6 @@ namespace tavrelo::app {
 
 namespace {
 constexpr int kFailed = 1;
-// The simulated user's profile (known folders, registry) lives beside the program's data.
-constexpr const char* kSimProfileFolder = "sim-profile";
 }  // namespace
 
 int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std::istream& script,

@@ -1,0 +1,130 @@
+#include "program.h"
+
+#include <signal.h>
+
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "commands/register_all.h"
+#include "commands/router.h"
+#include "database/storage_init.h"
+#include "embedded_page_source.h"
+#include "host/host.h"
+#include "logging/startup.h"
+#include "platform/platform.h"
+#include "services/embeddings/vector_cache.h"
+#include "services/snippets/snippet_hooks.h"
+#include "setup/app_version_sync.h"
+#include "setup/service_wiring.h"
+#include "sim_command.h"
+#include "utils/log.h"
+#include "utils/runtime.h"
+
+namespace tavrelo::app {
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr std::string_view kLogTarget = "tavrelo_lib";
+
+class HostEventSink final : public services::EventSink {
+ public:
+  explicit HostEventSink(host::Host& host) : host_(host) {}
+  void emit_all(std::string_view event, const Json& payload) override { host_.events().emit_all(event, payload); }
+
+ private:
+  host::Host& host_;
+};
+
+host::WindowOptions main_window_options(bool visible) {
+  host::WindowOptions options;
+  options.label = "main";
+  options.url = "/?window=main";
+  options.title = "Tavrelo";
+  options.inner_size = {1200, 800};
+  options.center = true;
+  options.visible = visible;
+  return options;
+}
+
+sigset_t termination_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
+
+// Ends the main-thread loop when SIGINT or SIGTERM arrives.
+std::jthread quit_on_termination(host::Host& host) {
+  return std::jthread([&host] {
+    const sigset_t signals = termination_signals();
+    int received = 0;
+    sigwait(&signals, &received);
+    host.quit();
+  });
+}
+
+}  // namespace
+
+Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder) {
+  TAVRELO_ASSIGN_OR_RETURN(std::shared_ptr<platform::Platform> desktop,
+                           platform::make_platform("sim", {data_folder, data_folder / kSimProfileFolder}));
+  setup::connect_platform_services(desktop);
+  setup::connect_snippet_hooks();
+  return desktop;
+}
+
+void block_termination_signals() {
+  const sigset_t signals = termination_signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+int run_program(const ProgramSettings& settings) {
+  const auto& data_folder = settings.data_folder;
+  log::start_file_logging(data_folder / "logs");
+
+  auto started_desktop = start_desktop(data_folder);
+  if (!started_desktop) {
+    std::cerr << started_desktop.error_text() << '\n';
+    return kFailed;
+  }
+  std::shared_ptr<platform::Platform> desktop = std::move(started_desktop).value();
+
+  setup::sync_app_version(data_folder / database::kDatabaseFileName);
+  database::initialize_storage(data_folder);
+  runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+
+  auto registry = std::make_shared<commands::CommandRegistry>();
+  commands::register_all(*registry);
+  commands::Router router(registry, runtime::process_runtime());
+
+  host::HostOptions host_options;
+  host_options.data_dir = data_folder;
+  host_options.port = settings.port;
+  host_options.pages = std::make_shared<EmbeddedPageSource>();
+  host_options.test_control = settings.test_control;
+  host::Host host(std::move(host_options), router, desktop.get());
+  if (auto started = host.start(); !started) {
+    std::cerr << started.error_text() << '\n';
+    return kFailed;
+  }
+  services::set_event_sink(std::make_shared<HostEventSink>(host));
+
+  if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
+    std::cerr << created.error_text() << '\n';
+    return kFailed;
+  }
+  auto url = host.window_url("main");
+  std::cout << (url ? *url : url.error_text()) << std::endl;
+  log::info(kLogTarget, "[STARTUP] Page server listening on port " + std::to_string(host.port()));
+
+  auto quitter = quit_on_termination(host);
+  host.run();
+  services::set_event_sink(nullptr);
+  host.stop();
+  return 0;
+}
+
+}  // namespace tavrelo::app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "utils/result.h"
+
+namespace tavrelo::platform {
+class Platform;
+}
+
+namespace tavrelo::app {
+
+struct ProgramSettings {
+  std::filesystem::path data_folder;
+  std::optional<std::uint16_t> port;
+  bool autostart = false;  // started at log-in: the main window stays hidden
+  bool test_control = false;
+};
+
+// The simulated desktop for this data folder, with the services the areas reach through it
+// (secret protection, the opener) connected.
+Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder);
+
+// SIGINT and SIGTERM are blocked (call before any thread starts; threads inherit the mask) and
+// later taken synchronously, so shutdown runs as ordinary code rather than in a signal handler.
+void block_termination_signals();
+
+// The program's own run: start-up in order, then the main-thread loop until SIGINT or SIGTERM.
+// The caller has blocked both signals in every thread. Returns the exit code.
+int run_program(const ProgramSettings& settings);
+
+}  // namespace tavrelo::app

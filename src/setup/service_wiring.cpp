@@ -1,0 +1,63 @@
+#include "setup/service_wiring.h"
+
+#include "database/secret_preferences.h"
+#include "platform/data_protection.h"
+#include "platform/opener.h"
+#include "platform/platform.h"
+#include "services/embeddings/vector_cache.h"
+#include "services/snippets/snippet_hooks.h"
+
+namespace tavrelo::setup {
+
+namespace {
+
+class PlatformSecretProtector final : public database::SecretProtector {
+ public:
+  explicit PlatformSecretProtector(std::shared_ptr<platform::Platform> platform)
+      : platform_(std::move(platform)) {}
+
+  std::optional<std::string> protect(std::string_view plain) override {
+    auto stored = platform::protect_text(platform_->data_protection(), plain);
+    if (!stored) return std::nullopt;
+    return std::move(stored).value();
+  }
+
+  std::optional<std::string> unprotect(std::string_view stored) override {
+    auto plain = platform::unprotect_text(platform_->data_protection(), stored);
+    if (!plain) return std::nullopt;
+    return std::move(plain).value();
+  }
+
+ private:
+  std::shared_ptr<platform::Platform> platform_;
+};
+
+class PlatformFolderOpener final : public services::FolderOpener {
+ public:
+  explicit PlatformFolderOpener(std::shared_ptr<platform::Platform> platform)
+      : platform_(std::move(platform)) {}
+
+  Status open_folder(const std::filesystem::path& folder) override {
+    return platform_->opener().open_path(folder);
+  }
+
+ private:
+  std::shared_ptr<platform::Platform> platform_;
+};
+
+}  // namespace
+
+void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
+  database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
+  services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
+}
+
+void connect_snippet_hooks() {
+  services::SnippetHooks hooks;
+  hooks.forget_snippet_embedding = [](std::string_view uuid) {
+    embeddings::embedding_cache().remove(std::string(uuid));
+  };
+  services::set_snippet_hooks(std::move(hooks));
+}
+
+}  // namespace tavrelo::setup

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+namespace tavrelo::platform {
+class Platform;
+}
+
+// The areas reach services built elsewhere through process-wide hooks that do nothing until
+// start-up connects them; this is where they are connected.
+namespace tavrelo::setup {
+
+// Secret preferences are protected with the platform's data protection; the snippet library opens
+// folders through the platform's opener. `platform` is kept alive by the connections.
+void connect_platform_services(const std::shared_ptr<platform::Platform>& platform);
+
+// Deleting a snippet forgets its cached embedding.
+void connect_snippet_hooks();
+
+}  // namespace tavrelo::setup
