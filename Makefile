@@ -30,6 +30,7 @@ run: build
 test: build
 	@ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@ui/run-tests.sh
+	@tests/e2e/run.sh $(BUILD_DIR)/tavrelo
 
 bench: bootstrap
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BUILD_BENCH=ON -DTAVRELO_BUILD_TESTS=OFF > /dev/null

@@ -5,12 +5,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tavrelo::host {
 
 struct PageFile {
   std::string content;
   std::string mime_type;
+  // Sent with the file, e.g. the content security policy of built-in pages.
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 // Where the built pages come from, looked up by exact path ("/index.html",
