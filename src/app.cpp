@@ -15,6 +15,7 @@
 #include "logging/startup.h"
 #include "program.h"
 #include "setup/data_folder.h"
+#include "setup/service_wiring.h"
 #include "sim_command.h"
 #include "utils/clock.h"
 #include "utils/json.h"
@@ -124,7 +125,7 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
     std::cerr << desktop.error_text() << '\n';
     return kFailed;
   }
-  database::initialize_storage(*data_folder);
+  database::initialize_storage(*data_folder, setup::storage_startup_steps());
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);

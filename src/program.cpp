@@ -93,7 +93,7 @@ int run_program(const ProgramSettings& settings) {
   std::shared_ptr<platform::Platform> desktop = std::move(started_desktop).value();
 
   setup::sync_app_version(data_folder / database::kDatabaseFileName);
-  database::initialize_storage(data_folder);
+  database::initialize_storage(data_folder, setup::storage_startup_steps());
   runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
 
   auto registry = std::make_shared<commands::CommandRegistry>();

@@ -5,6 +5,7 @@
 #include "platform/opener.h"
 #include "platform/platform.h"
 #include "services/embeddings/vector_cache.h"
+#include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
 
 namespace tavrelo::setup {
@@ -50,6 +51,12 @@ class PlatformFolderOpener final : public services::FolderOpener {
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
   database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
+}
+
+database::StorageStartupSteps storage_startup_steps() {
+  database::StorageStartupSteps steps;
+  steps.migrate_inline_attachments = services::migrate_inline_attachments_at_startup;
+  return steps;
 }
 
 void connect_snippet_hooks() {

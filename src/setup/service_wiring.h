@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "database/storage_init.h"
+
 namespace tavrelo::platform {
 class Platform;
 }
@@ -13,6 +15,9 @@ namespace tavrelo::setup {
 // Secret preferences are protected with the platform's data protection; the snippet library opens
 // folders through the platform's opener. `platform` is kept alive by the connections.
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform);
+
+// The storage start-up steps that belong to other areas (inline attachment data moves to files).
+database::StorageStartupSteps storage_startup_steps();
 
 // Deleting a snippet forgets its cached embedding.
 void connect_snippet_hooks();
