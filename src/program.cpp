@@ -8,6 +8,9 @@
 
 #include "commands/register_all.h"
 #include "commands/router.h"
+#include "database/analytics/analytics_writer.h"
+#include "database/history/usage_writers.h"
+#include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "embedded_page_source.h"
 #include "host/host.h"
@@ -94,6 +97,9 @@ int run_program(const ProgramSettings& settings) {
 
   setup::sync_app_version(data_folder / database::kDatabaseFileName);
   database::initialize_storage(data_folder, setup::storage_startup_steps());
+  // Usage and analytics rows are written off the callers' threads for the whole run.
+  const database::UsageWriters usage_writers(database::recorded_database_path());
+  const database::AnalyticsWriter analytics_writer;
   runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
 
   auto registry = std::make_shared<commands::CommandRegistry>();
