@@ -119,7 +119,7 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
     return kFailed;
   }
 
-  log::open_file_logging(*data_folder / "logs");
+  log::open_file_logging(*data_folder / kLogsFolder);
   auto desktop = start_desktop(*data_folder);
   if (!desktop) {
     std::cerr << desktop.error_text() << '\n';
@@ -145,7 +145,7 @@ int run_sim(const CommonOptions& common, const SimOptions& options) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
   }
-  log::open_file_logging(*data_folder / "logs");
+  log::open_file_logging(*data_folder / kLogsFolder);
   return run_sim_script(*data_folder, options.log, std::cin, std::cout, std::cerr);
 }
 

@@ -20,7 +20,6 @@
 #include "services/snippets/snippet_hooks.h"
 #include "setup/app_version_sync.h"
 #include "setup/service_wiring.h"
-#include "sim_command.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
 
@@ -29,6 +28,8 @@ namespace tavrelo::app {
 namespace {
 
 constexpr int kFailed = 1;
+// The simulated user's profile (known folders, registry) lives beside the program's data.
+constexpr const char* kSimProfileFolder = "sim-profile";
 constexpr std::string_view kLogTarget = "tavrelo_lib";
 
 class HostEventSink final : public services::EventSink {
@@ -86,7 +87,7 @@ void block_termination_signals() {
 
 int run_program(const ProgramSettings& settings) {
   const auto& data_folder = settings.data_folder;
-  log::start_file_logging(data_folder / "logs");
+  log::start_file_logging(data_folder / kLogsFolder);
 
   auto started_desktop = start_desktop(data_folder);
   if (!started_desktop) {

@@ -20,6 +20,9 @@ struct ProgramSettings {
   bool test_control = false;
 };
 
+// The program's log folder inside the data folder.
+inline constexpr const char* kLogsFolder = "logs";
+
 // The simulated desktop for this data folder, with the services the areas reach through it
 // (secret protection, the opener) connected.
 Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder);

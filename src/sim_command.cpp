@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/platform.h"
+#include "program.h"
 #include "platform/sim/script_runner.h"
 
 namespace tavrelo::app {
@@ -14,7 +15,7 @@ constexpr int kFailed = 1;
 
 int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std::istream& script,
                    std::ostream& out, std::ostream& err) {
-  auto platform = platform::make_platform("sim", {data_folder, data_folder / kSimProfileFolder});
+  auto platform = start_desktop(data_folder);
   if (!platform) {
     err << platform.error_text() << '\n';
     return kFailed;

@@ -5,9 +5,6 @@
 
 namespace tavrelo::app {
 
-// The simulated user's profile (known folders, registry) lives beside the program's data.
-inline constexpr const char* kSimProfileFolder = "sim-profile";
-
 // `tavrelo sim`: runs the script on standard input against the simulated desktop, then prints
 // the focused application's text exactly (and, with `with_log`, a line "--- log" followed by its
 // injection log, one JSON object per line). Returns the exit code.
