@@ -44,6 +44,11 @@ std::int16_t KeyTimeline::async_key_state(platform::VirtualKey key) {
   return key_state(key);
 }
 
+void KeyTimeline::note(std::string line) {
+  std::lock_guard guard(mutex_);
+  lines_.push_back(std::move(line));
+}
+
 std::vector<std::string> KeyTimeline::lines() const {
   std::lock_guard guard(mutex_);
   return lines_;
