@@ -115,7 +115,8 @@ void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::o
     return;
   }
   (void)(*session)->empty();
-  if (text) (void)(*session)->set(platform::clipboard_format::kUnicodeText, platform::encode_unicode_text(*text));
+  if (text)
+    (void)(*session)->set(platform::clipboard_format::kUnicodeText, platform::encode_unicode_text(*text));
   (void)(*session)->set(platform::clipboard_format::kDib, std::move(dib));
   (*session)->close();
 }

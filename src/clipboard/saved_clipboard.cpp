@@ -29,11 +29,13 @@ std::optional<std::string> read_text_or_none(platform::Clipboard& clipboard) {
 SavedClipboard save_text_and_image(platform::Clipboard& clipboard) {
   SavedClipboard saved;
   saved.text = read_text_or_none(clipboard);
-  if (auto image = platform::read_clipboard_image(clipboard); image.ok()) saved.image = std::move(image).value();
+  if (auto image = platform::read_clipboard_image(clipboard); image.ok())
+    saved.image = std::move(image).value();
   return saved;
 }
 
-bool write_text_with_retry(platform::Clipboard& clipboard, KeySender& keys, std::string_view text, int attempts) {
+bool write_text_with_retry(platform::Clipboard& clipboard, KeySender& keys, std::string_view text,
+                           int attempts) {
   return with_retry(keys, attempts, [&] { return platform::write_clipboard_text(clipboard, text); });
 }
 

@@ -21,7 +21,8 @@ std::optional<std::string> read_text_or_none(platform::Clipboard& clipboard);
 SavedClipboard save_text_and_image(platform::Clipboard& clipboard);
 
 // Up to `attempts` writes, 15 ms after each failure; true once one succeeded.
-bool write_text_with_retry(platform::Clipboard& clipboard, KeySender& keys, std::string_view text, int attempts);
+bool write_text_with_retry(platform::Clipboard& clipboard, KeySender& keys, std::string_view text,
+                           int attempts);
 bool write_image_with_retry(platform::Clipboard& clipboard, KeySender& keys, const platform::RgbaImage& image,
                             int attempts);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "clipboard/clipboard_payloads.h"
-#include "clipboard/key_operations.h"
 #include "clipboard/injection_active.h"
+#include "clipboard/key_operations.h"
 #include "clipboard/saved_clipboard.h"
 #include "platform/clipboard_access.h"
 #include "utils/log.h"
@@ -48,7 +48,8 @@ std::size_t white_space_length_at(std::string_view text, std::size_t pos) {
   const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
   if (length == 0 || pos + length > text.size()) return 0;
   char32_t ch = length == 1 ? byte : byte & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
+  for (std::size_t i = 1; i < length; ++i)
+    ch = (ch << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
   return is_white_space(ch) ? length : 0;
 }
 
@@ -139,7 +140,8 @@ void inject_text_with_caret(InjectionContext& context, std::string_view text, st
 bool move_caret_by_automation(InjectionContext& context, std::int32_t offset) {
   if (offset == 0) return true;
   // Terminals get arrow keys: their text automation moves a caret the shell does not follow.
-  const std::string exe = context.foreground.process_path(context.foreground.foreground_window()).value_or("");
+  const std::string exe =
+      context.foreground.process_path(context.foreground.foreground_window()).value_or("");
   if (services::is_terminal_app(exe)) return false;
   return context.automation.move_caret(offset);
 }

@@ -18,12 +18,14 @@ std::string_view final_component(std::string_view path) {
 
 bool file_exists(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+  return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                                          error);
 }
 
 }  // namespace
 
-std::optional<std::string> resolve_content_file(const snippets::Snippet& snippet, std::string_view default_name,
+std::optional<std::string> resolve_content_file(const snippets::Snippet& snippet,
+                                                std::string_view default_name,
                                                 platform::KnownFolders& folders) {
   if (snippet.file_path && file_exists(*snippet.file_path)) return snippet.file_path;
   if (!snippet.file_data) return std::nullopt;

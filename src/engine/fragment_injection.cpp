@@ -9,7 +9,8 @@ namespace tavrelo::engine {
 const std::string_view kAiFragmentSystemPrompt =
     "You are an inline text completion engine for a snippet manager. Your generated text will be directly "
     "pasted into the user's active application at their cursor. NEVER include conversational preambles like "
-    "'Here is your text:', 'Sure, here are some options:'. DO NOT format with markdown (like **bold** or bullet "
+    "'Here is your text:', 'Sure, here are some options:'. DO NOT format with markdown (like **bold** or "
+    "bullet "
     "points) unless explicitly requested in the prompt. Output ONLY the raw generated text that directly "
     "fulfills the prompt. Be extremely concise and output only what is asked.";
 
@@ -35,16 +36,17 @@ std::string inject_ai_completion(const std::string& prompt, FragmentTargets& tar
   std::string typed;
 
   // Errors end the stream; they are not reported further.
-  (void)targets.ai.stream_completion(prompt, std::string(kAiFragmentSystemPrompt), [&](std::string_view piece) {
-    const std::size_t erase = placeholder_pending ? kPlaceholderChars : 0;
-    placeholder_pending = false;
-    if (targets.foreground_window() != window) targets.ai_cancel.store(true);
-    const bool cancelled = targets.ai_cancel.load();
-    const std::string_view to_type = cancelled ? std::string_view() : piece;
-    typed += to_type;
-    if (erase > 0 || !to_type.empty()) erase_and_type(targets.keys, erase, to_type);
-    return !cancelled;
-  });
+  (void)targets.ai.stream_completion(
+      prompt, std::string(kAiFragmentSystemPrompt), [&](std::string_view piece) {
+        const std::size_t erase = placeholder_pending ? kPlaceholderChars : 0;
+        placeholder_pending = false;
+        if (targets.foreground_window() != window) targets.ai_cancel.store(true);
+        const bool cancelled = targets.ai_cancel.load();
+        const std::string_view to_type = cancelled ? std::string_view() : piece;
+        typed += to_type;
+        if (erase > 0 || !to_type.empty()) erase_and_type(targets.keys, erase, to_type);
+        return !cancelled;
+      });
 
   if (placeholder_pending) erase_and_type(targets.keys, kPlaceholderChars, {});
   return typed;
@@ -63,9 +65,10 @@ std::string inject_fragments(std::string_view text, std::optional<std::int32_t> 
                              FragmentTargets targets) {
   if (text.empty() && !caret_offset) return {};
   const std::vector<variable::Fragment> fragments = variable::parse_fragments(text);
-  const bool types_text = std::any_of(fragments.begin(), fragments.end(), [](const variable::Fragment& fragment) {
-    return std::holds_alternative<variable::AiFragment>(fragment);
-  });
+  const bool types_text =
+      std::any_of(fragments.begin(), fragments.end(), [](const variable::Fragment& fragment) {
+        return std::holds_alternative<variable::AiFragment>(fragment);
+      });
 
   std::string injected;
   for (const variable::Fragment& fragment : fragments) {

@@ -34,7 +34,8 @@ class ImageFilePaste : public PasteFixture {
   std::vector<std::filesystem::path> temp_file_list() {
     std::vector<std::filesystem::path> files;
     if (std::filesystem::exists(temp_files()))
-      for (const auto& entry : std::filesystem::directory_iterator(temp_files())) files.push_back(entry.path());
+      for (const auto& entry : std::filesystem::directory_iterator(temp_files()))
+        files.push_back(entry.path());
     return files;
   }
 };
@@ -45,7 +46,8 @@ TEST_F(ImageFilePaste, ImageIsPastedAndThePreviousTextRestored) {
   bool image_during_restore = false;
   during_wait = [&](milliseconds wait) {
     if (wait == milliseconds(300))
-      image_during_restore = platform::read_clipboard_image(platform_->clipboard()).value_or({}) == kTwoPixels;
+      image_during_restore =
+          platform::read_clipboard_image(platform_->clipboard()).value_or({}) == kTwoPixels;
   };
   injector_->inject_image(png_data_url());
 
@@ -68,7 +70,7 @@ TEST_F(ImageFilePaste, BareBase64WithoutACommaIsDecodedWhole) {
 }
 
 TEST_F(ImageFilePaste, UndecodableImagesSendNothingAndLeaveTheClipboard) {
-  const auto editor = start("mspaint.exe");
+  start("mspaint.exe");
   ASSERT_TRUE(desktop_->set_clipboard_text("previous").ok());
   for (const std::string image : {"data:image/png;base64,@@@@", "data:image/png;base64,AAAAAAAA"}) {
     injector_->inject_image(image);
@@ -129,7 +131,8 @@ TEST_F(ImageFilePaste, TerminalGetsTheFilePathTypedInOnePairOfQuotes) {
   const auto terminal = start("powershell.exe", true);
   injector_->inject_file("\"C:/Users/me/a.txt\"");
   EXPECT_EQ(text_of(terminal), "\"C:\\Users\\me\\a.txt\"");
-  EXPECT_TRUE(desktop_->paste_log(terminal.window).size() == 1u && desktop_->paste_log(terminal.window)[0].format == "text");
+  EXPECT_TRUE(desktop_->paste_log(terminal.window).size() == 1u &&
+              desktop_->paste_log(terminal.window)[0].format == "text");
 }
 
 TEST_F(ImageFilePaste, FileDropWithTheClipboardHeldElsewhereTypesNothing) {

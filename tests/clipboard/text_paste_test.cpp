@@ -41,12 +41,13 @@ TEST_F(TextPaste, PastesAndPutsThePreviousTextBackAfterTheRestoreDelay) {
 
   EXPECT_EQ(text_of(notepad_), "expanded \xE2\x9C\xA8 text");
   ASSERT_TRUE(restore_.seen);
-  EXPECT_EQ(restore_.clipboard_text, "expanded \xE2\x9C\xA8 text") << "the pasted text stays until the delay ends";
+  EXPECT_EQ(restore_.clipboard_text, "expanded \xE2\x9C\xA8 text")
+      << "the pasted text stays until the delay ends";
   EXPECT_TRUE(restore_.injection_active);
   EXPECT_EQ(desktop_->clipboard_text(), "previous");
   EXPECT_FALSE(injection_active().load());
-  EXPECT_EQ(waits(), (std::vector<milliseconds>{milliseconds(15), milliseconds(10), milliseconds(5), milliseconds(5),
-                                                milliseconds(5), milliseconds(300)}));
+  EXPECT_EQ(waits(), (std::vector<milliseconds>{milliseconds(15), milliseconds(10), milliseconds(5),
+                                                milliseconds(5), milliseconds(5), milliseconds(300)}));
 }
 
 TEST_F(TextPaste, RestoreDelayFollowsTheSetting) {
@@ -76,8 +77,9 @@ TEST_F(TextPaste, LockedClipboardFallsBackToTypingAndLeavesTheClipboardAlone) {
   EXPECT_TRUE(desktop_->paste_log(notepad_.window).empty()) << "nothing was pasted";
   const auto all = waits();
   ASSERT_GE(all.size(), 4u);
-  EXPECT_EQ(std::vector<milliseconds>(all.begin(), all.begin() + 4),
-            (std::vector<milliseconds>{milliseconds(15), milliseconds(30), milliseconds(60), milliseconds(120)}));
+  EXPECT_EQ(
+      std::vector<milliseconds>(all.begin(), all.begin() + 4),
+      (std::vector<milliseconds>{milliseconds(15), milliseconds(30), milliseconds(60), milliseconds(120)}));
   EXPECT_FALSE(injection_active().load());
 }
 
@@ -92,9 +94,10 @@ TEST_F(TextPaste, ClipboardFreedDuringTheRetriesStillPastes) {
 }
 
 TEST_F(TextPaste, HtmlIsPastedAsHtmlFormatOnlyAndTheImageWinsTheRestore) {
-  ASSERT_TRUE(desktop_->set_clipboard_content({{platform::clipboard_format::kUnicodeText,
-                                                 platform::encode_unicode_text("previous")},
-                                                {platform::clipboard_format::kDibV5, platform::encode_dib_v5(kDot)}})
+  ASSERT_TRUE(desktop_
+                  ->set_clipboard_content(
+                      {{platform::clipboard_format::kUnicodeText, platform::encode_unicode_text("previous")},
+                       {platform::clipboard_format::kDibV5, platform::encode_dib_v5(kDot)}})
                   .ok());
   std::optional<platform::Bytes> html_during_restore;
   bool text_during_restore = true;
@@ -157,7 +160,8 @@ TEST_F(CaretPlacement, TextAutomationMovesTheCaretWithoutArrowKeys) {
   injector_->inject_text_with_caret("hello world", -6);
   EXPECT_EQ(text_of(editor), "hello world");
   EXPECT_EQ(desktop_->app_caret(editor.window), 5u);
-  for (const auto& record : desktop_->injection_log(editor.window)) EXPECT_NE(record.record.vk, platform::vk::kLeft);
+  for (const auto& record : desktop_->injection_log(editor.window))
+    EXPECT_NE(record.record.vk, platform::vk::kLeft);
 }
 
 TEST_F(CaretPlacement, WithoutTextAutomationArrowKeysMoveTheCaret) {

@@ -93,8 +93,8 @@ class FragmentInjection : public ::testing::Test {
   }
 
   static Lines placeholder() {
-    return {"u+2728 u-2728", "wait 2", "u+002E u-002E", "wait 2", "u+002E u-002E", "wait 2", "u+002E u-002E",
-            "wait 2"};
+    return {"u+2728 u-2728", "wait 2", "u+002E u-002E", "wait 2",
+            "u+002E u-002E", "wait 2", "u+002E u-002E", "wait 2"};
   }
 
   static Lines backspaces(int count) {
@@ -138,7 +138,8 @@ TEST_F(FragmentInjection, CaretFallsBackToArrowKeysWhenAutomationDeclines) {
   testing::KeyTimeline moved_timeline;
   RecordingInjector automation{moved_timeline};
   automation.automation_moves = true;
-  inject_fragments("ab", 2, FragmentTargets{automation, moved_timeline.keys, ai_, cancel_, [] { return 1ull; }});
+  inject_fragments("ab", 2,
+                   FragmentTargets{automation, moved_timeline.keys, ai_, cancel_, [] { return 1ull; }});
   EXPECT_EQ(moved_timeline.lines(), (Lines{"paste ab", "automation 2"}));
 }
 
@@ -149,7 +150,8 @@ TEST_F(FragmentInjection, AnswerReplacesThePlaceholderAndTextAroundItIsTyped) {
   EXPECT_EQ(ai_.prompts, (std::vector<std::string>{"greet"}));
   EXPECT_EQ(ai_.last_system, kAiFragmentSystemPrompt);
   EXPECT_EQ(kAiFragmentSystemPrompt.size(), 483u);
-  EXPECT_EQ(timeline_.lines(), join({typed("A"), placeholder(), backspaces(4), typed("Hi"), typed(" there"), typed("B")}));
+  EXPECT_EQ(timeline_.lines(),
+            join({typed("A"), placeholder(), backspaces(4), typed("Hi"), typed(" there"), typed("B")}));
   EXPECT_FALSE(cancel_.load());
 }
 
@@ -182,8 +184,8 @@ TEST_F(FragmentInjection, HeldModifiersAreLiftedAroundThePlaceholder) {
   timeline_.held = {platform::vk::kRightShift};
   ai_.failure = "down";
   inject(variable::ai_marker("p"));
-  EXPECT_EQ(timeline_.lines(), join({{"^161", "wait 5"}, placeholder(), {"v161", "^161", "wait 5"}, backspaces(4),
-                                     {"v161"}}));
+  EXPECT_EQ(timeline_.lines(),
+            join({{"^161", "wait 5"}, placeholder(), {"v161", "^161", "wait 5"}, backspaces(4), {"v161"}}));
 }
 
 }  // namespace
