@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_payloads.h"
-#include "clipboard/injection_active.h"
 #include "clipboard/key_operations.h"
 #include "clipboard/saved_clipboard.h"
 #include "platform/clipboard_access.h"
@@ -28,7 +28,10 @@ constexpr milliseconds kReadRetryDelay{25};
 bool write_text_with_backoff(InjectionContext& context, std::string_view text) {
   milliseconds backoff = kFirstBackoff;
   for (int attempt = 0; attempt < kTextWriteAttempts; ++attempt) {
-    if (platform::write_clipboard_text(context.clipboard, text).ok()) return true;
+    if (platform::write_clipboard_text(context.clipboard, text).ok()) {
+      note_own_write(context.clipboard);
+      return true;
+    }
     context.keys.wait(backoff);
     backoff = std::min(backoff * 2, kMaxBackoff);
   }
@@ -73,7 +76,7 @@ std::string_view trim_white_space(std::string_view text) {
 }
 
 void inject_text(InjectionContext& context, std::string_view text) {
-  InjectionActiveScope active;
+  ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
   const std::optional<std::string> saved = read_text_or_none(context.clipboard);
 
@@ -106,7 +109,7 @@ void inject_html(InjectionContext& context, std::string_view html) {
   }
   const std::string payload = build_cf_html(fragment);
 
-  InjectionActiveScope active;
+  ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
   const SavedClipboard saved = save_text_and_image(context.clipboard);
   {
@@ -121,6 +124,7 @@ void inject_html(InjectionContext& context, std::string_view html) {
     (void)(*session)->set(*format, std::move(data));
     (*session)->close();
   }
+  note_own_write(context.clipboard);
 
   keys.wait(milliseconds(10));
   const auto released = keys.release_held_modifiers();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "clipboard/injection_active.h"
+#include "clipboard/capture_flags.h"
 #include "clipboard/platform_injector.h"
 #include "sim_fixture.h"
 #include "virtual_time_clock.h"

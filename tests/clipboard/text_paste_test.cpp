@@ -21,12 +21,14 @@ class TextPaste : public PasteFixture {
     bool seen = false;
     std::optional<std::string> clipboard_text;
     bool injection_active = false;
+    bool own_write = false;
   };
   // What the clipboard and the flag were while the restore delay ran.
   void watch_restore_wait(milliseconds delay = milliseconds(300)) {
     during_wait = [this, delay](milliseconds wait) {
       if (wait != delay || restore_.seen) return;
-      restore_ = {true, desktop_->clipboard_text(), injection_active().load()};
+      restore_ = {true, desktop_->clipboard_text(), injection_active().load(),
+                  is_own_clipboard_write(platform_->clipboard().sequence_number())};
     };
   }
 
@@ -44,7 +46,10 @@ TEST_F(TextPaste, PastesAndPutsThePreviousTextBackAfterTheRestoreDelay) {
   EXPECT_EQ(restore_.clipboard_text, "expanded \xE2\x9C\xA8 text")
       << "the pasted text stays until the delay ends";
   EXPECT_TRUE(restore_.injection_active);
+  EXPECT_TRUE(restore_.own_write) << "the monitor must not record the pasted text";
   EXPECT_EQ(desktop_->clipboard_text(), "previous");
+  EXPECT_TRUE(is_own_clipboard_write(platform_->clipboard().sequence_number()))
+      << "nor the restored one again";
   EXPECT_FALSE(injection_active().load());
   EXPECT_EQ(waits(), (std::vector<milliseconds>{milliseconds(15), milliseconds(10), milliseconds(5),
                                                 milliseconds(5), milliseconds(5), milliseconds(300)}));
