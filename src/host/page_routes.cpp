@@ -36,7 +36,7 @@ void serve_page(const PageSource& pages, const WindowRegistry& windows, const ht
       file.content = inject_window_identity(file.content, identity->first, identity->second);
     }
   }
-  response.set_content(file.content, file.mime_type);
+  http::set_uncompressed_content(response, std::move(file.content), file.mime_type);
 }
 
 }  // namespace
