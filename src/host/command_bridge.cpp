@@ -108,6 +108,10 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   }
   std::optional<commands::Payload> payload = payload_of(request);
   if (!payload) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
+  if (is_framework_command_name(command) && !framework_.handles(command)) {
+    return http::reply_error(response, http::status::kBadRequest,
+                             commands::command_not_available_text(command));
+  }
   if (framework_.handles(command)) {
     const Json* arguments = std::get_if<Json>(&*payload);
     Result<Json> answer = arguments

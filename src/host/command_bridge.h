@@ -18,8 +18,9 @@ namespace tavrelo::host {
 // In order: the window token must name a live window (401), a name outside the command table
 // and the framework's commands is not found (404), the window's label must be granted the
 // command (403); then the body (a JSON argument object, or raw bytes when sent as
-// application/octet-stream) goes to the host's own handler of a framework command, or else to
-// the router, with the label taken from the token. The answer is 200 with the JSON result, or
+// application/octet-stream) goes to the host's own handler of a framework command (one the
+// host does not serve yet is "not available in this build"), or else to the router, with the
+// label taken from the token. The answer is 200 with the JSON result, or
 // 400 with the error text as a JSON string.
 class CommandBridge {
  public:
