@@ -1,11 +1,15 @@
 // Cold load of a window's page in headless Chromium: first paint, first contentful paint and the
 // moment the view is rendered, each from a fresh browser profile (nothing cached).
-//   node bench/webui/first-paint.mjs URL [runs]      (URL: a window address the program printed)
+//   node bench/webui/first-paint.mjs URL [runs] [font host latency ms]
+// URL is a window address the program printed. There is no network here; with a latency the
+// web-font host answers an empty style sheet after that many milliseconds, as a remote host
+// would, instead of failing at once.
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 
 const url = process.argv[2];
 const runs = Number(process.argv[3] ?? 5);
-if (!url) throw new Error('usage: first-paint.mjs URL [runs]');
+const fontLatency = process.argv[4] === undefined ? null : Number(process.argv[4]);
+if (!url) throw new Error('usage: first-paint.mjs URL [runs] [font host latency ms]');
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -17,6 +21,12 @@ for (let run = 0; run < runs; run += 1) {
   const browser = await launchBrowser();
   try {
     const page = await browser.context.newPage();
+    if (fontLatency !== null) {
+      await page.route(/^https:\/\/fonts\.(googleapis|gstatic)\.com\//, async (route) => {
+        await new Promise((resolve) => setTimeout(resolve, fontLatency));
+        await route.fulfill({ status: 200, contentType: 'text/css', body: '' });
+      });
+    }
     await page.goto(url, { waitUntil: 'load' });
     await page.locator('[data-view]').first().waitFor();
     const viewAt = await page.evaluate(() => performance.now());

@@ -40,6 +40,30 @@ describe('main window', () => {
     await page.close();
   });
 
+  it('paints and renders while the web-font host has not answered, and applies its sheet once it does', async () => {
+    const page = await browser.context.newPage();
+    let answer;
+    const answered = new Promise((resolve) => {
+      answer = resolve;
+    });
+    await page.route(/^https:\/\/fonts\.googleapis\.com\//, async (route) => {
+      await answered;
+      await route.fulfill({ status: 200, contentType: 'text/css', body: 'body { --font-probe: 1; }' });
+    });
+    await page.goto(mainUrl, { waitUntil: 'domcontentloaded' });
+    await page.locator('[data-view="App"]').waitFor();
+    await page.waitForFunction(() => performance.getEntriesByType('paint').length > 0);
+    const fonts = page.locator('link[href^="https://fonts.googleapis.com/"]');
+    assert.equal(await fonts.getAttribute('media'), 'print');
+
+    answer();
+    await page.waitForFunction(
+      () => document.querySelector('link[href^="https://fonts.googleapis.com/"]')?.media === 'all',
+    );
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).getPropertyValue('--font-probe').trim()), '1');
+    await page.close();
+  });
+
   it('paints the stored light theme, and follows a theme change made in another window', async () => {
     const { page } = await openPage(mainUrl);
     await page.evaluate(() => localStorage.setItem('tavrelo-theme', 'light'));
