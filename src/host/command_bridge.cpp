@@ -108,19 +108,20 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   }
   std::optional<commands::Payload> payload = payload_of(request);
   if (!payload) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
-  if (is_framework_command_name(command) && !framework_.handles(command)) {
-    return http::reply_error(response, http::status::kBadRequest,
-                             commands::command_not_available_text(command));
-  }
-  if (framework_.handles(command)) {
-    const Json* arguments = std::get_if<Json>(&*payload);
-    Result<Json> answer = arguments
-                              ? framework_.call(*label, command, *arguments)
-                              : Result<Json>(Error("The arguments of " + command + " must be an object"));
-    if (!answer) return http::reply_error(response, http::status::kBadRequest, answer.error_text());
-    return http::reply_json(response, http::status::kOk, *answer);
-  }
+  if (framework_.handles(command)) return call_framework(*label, command, *payload, response);
   call_router(*label, command, std::move(*payload), response);
+}
+
+void CommandBridge::call_framework(const std::string& label, const std::string& command,
+                                   const commands::Payload& payload, httplib::Response& response) {
+  const Json* arguments = std::get_if<Json>(&payload);
+  if (!arguments) {
+    return http::reply_error(response, http::status::kBadRequest,
+                             "The arguments of " + command + " must be an object");
+  }
+  Result<Json> answer = framework_.call(label, command, *arguments);
+  if (!answer) return http::reply_error(response, http::status::kBadRequest, answer.error_text());
+  http::reply_json(response, http::status::kOk, *answer);
 }
 
 void CommandBridge::call_router(const std::string& label, const std::string& command,
@@ -141,6 +142,10 @@ void CommandBridge::call_router(const std::string& label, const std::string& com
   }
   untrack(call);
 
+  // A framework command neither the host nor the command table serves is granted but not built.
+  if (!found && is_framework_command_name(command))
+    return http::reply_error(response, http::status::kBadRequest,
+                             commands::command_not_available_text(command));
   if (!found)
     return http::reply_error(response, http::status::kNotFound, commands::command_not_found_text(command));
   if (!answer) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);

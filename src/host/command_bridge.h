@@ -38,6 +38,8 @@ class CommandBridge {
   struct PendingCall;
 
   void handle(const httplib::Request& request, httplib::Response& response);
+  void call_framework(const std::string& label, const std::string& command, const commands::Payload& payload,
+                      httplib::Response& response);
   void call_router(const std::string& label, const std::string& command, commands::Payload payload,
                    httplib::Response& response);
   std::shared_ptr<PendingCall> track();
