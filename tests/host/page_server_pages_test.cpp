@@ -115,6 +115,33 @@ TEST_F(PageServerPages, RepliesGoOutUncompressedWhateverTheBrowserAccepts) {
   EXPECT_EQ(big->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
 }
 
+// Built-in pages bring security headers of their own, some of which the server also sets.
+class PagesWithHeaders final : public PageSource {
+ public:
+  std::optional<PageFile> find(std::string_view path) const override {
+    if (path != kBootDocumentPath) return std::nullopt;
+    return PageFile{std::string(kBoot),
+                    "text/html; charset=utf-8",
+                    {{"X-Content-Type-Options", "nosniff"},
+                     {"Cache-Control", "no-cache, no-store, must-revalidate"},
+                     {"Content-Security-Policy", "default-src 'self'"}}};
+  }
+};
+
+TEST(PageServerHeaders, APagesOwnHeadersReplaceTheServersRatherThanRepeatThem) {
+  BridgeFixture fixture;
+  PageServerOptions options;
+  options.pages = std::make_shared<PagesWithHeaders>();
+  fixture.start(std::move(options));
+  auto page = fixture.client().Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  for (const char* name :
+       {"X-Content-Type-Options", "Cache-Control", "Content-Security-Policy", "X-Frame-Options"})
+    EXPECT_EQ(page->get_header_value_count(name), 1u) << name;
+  EXPECT_EQ(page->get_header_value("Cache-Control"), "no-cache, no-store, must-revalidate");
+}
+
 TEST_F(PageServerPages, ForeignHostGetsNoPage) {
   auto page =
       fixture_.client().Get("/", {{"Host", "rebound.example:" + std::to_string(fixture_.server->port())}});
