@@ -1,5 +1,6 @@
 // Cold load of a window's page in headless Chromium: first paint, first contentful paint and the
-// moment the view is rendered, each from a fresh browser profile (nothing cached).
+// moment the view is rendered, each in a fresh browser context (nothing cached) of one browser
+// started once with a fresh profile.
 //   node bench/webui/first-paint.mjs URL [runs] [font host latency ms]
 // URL is a window address the program printed. There is no network here; with a latency the
 // web-font host answers an empty style sheet after that many milliseconds, as a remote host
@@ -17,10 +18,11 @@ function median(values) {
 }
 
 const samples = { 'first-paint': [], 'first-contentful-paint': [], 'view rendered': [] };
+const browser = await launchBrowser();
 for (let run = 0; run < runs; run += 1) {
-  const browser = await launchBrowser();
+  const context = await browser.context.browser().newContext();
   try {
-    const page = await browser.context.newPage();
+    const page = await context.newPage();
     if (fontLatency !== null) {
       await page.route(/^https:\/\/fonts\.(googleapis|gstatic)\.com\//, async (route) => {
         await new Promise((resolve) => setTimeout(resolve, fontLatency));
@@ -38,9 +40,10 @@ for (let run = 0; run < runs; run += 1) {
     for (const [name, at] of paints) samples[name]?.push(at);
     samples['view rendered'].push(viewAt);
   } finally {
-    await browser.close();
+    await context.close();
   }
 }
+await browser.close();
 for (const [name, values] of Object.entries(samples)) {
   if (values.length === 0) continue;
   const rounded = values.map((value) => Math.round(value));
