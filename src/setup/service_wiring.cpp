@@ -7,6 +7,7 @@
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
+#include "snippet_engine/inspect/inspect_variable.h"
 
 namespace tavrelo::setup {
 
@@ -65,6 +66,20 @@ void connect_snippet_hooks() {
     embeddings::embedding_cache().remove(std::string(uuid));
   };
   services::set_snippet_hooks(std::move(hooks));
+}
+
+void connect_inspect_variables(variable::TemplateServices& services, inspect::InspectResolveOptions options) {
+  if (!options.cookies) options.cookies = std::make_shared<inspect::NoInspectCookies>();
+  services.has_inspect_variable = [](std::string_view text) { return inspect::has_inspect_variable(text); };
+  services.resolve_inspect_variables = [options = std::move(options)](std::string_view text,
+                                                                      std::string_view domain_selectors_json,
+                                                                      bool cookie_consent) {
+    const auto selectors = inspect::parse_domain_selectors(std::string(domain_selectors_json));
+    std::vector<variable::InspectReplacement> replacements;
+    for (auto& resolved : inspect::resolve_inspect_variables(text, selectors, cookie_consent, options))
+      replacements.push_back({std::move(resolved.raw), std::move(resolved.outcome)});
+    return replacements;
+  };
 }
 
 }  // namespace tavrelo::setup

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "database/storage_init.h"
+#include "snippet_engine/inspect/resolve_variables.h"
+#include "variable/template/template_services.h"
 
 namespace tavrelo::platform {
 class Platform;
@@ -21,5 +23,10 @@ database::StorageStartupSteps storage_startup_steps();
 
 // Deleting a snippet forgets its cached embedding.
 void connect_snippet_hooks();
+
+// Evaluation scans, fetches and extracts inspect variables through the inspect library; the
+// program's cookie source supplies no cookies. `options` replaces the fetch settings in tests.
+void connect_inspect_variables(variable::TemplateServices& services,
+                               inspect::InspectResolveOptions options = {});
 
 }  // namespace tavrelo::setup

@@ -56,7 +56,8 @@ UrlCheck check_parsed(CURLU* url) {
   curl_url_set(url, CURLUPART_HOST, host.find(':') == std::string::npos ? host.c_str() : ("[" + host + "]").c_str(), 0);
   auto text = part(url, CURLUPART_URL);
   if (!text) return InspectFetchError{FetchErrorCode::InvalidUrl, "unusable URL"};
-  return InspectUrl{*text, host, part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("443")};
+  return InspectUrl{*text, host, part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("443"),
+                    part(url, CURLUPART_PATH).value_or("/")};
 }
 
 }  // namespace
