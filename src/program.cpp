@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "commands/inspect_commands.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/analytics/analytics_writer.h"
@@ -118,6 +119,7 @@ int run_program(const ProgramSettings& settings) {
     return kFailed;
   }
   services::set_event_sink(std::make_shared<HostEventSink>(host));
+  commands::set_inspect_desktop(host.inspect_desktop());
 
   if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
     std::cerr << created.error_text() << '\n';
@@ -130,6 +132,7 @@ int run_program(const ProgramSettings& settings) {
   auto quitter = quit_on_termination(host);
   host.run();
   services::set_event_sink(nullptr);
+  commands::set_inspect_desktop(nullptr);
   host.stop();
   return 0;
 }
