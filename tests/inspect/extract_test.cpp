@@ -102,12 +102,14 @@ TEST(ExtractInspectContent, NoMatchAndEmptyTexts) {
   EXPECT_EQ(matched_text("table"), "[Inspect: No matching element found]");
   EXPECT_EQ(matched_text("[data-n=ws]"), "");
   EXPECT_EQ(extract_error_text(NoSelector{}), "[Inspect: No selector configured]");
-  EXPECT_EQ(extract_error_text(extract_inspect_content("", "p").error()), "[Inspect: No matching element found]");
+  EXPECT_EQ(extract_error_text(extract_inspect_content("", "p").error()),
+            "[Inspect: No matching element found]");
 }
 
 TEST(ExtractInspectContent, BareTableRowsGetTheImpliedBodyBrowsersShow) {
   const std::string page =
-      "<table id=t><caption>c</caption><tr><td>a</td></tr>\n<!-- x --><tr><td>b</td></tr><tfoot><tr><td>f</td></tr>"
+      "<table id=t><caption>c</caption><tr><td>a</td></tr>\n<!-- x "
+      "--><tr><td>b</td></tr><tfoot><tr><td>f</td></tr>"
       "</tfoot></table><table><tbody><tr><td>kept</td></tr></tbody></table>";
   const std::pair<std::string, std::string> cases[] = {
       {"table > tbody > tr:nth-of-type(2) > td", "b"},
