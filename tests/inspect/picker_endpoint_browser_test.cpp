@@ -56,9 +56,7 @@ class PickerEndpointInBrowser : public ::testing::Test {
     // The remote page: served from another origin, with the picker window's initialization
     // script placed first, as the web view runs it.
     site_.Get("/shop", [this](const httplib::Request&, httplib::Response& response) {
-      const auto picker = host_->windows().state(host::kInspectPickerLabel);
-      const std::string script = picker ? picker->options.initialization_script : "";
-      response.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><script>" + script +
+      response.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><script>" + picker_script_ +
                                "</script></head>" + kPageBody,
                            "text/html");
     });
@@ -74,7 +72,16 @@ class PickerEndpointInBrowser : public ::testing::Test {
     }
   }
 
+  // Opens the picker window on the page and keeps the script the web view would run in it.
+  void open_picker() {
+    ASSERT_TRUE(host_->inspect_desktop()->create_picker_window(page_url(), picker_script()).ok());
+    picker_script_ = host_->windows().state(host::kInspectPickerLabel)->options.initialization_script;
+  }
+
+  std::string page_url() const { return "http://127.0.0.1:" + std::to_string(site_port_) + "/shop"; }
+
   ::tavrelo::testing::TempDir temp_;
+  std::string picker_script_;
   runtime::Runtime runtime_{1, 1};
   std::unique_ptr<commands::Router> router_;
   std::unique_ptr<host::Host> host_;
@@ -84,11 +91,10 @@ class PickerEndpointInBrowser : public ::testing::Test {
 };
 
 TEST_F(PickerEndpointInBrowser, SelectionTravelsFromTheRemotePageToEveryWindow) {
-  const std::string page_url = "http://127.0.0.1:" + std::to_string(site_port_) + "/shop";
-  ASSERT_TRUE(host_->inspect_desktop()->create_picker_window(page_url, picker_script()).ok());
+  open_picker();
   auto stream = host_->events().subscribe("main");
 
-  const Json result = testing::fixture_result(testing::dump_dom(page_url, temp_ / "profile"));
+  const Json result = testing::fixture_result(testing::dump_dom(page_url(), temp_ / "profile"));
   ASSERT_TRUE(result.is_object()) << "the page produced no result";
   EXPECT_EQ(result["endpointVisible"], false);
 
@@ -96,8 +102,21 @@ TEST_F(PickerEndpointInBrowser, SelectionTravelsFromTheRemotePageToEveryWindow) 
   const auto event = stream->next(clock, Clock::Duration::zero());
   ASSERT_TRUE(event.has_value()) << "no selection arrived; the page's status: " << result["status"];
   EXPECT_EQ(event->name, "tavrelo:inspect-element-selected");
-  EXPECT_EQ(event->payload, (Json{{"url", page_url}, {"selector", "#total"}, {"content", "42 EUR"}}));
+  EXPECT_EQ(event->payload, (Json{{"url", page_url()}, {"selector", "#total"}, {"content", "42 EUR"}}));
   EXPECT_FALSE(host_->windows().exists(host::kInspectPickerLabel));
+}
+
+TEST_F(PickerEndpointInBrowser, ClosedPickersPageIsTurnedAwayAndSaysWhy) {
+  open_picker();
+  ASSERT_TRUE(host_->inspect_desktop()->destroy_window(host::kInspectPickerLabel).ok());
+  auto stream = host_->events().subscribe("main");
+
+  const Json result = testing::fixture_result(testing::dump_dom(page_url(), temp_ / "profile"));
+  ASSERT_TRUE(result.is_object()) << "the page produced no result";
+  EXPECT_EQ(result["status"], "Failed to insert: Missing or invalid picker token");
+  EXPECT_EQ(result["label"], "Insert into Snippet");
+  ManualClock clock;
+  EXPECT_FALSE(stream->next(clock, Clock::Duration::zero()).has_value());
 }
 
 }  // namespace

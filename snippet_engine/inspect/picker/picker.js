@@ -34,7 +34,12 @@
         body: JSON.stringify(payload || {})
       }).then(function (response) {
         if (!response.ok) {
-          return response.text().then(function (text) { throw new Error(text || ('HTTP ' + response.status)); });
+          // The host answers an error as a JSON string.
+          return response.text().then(function (text) {
+            var message = text;
+            try { message = JSON.parse(text); } catch (error) { /* plain text */ }
+            throw new Error(String(message || ('HTTP ' + response.status)));
+          });
         }
         return null;
       });
