@@ -51,6 +51,7 @@ Host::Host(HostOptions options, commands::Router& router, platform::Platform* pl
       platform_(platform),
       notifications_(options_.clock),
       opener_(platform ? &platform->opener() : nullptr),
+      picker_endpoint_(windows_),
       inspect_desktop_(std::make_shared<HostInspectDesktop>(
           windows_, events_, picker_endpoint_, [this] { return server_ ? server_->origin() : std::string(); },
           platform)) {
@@ -146,8 +147,6 @@ void Host::forward_window_events() {
         break;
       case WindowEventKind::destroyed:
         events_.close_label(event.label());
-        // A closed picker's page can no longer report.
-        if (event.label() == kInspectPickerLabel) picker_endpoint_.revoke_token();
         break;
       case WindowEventKind::close_requested:
         break;

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "host/http_reply.h"
+#include "host/labels.h"
 #include "host/secure_token.h"
 
 namespace tavrelo::host {
@@ -42,7 +43,17 @@ bool allow_caller(const httplib::Request& request, httplib::Response& response) 
 
 }  // namespace
 
-PickerEndpoint::PickerEndpoint(PickerActions actions) : actions_(std::move(actions)) {}
+PickerEndpoint::PickerEndpoint(WindowRegistry& windows, PickerActions actions)
+    : windows_(windows), actions_(std::move(actions)) {
+  // A closed picker's page can no longer report.
+  window_events_ = windows_.add_event_handler([this](WindowEvent& event) {
+    if (event.kind() == WindowEventKind::destroyed && event.label() == kInspectPickerLabel) revoke_token();
+  });
+}
+
+PickerEndpoint::~PickerEndpoint() {
+  windows_.remove_event_handler(window_events_);
+}
 
 void PickerEndpoint::set_actions(PickerActions actions) {
   std::lock_guard guard(mutex_);

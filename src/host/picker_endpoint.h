@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/window_registry.h"
 #include "snippet_engine/inspect/picker/picker_selection.h"
 #include "utils/result.h"
 
@@ -38,7 +39,9 @@ struct PickerActions {
 // origins itself; the page server lets its paths through its own-origin check.
 class PickerEndpoint {
  public:
-  explicit PickerEndpoint(PickerActions actions = {});
+  // Watches `windows`: destroying the picker window revokes its token.
+  explicit PickerEndpoint(WindowRegistry& windows, PickerActions actions = {});
+  ~PickerEndpoint();
   PickerEndpoint(const PickerEndpoint&) = delete;
   PickerEndpoint& operator=(const PickerEndpoint&) = delete;
 
@@ -53,6 +56,8 @@ class PickerEndpoint {
   bool holds_token(std::string_view presented) const;
   PickerActions actions() const;
 
+  WindowRegistry& windows_;
+  ListenerId window_events_ = 0;
   mutable std::mutex mutex_;
   std::optional<std::string> token_;
   PickerActions actions_;

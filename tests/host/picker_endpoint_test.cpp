@@ -74,7 +74,7 @@ class PickerEndpointTest : public ::testing::Test {
   }
 
   BridgeFixture fixture_;
-  PickerEndpoint endpoint_;
+  PickerEndpoint endpoint_{fixture_.windows};
   std::string token_;
   std::mutex mutex_;
   std::vector<inspect::PickerSelection> submitted_;
