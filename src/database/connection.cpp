@@ -106,9 +106,10 @@ std::int64_t Statement::column_int64(int column) const {
 
 Connection::Connection(ConnectionHandle handle) : handle_(std::move(handle)) {}
 
-Result<Connection> Connection::open(const std::string& path) {
+Result<Connection> Connection::open(const std::string& path, Serialisation serialisation) {
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                    (serialisation == Serialisation::by_sqlite ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX);
   const int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   ConnectionHandle handle(raw);
   if (code != SQLITE_OK) {

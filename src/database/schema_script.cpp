@@ -281,6 +281,7 @@ CREATE TABLE IF NOT EXISTS tts_history (
 );
 
 CREATE UNIQUE INDEX IF NOT EXISTS idx_snippets_keyword ON snippets(keyword);
+CREATE INDEX IF NOT EXISTS idx_snippets_list_order ON snippets(enabled, is_favorite DESC, modified_at DESC);
 CREATE INDEX IF NOT EXISTS idx_usage_triggered_at ON usage_events(triggered_at);
 CREATE INDEX IF NOT EXISTS idx_audit_triggered_at ON snippet_audit_log(triggered_at);
 CREATE INDEX IF NOT EXISTS idx_audit_snippet_uuid ON snippet_audit_log(snippet_uuid);
