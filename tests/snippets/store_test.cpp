@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "database/blur_list.h"
+#include "database/shared_connection.h"
+#include "database/snippets/snippet_sql.h"
 #include "services/snippets/snippet_store.h"
 #include "services/snippets/trigger_snapshot.h"
 #include "snippet_fixture.h"
@@ -191,6 +193,26 @@ TEST_F(SnippetTest, ListsPutFavouritesFirstThenNewestAndPagesShowEnabledOnly) {
             (std::vector<std::string>{"new50%"}));
   EXPECT_EQ(keywords(*list_snippet_summaries_page(20, 0, std::string("NAME O"))),
             (std::vector<std::string>{"old"}));
+}
+
+TEST_F(SnippetTest, APageIsPickedThroughTheListOrderIndex) {
+  start();
+  for (auto sql :
+       {database::snippet_sql::kSelectSummariesPage, database::snippet_sql::kSelectSummariesPageSearch}) {
+    auto plan = database::shared_connection()
+                    .with_connection([&](database::Connection& connection) -> Result<std::string> {
+                      TAVRELO_ASSIGN_OR_RETURN(auto statement,
+                                               connection.prepare("EXPLAIN QUERY PLAN " + std::string(sql)));
+                      std::string details;
+                      for (;;) {
+                        TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+                        if (!has_row) return details;
+                        details += statement.column_text(3) + "\n";
+                      }
+                    })
+                    .value_or("");
+    EXPECT_NE(plan.find("idx_snippets_list_order"), std::string::npos) << plan;
+  }
 }
 
 TEST_F(SnippetTest, RestoreKeepsExistingRowsAndCountsOnlyNewOnes) {
