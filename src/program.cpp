@@ -19,6 +19,7 @@
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/app_version_sync.h"
+#include "setup/input_form_window.h"
 #include "setup/service_wiring.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
@@ -35,7 +36,9 @@ constexpr std::string_view kLogTarget = "tavrelo_lib";
 class HostEventSink final : public services::EventSink {
  public:
   explicit HostEventSink(host::Host& host) : host_(host) {}
-  void emit_all(std::string_view event, const Json& payload) override { host_.events().emit_all(event, payload); }
+  void emit_all(std::string_view event, const Json& payload) override {
+    host_.events().emit_all(event, payload);
+  }
 
  private:
   host::Host& host_;
@@ -101,7 +104,8 @@ int run_program(const ProgramSettings& settings) {
   // Usage and analytics rows are written off the callers' threads for the whole run.
   const database::UsageWriters usage_writers(database::recorded_database_path());
   const database::AnalyticsWriter analytics_writer;
-  runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+  runtime::process_runtime().spawn_blocking(
+      [](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
@@ -118,6 +122,10 @@ int run_program(const ProgramSettings& settings) {
     return kFailed;
   }
   services::set_event_sink(std::make_shared<HostEventSink>(host));
+  // Template input variables ask the user in the "input-modal" pop-up.
+  const setup::InputFormWindow input_form(host.windows(), host.events(), host.main_thread(), *desktop,
+                                          runtime::process_runtime(), process_clock_handle(),
+                                          variable::input_sessions());
 
   if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
     std::cerr << created.error_text() << '\n';

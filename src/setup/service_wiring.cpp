@@ -7,6 +7,7 @@
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
+#include "setup/template_wiring.h"
 
 namespace tavrelo::setup {
 
@@ -51,6 +52,7 @@ class PlatformFolderOpener final : public services::FolderOpener {
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
   database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
+  install_template_services(platform);
 }
 
 database::StorageStartupSteps storage_startup_steps() {

@@ -45,6 +45,15 @@ Result<Snippet> select_snippet_by_uuid(Connection& connection, std::string_view 
   return snippet_from_row(statement);
 }
 
+Result<std::optional<Snippet>> select_snippet_by_keyword(Connection& connection, std::string_view keyword) {
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kSelectByKeyword));
+  TAVRELO_TRY(statement.bind_text(1, keyword));
+  TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+  if (!has_row) return std::optional<Snippet>();
+  TAVRELO_ASSIGN_OR_RETURN(Snippet found, snippet_from_row(statement));
+  return std::optional<Snippet>(std::move(found));
+}
+
 Result<std::int64_t> count_keyword_holders(Connection& connection, std::string_view keyword,
                                            std::optional<std::string_view> except_uuid) {
   TAVRELO_ASSIGN_OR_RETURN(
