@@ -36,9 +36,7 @@ constexpr std::string_view kLogTarget = "tavrelo_lib";
 class HostEventSink final : public services::EventSink {
  public:
   explicit HostEventSink(host::Host& host) : host_(host) {}
-  void emit_all(std::string_view event, const Json& payload) override {
-    host_.events().emit_all(event, payload);
-  }
+  void emit_all(std::string_view event, const Json& payload) override { host_.events().emit_all(event, payload); }
 
  private:
   host::Host& host_;
@@ -104,8 +102,7 @@ int run_program(const ProgramSettings& settings) {
   // Usage and analytics rows are written off the callers' threads for the whole run.
   const database::UsageWriters usage_writers(database::recorded_database_path());
   const database::AnalyticsWriter analytics_writer;
-  runtime::process_runtime().spawn_blocking(
-      [](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+  runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
