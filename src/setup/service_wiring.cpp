@@ -7,6 +7,7 @@
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
+#include "setup/template_wiring.h"
 #include "snippet_engine/inspect/inspect_variable.h"
 
 namespace tavrelo::setup {
@@ -52,6 +53,8 @@ class PlatformFolderOpener final : public services::FolderOpener {
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
   database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
+  install_template_services(platform);
+  install_inspect_variables();
 }
 
 database::StorageStartupSteps storage_startup_steps() {
@@ -80,6 +83,12 @@ void connect_inspect_variables(variable::TemplateServices& services, inspect::In
       replacements.push_back({std::move(resolved.raw), std::move(resolved.outcome)});
     return replacements;
   };
+}
+
+void install_inspect_variables() {
+  variable::TemplateServices inspect_services;
+  connect_inspect_variables(inspect_services);
+  variable::install_template_services(std::move(inspect_services));
 }
 
 }  // namespace tavrelo::setup

@@ -166,6 +166,21 @@ TEST_F(InspectEvaluationTest, ConsentedCookiesAccompanyTheRequest) {
   EXPECT_EQ(source->loads, 1);
 }
 
+TEST(InspectStartUpWiring, EveryEvaluatorOfTheProcessResolvesInspectVariables) {
+  variable::TemplateServices preferences;
+  preferences.read_preference = [](std::string_view key) -> std::optional<std::string> {
+    return key == "inspect_enabled" ? std::optional<std::string>("true") : std::nullopt;
+  };
+  const std::string text = "#{inspect:http://shop.test/|h1} #{inspect:https://127.0.0.1/|h1}";
+  EXPECT_EQ(variable::TemplateEvaluator(preferences).evaluate_variables(text, {})->text, text);
+
+  setup::install_inspect_variables();
+  const auto result = variable::TemplateEvaluator(preferences).evaluate_variables(text, {});
+  variable::clear_installed_template_services();
+  ASSERT_TRUE(result.ok()) << result.error_text();
+  EXPECT_EQ(result->text, "[Inspect: HTTPS required] [Inspect: URL blocked]");
+}
+
 TEST(CookieHeader, PicksTheCookiesThatMatchTheUrl) {
   const InspectUrl url{.text = "https://shop.example/cart/items",
                        .host = "shop.example",
