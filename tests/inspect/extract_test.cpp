@@ -124,6 +124,10 @@ TEST(ExtractInspectContent, BareTableRowsGetTheImpliedBodyBrowsersShow) {
     const auto result = extract_inspect_content(page, selector);
     EXPECT_EQ(result.ok() ? result.text() : extract_error_text(result.error()), expected);
   }
+  // Tag names are matched in any case, rows written in capitals included.
+  const auto upper = extract_inspect_content("<TABLE><Tr><TD>upper</TD></tR></TABLE>", "table > tbody > tr > td");
+  ASSERT_TRUE(upper.ok());
+  EXPECT_EQ(upper.text(), "upper");
 }
 
 TEST(ExtractInspectContent, CapsTextAtTenThousandCharacters) {
