@@ -72,6 +72,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kExpectedTab
 // Index name → "table(columns)" with uniqueness.
 const std::map<std::string, std::string> kExpectedIndices = {
     {"idx_snippets_keyword", "unique snippets(keyword)"},
+    {"idx_snippets_list_order", "snippets(enabled,is_favorite,modified_at)"},
     {"idx_usage_triggered_at", "usage_events(triggered_at)"},
     {"idx_audit_triggered_at", "snippet_audit_log(triggered_at)"},
     {"idx_audit_snippet_uuid", "snippet_audit_log(snippet_uuid)"},
