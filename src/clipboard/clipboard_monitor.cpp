@@ -87,6 +87,7 @@ void ClipboardMonitor::run() {
     return;
   }
   registrations_.fetch_add(1);
+  seen_sequence_.store(platform_.clipboard().sequence_number());
   listening_thread().store((*queue)->thread_id());
   listener_active_.store(true);
   log::info(kTarget, "[CLIPBOARD] Event-driven monitor active (WM_CLIPBOARDUPDATE).");
@@ -122,15 +123,27 @@ void ClipboardMonitor::run_message_loop(platform::MessageQueue& queue) {
 void ClipboardMonitor::on_clipboard_update(platform::MessageQueue& queue) {
   // A change made while one of our own writes is in progress is ours, even when its handling
   // starts after the write's flag is down again.
-  if (capture_suppressed()) note_own_clipboard_write(platform_.clipboard().sequence_number());
+  const std::uint32_t sequence = platform_.clipboard().sequence_number();
+  seen_sequence_.store(sequence);
+  if (capture_suppressed()) note_own_clipboard_write(sequence);
   (void)queue.kill_timer(kDebounceTimerId);
   queue.set_timer(kDebounceTimerId, kDebounce);
+  debounce_pending_.store(true);
   updates_seen_.fetch_add(1);
 }
 
 void ClipboardMonitor::on_debounce_elapsed(platform::MessageQueue& queue) {
   (void)queue.kill_timer(kDebounceTimerId);
   handle_change_async();
+  debounce_pending_.store(false);
+}
+
+bool ClipboardMonitor::idle() {
+  if (debounce_pending_.load()) return false;
+  if (listener_active_.load() && seen_sequence_.load() != platform_.clipboard().sequence_number())
+    return false;
+  std::lock_guard guard(handlers_mutex_);
+  return handlers_running_ == 0;
 }
 
 void ClipboardMonitor::reregister_listener(platform::MessageQueue& queue) {
@@ -138,6 +151,8 @@ void ClipboardMonitor::reregister_listener(platform::MessageQueue& queue) {
   (void)platform_.clipboard().remove_format_listener(queue);
   clock_.sleep_for(kReregisterPause);
   if (platform_.clipboard().add_format_listener(queue)) {
+    // Changes while the listener was away are not delivered; nothing is waiting for them.
+    seen_sequence_.store(platform_.clipboard().sequence_number());
     registrations_.fetch_add(1);
     log::info(kTarget, "[CLIPBOARD] Clipboard format listener re-registered successfully");
   } else {

@@ -44,6 +44,8 @@ class ClipboardMonitor {
   // Clipboard updates the listener has taken in, and changes whose handling has finished.
   std::uint64_t updates_seen() const { return updates_seen_.load(); }
   std::uint64_t changes_handled() const { return changes_handled_.load(); }
+  // No clipboard update is unseen, waiting for its debounce or being handled.
+  bool idle();
   // Successful listener registrations: the first, and one per re-registration.
   std::uint64_t listener_registrations() const { return registrations_.load(); }
 
@@ -67,6 +69,8 @@ class ClipboardMonitor {
   std::atomic<std::uint64_t> updates_seen_{0};
   std::atomic<std::uint64_t> changes_handled_{0};
   std::atomic<std::uint64_t> registrations_{0};
+  std::atomic<bool> debounce_pending_{false};
+  std::atomic<std::uint32_t> seen_sequence_{0};
 
   std::mutex handlers_mutex_;
   std::condition_variable handlers_done_;
