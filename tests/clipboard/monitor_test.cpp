@@ -245,9 +245,13 @@ class PollingMonitorTest : public MonitorTest {
     start_app("notepad.exe");
   }
   void cycle() {
+    // The poller may not be waiting yet when the clock moves; moving it again is harmless since
+    // a cycle that finds the same content stores nothing.
     const std::uint64_t before = monitor_->changes_handled();
-    advance(kPollInterval);
-    ASSERT_TRUE(eventually([&] { return monitor_->changes_handled() > before; }));
+    ASSERT_TRUE(eventually([&] {
+      advance(kPollInterval);
+      return monitor_->changes_handled() > before;
+    }));
   }
 };
 
