@@ -1,8 +1,10 @@
+#include "services/embeddings/embedding_store.h"
+
 #include <gtest/gtest.h>
 
 #include "database/shared_connection.h"
 #include "ollama/model_server_fixture.h"
-#include "services/embeddings/embedding_store.h"
+#include "services/embeddings/embed_worker_control.h"
 #include "services/embeddings/vector_cache.h"
 
 namespace tavrelo::embeddings {
@@ -24,8 +26,8 @@ class EmbeddingStoreTest : public testing::ModelServerTest {
     ASSERT_TRUE(done.ok()) << done.error_text();
   }
   void add_snippet(const std::string& uuid, bool enabled) {
-    exec("INSERT INTO snippets (uuid, name, keyword, snippet, enabled, created_at, modified_at) VALUES ('" + uuid +
-         "', 'n', '" + uuid + "', 's', " + (enabled ? "1" : "0") + ", '2026-01-01', '2026-01-01')");
+    exec("INSERT INTO snippets (uuid, name, keyword, snippet, enabled, created_at, modified_at) VALUES ('" +
+         uuid + "', 'n', '" + uuid + "', 's', " + (enabled ? "1" : "0") + ", '2026-01-01', '2026-01-01')");
   }
   std::vector<RowVector> rows(std::string_view sql) {
     auto loaded = database::shared_connection().with_connection(
@@ -53,6 +55,17 @@ TEST_F(EmbeddingStoreTest, SavedVectorsReadBackAndWarmTheCache) {
   EXPECT_EQ(*entries[0].vector, (EmbeddingVector{63.0f / 127.0f, -63.0f / 127.0f}));
 }
 
+TEST_F(EmbeddingStoreTest, ListsEnabledSnippetsThatHaveAVector) {
+  add_snippet("with", true);
+  add_snippet("without", true);
+  add_snippet("disabled", false);
+  ASSERT_TRUE(save_snippet_embedding("with", {0.5f}).ok());
+  ASSERT_TRUE(save_snippet_embedding("disabled", {0.5f}).ok());
+  EXPECT_EQ(list_embedded_snippet_uuids().value(), (std::set<std::string>{"with"}));
+  database::shared_connection().clear();
+  EXPECT_EQ(list_embedded_snippet_uuids().error_text(), "Database not initialized");
+}
+
 TEST_F(EmbeddingStoreTest, SnippetSaverKeepsFullValuesInTheCacheEvenWithoutARow) {
   embedding_cache().replace_all_and_mark_ready({});
   const auto before = snapshot_embedding_cache().value();
@@ -67,7 +80,9 @@ TEST_F(EmbeddingStoreTest, SnippetSaverKeepsFullValuesInTheCacheEvenWithoutARow)
 
 TEST_F(EmbeddingStoreTest, RowSaversAndReader) {
   exec("INSERT INTO clipboard_history (id, content, created_at) VALUES (7, 'c', '2026-01-01')");
-  exec("INSERT INTO snippet_history (id, snippet_name, expanded_text, created_at) VALUES (9, 'n', 'e', '2026')");
+  exec(
+      "INSERT INTO snippet_history (id, snippet_name, expanded_text, created_at) VALUES (9, 'n', 'e', "
+      "'2026')");
   ASSERT_TRUE(save_clipboard_embedding(7, {1.0f, -1.0f}).ok());
   ASSERT_TRUE(save_history_embedding(9, {0.0f}).ok());
   ASSERT_TRUE(save_history_embedding(404, {0.0f}).ok());
