@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "commands/inspect_commands.h"
+#include "clipboard/clipboard_monitor.h"
+#include "clipboard/history_events.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/analytics/analytics_writer.h"
@@ -104,6 +106,8 @@ int run_program(const ProgramSettings& settings) {
   const database::UsageWriters usage_writers(database::recorded_database_path());
   const database::AnalyticsWriter analytics_writer;
   runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+  clipboard::ClipboardMonitor clipboard_monitor(*desktop);
+  if (!clipboard_monitor.start()) return kFailed;
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
@@ -125,6 +129,8 @@ int run_program(const ProgramSettings& settings) {
   const setup::InputFormWindow input_form(host.windows(), host.events(), host.main_thread(), *desktop,
                                           runtime::process_runtime(), process_clock_handle(),
                                           variable::input_sessions());
+  clipboard::set_clipboard_event_sink(
+      [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
 
   if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
     std::cerr << created.error_text() << '\n';
@@ -138,6 +144,7 @@ int run_program(const ProgramSettings& settings) {
   host.run();
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);
+  clipboard::set_clipboard_event_sink(nullptr);
   host.stop();
   return 0;
 }
