@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
+#include "sim_platform.h"
 #include "support/temp_dir.h"
 #include "variable/input/session_json.h"
 
@@ -24,13 +25,7 @@ using namespace std::chrono_literals;
 class InputFormWindowTest : public ::testing::Test {
  protected:
   InputFormWindowTest() {
-    platform::PlatformOptions options;
-    options.data_dir = temp_ / "data";
-    options.profile_root = temp_ / "profile";
-    options.clock = real_clock_;
-    auto created = platform::make_platform("sim", std::move(options));
-    EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error_text());
-    platform_ = std::move(created).value();
+    platform_ = testing::make_sim_platform(temp_, real_clock_);
     desktop_ = platform_->sim();
     form_ = std::make_unique<InputFormWindow>(windows_, events_, main_, *platform_, runtime_, real_clock_,
                                               sessions_);
