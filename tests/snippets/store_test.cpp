@@ -169,6 +169,23 @@ TEST_F(SnippetTest, SummariesCountAttachmentsAndSurviveAMalformedList) {
   EXPECT_TRUE(list_snippet_summaries_page(20, 0, std::nullopt).ok());
 }
 
+// Rows stored in an order that puts several of them on long cycles of the sorting permutation.
+TEST_F(SnippetTest, TheFullListIsSortedWhateverOrderTheRowsWereStoredIn) {
+  start();
+  const std::vector<std::pair<std::string, bool>> stored_order = {
+      {"2024-03", false}, {"2024-09", true},  {"2024-01", false}, {"2024-07", false}, {"2024-05", true},
+      {"2024-02", false}, {"2024-08", false}, {"2024-04", true},  {"2024-06", false}};
+  for (const auto& [modified_at, favourite] : stored_order) {
+    auto s = new_snippet("n", "k" + modified_at, "t", "", std::nullopt);
+    s.modified_at = modified_at;
+    s.is_favorite = favourite;
+    ASSERT_TRUE(insert_snippet(s).ok());
+  }
+  EXPECT_EQ(keywords(*list_snippet_summaries()),
+            (std::vector<std::string>{"k2024-09", "k2024-05", "k2024-04", "k2024-08", "k2024-07", "k2024-06",
+                                      "k2024-03", "k2024-02", "k2024-01"}));
+}
+
 TEST_F(SnippetTest, ListsPutFavouritesFirstThenNewestAndPagesShowEnabledOnly) {
   start();
   stored("old");
