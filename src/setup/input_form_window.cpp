@@ -46,7 +46,12 @@ variable::InputFormHost InputFormWindow::form_host() {
     events_.emit_to(kInputModalLabel, kInputSessionReadyEvent, variable::pending_session_json(session));
     return {};
   };
-  form.hide_form_window = [this] { (void)overlays_.hide_overlay_window(kInputModalLabel); };
+  // Answering and cancelling hide the form as they end its session, which still counts as pending
+  // while they do.
+  form.hide_form_window = [this] {
+    (void)overlays_.hide_overlay_window(kInputModalLabel,
+                                        magic_menu::IdleEviction::GateCheck::on_expiry_only);
+  };
   form.restore_previous_foreground = [this] { overlays_.restore_previous_foreground(); };
   form.run_later = [this](Clock::Duration after, std::function<void()> task) {
     runtime_.delay(after, [task = std::move(task)](const runtime::AbortHandle&) { task(); });

@@ -48,6 +48,8 @@ TEST(DefaultAcl, PopupsGetOnlyWhatTheirPagesCall) {
            {"clipboard-menu", "clear_clipboard_history", false},
            {"ai-creator-menu", "stage_attachment_bytes", true},
            {"downloads-menu", "open_downloaded_location", true},
+           {"input-modal", "resolve_input_variable_session", true},
+           {"input-modal", "add_snippet", false},
            {"ghost-text-overlay", "get_preference", true},
            {"ghost-text-overlay", "get_snippets", false},
            {"inspect-picker", "get_preference", false},

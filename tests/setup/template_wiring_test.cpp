@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/snippets/snippet_store.h"
+#include "sim_platform.h"
 #include "snippet_engine/types/snippet.h"
 #include "support/temp_dir.h"
 #include "variable/template/evaluator.h"
@@ -22,13 +23,7 @@ namespace {
 class TemplateWiringTest : public ::testing::Test {
  protected:
   TemplateWiringTest() {
-    platform::PlatformOptions options;
-    options.data_dir = temp_ / "data";
-    options.profile_root = temp_ / "profile";
-    options.clock = process_clock_handle();
-    auto created = platform::make_platform("sim", std::move(options));
-    EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error_text());
-    platform_ = std::shared_ptr<platform::Platform>(std::move(created).value());
+    platform_ = testing::make_sim_platform(temp_, process_clock_handle());
     desktop_ = platform_->sim();
     install_template_services(platform_);
   }

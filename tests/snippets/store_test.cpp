@@ -77,18 +77,19 @@ TEST_F(SnippetTest, RowsMapLenientlyForEnumerationsAndStrictlyForRequiredColumns
   EXPECT_EQ(list_snippet_summaries().error_text(), "Invalid column type Null at index: 8, name: enabled");
 }
 
-// Every field holds a value of its own, so a column bound or read at the wrong place shows.
-Snippet snippet_with_every_field(std::string keyword, std::string tag) {
+// Every field holds a value of its own, so a column bound or read at the wrong place shows; the
+// alternate record differs from the first in every field.
+Snippet snippet_with_every_field(std::string keyword, std::string tag, bool alternate) {
   Snippet s =
       new_snippet("name " + tag, std::move(keyword), "text " + tag, "description " + tag, "group " + tag);
-  s.matching_mode = MatchingMode::Loose;
-  s.case_sensitivity = CaseSensitivity::CaseInsensitive;
-  s.content_type = ContentType::Image;
-  s.enabled = false;
-  s.is_favorite = true;
-  s.ai_generated = true;
-  s.created_at = "2024-01-01T00:00:00+00:00";
-  s.modified_at = "2024-02-02T00:00:00+00:00 " + tag;
+  s.matching_mode = alternate ? MatchingMode::Strict : MatchingMode::Loose;
+  s.case_sensitivity = alternate ? CaseSensitivity::CaseSensitive : CaseSensitivity::CaseInsensitive;
+  s.content_type = alternate ? ContentType::Text : ContentType::Image;
+  s.enabled = alternate;
+  s.is_favorite = !alternate;
+  s.ai_generated = !alternate;
+  s.created_at = "created " + tag;
+  s.modified_at = "modified " + tag;
   s.last_used_at = "used " + tag;
   s.image_data = "image " + tag;
   s.file_data = "file data " + tag;
@@ -97,26 +98,18 @@ Snippet snippet_with_every_field(std::string keyword, std::string tag) {
   s.app_whitelist = "allow " + tag;
   s.app_blacklist = "deny " + tag;
   s.hotkey = "hotkey " + tag;
-  s.attachments = R"([{"id":"a","type":"file","file_name":"x","order":0}])";
+  if (!alternate) s.attachments = R"([{"id":"a","type":"file","file_name":"x","order":0}])";
   return s;
 }
 
 TEST_F(SnippetTest, EveryColumnIsWrittenAndReadAtItsOwnPlace) {
   start();
-  Snippet s = snippet_with_every_field("kw", "one");
+  Snippet s = snippet_with_every_field("kw", "one", false);
   ASSERT_TRUE(insert_snippet(s).ok());
   EXPECT_EQ(*fetch_snippet_by_uuid(s.uuid), s);
 
-  Snippet changed = snippet_with_every_field("kw2", "two");
+  Snippet changed = snippet_with_every_field("kw2", "two", true);
   changed.uuid = s.uuid;
-  changed.matching_mode = MatchingMode::Strict;
-  changed.case_sensitivity = CaseSensitivity::CaseSensitive;
-  changed.content_type = ContentType::Text;
-  changed.enabled = true;
-  changed.is_favorite = false;
-  changed.ai_generated = false;
-  changed.created_at = "never written by an update";
-  changed.attachments = std::nullopt;
   ASSERT_TRUE(update_snippet(changed).ok());
   Snippet expected = changed;
   expected.created_at = s.created_at;
@@ -174,6 +167,23 @@ TEST_F(SnippetTest, SummariesCountAttachmentsAndSurviveAMalformedList) {
   EXPECT_EQ((*summaries)[1].attachment_count, 2u);
   EXPECT_EQ((*summaries)[2].attachment_count, 0u);
   EXPECT_TRUE(list_snippet_summaries_page(20, 0, std::nullopt).ok());
+}
+
+// Rows stored in an order that puts several of them on long cycles of the sorting permutation.
+TEST_F(SnippetTest, TheFullListIsSortedWhateverOrderTheRowsWereStoredIn) {
+  start();
+  const std::vector<std::pair<std::string, bool>> stored_order = {
+      {"2024-03", false}, {"2024-09", true},  {"2024-01", false}, {"2024-07", false}, {"2024-05", true},
+      {"2024-02", false}, {"2024-08", false}, {"2024-04", true},  {"2024-06", false}};
+  for (const auto& [modified_at, favourite] : stored_order) {
+    auto s = new_snippet("n", "k" + modified_at, "t", "", std::nullopt);
+    s.modified_at = modified_at;
+    s.is_favorite = favourite;
+    ASSERT_TRUE(insert_snippet(s).ok());
+  }
+  EXPECT_EQ(keywords(*list_snippet_summaries()),
+            (std::vector<std::string>{"k2024-09", "k2024-05", "k2024-04", "k2024-08", "k2024-07", "k2024-06",
+                                      "k2024-03", "k2024-02", "k2024-01"}));
 }
 
 TEST_F(SnippetTest, ListsPutFavouritesFirstThenNewestAndPagesShowEnabledOnly) {

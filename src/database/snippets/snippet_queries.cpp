@@ -13,8 +13,9 @@ using snippets::Snippet;
 using snippets::SnippetSummary;
 
 template <typename Row, typename Map>
-Result<std::vector<Row>> collect_rows(Statement& statement, Map&& map) {
+Result<std::vector<Row>> collect_rows(Statement& statement, Map&& map, std::size_t expected_rows = 0) {
   std::vector<Row> rows;
+  rows.reserve(expected_rows);
   for (;;) {
     TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
     if (!has_row) return rows;
@@ -89,10 +90,38 @@ Result<std::vector<std::size_t>> insert_new_snippet_rows(Connection& connection,
   return inserted;
 }
 
+namespace {
+
+// Puts rows[order[i]] at position i for every i, moving each row along its cycle of the
+// permutation instead of into a second list (a list of thousands of rows is megabytes).
+void permute_in_place(std::vector<SnippetSummary>& rows, std::vector<std::size_t> order) {
+  for (std::size_t start = 0; start < rows.size(); ++start) {
+    if (order[start] == start) continue;
+    SnippetSummary held = std::move(rows[start]);
+    std::size_t current = start;
+    while (order[current] != start) {
+      const std::size_t next = order[current];
+      rows[current] = std::move(rows[next]);
+      order[current] = current;
+      current = next;
+    }
+    rows[current] = std::move(held);
+    order[current] = current;
+  }
+}
+
+}  // namespace
+
 Result<std::vector<SnippetSummary>> select_summaries(Connection& connection) {
+  // The count comes from the smallest index; it lets the list be allocated once.
+  TAVRELO_ASSIGN_OR_RETURN(Statement counter, connection.prepare(snippet_sql::kCountAll));
+  TAVRELO_ASSIGN_OR_RETURN(bool counted, counter.step());
+  const std::int64_t count = counted ? counter.column_int64(0) : 0;
   TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(snippet_sql::kSelectSummariesUnordered));
-  TAVRELO_ASSIGN_OR_RETURN(auto rows, collect_rows<SnippetSummary>(statement, summary_from_row));
-  // Sort compact keys rather than the rows, then move each row once into its place.
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto rows, collect_rows<SnippetSummary>(statement, summary_from_row,
+                                              static_cast<std::size_t>(std::max<std::int64_t>(count, 0))));
+  // Sort compact keys rather than the rows, then put each row in its place.
   struct SortKey {
     bool is_favorite;
     std::string_view modified_at;
@@ -105,10 +134,12 @@ Result<std::vector<SnippetSummary>> select_summaries(Connection& connection) {
     if (a.is_favorite != b.is_favorite) return a.is_favorite;
     return a.modified_at > b.modified_at;
   });
-  std::vector<SnippetSummary> sorted;
-  sorted.reserve(rows.size());
-  for (const SortKey& key : keys) sorted.push_back(std::move(rows[key.index]));
-  return sorted;
+  std::vector<std::size_t> order;
+  order.reserve(keys.size());
+  for (const SortKey& key : keys) order.push_back(key.index);
+  keys.clear();  // its views end with the moves below
+  permute_in_place(rows, std::move(order));
+  return rows;
 }
 
 Result<std::vector<SnippetSummary>> select_summaries_page(Connection& connection, std::int64_t limit,

@@ -66,7 +66,7 @@ std::uint32_t attachment_count_from(std::int64_t count) {
 
 // The position of `name` in a column list; a name the list lacks does not compile.
 template <std::size_t N>
-consteval int column_of(const std::array<std::string_view, N>& names, std::string_view name) {
+constexpr int column_of(const std::array<std::string_view, N>& names, std::string_view name) {
   for (std::size_t i = 0; i < N; ++i)
     if (names[i] == name) return static_cast<int>(i);
   throw "column not in the list";
@@ -137,6 +137,11 @@ struct SharedFields {
                                     std::pair{"ai_generated", &Record::ai_generated}};
 };
 
+// The fields only a full row has.
+constexpr std::array kFullRowOnlyTexts{std::pair{"image_data", &Snippet::image_data},
+                                       std::pair{"file_data", &Snippet::file_data},
+                                       std::pair{"attachments", &Snippet::attachments}};
+
 // The columns of `fields` (name, member) as (position in kNames, member), found at compile time.
 template <const auto& kNames, std::size_t M, typename Member>
 consteval auto positioned(const std::array<std::pair<const char*, Member>, M>& fields) {
@@ -153,33 +158,30 @@ Result<Record> record_from_row(const Statement& row) {
   static constexpr auto kRequiredTexts = positioned<kNames>(Shared::required_texts);
   static constexpr auto kOptionalTexts = positioned<kNames>(Shared::optional_texts);
   static constexpr auto kFlags = positioned<kNames>(Shared::flags);
-  auto at = [](std::string_view name) consteval {
-    return column_of(kNames, name);
-  };
+  // Evaluated at compile time, so a name missing from the list does not compile.
+  static constexpr auto at = [](std::string_view name) { return column_of(kNames, name); };
+  static constexpr int kMatchingMode = at("matching_mode");
+  static constexpr int kCaseSensitivity = at("case_sensitivity");
+  static constexpr int kContentType = at("content_type");
 
   RowReader reader(row, kNames);
   Record r;
   for (const auto& [column, member] : kRequiredTexts) r.*member = reader.text(column);
   for (const auto& [column, member] : kOptionalTexts) r.*member = reader.optional_text(column);
   for (const auto& [column, member] : kFlags) r.*member = reader.flag(column);
-  r.matching_mode = snippets::parse_matching_mode(row.column_text(at("matching_mode")));
-  r.case_sensitivity = snippets::parse_case_sensitivity(row.column_text(at("case_sensitivity")));
-  r.content_type = snippets::parse_content_type(row.column_text(at("content_type")));
+  r.matching_mode = snippets::parse_matching_mode(row.column_text(kMatchingMode));
+  r.case_sensitivity = snippets::parse_case_sensitivity(row.column_text(kCaseSensitivity));
+  r.content_type = snippets::parse_content_type(row.column_text(kContentType));
   if constexpr (std::is_same_v<Record, Snippet>) {
-    r.image_data = reader.optional_text(at("image_data"));
-    r.file_data = reader.optional_text(at("file_data"));
-    r.attachments = reader.optional_text(at("attachments"));
+    static constexpr auto kFullRowOnly = positioned<kNames>(kFullRowOnlyTexts);
+    for (const auto& [column, member] : kFullRowOnly) r.*member = reader.optional_text(column);
   } else {
-    r.attachment_count = attachment_count_from(reader.integer(at("attachment_count")));
+    static constexpr int kAttachmentCount = at("attachment_count");
+    r.attachment_count = attachment_count_from(reader.integer(kAttachmentCount));
   }
   TAVRELO_TRY(reader.status());
   return r;
 }
-
-// The fields only a full row has.
-constexpr std::array kFullRowOnlyTexts{std::pair{"image_data", &Snippet::image_data},
-                                       std::pair{"file_data", &Snippet::file_data},
-                                       std::pair{"attachments", &Snippet::attachments}};
 
 // Binds the value of the snippet's column `column` as parameter `index`, by the binding rules of
 // every write: texts as TEXT, absent values as NULL, flags as 1 and 0, enumerations as their names.

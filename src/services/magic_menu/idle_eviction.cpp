@@ -89,10 +89,10 @@ IdleEviction::~IdleEviction() {
   state_->pending.clear();
 }
 
-void IdleEviction::schedule(std::string_view label) {
+void IdleEviction::schedule(std::string_view label, GateCheck check) {
   const auto rule = eviction_rule(label);
   if (!rule) return;
-  if (rule->gated && !state_->gate(label)) {
+  if (rule->gated && check == GateCheck::on_schedule_and_expiry && !state_->gate(label)) {
     log_skipped(label, "active-session");
     return;
   }

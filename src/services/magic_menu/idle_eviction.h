@@ -41,7 +41,14 @@ class IdleEviction {
   IdleEviction(const IdleEviction&) = delete;
   IdleEviction& operator=(const IdleEviction&) = delete;
 
-  void schedule(std::string_view label);
+  enum class GateCheck {
+    on_schedule_and_expiry,
+    // For the hide that ends the very session the gate waits for: it is still pending at that
+    // moment, and the check at expiry still guards any later one.
+    on_expiry_only,
+  };
+
+  void schedule(std::string_view label, GateCheck check = GateCheck::on_schedule_and_expiry);
   void cancel(std::string_view label, std::string_view reason);
   bool is_pending(std::string_view label) const;
 

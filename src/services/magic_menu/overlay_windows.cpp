@@ -33,11 +33,11 @@ Result<ShownOverlay> OverlayWindows::show_overlay_window(PopupWindowKind kind) {
   return outcome;
 }
 
-Status OverlayWindows::hide_overlay_window(std::string_view label) {
+Status OverlayWindows::hide_overlay_window(std::string_view label, IdleEviction::GateCheck check) {
   if (!windows_.exists(label)) return {};
   if (auto hidden = windows_.hide(label); !hidden)
     return Error("Failed to hide overlay '" + std::string(label) + "': " + hidden.error_text());
-  eviction_.schedule(label);
+  eviction_.schedule(label, check);
   return {};
 }
 

@@ -40,7 +40,8 @@ class OverlayWindows {
   Result<ShownOverlay> show_overlay_window(PopupWindowKind kind);
   // Hides the window when it exists and schedules its idle close; fails with "Failed to hide
   // overlay '{label}': {error}".
-  Status hide_overlay_window(std::string_view label);
+  Status hide_overlay_window(std::string_view label,
+                             IdleEviction::GateCheck check = IdleEviction::GateCheck::on_schedule_and_expiry);
 
   // Keeps the foreground window as the target of a later insertion when it belongs to another
   // process; otherwise the earlier target stays.
