@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/clipboard_access.h"
+#include "clipboard/text_injection.h"
 #include "platform/platform.h"
 #include "services/snippets/snippet_store.h"
 #include "variable/template/template_services.h"
@@ -19,15 +19,6 @@ std::optional<std::string> find_snippet_text(std::string_view keyword) {
 }
 
 }  // namespace
-
-std::optional<std::string> read_clipboard_text_with_retry(platform::Clipboard& clipboard, Clock& clock) {
-  for (int attempt = 1;; ++attempt) {
-    auto text = platform::read_clipboard_text(clipboard);
-    if (text.ok()) return std::move(text).value();
-    if (attempt == kClipboardReadAttempts) return std::nullopt;
-    clock.sleep_for(kClipboardReadRetryWait);
-  }
-}
 
 std::optional<std::string> active_browser_url(platform::Platform& platform) {
   auto& windows = platform.windows();
@@ -45,7 +36,7 @@ void install_template_services(const std::shared_ptr<platform::Platform>& platfo
   variable::TemplateServices services;
   services.find_snippet_text = find_snippet_text;
   services.read_clipboard_text = [platform] {
-    return read_clipboard_text_with_retry(platform->clipboard(), process_clock());
+    return clipboard::read_clipboard_text_with_retry(platform->clipboard(), process_clock());
   };
   services.active_window_url = [platform] { return active_browser_url(*platform); };
   variable::install_template_services(std::move(services));

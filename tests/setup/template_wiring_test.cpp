@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "clipboard/text_injection.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "platform/platform.h"
@@ -83,10 +84,10 @@ TEST_F(TemplateWiringTest, ExpansionReadsTheDesktopClipboardAndRetriesWhileAnoth
   ASSERT_TRUE(desktop_->set_clipboard_text("copied").ok());
   EXPECT_EQ(expand("<#{clipboard}|#{selection}>"), "<copied|copied>");
 
-  desktop_->lock_clipboard(kClipboardReadAttempts - 1);
+  desktop_->lock_clipboard(clipboard::kClipboardReadAttempts - 1);
   EXPECT_EQ(expand("<#{clipboard}>"), "<copied>");
 
-  desktop_->lock_clipboard(kClipboardReadAttempts);
+  desktop_->lock_clipboard(clipboard::kClipboardReadAttempts);
   EXPECT_EQ(expand("<#{clipboard}>"), "<>");
   EXPECT_EQ(expand("<#{clipboard}>"), "<copied>");  // the lock has run out
 }
