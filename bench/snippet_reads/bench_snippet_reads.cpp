@@ -30,20 +30,23 @@ class Library {
     database::initialize_storage(folder_);
     (void)database::write_preference("ollama_url", "http://127.0.0.1:9");
     std::vector<Group> groups;
-    for (int g = 0; g < kGroupCount; ++g) groups.push_back(services::new_group_with_name("Group " + std::to_string(g), ""));
+    for (int g = 0; g < kGroupCount; ++g)
+      groups.push_back(services::new_group_with_name("Group " + std::to_string(g), ""));
     (void)services::restore_groups(groups);
     std::vector<Snippet> list;
     for (int i = 0; i < kLibrarySize; ++i) {
       auto s = new_snippet("Snippet " + std::to_string(i), "kw" + std::to_string(i),
                            "Expansion text number " + std::to_string(i) + " with a few words in it",
-                           i % 3 == 0 ? "an email reply" : "", groups[static_cast<std::size_t>(i % kGroupCount)].uuid);
+                           i % 3 == 0 ? "an email reply" : "",
+                           groups[static_cast<std::size_t>(i % kGroupCount)].uuid);
       s.is_favorite = i % 50 == 0;
       s.enabled = i % 10 != 0;
       list.push_back(std::move(s));
     }
     (void)services::restore_snippets(list);
-    (void)database::shared_connection().with_connection(
-        [](database::Connection& connection) { return connection.execute("PRAGMA wal_checkpoint(TRUNCATE)"); });
+    (void)database::shared_connection().with_connection([](database::Connection& connection) {
+      return connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    });
     commands::register_snippet_read_commands(registry_);
     commands::register_group_commands(registry_);
   }
@@ -54,7 +57,8 @@ class Library {
   }
 
   Result<Json> call(const std::string& command, Json args) const {
-    return registry_.find(command)->handler(commands::CommandCall{"main", commands::Args(command, std::move(args))});
+    return registry_.find(command)->handler(
+        commands::CommandCall{"main", commands::Args(command, std::move(args))});
   }
 
  private:

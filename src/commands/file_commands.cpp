@@ -43,7 +43,8 @@ Result<Json> preview_snippet(const CommandCall& call) {
 Status open_temp_bytes(const ByteList& bytes, std::string_view extension) {
   TAVRELO_ASSIGN_OR_RETURN(files::DesktopFiles desktop, files::desktop_files());
   TAVRELO_ASSIGN_OR_RETURN(fs::path temp_dir, desktop.folders->temp_folder());
-  return files::open_temp_file_then_delete(desktop.opener, temp_dir, bytes, extension, runtime::process_runtime());
+  return files::open_temp_file_then_delete(desktop.opener, temp_dir, bytes, extension,
+                                           runtime::process_runtime());
 }
 
 Result<Json> open_temp_text_file(const CommandCall& call) {

@@ -22,8 +22,8 @@ Result<Json> add_group_cmd(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(Text name, args.required<Text>("name"));
   TAVRELO_ASSIGN_OR_RETURN(Text description, args.required<Text>("description"));
   TAVRELO_ASSIGN_OR_RETURN(std::optional<bool> sync_enabled, args.optional<bool>("syncEnabled"));
-  TAVRELO_ASSIGN_OR_RETURN(auto group,
-                           services::add_group(std::move(name), std::move(description), sync_enabled.value_or(false)));
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto group, services::add_group(std::move(name), std::move(description), sync_enabled.value_or(false)));
   return json::write_value(group);
 }
 

@@ -21,9 +21,13 @@ class ExpansionHistoryTest : public SnippetTest {
     ASSERT_TRUE(database::write_preference("ollama_url", "http://127.0.0.1:9").ok());
   }
 
-  std::int64_t add_row(const std::string& text, const std::string& name = "n", const std::string& keyword = "k") {
-    exec("INSERT INTO snippet_history (snippet_uuid, snippet_name, snippet_keyword, expanded_text, source_app, "
-         "created_at) VALUES (NULL, '" + name + "', '" + keyword + "', '" + text + "', 'app.exe', 't')");
+  std::int64_t add_row(const std::string& text, const std::string& name = "n",
+                       const std::string& keyword = "k") {
+    exec(
+        "INSERT INTO snippet_history (snippet_uuid, snippet_name, snippet_keyword, expanded_text, "
+        "source_app, "
+        "created_at) VALUES (NULL, '" +
+        name + "', '" + keyword + "', '" + text + "', 'app.exe', 't')");
     return count("SELECT MAX(id) FROM snippet_history");
   }
 
@@ -91,7 +95,8 @@ TEST_F(ExpansionHistoryTest, NothingSimilarEnoughFallsBackToTheTextSearch) {
 TEST_F(ExpansionHistoryTest, AnUnreadableRowFailsTheList) {
   add_row("x");
   exec("UPDATE snippet_history SET content_type = NULL");
-  EXPECT_EQ(call("get_snippet_history").error_text(), "Invalid column type Null at index: 5, name: content_type");
+  EXPECT_EQ(call("get_snippet_history").error_text(),
+            "Invalid column type Null at index: 5, name: content_type");
 }
 
 TEST_F(ExpansionHistoryTest, DeleteAndClear) {

@@ -71,7 +71,8 @@ TEST_F(FileCommandsTest, TemporaryFilesHoldTheContentAndAreOpened) {
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{std::string("\0\xff\x07", 3), "hi", "héllo"}));
   for (const auto& file : files) {
-    EXPECT_EQ(file.filename().string().size(), std::string("tavrelo_temp_").size() + 36 + 1 + file.extension().string().size() - 1);
+    EXPECT_EQ(file.filename().string().size(),
+              std::string("tavrelo_temp_").size() + 36 + 1 + file.extension().string().size() - 1);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::others_read, fs::perms::none);
   }
   const auto requests = opened();
@@ -183,10 +184,12 @@ TEST(TempFileOpener, RemovesTheFileAfterTwoMinutesOfTheClock) {
   runtime.wait_idle();
   EXPECT_TRUE(fs::exists(opener->opened));
   clock->advance(std::chrono::seconds(1));
-  for (int i = 0; i < 500 && fs::exists(opener->opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && fs::exists(opener->opened); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(fs::exists(opener->opened));
 
-  EXPECT_FALSE(files::open_temp_file_then_delete(opener, temp.path() / "missing", bytes, "txt", runtime).ok());
+  EXPECT_FALSE(
+      files::open_temp_file_then_delete(opener, temp.path() / "missing", bytes, "txt", runtime).ok());
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ Group group(std::string uuid, std::string name, bool pinned = false, std::int64_
 
 std::vector<Group> numbered_groups(int count, const std::string& prefix = "g") {
   std::vector<Group> list;
-  for (int i = 0; i < count; ++i) list.push_back(group(prefix + std::to_string(i), "name " + std::to_string(i)));
+  for (int i = 0; i < count; ++i)
+    list.push_back(group(prefix + std::to_string(i), "name " + std::to_string(i)));
   return list;
 }
 
@@ -79,8 +80,9 @@ TEST_F(GroupTest, ListsPinnedFirstThenByOrderThenByNameBytes) {
 }
 
 TEST_F(GroupTest, NullPinOrderOrSyncReadAsZeroButNullRequiredColumnsFailTheList) {
-  exec("INSERT INTO groups (uuid, name, description, enabled, created_at, modified_at, is_pinned, sort_order, "
-       "sync_enabled) VALUES ('n', 'n', '', 1, 'c', 'm', NULL, NULL, NULL)");
+  exec(
+      "INSERT INTO groups (uuid, name, description, enabled, created_at, modified_at, is_pinned, sort_order, "
+      "sync_enabled) VALUES ('n', 'n', '', 1, 'c', 'm', NULL, NULL, NULL)");
   auto groups = services::list_groups();
   ASSERT_TRUE(groups.ok()) << groups.error_text();
   EXPECT_FALSE(groups->front().is_pinned);
@@ -115,8 +117,10 @@ TEST_F(GroupTest, RestoreInsertsOnlyNewUuidsInChunksAndCountsThem) {
 }
 
 TEST_F(GroupTest, RestoreFailsWholeWhenAChunkFailsInsteadOfDroppingIt) {
-  exec("CREATE TRIGGER refuse BEFORE INSERT ON groups WHEN NEW.name = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); "
-       "END");
+  exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON groups WHEN NEW.name = 'boom' BEGIN SELECT RAISE(ABORT, "
+      "'refused'); "
+      "END");
   auto list = numbered_groups(60);
   list[55] = group("bad", "boom");  // in the second chunk
   EXPECT_EQ(services::restore_groups(list).error_text(), "refused");
@@ -133,14 +137,17 @@ TEST_F(GroupTest, GetGroupsReadsOnceUntilAGroupWrite) {
   ok("toggle_pin_group_cmd", {{"uuid", "a"}, {"isPinned", true}});
   const Json listed = ok("get_groups");
   ASSERT_EQ(listed.size(), 2u);
-  EXPECT_EQ(listed[0].dump(),
-            R"({"uuid":"a","name":"a","description":"","enabled":true,"is_pinned":true,"sort_order":0,)"
-            R"("sync_enabled":false,"created_at":"2026-01-01T00:00:00+00:00","modified_at":"2026-01-01T00:00:00+00:00"})");
+  EXPECT_EQ(
+      listed[0].dump(),
+      R"({"uuid":"a","name":"a","description":"","enabled":true,"is_pinned":true,"sort_order":0,)"
+      R"("sync_enabled":false,"created_at":"2026-01-01T00:00:00+00:00","modified_at":"2026-01-01T00:00:00+00:00"})");
 }
 
 TEST_F(GroupTest, AFailedReadIsReportedAndNotCached) {
-  exec("INSERT INTO groups (uuid, name, description, enabled, created_at, modified_at) VALUES ('x', 'x', '', NULL, "
-       "'c', 'm')");
+  exec(
+      "INSERT INTO groups (uuid, name, description, enabled, created_at, modified_at) VALUES ('x', 'x', '', "
+      "NULL, "
+      "'c', 'm')");
   EXPECT_EQ(call("get_groups").error_text(), "Invalid column type Null at index: 3, name: enabled");
   exec("UPDATE groups SET enabled = 1");
   EXPECT_EQ(ok("get_groups").size(), 1u);
@@ -163,8 +170,9 @@ TEST_F(GroupTest, AddCreatesAFreshGroupAndTellsTheWindows) {
 TEST_F(GroupTest, UpdateStoresThePagesFieldsButNeverCreatedAt) {
   ASSERT_TRUE(services::insert_group(group("u", "old")).ok());
   ok("get_groups");
-  Json page = Json{{"uuid", "u"}, {"name", "new"}, {"description", "d"}, {"enabled", false},
-                   {"created_at", "ignored"}, {"modified_at", "2026-05-05T00:00:00.000Z"}};
+  Json page =
+      Json{{"uuid", "u"},      {"name", "new"},           {"description", "d"},
+           {"enabled", false}, {"created_at", "ignored"}, {"modified_at", "2026-05-05T00:00:00.000Z"}};
   clear_recordings();
   EXPECT_EQ(ok("update_group_cmd", {{"group", page}}), Json(nullptr));
   const Json stored = ok("get_groups")[0];

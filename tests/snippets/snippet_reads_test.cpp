@@ -17,7 +17,8 @@ namespace {
 
 using embeddings::SnippetScores;
 
-SnippetSummary candidate(std::string uuid, std::string keyword, std::string modified_at, bool favorite = false) {
+SnippetSummary candidate(std::string uuid, std::string keyword, std::string modified_at,
+                         bool favorite = false) {
   SnippetSummary s;
   s.uuid = std::move(uuid);
   s.keyword = std::move(keyword);
@@ -73,7 +74,8 @@ TEST(SnippetSearchRanking, BucketsAreSinglePrecisionAndSaturate) {
   EXPECT_EQ(embeddings::score_bucket(0.049f), 0);
   EXPECT_EQ(embeddings::score_bucket(-0.01f), -1);
   EXPECT_EQ(embeddings::score_bucket(std::nanf("")), 0);
-  EXPECT_EQ(embeddings::score_bucket(std::numeric_limits<float>::infinity()), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(embeddings::score_bucket(std::numeric_limits<float>::infinity()),
+            std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(embeddings::score_bucket(-1e30f), std::numeric_limits<std::int32_t>::min());
 }
 
@@ -149,22 +151,23 @@ TEST_F(SnippetReadTest, UnfilteredPagesAreCachedUnderTheUnclampedKeyUntilAWrite)
   EXPECT_EQ(keywords_of(page({{"limit", -5}, {"offset", -3}})), std::vector<std::string>{"b"});
   EXPECT_EQ(keywords_of(page({{"search", "   "}})), (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(page({{"offset", 5}}), Json::array());
-  EXPECT_EQ(page({{"limit", std::numeric_limits<std::int64_t>::max()}, {"offset", std::numeric_limits<std::int64_t>::max()}}),
+  EXPECT_EQ(page({{"limit", std::numeric_limits<std::int64_t>::max()},
+                  {"offset", std::numeric_limits<std::int64_t>::max()}}),
             Json::array());
   for (const char* key : {"snippets__20_0", "snippets__0_0", "snippets__-5_-3", "snippets_   _20_0"})
     EXPECT_TRUE(services::snippet_page_cache().lookup(key)) << key;
 
   exec("UPDATE snippets SET keyword = 'behind' WHERE keyword = 'a'");
   EXPECT_EQ(keywords_of(page()), (std::vector<std::string>{"b", "a"}));  // still the cached page
-  ok("toggle_snippet_favorite", {{"uuid", column("SELECT uuid FROM snippets WHERE keyword='behind'")[0]},
-                                 {"isFavorite", true}});
+  ok("toggle_snippet_favorite",
+     {{"uuid", column("SELECT uuid FROM snippets WHERE keyword='behind'")[0]}, {"isFavorite", true}});
   EXPECT_EQ(keywords_of(page()), (std::vector<std::string>{"behind", "b"}));
 }
 
 TEST_F(SnippetReadTest, SearchWithoutTheModelServerRanksByFavouriteTextAndRecency) {
-  stored_with("xmail", "x", "");      // keyword contains: 0.15
-  stored_with("mail", "y", "");       // keyword equals: 0.2
-  stored_with("z", "w", "my mail");   // text contains: 0.1, newest of the plain ones
+  stored_with("xmail", "x", "");     // keyword contains: 0.15
+  stored_with("mail", "y", "");      // keyword equals: 0.2
+  stored_with("z", "w", "my mail");  // text contains: 0.1, newest of the plain ones
   stored_with("fav", "f", "MAIL", true);
   stored_with("none", "n", "nothing");
   Snippet off = stored_with("offmail", "o", "");
@@ -203,7 +206,8 @@ TEST_F(SnippetReadTest, SearchWithTheModelServerAddsMeaningToTheTextBonus) {
 TEST_F(SnippetReadTest, PagesFailWithTheDatabaseTextAndCacheNothing) {
   exec("ALTER TABLE snippets RENAME TO snippets_gone");
   EXPECT_EQ(call("get_snippet_summaries_paginated").error_text(), "no such table: snippets");
-  EXPECT_EQ(call("get_snippet_summaries_paginated", {{"search", "x"}}).error_text(), "no such table: snippets");
+  EXPECT_EQ(call("get_snippet_summaries_paginated", {{"search", "x"}}).error_text(),
+            "no such table: snippets");
   EXPECT_EQ(services::snippet_page_cache().size(), 0u);
 }
 

@@ -32,7 +32,9 @@ constexpr std::string_view kDeleteGroup = "DELETE FROM groups WHERE uuid = ?1";
 constexpr std::string_view kSelectSnippetUuids = "SELECT uuid FROM snippets WHERE group_id = ?1";
 constexpr std::string_view kDeleteSnippets = "DELETE FROM snippets WHERE group_id = ?1";
 
-std::int64_t flag_value(bool flag) { return flag ? 1 : 0; }
+std::int64_t flag_value(bool flag) {
+  return flag ? 1 : 0;
+}
 
 // A value that may be NULL or of another type reads as 0.
 std::int64_t lenient_int(const Statement& row, int column) {
@@ -184,7 +186,8 @@ Status delete_group_row(Connection& connection, std::string_view group_uuid) {
   return run_with_text(connection, kDeleteGroup, group_uuid);
 }
 
-Result<std::vector<std::string>> select_group_snippet_uuids(Connection& connection, std::string_view group_uuid) {
+Result<std::vector<std::string>> select_group_snippet_uuids(Connection& connection,
+                                                            std::string_view group_uuid) {
   TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(kSelectSnippetUuids));
   TAVRELO_TRY(statement.bind_text(1, group_uuid));
   std::vector<std::string> uuids;

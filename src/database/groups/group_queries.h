@@ -41,7 +41,8 @@ Status set_group_sort_orders(Connection& connection, std::span<const GroupOrder>
 // Leaves the group's snippets without a group (nothing else of them changes).
 Status detach_group_snippets(Connection& connection, std::string_view group_uuid);
 Status delete_group_row(Connection& connection, std::string_view group_uuid);
-Result<std::vector<std::string>> select_group_snippet_uuids(Connection& connection, std::string_view group_uuid);
+Result<std::vector<std::string>> select_group_snippet_uuids(Connection& connection,
+                                                            std::string_view group_uuid);
 // The number of snippets deleted.
 Result<std::int64_t> delete_group_snippet_rows(Connection& connection, std::string_view group_uuid);
 

@@ -10,14 +10,14 @@ namespace tavrelo::database {
 
 namespace {
 
-#define TAVRELO_HISTORY_SELECT                                                                           \
+#define TAVRELO_HISTORY_SELECT                                                                        \
   "SELECT id, snippet_uuid, snippet_name, snippet_keyword, expanded_text, content_type, source_app, " \
   "created_at FROM snippet_history"
 
 constexpr std::string_view kSelectRecent = TAVRELO_HISTORY_SELECT " ORDER BY id DESC LIMIT ?1";
-constexpr std::string_view kSelectLike =
-    TAVRELO_HISTORY_SELECT
-    " WHERE expanded_text LIKE ?1 OR snippet_name LIKE ?1 OR snippet_keyword LIKE ?1 ORDER BY id DESC LIMIT ?2";
+constexpr std::string_view kSelectLike = TAVRELO_HISTORY_SELECT
+    " WHERE expanded_text LIKE ?1 OR snippet_name LIKE ?1 OR snippet_keyword LIKE ?1 ORDER BY id DESC LIMIT "
+    "?2";
 constexpr std::string_view kSelectByIdsHead = TAVRELO_HISTORY_SELECT " WHERE id IN (";
 constexpr std::size_t kIdsPerStatement = 500;
 #undef TAVRELO_HISTORY_SELECT
@@ -85,7 +85,8 @@ Result<std::vector<SnippetHistoryEntry>> select_history_by_ids(Connection& conne
 }
 
 Status delete_history_entry(Connection& connection, std::int64_t id) {
-  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare("DELETE FROM snippet_history WHERE id = ?1"));
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement,
+                           connection.prepare("DELETE FROM snippet_history WHERE id = ?1"));
   TAVRELO_TRY(statement.bind_int64(1, id));
   return statement.run();
 }

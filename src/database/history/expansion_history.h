@@ -50,7 +50,8 @@ struct RecordTraits<database::SnippetHistoryEntry> {
   static constexpr std::string_view name = "SnippetHistoryEntry";
   static auto fields() {
     return std::make_tuple(field("id", &R::id), field("snippet_uuid", &R::snippet_uuid),
-                           field("snippet_name", &R::snippet_name), field("snippet_keyword", &R::snippet_keyword),
+                           field("snippet_name", &R::snippet_name),
+                           field("snippet_keyword", &R::snippet_keyword),
                            field("expanded_text", &R::expanded_text), field("content_type", &R::content_type),
                            field("source_app", &R::source_app), field("created_at", &R::created_at));
   }

@@ -39,7 +39,8 @@ struct ScoredRow {
 
 std::vector<ScoredRow> scored_rows(const EmbeddingVector& query, const std::vector<RowVector>& rows) {
   std::vector<float> similarities(rows.size());
-  parallel_for(rows.size(), [&](std::size_t i) { similarities[i] = cosine_similarity(query, rows[i].second); });
+  parallel_for(rows.size(),
+               [&](std::size_t i) { similarities[i] = cosine_similarity(query, rows[i].second); });
   std::vector<ScoredRow> kept;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (similarities[i] >= kHistorySimilarityThreshold) kept.push_back({rows[i].first, similarities[i]});
@@ -57,9 +58,11 @@ Result<Entries> text_search(const std::string& search, std::uint64_t limit) {
 Result<Entries> semantic_history_search(const ollama::OllamaClient& client, const std::string& search,
                                         std::uint64_t limit) {
   TAVRELO_ASSIGN_OR_RETURN(EmbeddingVector query, embed_search_text(client, search));
-  TAVRELO_ASSIGN_OR_RETURN(auto rows, database::shared_connection().with_connection([](Connection& connection) {
-    return load_row_embeddings(connection, "SELECT id, embedding FROM snippet_history WHERE embedding IS NOT NULL");
-  }));
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto rows, database::shared_connection().with_connection([](Connection& connection) {
+        return load_row_embeddings(connection,
+                                   "SELECT id, embedding FROM snippet_history WHERE embedding IS NOT NULL");
+      }));
   auto kept = scored_rows(query, rows);
   std::stable_sort(kept.begin(), kept.end(),
                    [](const ScoredRow& a, const ScoredRow& b) { return a.similarity > b.similarity; });
@@ -72,16 +75,19 @@ Result<Entries> semantic_history_search(const ollama::OllamaClient& client, cons
       [&](Connection& connection) { return database::select_history_by_ids(connection, ids); });
 }
 
-Result<Entries> get_snippet_history(std::optional<std::uint64_t> limit, const std::optional<std::string>& search) {
+Result<Entries> get_snippet_history(std::optional<std::uint64_t> limit,
+                                    const std::optional<std::string>& search) {
   const std::uint64_t count = limit.value_or(kDefaultHistoryLimit);
   if (!search || search->empty()) {
-    return database::shared_connection().with_connection(
-        [&](Connection& connection) { return database::select_recent_history(connection, sql_limit(count)); });
+    return database::shared_connection().with_connection([&](Connection& connection) {
+      return database::select_recent_history(connection, sql_limit(count));
+    });
   }
   auto semantic = semantic_history_search(ollama::get_ollama_client(), *search, count);
   if (semantic.ok() && !semantic->empty()) return semantic;
   if (!semantic.ok())
-    log::warn(kLogTarget, "[SNIPPET_HISTORY] Semantic search failed, falling back to LIKE e=" + semantic.error_text());
+    log::warn(kLogTarget,
+              "[SNIPPET_HISTORY] Semantic search failed, falling back to LIKE e=" + semantic.error_text());
   return text_search(*search, count);
 }
 

@@ -24,7 +24,7 @@ Result<std::vector<database::SnippetHistoryEntry>> semantic_history_search(const
 
 // No search (or an empty one): the newest rows. Otherwise the semantic search, falling back to
 // the text search (logged) when it fails or finds nothing similar enough.
-Result<std::vector<database::SnippetHistoryEntry>> get_snippet_history(std::optional<std::uint64_t> limit,
-                                                                       const std::optional<std::string>& search);
+Result<std::vector<database::SnippetHistoryEntry>> get_snippet_history(
+    std::optional<std::uint64_t> limit, const std::optional<std::string>& search);
 
 }  // namespace tavrelo::embeddings

@@ -22,14 +22,17 @@ using snippets::SnippetSummary;
 
 constexpr std::string_view kLogTarget = "tavrelo_lib::commands::snippet_cmds";
 
-bool contains(const std::string& field, std::string_view query) { return field.find(query) != std::string::npos; }
+bool contains(const std::string& field, std::string_view query) {
+  return field.find(query) != std::string::npos;
+}
 
 Result<std::vector<SnippetSummary>> logged_read(Result<std::vector<SnippetSummary>> rows) {
   if (!rows.ok()) log::error(kLogTarget, "Snippet summaries fetch error: " + rows.error_text());
   return rows;
 }
 
-Result<std::vector<SnippetSummary>> cached_page(const std::string& key, std::int64_t limit, std::int64_t offset) {
+Result<std::vector<SnippetSummary>> cached_page(const std::string& key, std::int64_t limit,
+                                                std::int64_t offset) {
   auto& cache = services::snippet_page_cache();
   const auto read_generation = cache.generation();
   TAVRELO_ASSIGN_OR_RETURN(auto rows,
@@ -41,16 +44,17 @@ Result<std::vector<SnippetSummary>> cached_page(const std::string& key, std::int
 SnippetScores scores_or_none(const std::string& query, const std::vector<SnippetSummary>& candidates) {
   auto scores = score_candidates(ollama::get_ollama_client(), query, candidates);
   if (scores.ok()) return std::move(scores).value();
-  log::warn(kLogTarget,
-            "[MAGIC_MENU] Snippet semantic search failed or Ollama offline, falling back to database order e=" +
-                scores.error_text());
+  log::warn(
+      kLogTarget,
+      "[MAGIC_MENU] Snippet semantic search failed or Ollama offline, falling back to database order e=" +
+          scores.error_text());
   return {};
 }
 
 Result<std::vector<SnippetSummary>> searched_page(const std::string& query, std::int64_t limit,
                                                   std::int64_t offset) {
-  TAVRELO_ASSIGN_OR_RETURN(auto candidates,
-                           logged_read(services::list_snippet_summaries_page(kSearchCandidateLimit, 0, query)));
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto candidates, logged_read(services::list_snippet_summaries_page(kSearchCandidateLimit, 0, query)));
   if (candidates.empty()) return candidates;
   const SnippetScores scores = scores_or_none(query, candidates);
   rank_search_candidates(candidates, scores, lower_case(query));
@@ -102,7 +106,8 @@ void rank_search_candidates(std::vector<SnippetSummary>& candidates, const Snipp
   candidates = std::move(ranked);
 }
 
-std::vector<SnippetSummary> page_of(std::vector<SnippetSummary> rows, std::int64_t offset, std::int64_t limit) {
+std::vector<SnippetSummary> page_of(std::vector<SnippetSummary> rows, std::int64_t offset,
+                                    std::int64_t limit) {
   // Compared, never added: offset + limit may exceed the 64-bit range.
   const std::uint64_t size = rows.size();
   const std::uint64_t start = offset <= 0 ? 0 : std::min(static_cast<std::uint64_t>(offset), size);

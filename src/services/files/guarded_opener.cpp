@@ -45,8 +45,8 @@ Status reveal_path_safely(platform::Opener& opener, const fs::path& path) {
   return opener.reveal(canonical);
 }
 
-Status open_local_path(platform::Opener& opener, const fs::path& path, const std::optional<fs::path>& data_dir,
-                       const fs::path& temp_dir) {
+Status open_local_path(platform::Opener& opener, const fs::path& path,
+                       const std::optional<fs::path>& data_dir, const fs::path& temp_dir) {
   std::error_code error;
   const fs::path canonical = fs::canonical(path, error);
   if (error) return Error("Invalid path: " + error.message());

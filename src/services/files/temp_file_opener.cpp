@@ -36,7 +36,8 @@ Status write_private_file(const fs::path& path, std::span<const std::uint8_t> by
 Status check_temp_extension(std::string_view extension) {
   for (char c : extension)
     if (!is_ascii_alphanumeric(c)) return Error(std::string(kInvalidExtension));
-  if (!is_inert_extension(extension)) return Error("Not allowed to open this file type: " + std::string(extension));
+  if (!is_inert_extension(extension))
+    return Error("Not allowed to open this file type: " + std::string(extension));
   return {};
 }
 
@@ -49,9 +50,8 @@ Status open_temp_file_then_delete(std::shared_ptr<platform::Opener> opener, cons
                                   runtime::Runtime& runtime) {
   const fs::path path = temp_file_path(temp_dir, extension);
   TAVRELO_TRY(write_private_file(path, bytes));
-  runtime.spawn_blocking([opener = std::move(opener), path](const runtime::AbortHandle&) {
-    (void)opener->open_path(path);
-  });
+  runtime.spawn_blocking(
+      [opener = std::move(opener), path](const runtime::AbortHandle&) { (void)opener->open_path(path); });
   runtime.delay(kTempFileLifetime, [path](const runtime::AbortHandle&) {
     std::error_code ignored;
     fs::remove(path, ignored);

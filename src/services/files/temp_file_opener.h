@@ -28,8 +28,8 @@ std::filesystem::path temp_file_path(const std::filesystem::path& temp_dir, std:
 // Writes the bytes (the system's error text on failure, and nothing else happens), has the file
 // opened and removes it after kTempFileLifetime, both on `runtime` without being waited for.
 // Opening and removal failures are not reported. The extension must have passed the check.
-Status open_temp_file_then_delete(std::shared_ptr<platform::Opener> opener, const std::filesystem::path& temp_dir,
-                                  std::span<const std::uint8_t> bytes, std::string_view extension,
-                                  runtime::Runtime& runtime);
+Status open_temp_file_then_delete(std::shared_ptr<platform::Opener> opener,
+                                  const std::filesystem::path& temp_dir, std::span<const std::uint8_t> bytes,
+                                  std::string_view extension, runtime::Runtime& runtime);
 
 }  // namespace tavrelo::files

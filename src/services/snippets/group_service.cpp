@@ -47,8 +47,10 @@ Result<DeletedSnippets> delete_snippet_rows_of_group(Connection& connection, std
   if (uuids.ok()) deleted.uuids = std::move(uuids).value();
   TAVRELO_ASSIGN_OR_RETURN(deleted.count, database::delete_group_snippet_rows(connection, group_uuid));
   for (const auto& uuid : deleted.uuids) {
-    auto removed = database::delete_analytics_by_source(connection, database::opaque_source_id("snippet", uuid));
-    if (!removed.ok()) log::warn(kLogTarget, "Removing analytics of a deleted snippet failed e=" + removed.error_text());
+    auto removed =
+        database::delete_analytics_by_source(connection, database::opaque_source_id("snippet", uuid));
+    if (!removed.ok())
+      log::warn(kLogTarget, "Removing analytics of a deleted snippet failed e=" + removed.error_text());
   }
   return deleted;
 }
