@@ -118,27 +118,21 @@ Status insert_group_row(Connection& connection, const Group& group) {
 }
 
 Result<std::int64_t> insert_new_group_rows(Connection& connection, std::span<const Group> groups) {
+  // Full chunks share one statement; only a shorter last chunk needs a text of its own.
+  std::optional<Statement> full_chunk;
+  std::optional<Statement> last_chunk;
   std::int64_t inserted = 0;
-  std::optional<Statement> full_chunk;  // prepared once, reused for every chunk of 50
   for (std::size_t start = 0; start < groups.size(); start += kGroupRowsPerStatement) {
     const auto chunk = groups.subspan(start, std::min(kGroupRowsPerStatement, groups.size() - start));
-    std::optional<Statement> partial_chunk;
-    Statement* statement = nullptr;
-    if (chunk.size() == kGroupRowsPerStatement) {
-      if (!full_chunk) {
-        TAVRELO_ASSIGN_OR_RETURN(Statement prepared, connection.prepare(insert_new_groups_sql(chunk.size())));
-        full_chunk.emplace(std::move(prepared));
-      }
-      full_chunk->reset();
-      statement = &*full_chunk;
-    } else {
+    std::optional<Statement>& slot = chunk.size() == kGroupRowsPerStatement ? full_chunk : last_chunk;
+    if (!slot) {
       TAVRELO_ASSIGN_OR_RETURN(Statement prepared, connection.prepare(insert_new_groups_sql(chunk.size())));
-      partial_chunk.emplace(std::move(prepared));
-      statement = &*partial_chunk;
+      slot.emplace(std::move(prepared));
     }
+    slot->reset();
     for (std::size_t row = 0; row < chunk.size(); ++row)
-      TAVRELO_TRY(bind_group_columns(*statement, chunk[row], static_cast<int>(row) * kGroupColumns + 1));
-    TAVRELO_TRY(statement->run());
+      TAVRELO_TRY(bind_group_columns(*slot, chunk[row], static_cast<int>(row) * kGroupColumns + 1));
+    TAVRELO_TRY(slot->run());
     inserted += connection.changes();
   }
   return inserted;
