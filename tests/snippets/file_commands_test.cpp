@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/files/desktop_files.h"
+#include "services/files/guarded_opener.h"
 #include "services/files/temp_file_opener.h"
 #include "snippet_fixture.h"
 
@@ -161,35 +162,60 @@ TEST_F(FileCommandsTest, PreviewExpandsTheTemplate) {
   EXPECT_EQ(ok("preview_snippet", {{"text", "a #{snippet:none} b"}}), Json("a [Snippet not found: none] b"));
 }
 
+// Records what it is asked to show; opening fails as it does when no application is registered.
+struct RecordingOpener final : platform::Opener {
+  Status open_url(std::string_view) override { return {}; }
+  Status open_path(const fs::path& path) override {
+    requests.push_back({"path", path.string()});
+    return Error("no application");
+  }
+  Status reveal(const fs::path& path) override {
+    requests.push_back({"reveal", path.string()});
+    return {};
+  }
+  std::vector<OpenRequest> requests;
+};
+
+TEST(GuardedOpener, OpensInertPathsAndRevealsEverythingElse) {
+  tavrelo::testing::TempDir temp;
+  write_file(temp / "doc.pdf");
+  write_file(temp / "tool.bin");
+  RecordingOpener opener;
+  EXPECT_EQ(files::open_path_safely(opener, temp / "doc.pdf").error_text(), "no application");
+  EXPECT_TRUE(files::open_path_safely(opener, temp / "tool.bin").ok());
+  EXPECT_TRUE(files::open_path_safely(opener, temp.path()).error_text() == "no application");
+  const std::string root = fs::canonical(temp.path()).string();
+  EXPECT_EQ(opener.requests,
+            (std::vector<OpenRequest>{
+                {"path", root + "/doc.pdf"}, {"reveal", root + "/tool.bin"}, {"path", root}}));
+  EXPECT_EQ(files::open_path_safely(opener, "relative-missing").error_text(),
+            "Path does not exist: relative-missing");
+}
+
 TEST(TempFileOpener, RemovesTheFileAfterTwoMinutesOfTheClock) {
   tavrelo::testing::TempDir temp;
   auto clock = std::make_shared<ManualClock>();
   runtime::Runtime runtime(1, 1, clock);
-  struct Recorder final : platform::Opener {
-    Status open_url(std::string_view) override { return {}; }
-    Status open_path(const fs::path& path) override {
-      opened = path;
-      return Error("no application");  // not reported
-    }
-    Status reveal(const fs::path&) override { return {}; }
-    fs::path opened;
-  };
-  auto opener = std::make_shared<Recorder>();
+  auto opener = std::make_shared<RecordingOpener>();
   const std::vector<std::uint8_t> bytes{'x'};
   ASSERT_TRUE(files::open_temp_file_then_delete(opener, temp.path(), bytes, "txt", runtime).ok());
   runtime.wait_idle();
-  ASSERT_FALSE(opener->opened.empty());
-  EXPECT_TRUE(fs::exists(opener->opened));
+  ASSERT_EQ(opener->requests.size(), 1u);
+  const fs::path file = opener->requests[0].target;
+  EXPECT_TRUE(fs::exists(file));
   clock->advance(files::kTempFileLifetime - std::chrono::seconds(1));
   runtime.wait_idle();
-  EXPECT_TRUE(fs::exists(opener->opened));
+  EXPECT_TRUE(fs::exists(file));
   clock->advance(std::chrono::seconds(1));
-  for (int i = 0; i < 500 && fs::exists(opener->opened); ++i)
+  for (int i = 0; i < 500 && fs::exists(file); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(fs::exists(opener->opened));
+  EXPECT_FALSE(fs::exists(file));
 
+  // A failed write leaves nothing to open or remove.
   EXPECT_FALSE(
       files::open_temp_file_then_delete(opener, temp.path() / "missing", bytes, "txt", runtime).ok());
+  runtime.wait_idle();
+  EXPECT_EQ(opener->requests.size(), 1u);
 }
 
 }  // namespace

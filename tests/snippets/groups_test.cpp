@@ -232,6 +232,7 @@ TEST_F(GroupTest, DeletingAGroupKeepsItsSnippetsWithoutAGroup) {
   EXPECT_TRUE(fs::exists(attachments() / uuid));
   EXPECT_EQ(event_names(*host_), group_events());
   EXPECT_EQ(host_->reregistrations, 0);
+  EXPECT_EQ(ok("delete_group_cmd", {{"uuid", "nobody"}, {"deleteSnippets", true}}), Json(nullptr));
 }
 
 TEST_F(GroupTest, DeletingAGroupWithItsSnippetsRemovesEverythingKeptAboutThem) {
