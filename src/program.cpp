@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "commands/inspect_commands.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/analytics/analytics_writer.h"
@@ -19,6 +20,7 @@
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/app_version_sync.h"
+#include "setup/input_form_window.h"
 #include "setup/service_wiring.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
@@ -118,6 +120,11 @@ int run_program(const ProgramSettings& settings) {
     return kFailed;
   }
   services::set_event_sink(std::make_shared<HostEventSink>(host));
+  commands::set_inspect_desktop(host.inspect_desktop());
+  // Template input variables ask the user in the "input-modal" pop-up.
+  const setup::InputFormWindow input_form(host.windows(), host.events(), host.main_thread(), *desktop,
+                                          runtime::process_runtime(), process_clock_handle(),
+                                          variable::input_sessions());
 
   if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
     std::cerr << created.error_text() << '\n';
@@ -130,6 +137,7 @@ int run_program(const ProgramSettings& settings) {
   auto quitter = quit_on_termination(host);
   host.run();
   services::set_event_sink(nullptr);
+  commands::set_inspect_desktop(nullptr);
   host.stop();
   return 0;
 }

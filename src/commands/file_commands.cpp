@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 using Text = std::string;
 using ByteList = std::vector<std::uint8_t>;
 
-const variable::TemplateEvaluator& preview_evaluator() {
-  static const variable::TemplateEvaluator evaluator;
-  return evaluator;
-}
-
 // The folder of the open main database.
 std::optional<fs::path> data_folder() {
   const auto database = database::recorded_database_path();
@@ -36,7 +31,9 @@ std::optional<fs::path> data_folder() {
 
 Result<Json> preview_snippet(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(Text text, call.args.required<Text>("text"));
-  TAVRELO_ASSIGN_OR_RETURN(auto expanded, preview_evaluator().expand_snippet_text(text));
+  // Made per call: it takes the services installed at that moment.
+  const variable::TemplateEvaluator evaluator;
+  TAVRELO_ASSIGN_OR_RETURN(auto expanded, evaluator.expand_snippet_text(text));
   return Json(std::move(expanded.text));
 }
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "host/command_bridge.h"
@@ -26,13 +27,19 @@ constexpr time_t kKeepAliveSeconds = 2;
 // A page makes many small calls; reconnecting every few requests would double their cost.
 constexpr std::size_t kKeepAliveRequests = 1000;
 
+FrameworkCommands framework_commands(EventHub& events) {
+  FrameworkCommands commands;
+  add_event_commands(commands, events);
+  return commands;
+}
+
 }  // namespace
 
 PageServer::PageServer(WindowRegistry& windows, EventHub& events, commands::Router& router,
                        PageServerOptions options)
     : windows_(windows),
       options_(std::move(options)),
-      bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl)),
+      bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl, framework_commands(events))),
       streams_(std::make_unique<EventStreams>(windows, events, options_.heartbeat)),
       server_(std::make_unique<httplib::Server>()) {}
 
@@ -42,6 +49,10 @@ PageServer::~PageServer() {
 
 void PageServer::add_routes(RouteInstaller installer) {
   extra_routes_.push_back(std::move(installer));
+}
+
+void PageServer::allow_foreign_origins(std::string path_prefix) {
+  foreign_origin_prefixes_.push_back(std::move(path_prefix));
 }
 
 std::string PageServer::origin() const {
@@ -125,7 +136,12 @@ void PageServer::install_guard() {
       http::reply_error(response, http::status::kForbidden, "Forbidden host");
       return Handled::Handled;
     }
-    if (request.has_header("Origin") && !is_own_origin(request.get_header_value("Origin"), port_)) {
+    const auto foreign_allowed = [&] {
+      return std::any_of(foreign_origin_prefixes_.begin(), foreign_origin_prefixes_.end(),
+                         [&](const std::string& prefix) { return request.path.starts_with(prefix); });
+    };
+    if (request.has_header("Origin") && !is_own_origin(request.get_header_value("Origin"), port_) &&
+        !foreign_allowed()) {
       http::reply_error(response, http::status::kForbidden, "Forbidden origin");
       return Handled::Handled;
     }

@@ -8,6 +8,8 @@
 #include "services/files/desktop_files.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
+#include "setup/template_wiring.h"
+#include "snippet_engine/inspect/inspect_variable.h"
 
 namespace tavrelo::setup {
 
@@ -54,6 +56,8 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
   files::set_desktop_files({std::shared_ptr<platform::Opener>(platform, &platform->opener()),
                             std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders())});
+  install_template_services(platform);
+  install_inspect_variables();
 }
 
 database::StorageStartupSteps storage_startup_steps() {
@@ -68,6 +72,26 @@ void connect_snippet_hooks() {
     embeddings::embedding_cache().remove(std::string(uuid));
   };
   services::set_snippet_hooks(std::move(hooks));
+}
+
+void connect_inspect_variables(variable::TemplateServices& services, inspect::InspectResolveOptions options) {
+  if (!options.cookies) options.cookies = std::make_shared<inspect::NoInspectCookies>();
+  services.has_inspect_variable = [](std::string_view text) { return inspect::has_inspect_variable(text); };
+  services.resolve_inspect_variables = [options = std::move(options)](std::string_view text,
+                                                                      std::string_view domain_selectors_json,
+                                                                      bool cookie_consent) {
+    const auto selectors = inspect::parse_domain_selectors(std::string(domain_selectors_json));
+    std::vector<variable::InspectReplacement> replacements;
+    for (auto& resolved : inspect::resolve_inspect_variables(text, selectors, cookie_consent, options))
+      replacements.push_back({std::move(resolved.raw), std::move(resolved.outcome)});
+    return replacements;
+  };
+}
+
+void install_inspect_variables() {
+  variable::TemplateServices inspect_services;
+  connect_inspect_variables(inspect_services);
+  variable::install_template_services(std::move(inspect_services));
 }
 
 }  // namespace tavrelo::setup
