@@ -45,6 +45,9 @@ class Statement {
   std::string column_text(int column) const;
   std::optional<std::string> column_optional_text(int column) const;
   std::int64_t column_int64(int column) const;
+  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+  int column_type(int column) const;
+  std::string column_name(int column) const;
 
  private:
   Error last_error() const;

@@ -8,6 +8,7 @@
 #include "sensitive_detector/detector.h"
 #include "sensitive_detector/masking.h"
 #include "services/embeddings/vector_cache.h"
+#include "services/files/desktop_files.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/template_wiring.h"
@@ -56,6 +57,8 @@ class PlatformFolderOpener final : public services::FolderOpener {
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
   database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
+  files::set_desktop_files({std::shared_ptr<platform::Opener>(platform, &platform->opener()),
+                            std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders())});
   install_template_services(platform);
   install_inspect_variables();
 }

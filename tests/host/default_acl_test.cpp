@@ -59,6 +59,14 @@ TEST(DefaultAcl, PopupsGetOnlyWhatTheirPagesCall) {
   }
 }
 
+TEST(DefaultAcl, PreviewAndFileOpenersAreForTheMainWindowOnly) {
+  for (std::string_view command : {"preview_snippet", "open_temp_text_file", "open_temp_binary_file",
+                                   "open_temp_base64_file", "reveal_local_path", "open_local_path"}) {
+    for (std::string_view label : kWindowLabels)
+      EXPECT_EQ(acl().allows(label, command), label == kMainLabel) << label << " " << command;
+  }
+}
+
 TEST(DefaultAcl, FrameworkCommandsFollowTheTwoCapabilities) {
   struct Case {
     std::string_view label;
