@@ -1,6 +1,7 @@
 #include "commands/register_all.h"
 
 #include "commands/blur_commands.h"
+#include "commands/clipboard_history_commands.h"
 #include "commands/embedding_commands.h"
 #include "commands/input_commands.h"
 #include "commands/inspect_commands.h"
@@ -15,6 +16,7 @@ namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
   register_blur_commands(registry);
+  register_clipboard_history_commands(registry);
   register_embedding_commands(registry);
   register_input_commands(registry);
   register_inspect_commands(registry);
