@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "clipboard/history_export.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/analytics/analytics_writer.h"
@@ -50,6 +51,15 @@ host::WindowOptions main_window_options(bool visible) {
   options.center = true;
   options.visible = visible;
   return options;
+}
+
+// The export's privacy warning as a native warning dialog; only OK proceeds.
+clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
+  return [&host](std::string_view title, std::string_view message) {
+    const host::MessageDialogOptions dialog{std::string(title), std::string(message), host::MessageKind::warning,
+                                            host::MessageButtons::ok_cancel};
+    return host.dialogs().message(dialog) == host::MessageAnswer::ok;
+  };
 }
 
 sigset_t termination_signals() {
@@ -118,6 +128,7 @@ int run_program(const ProgramSettings& settings) {
     return kFailed;
   }
   services::set_event_sink(std::make_shared<HostEventSink>(host));
+  clipboard::set_export_confirmation(confirm_with_warning_dialog(host));
 
   if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
     std::cerr << created.error_text() << '\n';
@@ -130,6 +141,7 @@ int run_program(const ProgramSettings& settings) {
   auto quitter = quit_on_termination(host);
   host.run();
   services::set_event_sink(nullptr);
+  clipboard::set_export_confirmation(nullptr);
   host.stop();
   return 0;
 }

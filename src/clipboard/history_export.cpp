@@ -7,7 +7,7 @@
 
 #include "clipboard/content_types.h"
 #include "clipboard/history_query.h"
-#include "database/secret_preferences.h"
+#include "sensitive_detector/protection.h"
 #include "utils/base64.h"
 
 namespace tavrelo::clipboard {
@@ -109,7 +109,7 @@ std::string format_clipboard_export(const std::vector<ClipboardEntry>& entries, 
     if (has_image(entry)) {
       text += "Content: Image exported to ./" + std::string(images_folder_name) + "/" + image_file_name(entry.id) +
               "\n\n";
-    } else if (entry.content.starts_with(database::kProtectedPrefix)) {
+    } else if (sensitive_detector::is_dpapi_protected(entry.content)) {
       text += std::string(kSensitiveExcluded) + "\n\n";
     } else {
       text += "Content:\n" + entry.content + "\n\n";

@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "clipboard/history_time_range.h"
-#include "database/secret_preferences.h"
 #include "database/shared_connection.h"
+#include "sensitive_detector/protection.h"
 
 namespace tavrelo::clipboard {
 
@@ -100,10 +100,9 @@ Result<ClipboardEntry> map_row(const Statement& row) {
   return entry;
 }
 
-void open_protected_content(ClipboardEntry& entry, database::SecretProtector* protector) {
-  if (!entry.content.starts_with(database::kProtectedPrefix)) return;
-  std::optional<std::string> plain;
-  if (protector) plain = protector->unprotect(entry.content);
+void open_protected_content(ClipboardEntry& entry) {
+  if (!sensitive_detector::is_dpapi_protected(entry.content)) return;
+  auto plain = sensitive_detector::dpapi_unprotect(entry.content);
   entry.content = plain ? std::move(*plain) : std::string(kDecryptionFailed);
 }
 
@@ -145,7 +144,6 @@ HistoryStatement build_history_statement(const HistoryPageQuery& query) {
 
 Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query) {
   const HistoryStatement built = build_history_statement(query);
-  const auto protector = query.decrypt ? database::secret_protector() : nullptr;
   return database::shared_connection().with_connection(
       [&](Connection& connection) -> Result<std::vector<ClipboardEntry>> {
         TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(built.sql));
@@ -155,7 +153,7 @@ Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuer
           TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
           if (!has_row) break;
           TAVRELO_ASSIGN_OR_RETURN(ClipboardEntry entry, map_row(statement));
-          if (query.decrypt) open_protected_content(entry, protector.get());
+          if (query.decrypt) open_protected_content(entry);
           page.push_back(std::move(entry));
         }
         if (!page.empty()) TAVRELO_TRY(attach_tags(connection, page));

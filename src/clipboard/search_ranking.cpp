@@ -5,7 +5,7 @@
 #include <limits>
 #include <numeric>
 
-#include "services/embeddings/keyword_score.h"
+#include "clipboard/text_case.h"
 
 namespace tavrelo::clipboard {
 
@@ -31,7 +31,7 @@ SearchRank search_rank(const ClipboardEntry& entry, const SemanticScores& scores
   if (entry.is_favorite) return rank;
   const auto score = scores.find(entry.id);
   float value = score == scores.end() ? 0.0f : score->second;
-  if (embeddings::lower_case(entry.content).find(lowered_search) != std::string::npos) value += kTextMatchBonus;
+  if (unicode_lower(entry.content).find(lowered_search) != std::string::npos) value += kTextMatchBonus;
   rank.bucket = relevance_bucket(value);
   return rank;
 }
@@ -45,7 +45,7 @@ bool ranks_before(const SearchRank& a, const SearchRank& b) {
 
 std::vector<ClipboardEntry> rank_search_results(std::vector<ClipboardEntry> candidates, const SemanticScores& scores,
                                                 std::string_view search) {
-  const std::string lowered_search = embeddings::lower_case(search);
+  const std::string lowered_search = unicode_lower(search);
   std::vector<SearchRank> ranks;
   ranks.reserve(candidates.size());
   for (const auto& entry : candidates) ranks.push_back(search_rank(entry, scores, lowered_search));
