@@ -56,10 +56,10 @@ std::string_view order_tail(const std::optional<ClipboardFilter>& filter) {
 void add_filter_conditions(StatementBuilder& builder, const ClipboardFilter& filter) {
   if (present(filter.content_type)) builder.condition(" AND ch.content_type = ", *filter.content_type);
   if (present(filter.source_app)) builder.condition(" AND ch.source_app = ", *filter.source_app);
-  // Both sides go through julianday(): stored times and the bound may be written in different
-  // (equally valid) forms, and a text comparison of those would misplace a whole day.
+  // Both sides in SQLite's canonical UTC form: stored times and the bound may be written in
+  // different (equally valid) forms, and a text comparison of those misplaces up to a day.
   if (auto bound = time_range_lower_bound(filter.time_range.value_or(""), process_clock().now()))
-    builder.condition(" AND julianday(ch.created_at) >= julianday(", *bound, ")");
+    builder.condition(" AND datetime(ch.created_at) >= datetime(", *bound, ")");
   if (filter.min_use_count) builder.condition(" AND ch.use_count >= ", *filter.min_use_count);
   if (present(filter.tag))
     builder.condition(" AND ch.id IN (SELECT entry_id FROM clipboard_entry_tags WHERE tag = ", *filter.tag, ")");

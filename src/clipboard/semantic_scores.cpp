@@ -18,10 +18,10 @@ namespace {
 constexpr auto kEmbeddingWindow = std::chrono::hours{30 * 24};
 
 // Only the candidates' rows are read: scoring every stored vector would cost a full decode of
-// the table for at most 1000 entries that can use a score. Times compare as instants.
+// the table for at most 1000 entries that can use a score. Times compare in one canonical form.
 constexpr std::string_view kCandidateEmbeddings =
     "SELECT id, embedding FROM clipboard_history WHERE embedding IS NOT NULL "
-    "AND julianday(created_at) >= julianday(?1) AND id IN (SELECT value FROM json_each(?2))";
+    "AND datetime(created_at) >= datetime(?1) AND id IN (SELECT value FROM json_each(?2))";
 
 std::string candidate_ids_json(const std::vector<ClipboardEntry>& candidates) {
   Json ids = Json::array();

@@ -309,6 +309,7 @@ const std::string_view kDependentIndexScript = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_clipboard_content_hash ON clipboard_history(content_hash);
 CREATE INDEX IF NOT EXISTS idx_clipboard_sort_order ON clipboard_history(is_favorite DESC, pinned_order ASC, created_at DESC, id DESC);
 CREATE INDEX IF NOT EXISTS idx_clipboard_created_datetime ON clipboard_history(datetime(created_at));
+CREATE INDEX IF NOT EXISTS idx_clipboard_search_order ON clipboard_history(is_favorite DESC, pinned_order ASC, created_at DESC, id DESC, content);
 )SQL";
 
 }  // namespace tavrelo::database
