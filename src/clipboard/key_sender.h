@@ -19,7 +19,8 @@ namespace tavrelo::clipboard {
 // serves any number of threads; input of concurrent calls may interleave.
 class KeySender {
  public:
-  KeySender(platform::InputInjection& injection, platform::KeyboardLayout& keyboard, std::shared_ptr<Clock> clock);
+  KeySender(platform::InputInjection& injection, platform::KeyboardLayout& keyboard,
+            std::shared_ptr<Clock> clock);
 
   // --- one injection call each
   void send_key_down(platform::VirtualKey key);
@@ -46,6 +47,8 @@ class KeySender {
   void send_copy_chord();
   // Ctrl+V as the paste queue sends it.
   void paste_chord();
+  // Left Ctrl down, V down, V up, left Ctrl up, `step` apart, with no modifier handling.
+  void send_paste_keys(std::chrono::milliseconds step);
 
   void wait(std::chrono::milliseconds duration);
   Clock& clock() { return *clock_; }

@@ -17,6 +17,8 @@ class ForegroundApps {
  public:
   explicit ForegroundApps(platform::WindowManager& windows) : windows_(windows) {}
 
+  platform::WindowHandle foreground_window() { return windows_.foreground_window(); }
+
   // The executable file name (last path component, case kept) of the process owning `window`;
   // none for no window, an unknown or inaccessible process, or a path without a final component.
   std::optional<std::string> process_path(platform::WindowHandle window);
