@@ -42,18 +42,23 @@ std::vector<ClipboardEntry> first_entries(std::vector<ClipboardEntry> entries, s
   return entries;
 }
 
+// Reads the first page and stores it under `generation`, read by the caller before the query.
+Result<std::vector<ClipboardEntry>> load_first_page(std::uint64_t generation) {
+  TAVRELO_ASSIGN_OR_RETURN(auto rows, list_clipboard_history_decrypted(std::nullopt, kFirstPageSize, 0, std::nullopt,
+                                                                       false));
+  history_page_caches().store_first_page(rows, generation);
+  return rows;
+}
+
 Result<std::vector<ClipboardEntry>> first_page(std::int64_t limit) {
   PerfTimer timer_cached("cached");
-  auto& caches = history_page_caches();
   const std::uint64_t generation = clipboard_cache_generation();
-  if (auto cached = caches.first_page(generation)) {
+  if (auto cached = history_page_caches().first_page(generation)) {
     timer_cached.report();
     return first_entries(std::move(*cached), limit);
   }
   PerfTimer timer_cold("cold");
-  TAVRELO_ASSIGN_OR_RETURN(auto rows, list_clipboard_history_decrypted(std::nullopt, kFirstPageSize, 0, std::nullopt,
-                                                                       false));
-  caches.store_first_page(rows, generation);
+  TAVRELO_ASSIGN_OR_RETURN(auto rows, load_first_page(generation));
   timer_cold.report();
   return first_entries(std::move(rows), limit);
 }
@@ -106,6 +111,11 @@ Result<std::vector<ClipboardEntry>> get_clipboard_history(const HistoryRequest& 
   if (searching) record_clipboard_search(*request.search, entries.size());
   if (!request.filter) caches.store_page(key, entries);
   return entries;
+}
+
+Status prime_clipboard_first_page() {
+  TAVRELO_TRY(load_first_page(clipboard_cache_generation()));
+  return {};
 }
 
 void record_clipboard_search(std::string_view search, std::size_t result_count) {

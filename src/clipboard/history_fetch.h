@@ -31,6 +31,10 @@ Result<std::vector<ClipboardEntry>> fetch_clipboard_history(const HistoryRequest
 // search is counted as a usage event.
 Result<std::vector<ClipboardEntry>> get_clipboard_history(const HistoryRequest& request);
 
+// Loads the first page into its cache (the snippet cache refresh does this at start-up), under
+// the generation read before the query.
+Status prime_clipboard_first_page();
+
 // One clipboard_searched event; its failure is ignored.
 void record_clipboard_search(std::string_view search, std::size_t result_count);
 

@@ -1,5 +1,7 @@
 #include "setup/service_wiring.h"
 
+#include "clipboard/platform_injector.h"
+#include "clipboard/raw_text_injection.h"
 #include "database/secret_preferences.h"
 #include "platform/data_protection.h"
 #include "platform/opener.h"
@@ -46,11 +48,22 @@ class PlatformFolderOpener final : public services::FolderOpener {
   std::shared_ptr<platform::Platform> platform_;
 };
 
+// An injector that keeps the platform it reaches alive for as long as it is held.
+std::shared_ptr<clipboard::Injector> platform_injector(const std::shared_ptr<platform::Platform>& platform) {
+  struct Bound {
+    std::shared_ptr<platform::Platform> platform;
+    std::unique_ptr<clipboard::Injector> injector;
+  };
+  auto bound = std::make_shared<Bound>(Bound{platform, clipboard::make_platform_injector(*platform)});
+  return std::shared_ptr<clipboard::Injector>(bound, bound->injector.get());
+}
+
 }  // namespace
 
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
   database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
+  clipboard::set_raw_text_injector(platform_injector(platform));
 }
 
 database::StorageStartupSteps storage_startup_steps() {

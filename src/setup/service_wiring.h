@@ -13,7 +13,8 @@ class Platform;
 namespace tavrelo::setup {
 
 // Secret preferences are protected with the platform's data protection; the snippet library opens
-// folders through the platform's opener. `platform` is kept alive by the connections.
+// folders through the platform's opener; the clipboard history types into the focused
+// application through the platform's injector. `platform` is kept alive by the connections.
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform);
 
 // The storage start-up steps that belong to other areas (inline attachment data moves to files).

@@ -88,6 +88,15 @@ TEST_F(HistoryFetchTest, SmallImagelessFirstPagesComeFromTheFirstPageCache) {
   EXPECT_EQ(listed(without_images(3)).front(), late);
 }
 
+TEST_F(HistoryFetchTest, APrimedFirstPageAnswersUntilTheNextWrite) {
+  const auto first = add({});
+  ASSERT_TRUE(prime_clipboard_first_page().ok());
+  add({});
+  EXPECT_THAT(listed(without_images(10)), ElementsAre(first));
+  invalidate_clipboard_history_cache();
+  EXPECT_EQ(listed(without_images(9)).size(), 2u);
+}
+
 TEST_F(HistoryFetchTest, ImagesAreIncludedUnlessDeclinedAndKeyedApart) {
   add({.content = "[Image copied]", .content_type = "Image", .image_data = "iVBORw0KGgo="});
   auto with_images = get_clipboard_history({});
