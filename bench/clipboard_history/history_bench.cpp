@@ -23,10 +23,11 @@ namespace {
 constexpr int kEntries = 100'000;
 constexpr std::size_t kDimension = 768;
 
-const std::vector<std::string> kWords{
-    "meeting", "invoice", "project", "deadline", "report",  "client", "budget", "design", "review", "release",
-    "server",  "deploy",  "config",  "function", "variable", "query", "table",  "index",  "commit", "branch",
-    "coffee",  "address", "phone",   "holiday",  "travel",  "ticket", "order",  "refund", "policy", "contract"};
+const std::vector<std::string> kWords{"meeting", "invoice",  "project",  "deadline", "report", "client",
+                                      "budget",  "design",   "review",   "release",  "server", "deploy",
+                                      "config",  "function", "variable", "query",    "table",  "index",
+                                      "commit",  "branch",   "coffee",   "address",  "phone",  "holiday",
+                                      "travel",  "ticket",   "order",    "refund",   "policy", "contract"};
 
 // A folder with a started database of kEntries rows, each with a stored embedding; some are
 // favourites, some pinned, some tagged. Built once for the whole run.

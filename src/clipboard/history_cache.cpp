@@ -4,7 +4,8 @@
 
 namespace tavrelo::clipboard {
 
-std::string page_cache_key(std::string_view search, std::int64_t limit, std::int64_t offset, bool include_images) {
+std::string page_cache_key(std::string_view search, std::int64_t limit, std::int64_t offset,
+                           bool include_images) {
   std::string key = "clipboard_";
   key.append(search).append("_").append(std::to_string(limit)).append("_").append(std::to_string(offset));
   if (include_images) key.append("_images");

@@ -22,7 +22,8 @@ inline constexpr std::size_t kFirstPageSize = 50;
 
 // "clipboard_" + search + "_" + limit + "_" + offset, and "_images" for a request that wants
 // image data, so that a page read without images never answers one that asks for them.
-std::string page_cache_key(std::string_view search, std::int64_t limit, std::int64_t offset, bool include_images);
+std::string page_cache_key(std::string_view search, std::int64_t limit, std::int64_t offset,
+                           bool include_images);
 
 // The caches in front of the history query: whole results of unfiltered requests, and the first
 // page of the default order (no images) under the history's cache generation. The history's

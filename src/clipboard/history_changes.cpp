@@ -41,7 +41,9 @@ Status change_history(Work&& work) {
   return {};
 }
 
-Status run(Connection& connection, std::string_view sql) { return connection.execute(sql); }
+Status run(Connection& connection, std::string_view sql) {
+  return connection.execute(sql);
+}
 
 }  // namespace
 
@@ -64,8 +66,8 @@ Status clear_clipboard_history() {
 
 Status set_clipboard_favorite(std::int64_t id, bool is_favorite) {
   return change_history([&](Connection& connection) -> Status {
-    TAVRELO_ASSIGN_OR_RETURN(auto statement,
-                             connection.prepare("UPDATE clipboard_history SET is_favorite = ?1 WHERE id = ?2"));
+    TAVRELO_ASSIGN_OR_RETURN(
+        auto statement, connection.prepare("UPDATE clipboard_history SET is_favorite = ?1 WHERE id = ?2"));
     TAVRELO_TRY(statement.bind_int64(1, is_favorite ? 1 : 0));
     TAVRELO_TRY(statement.bind_int64(2, id));
     return statement.run();
@@ -89,9 +91,10 @@ Status update_clipboard_entry(std::int64_t id, const std::string& content,
     const bool with_type = content_type.has_value();
     TAVRELO_ASSIGN_OR_RETURN(
         auto statement,
-        connection.prepare(with_type ? "UPDATE clipboard_history SET content = ?1, content_hash = ?2, content_type = ?3 "
-                                       "WHERE id = ?4"
-                                     : "UPDATE clipboard_history SET content = ?1, content_hash = ?2 WHERE id = ?3"));
+        connection.prepare(
+            with_type ? "UPDATE clipboard_history SET content = ?1, content_hash = ?2, content_type = ?3 "
+                        "WHERE id = ?4"
+                      : "UPDATE clipboard_history SET content = ?1, content_hash = ?2 WHERE id = ?3"));
     TAVRELO_TRY(statement.bind_text(1, stored));
     TAVRELO_TRY(statement.bind_text(2, hash));
     if (with_type) TAVRELO_TRY(statement.bind_text(3, *content_type));
@@ -115,8 +118,8 @@ Status delete_clipboard_entry(std::int64_t id) {
       TAVRELO_TRY(statement.bind_int64(1, id));
       TAVRELO_TRY(statement.run());
     }
-    ledger_cleanup =
-        database::delete_analytics_by_source(connection, database::opaque_source_id("clipboard", std::to_string(id)));
+    ledger_cleanup = database::delete_analytics_by_source(
+        connection, database::opaque_source_id("clipboard", std::to_string(id)));
     return {};
   }));
   announce_history_change();

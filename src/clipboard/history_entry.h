@@ -48,12 +48,13 @@ struct RecordTraits<clipboard::ClipboardEntry> {
   using R = clipboard::ClipboardEntry;
   static constexpr std::string_view name = "ClipboardEntry";
   static auto fields() {
-    return std::make_tuple(field("id", &R::id), field("content", &R::content), field("content_type", &R::content_type),
-                           field("source_app", &R::source_app), field("created_at", &R::created_at),
-                           field("image_data", &R::image_data), field("is_favorite", &R::is_favorite),
-                           field("html_content", &R::html_content), field("source_app_path", &R::source_app_path),
-                           field("tags", &R::tags), field("pinned_order", &R::pinned_order),
-                           field("use_count", &R::use_count), field("content_hash", &R::content_hash));
+    return std::make_tuple(field("id", &R::id), field("content", &R::content),
+                           field("content_type", &R::content_type), field("source_app", &R::source_app),
+                           field("created_at", &R::created_at), field("image_data", &R::image_data),
+                           field("is_favorite", &R::is_favorite), field("html_content", &R::html_content),
+                           field("source_app_path", &R::source_app_path), field("tags", &R::tags),
+                           field("pinned_order", &R::pinned_order), field("use_count", &R::use_count),
+                           field("content_hash", &R::content_hash));
   }
 };
 

@@ -45,9 +45,13 @@ std::string local_time_text(Clock::WallTime time) {
   return std::string(buffer, length);
 }
 
-bool has_image(const ClipboardEntry& entry) { return entry.content_type == kImageType && entry.image_data; }
+bool has_image(const ClipboardEntry& entry) {
+  return entry.content_type == kImageType && entry.image_data;
+}
 
-std::string image_file_name(std::int64_t id) { return "entry_" + std::to_string(id) + ".png"; }
+std::string image_file_name(std::int64_t id) {
+  return "entry_" + std::to_string(id) + ".png";
+}
 
 // The base64 after a data-URL prefix, when there is one.
 std::string_view image_base64(std::string_view data) {
@@ -95,8 +99,8 @@ std::filesystem::path export_images_folder(const std::filesystem::path& export_f
   return export_file.parent_path() / (export_file.stem().string() + "_images");
 }
 
-std::string format_clipboard_export(const std::vector<ClipboardEntry>& entries, std::string_view images_folder_name,
-                                    Clock::WallTime exported_at) {
+std::string format_clipboard_export(const std::vector<ClipboardEntry>& entries,
+                                    std::string_view images_folder_name, Clock::WallTime exported_at) {
   std::string text = "=== Tavrelo Clipboard History Export ===\n";
   text += "Exported at: " + local_time_text(exported_at) + "\n";
   text += "Total Entries: " + std::to_string(entries.size()) + "\n\n";
@@ -107,8 +111,8 @@ std::string format_clipboard_export(const std::vector<ClipboardEntry>& entries, 
     if (entry.source_app && !entry.source_app->empty()) text += "App: " + *entry.source_app + "\n";
     text += "Type: " + entry.content_type + "\n";
     if (has_image(entry)) {
-      text += "Content: Image exported to ./" + std::string(images_folder_name) + "/" + image_file_name(entry.id) +
-              "\n\n";
+      text += "Content: Image exported to ./" + std::string(images_folder_name) + "/" +
+              image_file_name(entry.id) + "\n\n";
     } else if (sensitive_detector::is_dpapi_protected(entry.content)) {
       text += std::string(kSensitiveExcluded) + "\n\n";
     } else {
@@ -120,9 +124,11 @@ std::string format_clipboard_export(const std::vector<ClipboardEntry>& entries, 
 
 Result<std::int64_t> export_clipboard_history(const std::filesystem::path& path) {
   if (!user_confirms_export()) return Error(std::string(kExportCancelled));
-  TAVRELO_ASSIGN_OR_RETURN(auto entries, list_clipboard_history({std::nullopt, kEveryRow, 0, std::nullopt, true, false}));
+  TAVRELO_ASSIGN_OR_RETURN(auto entries,
+                           list_clipboard_history({std::nullopt, kEveryRow, 0, std::nullopt, true, false}));
   const auto images_folder = export_images_folder(path);
-  const std::string text = format_clipboard_export(entries, images_folder.filename().string(), process_clock().now());
+  const std::string text =
+      format_clipboard_export(entries, images_folder.filename().string(), process_clock().now());
   TAVRELO_TRY(write_images(entries, images_folder));
   TAVRELO_TRY(write_file(path, text));
   return static_cast<std::int64_t>(entries.size());

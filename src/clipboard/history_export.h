@@ -15,7 +15,8 @@ namespace tavrelo::clipboard {
 
 inline constexpr std::string_view kExportWarningTitle = "Privacy Warning";
 inline constexpr std::string_view kExportWarningText =
-    "WARNING: This export may contain unencrypted snippets, clipboard history, AI chat content, attachments, and "
+    "WARNING: This export may contain unencrypted snippets, clipboard history, AI chat content, attachments, "
+    "and "
     "other private local data.\n\nAre you sure you want to proceed?";
 inline constexpr std::string_view kExportCancelled = "Export cancelled by user";
 
@@ -29,8 +30,8 @@ std::filesystem::path export_images_folder(const std::filesystem::path& export_f
 
 // The export text for `entries` in list order, as of `exported_at` (local time). Image entries
 // with data name their file; protected values are left out.
-std::string format_clipboard_export(const std::vector<ClipboardEntry>& entries, std::string_view images_folder_name,
-                                    Clock::WallTime exported_at);
+std::string format_clipboard_export(const std::vector<ClipboardEntry>& entries,
+                                    std::string_view images_folder_name, Clock::WallTime exported_at);
 
 // After the user confirms: every entry in the default order, protected values still protected,
 // written as text to `path` (replaced), each image's bytes into the images folder (created with

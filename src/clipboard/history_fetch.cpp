@@ -20,14 +20,17 @@ namespace {
 
 constexpr std::string_view kHistoryLogTarget = "tavrelo_lib::services::clipboard::history";
 
-bool has_text(const std::optional<std::string>& search) { return search && !search->empty(); }
+bool has_text(const std::optional<std::string>& search) {
+  return search && !search->empty();
+}
 
 class PerfTimer {
  public:
   explicit PerfTimer(std::string_view what) : what_(what), started_(process_clock().steady_now()) {}
   void report() const {
     const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(process_clock().steady_now() - started_).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(process_clock().steady_now() - started_)
+            .count();
     log::info(log::kPerfTarget, "[PERF] get_clipboard_history (" + std::string(what_) + ") took " +
                                     std::to_string(elapsed) + "ms");
   }
@@ -38,14 +41,15 @@ class PerfTimer {
 };
 
 std::vector<ClipboardEntry> first_entries(std::vector<ClipboardEntry> entries, std::int64_t limit) {
-  if (limit >= 0 && static_cast<std::size_t>(limit) < entries.size()) entries.resize(static_cast<std::size_t>(limit));
+  if (limit >= 0 && static_cast<std::size_t>(limit) < entries.size())
+    entries.resize(static_cast<std::size_t>(limit));
   return entries;
 }
 
 // Reads the first page and stores it under `generation`, read by the caller before the query.
 Result<std::vector<ClipboardEntry>> load_first_page(std::uint64_t generation) {
-  TAVRELO_ASSIGN_OR_RETURN(auto rows, list_clipboard_history_decrypted(std::nullopt, kFirstPageSize, 0, std::nullopt,
-                                                                       false));
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto rows, list_clipboard_history_decrypted(std::nullopt, kFirstPageSize, 0, std::nullopt, false));
   history_page_caches().store_first_page(rows, generation);
   return rows;
 }
@@ -72,7 +76,8 @@ Result<std::vector<ClipboardEntry>> ranked_search(const HistoryRequest& request,
   if (candidates.empty()) return candidates;
   auto scores = semantic_scores(candidates, search);
   if (!scores) {
-    log::warn(kHistoryLogTarget, "[CLIPBOARD] Semantic search failed, falling back to LIKE e=" + scores.error_text());
+    log::warn(kHistoryLogTarget,
+              "[CLIPBOARD] Semantic search failed, falling back to LIKE e=" + scores.error_text());
     scores = SemanticScores{};
   }
   return page_slice(rank_search_results(std::move(candidates), *scores, search), offset, limit);
@@ -91,7 +96,8 @@ Result<std::vector<ClipboardEntry>> fetch_clipboard_history(const HistoryRequest
   if (searching) return ranked_search(request, limit, offset);
 
   PerfTimer timer("uncached page");
-  auto rows = list_clipboard_history_decrypted(request.filter, limit, offset, std::nullopt, request.include_images);
+  auto rows =
+      list_clipboard_history_decrypted(request.filter, limit, offset, std::nullopt, request.include_images);
   timer.report();
   return rows;
 }
@@ -99,8 +105,9 @@ Result<std::vector<ClipboardEntry>> fetch_clipboard_history(const HistoryRequest
 Result<std::vector<ClipboardEntry>> get_clipboard_history(const HistoryRequest& request) {
   const bool searching = has_text(request.search);
   auto& caches = history_page_caches();
-  const std::string key = page_cache_key(request.search.value_or(""), request.limit.value_or(kDefaultPageLimit),
-                                         request.offset.value_or(0), request.include_images);
+  const std::string key =
+      page_cache_key(request.search.value_or(""), request.limit.value_or(kDefaultPageLimit),
+                     request.offset.value_or(0), request.include_images);
   if (!request.filter) {
     if (auto hit = caches.lookup_page(key)) {
       if (searching) record_clipboard_search(*request.search, hit->size());
@@ -125,8 +132,8 @@ void record_clipboard_search(std::string_view search, std::size_t result_count) 
   metrics.support_context = database::detect_support_context(search);
   (void)database::track_analytics_event_locked(
       database::AnalyticsFeature::Clipboard, database::AnalyticsAction::ClipboardSearched,
-      result_count == 0 ? database::AnalyticsOutcome::Empty : database::AnalyticsOutcome::Success, std::nullopt,
-      database::AnalyticsSurface::MainWindow, metrics);
+      result_count == 0 ? database::AnalyticsOutcome::Empty : database::AnalyticsOutcome::Success,
+      std::nullopt, database::AnalyticsSurface::MainWindow, metrics);
 }
 
 }  // namespace tavrelo::clipboard

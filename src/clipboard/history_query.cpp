@@ -25,8 +25,21 @@ constexpr std::string_view kNewestFirst = ", ch.created_at DESC, ch.id DESC";
 constexpr std::string_view kOldestFirst = ", ch.created_at ASC, ch.id ASC";
 constexpr std::string_view kMostUsedFirst = ", ch.use_count DESC, ch.created_at DESC, ch.id DESC";
 
-enum Column { kId, kContent, kContentType, kSourceApp, kCreatedAt, kImageData, kIsFavorite, kHtml, kAppPath,
-              kTags, kPinnedOrder, kUseCount, kContentHash };
+enum Column {
+  kId,
+  kContent,
+  kContentType,
+  kSourceApp,
+  kCreatedAt,
+  kImageData,
+  kIsFavorite,
+  kHtml,
+  kAppPath,
+  kTags,
+  kPinnedOrder,
+  kUseCount,
+  kContentHash
+};
 
 class StatementBuilder {
  public:
@@ -44,7 +57,9 @@ class StatementBuilder {
   HistoryStatement statement_;
 };
 
-bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool present(const std::optional<std::string>& text) {
+  return text && !text->empty();
+}
 
 std::string_view order_tail(const std::optional<ClipboardFilter>& filter) {
   if (!filter || !filter->sort_by) return kNewestFirst;
@@ -62,7 +77,8 @@ void add_filter_conditions(StatementBuilder& builder, const ClipboardFilter& fil
     builder.condition(" AND datetime(ch.created_at) >= datetime(", *bound, ")");
   if (filter.min_use_count) builder.condition(" AND ch.use_count >= ", *filter.min_use_count);
   if (present(filter.tag))
-    builder.condition(" AND ch.id IN (SELECT entry_id FROM clipboard_entry_tags WHERE tag = ", *filter.tag, ")");
+    builder.condition(" AND ch.id IN (SELECT entry_id FROM clipboard_entry_tags WHERE tag = ", *filter.tag,
+                      ")");
 }
 
 Status bind_all(Statement& statement, const HistoryStatement& built) {
@@ -79,7 +95,8 @@ Status bind_all(Statement& statement, const HistoryStatement& built) {
 
 Result<std::string> required_text(const Statement& statement, int column, std::string_view name) {
   if (statement.column_is_null(column))
-    return Error("Invalid column type Null at index: " + std::to_string(column) + ", name: " + std::string(name));
+    return Error("Invalid column type Null at index: " + std::to_string(column) +
+                 ", name: " + std::string(name));
   return statement.column_text(column);
 }
 

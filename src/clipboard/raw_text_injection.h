@@ -8,7 +8,8 @@
 
 namespace tavrelo::clipboard {
 
-inline constexpr std::string_view kNoInjector = "No injector is available to type into the focused application";
+inline constexpr std::string_view kNoInjector =
+    "No injector is available to type into the focused application";
 
 // The injector through which the history types text into the focused application; start-up
 // installs the platform's.

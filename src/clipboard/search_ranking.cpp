@@ -26,7 +26,8 @@ std::int32_t relevance_bucket(float value) {
   return static_cast<std::int32_t>(bucket);
 }
 
-SearchRank search_rank(const ClipboardEntry& entry, const SemanticScores& scores, std::string_view lowered_search) {
+SearchRank search_rank(const ClipboardEntry& entry, const SemanticScores& scores,
+                       std::string_view lowered_search) {
   SearchRank rank{entry.is_favorite, entry.pinned_order, 0, entry.created_at};
   if (entry.is_favorite) return rank;
   const auto score = scores.find(entry.id);
@@ -43,8 +44,8 @@ bool ranks_before(const SearchRank& a, const SearchRank& b) {
   return a.created_at > b.created_at;
 }
 
-std::vector<ClipboardEntry> rank_search_results(std::vector<ClipboardEntry> candidates, const SemanticScores& scores,
-                                                std::string_view search) {
+std::vector<ClipboardEntry> rank_search_results(std::vector<ClipboardEntry> candidates,
+                                                const SemanticScores& scores, std::string_view search) {
   const std::string lowered_search = unicode_lower(search);
   std::vector<SearchRank> ranks;
   ranks.reserve(candidates.size());
@@ -61,7 +62,8 @@ std::vector<ClipboardEntry> rank_search_results(std::vector<ClipboardEntry> cand
   return ranked;
 }
 
-std::vector<ClipboardEntry> page_slice(std::vector<ClipboardEntry> ranked, std::int64_t offset, std::int64_t limit) {
+std::vector<ClipboardEntry> page_slice(std::vector<ClipboardEntry> ranked, std::int64_t offset,
+                                       std::int64_t limit) {
   const auto size = static_cast<std::int64_t>(ranked.size());
   if (offset < 0) offset = 0;
   if (offset >= size) return {};

@@ -25,17 +25,19 @@ struct SearchRank {
 
 // The rank of a non-favourite: its similarity (0 without one) plus 0.1 when its lower-cased
 // content contains `lowered_search`, bucketed.
-SearchRank search_rank(const ClipboardEntry& entry, const SemanticScores& scores, std::string_view lowered_search);
+SearchRank search_rank(const ClipboardEntry& entry, const SemanticScores& scores,
+                       std::string_view lowered_search);
 
 // Whether `a` comes before `b` in a search result.
 bool ranks_before(const SearchRank& a, const SearchRank& b);
 
 // The candidates stably sorted by rank (ties keep their query order).
-std::vector<ClipboardEntry> rank_search_results(std::vector<ClipboardEntry> candidates, const SemanticScores& scores,
-                                                std::string_view search);
+std::vector<ClipboardEntry> rank_search_results(std::vector<ClipboardEntry> candidates,
+                                                const SemanticScores& scores, std::string_view search);
 
 // Positions [offset, offset + limit) of `ranked`; empty when offset is past the end. A negative
 // limit takes the rest.
-std::vector<ClipboardEntry> page_slice(std::vector<ClipboardEntry> ranked, std::int64_t offset, std::int64_t limit);
+std::vector<ClipboardEntry> page_slice(std::vector<ClipboardEntry> ranked, std::int64_t offset,
+                                       std::int64_t limit);
 
 }  // namespace tavrelo::clipboard

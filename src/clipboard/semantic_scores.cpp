@@ -31,7 +31,8 @@ std::string candidate_ids_json(const std::vector<ClipboardEntry>& candidates) {
 
 }  // namespace
 
-Result<SemanticScores> semantic_scores(const std::vector<ClipboardEntry>& candidates, const std::string& search) {
+Result<SemanticScores> semantic_scores(const std::vector<ClipboardEntry>& candidates,
+                                       const std::string& search) {
   const ollama::OllamaClient client = ollama::get_ollama_client();
   TAVRELO_ASSIGN_OR_RETURN(auto vectors, ollama::embed_texts(client, {search}));
   if (vectors.empty() || vectors.front().empty()) return Error(std::string(embeddings::kNoEmbeddingReturned));
@@ -39,13 +40,15 @@ Result<SemanticScores> semantic_scores(const std::vector<ClipboardEntry>& candid
 
   const std::string cutoff = format_rfc3339(process_clock().now() - kEmbeddingWindow);
   const std::string ids = candidate_ids_json(candidates);
-  TAVRELO_ASSIGN_OR_RETURN(auto rows, database::shared_connection().with_connection([&](database::Connection& c) {
-    return embeddings::load_row_embeddings(c, kCandidateEmbeddings, {cutoff, ids});
-  }));
+  TAVRELO_ASSIGN_OR_RETURN(auto rows,
+                           database::shared_connection().with_connection([&](database::Connection& c) {
+                             return embeddings::load_row_embeddings(c, kCandidateEmbeddings, {cutoff, ids});
+                           }));
 
   SemanticScores scores;
   scores.reserve(rows.size());
-  for (const auto& [id, vector] : rows) scores.emplace(id, embeddings::cosine_similarity(query_vector, vector));
+  for (const auto& [id, vector] : rows)
+    scores.emplace(id, embeddings::cosine_similarity(query_vector, vector));
   return scores;
 }
 

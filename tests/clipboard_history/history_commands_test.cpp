@@ -40,10 +40,13 @@ class HistoryCommandsTest : public HistoryTest {
 
   // One usage event of an entry, as the store records it.
   void record_usage(std::int64_t id, std::string_view feature = "clipboard") {
-    exec("INSERT INTO analytics_events (event_id, occurred_at, feature, action, outcome, source_id, surface, "
-         "created_at) VALUES ('e" + std::to_string(id) + std::string(feature) + "', '2026-01-01T00:00:00+00:00', '" +
-         std::string(feature) + "', 'clipboard_captured', 'success', '" +
-         database::opaque_source_id("clipboard", std::to_string(id)) + "', 'background', '2026-01-01T00:00:00+00:00')");
+    exec(
+        "INSERT INTO analytics_events (event_id, occurred_at, feature, action, outcome, source_id, surface, "
+        "created_at) VALUES ('e" +
+        std::to_string(id) + std::string(feature) + "', '2026-01-01T00:00:00+00:00', '" +
+        std::string(feature) + "', 'clipboard_captured', 'success', '" +
+        database::opaque_source_id("clipboard", std::to_string(id)) +
+        "', 'background', '2026-01-01T00:00:00+00:00')");
   }
 
   // Entries cached in both caches, so a change can be seen to reach them.
@@ -179,8 +182,11 @@ TEST_F(HistoryExportTest, WritesEveryEntryLeavesSecretsOutAndSavesImages) {
   clock_->set_wall_time(parse_rfc3339("2026-03-01T08:00:00Z").value());
   add({.content = "plain text", .source_app = "notepad.exe", .created_at = "2026-03-01T07:00:00+00:00"});
   add({.content = "dpapi:terces~", .source_app = "", .created_at = "2026-03-01T07:30:00+00:00"});
-  const auto image = add({.content = "[Image copied]", .content_type = "Image", .source_app = std::nullopt,
-                          .created_at = "2026-03-01T07:45:00+00:00", .image_data = "data:image/png;base64,AAEC/w=="});
+  const auto image = add({.content = "[Image copied]",
+                          .content_type = "Image",
+                          .source_app = std::nullopt,
+                          .created_at = "2026-03-01T07:45:00+00:00",
+                          .image_data = "data:image/png;base64,AAEC/w=="});
 
   const auto file = temp_ / "out" / "history.txt";
   EXPECT_EQ(ok("export_clipboard_history_cmd", {{"path", file.string()}}), Json(3));
@@ -193,7 +199,9 @@ TEST_F(HistoryExportTest, WritesEveryEntryLeavesSecretsOutAndSavesImages) {
   const std::string expected_body =
       "Total Entries: 3\n\n"
       "--- Entry 1 ---\nTime: 2026-03-01T07:45:00+00:00\nType: Image\n"
-      "Content: Image exported to ./history_images/entry_" + std::to_string(image) + ".png\n\n"
+      "Content: Image exported to ./history_images/entry_" +
+      std::to_string(image) +
+      ".png\n\n"
       "--- Entry 2 ---\nTime: 2026-03-01T07:30:00+00:00\nType: Text\n"
       "Content: [SENSITIVE CONTENT EXCLUDED FROM EXPORT]\n\n"
       "--- Entry 3 ---\nTime: 2026-03-01T07:00:00+00:00\nApp: notepad.exe\nType: Text\n"

@@ -1,10 +1,11 @@
+#include "clipboard/history_fetch.h"
+
 #include <gmock/gmock.h>
 
 #include <thread>
 
 #include "clipboard/history_cache.h"
 #include "clipboard/history_events.h"
-#include "clipboard/history_fetch.h"
 #include "clipboard/sensitive_purge.h"
 #include "fakes/fake_model_server.h"
 #include "history_fixture.h"

@@ -30,7 +30,8 @@ HistoryTest::HistoryTest() {
   set_process_clock(clock_);
   database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
   auto events = events_;
-  set_clipboard_event_sink([events](std::string_view event, const Json& payload) { events->record(event, payload); });
+  set_clipboard_event_sink(
+      [events](std::string_view event, const Json& payload) { events->record(event, payload); });
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_clipboard_history_commands(*registry);
   router_ = std::make_unique<commands::Router>(std::move(registry), runtime_);
@@ -53,36 +54,40 @@ void HistoryTest::SetUp() {
   forget_history_caches();
 }
 
-std::string HistoryTest::time_ago(std::chrono::seconds ago) const { return format_rfc3339(clock_->now() - ago); }
+std::string HistoryTest::time_ago(std::chrono::seconds ago) const {
+  return format_rfc3339(clock_->now() - ago);
+}
 
 std::int64_t HistoryTest::add(Row row) {
   if (row.created_at.empty()) row.created_at = format_rfc3339(clock_->now());
   clock_->advance(std::chrono::seconds(1));
-  auto id = database::shared_connection().with_connection([&](database::Connection& connection) -> Result<std::int64_t> {
-    TAVRELO_ASSIGN_OR_RETURN(
-        auto insert,
-        connection.prepare("INSERT INTO clipboard_history (content, content_type, source_app, created_at, "
-                           "is_favorite, pinned_order, use_count, image_data, content_hash) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'h')"));
-    TAVRELO_TRY(insert.bind_text(1, row.content));
-    TAVRELO_TRY(insert.bind_text(2, row.content_type));
-    TAVRELO_TRY(insert.bind_optional_text(3, row.source_app));
-    TAVRELO_TRY(insert.bind_text(4, row.created_at));
-    TAVRELO_TRY(insert.bind_int64(5, row.is_favorite ? 1 : 0));
-    TAVRELO_TRY(insert.bind_int64(6, row.pinned_order));
-    TAVRELO_TRY(insert.bind_int64(7, row.use_count));
-    TAVRELO_TRY(insert.bind_optional_text(8, row.image_data));
-    TAVRELO_TRY(insert.run());
-    const std::int64_t id = sqlite3_last_insert_rowid(connection.handle());
-    for (const auto& tag : row.tags) {
-      TAVRELO_ASSIGN_OR_RETURN(auto tagging,
-                               connection.prepare("INSERT INTO clipboard_entry_tags (entry_id, tag) VALUES (?1, ?2)"));
-      TAVRELO_TRY(tagging.bind_int64(1, id));
-      TAVRELO_TRY(tagging.bind_text(2, tag));
-      TAVRELO_TRY(tagging.run());
-    }
-    return id;
-  });
+  auto id = database::shared_connection().with_connection(
+      [&](database::Connection& connection) -> Result<std::int64_t> {
+        TAVRELO_ASSIGN_OR_RETURN(
+            auto insert, connection.prepare(
+                             "INSERT INTO clipboard_history (content, content_type, source_app, created_at, "
+                             "is_favorite, pinned_order, use_count, image_data, content_hash) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'h')"));
+        TAVRELO_TRY(insert.bind_text(1, row.content));
+        TAVRELO_TRY(insert.bind_text(2, row.content_type));
+        TAVRELO_TRY(insert.bind_optional_text(3, row.source_app));
+        TAVRELO_TRY(insert.bind_text(4, row.created_at));
+        TAVRELO_TRY(insert.bind_int64(5, row.is_favorite ? 1 : 0));
+        TAVRELO_TRY(insert.bind_int64(6, row.pinned_order));
+        TAVRELO_TRY(insert.bind_int64(7, row.use_count));
+        TAVRELO_TRY(insert.bind_optional_text(8, row.image_data));
+        TAVRELO_TRY(insert.run());
+        const std::int64_t id = sqlite3_last_insert_rowid(connection.handle());
+        for (const auto& tag : row.tags) {
+          TAVRELO_ASSIGN_OR_RETURN(
+              auto tagging,
+              connection.prepare("INSERT INTO clipboard_entry_tags (entry_id, tag) VALUES (?1, ?2)"));
+          TAVRELO_TRY(tagging.bind_int64(1, id));
+          TAVRELO_TRY(tagging.bind_text(2, tag));
+          TAVRELO_TRY(tagging.run());
+        }
+        return id;
+      });
   EXPECT_TRUE(id.ok()) << id.error_text();
   return id.ok() ? *id : -1;
 }
@@ -98,7 +103,8 @@ Json HistoryTest::ok(const std::string& command, Json args) {
 }
 
 void HistoryTest::exec(std::string_view sql) {
-  auto done = database::shared_connection().with_connection([sql](database::Connection& c) { return c.execute(sql); });
+  auto done = database::shared_connection().with_connection(
+      [sql](database::Connection& c) { return c.execute(sql); });
   ASSERT_TRUE(done.ok()) << done.error_text();
 }
 

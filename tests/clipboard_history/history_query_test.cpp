@@ -1,8 +1,9 @@
+#include "clipboard/history_query.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
 
-#include "clipboard/history_query.h"
 #include "database/shared_connection.h"
 #include "history_fixture.h"
 #include "utils/rfc3339.h"
@@ -52,8 +53,8 @@ TEST(HistoryStatement, ConditionsFollowTheFixedOrderWhateverTheFilter) {
   filter.time_range = "7d";
   filter.content_type = "Code";
   const auto built = build_history_statement({filter, 50, 0, "needle", true, true});
-  expect_in_order(built.sql, {"ch.image_data", "ch.content LIKE ?1", "ch.content_type = ?2", "ch.created_at", "?3",
-                              "ch.use_count >= ?4", "tag = ?5", "LIMIT ?6 OFFSET ?7"});
+  expect_in_order(built.sql, {"ch.image_data", "ch.content LIKE ?1", "ch.content_type = ?2", "ch.created_at",
+                              "?3", "ch.use_count >= ?4", "tag = ?5", "LIMIT ?6 OFFSET ?7"});
   ASSERT_EQ(built.parameters.size(), 7u);
   EXPECT_EQ(built.parameters[0], Parameter{"%needle%"});
   EXPECT_EQ(built.parameters[3], Parameter{std::int64_t{2}});
@@ -64,9 +65,13 @@ class HistoryQueryTest : public HistoryTest {};
 
 TEST_F(HistoryQueryTest, FiltersSelectTheRowsTheyName) {
   const auto note = add({.content = "note", .source_app = "notepad.exe", .use_count = 0, .tags = {"work"}});
-  const auto code = add({.content = "int x;", .content_type = "Code", .source_app = "code.exe", .use_count = 3});
-  const auto link = add({.content = "https://a.example", .content_type = "Link", .source_app = std::nullopt,
-                         .use_count = 1, .tags = {"work", "web"}});
+  const auto code =
+      add({.content = "int x;", .content_type = "Code", .source_app = "code.exe", .use_count = 3});
+  const auto link = add({.content = "https://a.example",
+                         .content_type = "Link",
+                         .source_app = std::nullopt,
+                         .use_count = 1,
+                         .tags = {"work", "web"}});
   const std::vector<std::int64_t> everything{link, code, note};
 
   struct Case {
@@ -102,7 +107,8 @@ TEST_F(HistoryQueryTest, TimeRangesCompareInstantsWhateverForm) {
   const auto six_days = add({.created_at = time_ago(std::chrono::hours(6 * 24))});
   const auto twenty_days = add({.created_at = time_ago(std::chrono::hours(20 * 24))});
   const auto old = add({.created_at = time_ago(std::chrono::hours(40 * 24))});
-  const std::vector<std::int64_t> everything{within_hour, same_day_early, far_offset, zulu, six_days, twenty_days, old};
+  const std::vector<std::int64_t> everything{within_hour, same_day_early, far_offset, zulu,
+                                             six_days,    twenty_days,    old};
 
   struct Case {
     const char* range;
@@ -152,9 +158,9 @@ TEST_F(HistoryQueryTest, SearchIsAnUnescapedLikeOverTheStoredText) {
     query.search = std::move(text);
     return ids(page(query));
   };
-  EXPECT_THAT(searching("cat"), ElementsAre(cat));     // ASCII case folded
+  EXPECT_THAT(searching("cat"), ElementsAre(cat));       // ASCII case folded
   EXPECT_THAT(searching("c_t"), ElementsAre(cut, cat));  // "_" is any one character
-  EXPECT_THAT(searching("tac"), ElementsAre(secret));  // the stored form, not the clear text
+  EXPECT_THAT(searching("tac"), ElementsAre(secret));    // the stored form, not the clear text
   EXPECT_EQ(searching("").size(), 4u);
 }
 
@@ -190,8 +196,8 @@ TEST_F(HistoryQueryTest, ImagesOnlyOnRequestAndTheRecordKeepsItsKeyOrder) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : written.items()) keys.push_back(key);
   EXPECT_THAT(keys, ElementsAre("id", "content", "content_type", "source_app", "created_at", "image_data",
-                                "is_favorite", "html_content", "source_app_path", "tags", "pinned_order", "use_count",
-                                "content_hash"));
+                                "is_favorite", "html_content", "source_app_path", "tags", "pinned_order",
+                                "use_count", "content_hash"));
 }
 
 TEST_F(HistoryQueryTest, PagesAndTheirEnd) {

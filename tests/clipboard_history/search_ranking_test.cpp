@@ -1,9 +1,9 @@
+#include "clipboard/search_ranking.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <limits>
-
-#include "clipboard/search_ranking.h"
 
 namespace tavrelo::clipboard {
 
@@ -57,15 +57,18 @@ TEST(SearchRanking, OrdersByTheRulesInTurn) {
   };
   const Case cases[] = {
       {"close similarities share a bucket: newest first",
-       {entry(1, "alpha key", "2026-01-01T10:00:00+00:00"), entry(2, "alpha key", "2026-01-02T10:00:00+00:00")},
+       {entry(1, "alpha key", "2026-01-01T10:00:00+00:00"),
+        entry(2, "alpha key", "2026-01-02T10:00:00+00:00")},
        {{1, 0.84f}, {2, 0.81f}},
        {2, 1}},
       {"a higher bucket wins over a newer entry",
-       {entry(1, "alpha key", "2026-01-01T10:00:00+00:00"), entry(2, "alpha key", "2026-01-02T10:00:00+00:00")},
+       {entry(1, "alpha key", "2026-01-01T10:00:00+00:00"),
+        entry(2, "alpha key", "2026-01-02T10:00:00+00:00")},
        {{1, 0.81f}, {2, 0.74f}},
        {1, 2}},
       {"text containment adds a tenth",
-       {entry(1, "other", "2026-01-02T10:00:00+00:00"), entry(2, "has ALPHA in it", "2026-01-01T10:00:00+00:00")},
+       {entry(1, "other", "2026-01-02T10:00:00+00:00"),
+        entry(2, "has ALPHA in it", "2026-01-01T10:00:00+00:00")},
        {},
        {2, 1}},
       {"favourites first, by pin position, whatever their score",
@@ -74,7 +77,8 @@ TEST(SearchRanking, OrdersByTheRulesInTurn) {
        {{1, 0.99f}},
        {3, 2, 1}},
       {"equal pins keep the query order",
-       {entry(7, "x", "2026-01-01T10:00:00+00:00", true, 1), entry(4, "x", "2026-01-03T10:00:00+00:00", true, 1)},
+       {entry(7, "x", "2026-01-01T10:00:00+00:00", true, 1),
+        entry(4, "x", "2026-01-03T10:00:00+00:00", true, 1)},
        {},
        {7, 4}},
       {"entries without a score rank by text and time alone",
@@ -83,13 +87,15 @@ TEST(SearchRanking, OrdersByTheRulesInTurn) {
        {},
        {3, 1, 2}},
       {"lower case is full Unicode",
-       {entry(1, "nothing", "2026-01-02T10:00:00+00:00"), entry(2, "GROSSE ÄPFEL", "2026-01-01T10:00:00+00:00")},
+       {entry(1, "nothing", "2026-01-02T10:00:00+00:00"),
+        entry(2, "GROSSE ÄPFEL", "2026-01-01T10:00:00+00:00")},
        {},
        {2, 1},
        "Äpfel"},
   };
   for (const auto& test : cases)
-    EXPECT_EQ(order(rank_search_results(test.candidates, test.scores, test.search)), test.expected) << test.name;
+    EXPECT_EQ(order(rank_search_results(test.candidates, test.scores, test.search)), test.expected)
+        << test.name;
 }
 
 TEST(SearchRanking, PageSliceCountsFromTheRankedList) {
