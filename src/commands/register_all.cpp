@@ -8,6 +8,7 @@
 #include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
 #include "commands/snippet_commands.h"
+#include "commands/statistics_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
 // `void register_<area>_commands(CommandRegistry&)`.
@@ -23,6 +24,7 @@ void register_all(CommandRegistry& registry) {
   register_ollama_commands(registry);
   register_preference_commands(registry);
   register_snippet_commands(registry);
+  register_statistics_commands(registry);
 }
 
 }  // namespace tavrelo::commands
