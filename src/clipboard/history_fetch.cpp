@@ -24,19 +24,19 @@ bool has_text(const std::optional<std::string>& search) {
   return search && !search->empty();
 }
 
+// "[PERF] get_clipboard_history (<how>) took <n>ms", timed from construction.
 class PerfTimer {
  public:
-  explicit PerfTimer(std::string_view what) : what_(what), started_(process_clock().steady_now()) {}
-  void report() const {
+  PerfTimer() : started_(process_clock().steady_now()) {}
+  void report(std::string_view how) const {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(process_clock().steady_now() - started_)
             .count();
-    log::info(log::kPerfTarget, "[PERF] get_clipboard_history (" + std::string(what_) + ") took " +
+    log::info(log::kPerfTarget, "[PERF] get_clipboard_history (" + std::string(how) + ") took " +
                                     std::to_string(elapsed) + "ms");
   }
 
  private:
-  std::string_view what_;
   Clock::SteadyTime started_;
 };
 
@@ -55,15 +55,14 @@ Result<std::vector<ClipboardEntry>> load_first_page(std::uint64_t generation) {
 }
 
 Result<std::vector<ClipboardEntry>> first_page(std::int64_t limit) {
-  PerfTimer timer_cached("cached");
+  const PerfTimer timer;
   const std::uint64_t generation = clipboard_cache_generation();
   if (auto cached = history_page_caches().first_page(generation)) {
-    timer_cached.report();
+    timer.report("cached");
     return first_entries(std::move(*cached), limit);
   }
-  PerfTimer timer_cold("cold");
   TAVRELO_ASSIGN_OR_RETURN(auto rows, load_first_page(generation));
-  timer_cold.report();
+  timer.report("cold");
   return first_entries(std::move(rows), limit);
 }
 
@@ -95,10 +94,10 @@ Result<std::vector<ClipboardEntry>> fetch_clipboard_history(const HistoryRequest
     return first_page(limit);
   if (searching) return ranked_search(request, limit, offset);
 
-  PerfTimer timer("uncached page");
+  const PerfTimer timer;
   auto rows =
       list_clipboard_history_decrypted(request.filter, limit, offset, std::nullopt, request.include_images);
-  timer.report();
+  timer.report("uncached page");
   return rows;
 }
 
