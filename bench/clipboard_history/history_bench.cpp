@@ -12,6 +12,8 @@
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "fakes/fake_model_server.h"
+#include "ollama/client.h"
+#include "ollama/embed.h"
 #include "services/embeddings/vector_codec.h"
 #include "utils/rfc3339.h"
 
@@ -108,7 +110,9 @@ class HistoryFixture {
           sqlite3_reset(tag.get());
         }
       }
-      return connection.execute("COMMIT");
+      TAVRELO_TRY(connection.execute("COMMIT"));
+      // As a long-used database is: its pages in the main file, not in a write-ahead log of the fill.
+      return connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     });
   }
 
@@ -187,6 +191,21 @@ void BM_SearchMeaningAndText(benchmark::State& state, const char* text) {
 }
 BENCHMARK_CAPTURE(BM_SearchMeaningAndText, rare, "#9999")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchMeaningAndText, common, "invoice")->Unit(benchmark::kMillisecond);
+
+// The embedding request alone, against the in-process fake server: the part of a meaning-ranked
+// search that a real model server replaces with its own time.
+void BM_EmbedSearchTextRoundTrip(benchmark::State& state) {
+  fakes::FakeModelServer server;
+  server.set_embedding_dimension(kDimension);
+  fixture().use_model_server(server.base_url());
+  const auto client = ollama::get_ollama_client();
+  for (auto _ : state) {
+    auto vectors = ollama::embed_texts(client, {"invoice"});
+    if (!vectors) state.SkipWithError("embedding failed");
+    benchmark::DoNotOptimize(vectors);
+  }
+}
+BENCHMARK(BM_EmbedSearchTextRoundTrip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo::clipboard::bench

@@ -17,11 +17,13 @@ namespace {
 
 constexpr auto kEmbeddingWindow = std::chrono::hours{30 * 24};
 
-// Only the candidates' rows are read: scoring every stored vector would cost a full decode of
-// the table for at most 1000 entries that can use a score. Times compare in one canonical form.
+// Only the candidates' rows are read, each by its id (CROSS JOIN keeps the id list as the outer
+// loop, so no index over the creation time turns it into a range scan): scoring every stored
+// vector would decode the table for at most 1000 entries that can use a score. Times compare in
+// one canonical form.
 constexpr std::string_view kCandidateEmbeddings =
-    "SELECT id, embedding FROM clipboard_history WHERE embedding IS NOT NULL "
-    "AND datetime(created_at) >= datetime(?1) AND id IN (SELECT value FROM json_each(?2))";
+    "SELECT ch.id, ch.embedding FROM json_each(?2) AS wanted CROSS JOIN clipboard_history AS ch "
+    "ON ch.id = wanted.value WHERE ch.embedding IS NOT NULL AND datetime(ch.created_at) >= datetime(?1)";
 
 std::string candidate_ids_json(const std::vector<ClipboardEntry>& candidates) {
   Json ids = Json::array();
