@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include "clipboard/clipboard_monitor.h"
+#include "clipboard/history_events.h"
 #include "clipboard/history_export.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
@@ -112,6 +114,8 @@ int run_program(const ProgramSettings& settings) {
   const database::UsageWriters usage_writers(database::recorded_database_path());
   const database::AnalyticsWriter analytics_writer;
   runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+  clipboard::ClipboardMonitor clipboard_monitor(*desktop);
+  if (!clipboard_monitor.start()) return kFailed;
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
@@ -128,6 +132,8 @@ int run_program(const ProgramSettings& settings) {
     return kFailed;
   }
   services::set_event_sink(std::make_shared<HostEventSink>(host));
+  clipboard::set_clipboard_event_sink(
+      [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
   clipboard::set_export_confirmation(confirm_with_warning_dialog(host));
 
   if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
@@ -141,6 +147,7 @@ int run_program(const ProgramSettings& settings) {
   auto quitter = quit_on_termination(host);
   host.run();
   services::set_event_sink(nullptr);
+  clipboard::set_clipboard_event_sink(nullptr);
   clipboard::set_export_confirmation(nullptr);
   host.stop();
   return 0;

@@ -3,7 +3,13 @@
 #include <istream>
 #include <ostream>
 
+#include <chrono>
+#include <thread>
+
+#include "clipboard/clipboard_monitor.h"
+#include "database/storage_init.h"
 #include "platform/platform.h"
+#include "setup/service_wiring.h"
 #include "program.h"
 #include "platform/sim/script_runner.h"
 
@@ -11,6 +17,14 @@ namespace tavrelo::app {
 
 namespace {
 constexpr int kFailed = 1;
+constexpr auto kSettleLimit = std::chrono::seconds(10);
+
+// Lets the clipboard monitor record what the script's last changes put on the clipboard.
+void wait_for_clipboard_monitor(clipboard::ClipboardMonitor& monitor) {
+  const auto deadline = std::chrono::steady_clock::now() + kSettleLimit;
+  while (!monitor.idle() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 }  // namespace
 
 int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std::istream& script,
@@ -20,7 +34,11 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
     err << platform.error_text() << '\n';
     return kFailed;
   }
+  database::initialize_storage(data_folder, setup::storage_startup_steps());
+  clipboard::ClipboardMonitor clipboard_monitor(**platform);
+  if (!clipboard_monitor.start()) return kFailed;
   auto outcome = platform::sim::run_script(script, *(*platform)->sim());
+  wait_for_clipboard_monitor(clipboard_monitor);
   if (!outcome) {
     err << outcome.error_text() << '\n';
     return kFailed;

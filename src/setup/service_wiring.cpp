@@ -2,6 +2,7 @@
 
 #include "clipboard/platform_injector.h"
 #include "clipboard/raw_text_injection.h"
+#include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "platform/data_protection.h"
 #include "platform/opener.h"
@@ -9,6 +10,8 @@
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
+#include "sensitive_detector/detector.h"
+#include "sensitive_detector/masking.h"
 
 namespace tavrelo::setup {
 
@@ -77,6 +80,9 @@ void connect_snippet_hooks() {
   hooks.forget_snippet_embedding = [](std::string_view uuid) {
     embeddings::embedding_cache().remove(std::string(uuid));
   };
+  hooks.is_sensitive_text = sensitive_detector::is_sensitive_text;
+  hooks.mask_sensitive_text = [](std::string_view text) { return sensitive_detector::mask_sensitive_text(text).text; };
+  database::set_sensitive_text_detector(sensitive_detector::is_sensitive_text);
   services::set_snippet_hooks(std::move(hooks));
 }
 
