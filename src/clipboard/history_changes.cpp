@@ -19,12 +19,6 @@ namespace {
 
 using database::Connection;
 
-// The tag table's cascading foreign key only acts where the connection enforces foreign keys;
-// removing the tag rows explicitly leaves no orphans either way.
-constexpr std::string_view kDeleteEveryTag = "DELETE FROM clipboard_entry_tags";
-constexpr std::string_view kDeleteEntry = "DELETE FROM clipboard_history WHERE id = ?1";
-constexpr std::string_view kDeleteEntryTags = "DELETE FROM clipboard_entry_tags WHERE entry_id = ?1";
-
 // The same steps after every change, run once the connection is released.
 void announce_history_change() {
   invalidate_clipboard_history_cache();
@@ -53,7 +47,6 @@ Status clear_clipboard_history() {
   Status ledger_cleanup;
   TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
     TAVRELO_TRY(run(connection, "DELETE FROM clipboard_history"));
-    TAVRELO_TRY(run(connection, kDeleteEveryTag));
     ledger_cleanup = database::delete_analytics_by_feature(connection, database::AnalyticsFeature::Clipboard);
     if (!ledger_cleanup.ok()) return {};
     (void)run(connection, "PRAGMA wal_checkpoint(TRUNCATE)");
@@ -113,11 +106,10 @@ Status update_clipboard_entry(std::int64_t id, const std::string& content,
 Status delete_clipboard_entry(std::int64_t id) {
   Status ledger_cleanup;
   TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
-    for (std::string_view sql : {kDeleteEntry, kDeleteEntryTags}) {
-      TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
-      TAVRELO_TRY(statement.bind_int64(1, id));
-      TAVRELO_TRY(statement.run());
-    }
+    TAVRELO_ASSIGN_OR_RETURN(auto statement,
+                             connection.prepare("DELETE FROM clipboard_history WHERE id = ?1"));
+    TAVRELO_TRY(statement.bind_int64(1, id));
+    TAVRELO_TRY(statement.run());
     ledger_cleanup = database::delete_analytics_by_source(
         connection, database::opaque_source_id("clipboard", std::to_string(id)));
     return {};
