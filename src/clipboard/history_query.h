@@ -25,7 +25,7 @@ struct HistoryPageQuery {
   bool decrypt = true;
 };
 
-// The page statement and its parameters (?1, ?2, … in order), built from fixed pieces only.
+// The page statement and its parameters (?1, ?2, … in order), built from fixed fragments only.
 struct HistoryStatement {
   std::string sql;
   std::vector<std::variant<std::string, std::int64_t>> parameters;

@@ -28,13 +28,13 @@ HistoryPageQuery with_filter(ClipboardFilter filter) {
   return query;
 }
 
-// Positions of the pieces in the statement, which must appear in this order.
-void expect_in_order(const std::string& sql, const std::vector<std::string>& pieces) {
+// The fragments of the statement, which must appear in this order.
+void expect_in_order(const std::string& sql, const std::vector<std::string>& fragments) {
   std::size_t from = 0;
-  for (const auto& piece : pieces) {
-    const auto at = sql.find(piece, from);
-    ASSERT_NE(at, std::string::npos) << piece << " after position " << from << " in " << sql;
-    from = at + piece.size();
+  for (const auto& fragment : fragments) {
+    const auto at = sql.find(fragment, from);
+    ASSERT_NE(at, std::string::npos) << fragment << " after position " << from << " in " << sql;
+    from = at + fragment.size();
   }
 }
 
