@@ -9,6 +9,7 @@
 #include "commands/inspect_commands.h"
 #include "clipboard/clipboard_monitor.h"
 #include "clipboard/history_events.h"
+#include "clipboard/history_export.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/analytics/analytics_writer.h"
@@ -54,6 +55,15 @@ host::WindowOptions main_window_options(bool visible) {
   options.center = true;
   options.visible = visible;
   return options;
+}
+
+// The export's privacy warning as a native warning dialog; only OK proceeds.
+clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
+  return [&host](std::string_view title, std::string_view message) {
+    const host::MessageDialogOptions dialog{std::string(title), std::string(message), host::MessageKind::warning,
+                                            host::MessageButtons::ok_cancel};
+    return host.dialogs().message(dialog) == host::MessageAnswer::ok;
+  };
 }
 
 sigset_t termination_signals() {
@@ -131,6 +141,7 @@ int run_program(const ProgramSettings& settings) {
                                           variable::input_sessions());
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
+  clipboard::set_export_confirmation(confirm_with_warning_dialog(host));
 
   if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
     std::cerr << created.error_text() << '\n';
@@ -145,6 +156,7 @@ int run_program(const ProgramSettings& settings) {
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);
   clipboard::set_clipboard_event_sink(nullptr);
+  clipboard::set_export_confirmation(nullptr);
   host.stop();
   return 0;
 }

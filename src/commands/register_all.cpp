@@ -1,6 +1,7 @@
 #include "commands/register_all.h"
 
 #include "commands/blur_commands.h"
+#include "commands/clipboard_history_commands.h"
 #include "commands/embedding_commands.h"
 #include "commands/file_commands.h"
 #include "commands/group_commands.h"
@@ -11,6 +12,7 @@
 #include "commands/snippet_commands.h"
 #include "commands/snippet_history_commands.h"
 #include "commands/snippet_read_commands.h"
+#include "commands/statistics_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
 // `void register_<area>_commands(CommandRegistry&)`.
@@ -19,6 +21,7 @@ namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
   register_blur_commands(registry);
+  register_clipboard_history_commands(registry);
   register_embedding_commands(registry);
   register_input_commands(registry);
   register_inspect_commands(registry);
@@ -29,6 +32,7 @@ void register_all(CommandRegistry& registry) {
   register_snippet_history_commands(registry);
   register_group_commands(registry);
   register_file_commands(registry);
+  register_statistics_commands(registry);
 }
 
 }  // namespace tavrelo::commands

@@ -310,6 +310,7 @@ CREATE INDEX IF NOT EXISTS idx_snippets_list_order ON snippets(enabled, is_favor
 CREATE INDEX IF NOT EXISTS idx_clipboard_content_hash ON clipboard_history(content_hash);
 CREATE INDEX IF NOT EXISTS idx_clipboard_sort_order ON clipboard_history(is_favorite DESC, pinned_order ASC, created_at DESC, id DESC);
 CREATE INDEX IF NOT EXISTS idx_clipboard_created_datetime ON clipboard_history(datetime(created_at));
+CREATE INDEX IF NOT EXISTS idx_clipboard_search_order ON clipboard_history(is_favorite DESC, pinned_order ASC, created_at DESC, id DESC, content);
 CREATE TRIGGER IF NOT EXISTS clipboard_history_delete_tags AFTER DELETE ON clipboard_history
 BEGIN
     DELETE FROM clipboard_entry_tags WHERE entry_id = OLD.id;

@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::string_view kLogTarget = "tavrelo_lib::setup::init";
 constexpr auto kBusyTimeout = std::chrono::seconds(10);
+// Long scans of the shared connection (a clipboard history search reads an index over every
+// entry) read mapped pages instead of copying each one out of the file; only this connection
+// maps the file, and only its own VACUUM ever shrinks it.
+constexpr std::string_view kMainMmapPragma = "PRAGMA mmap_size=268435456";
 
 Status create_dependent_indices(Connection& connection) {
   auto outcome = connection.execute(kDependentIndexScript);
@@ -37,6 +41,7 @@ Result<Connection> open_main_database(const std::filesystem::path& database_path
                            Connection::open(database_path.string(), Connection::Serialisation::by_caller));
   (void)connection.set_busy_timeout(kBusyTimeout);
   (void)connection.execute(kWalSynchronousPragma);
+  (void)connection.execute(kMainMmapPragma);
   return connection;
 }
 

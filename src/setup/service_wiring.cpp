@@ -1,5 +1,7 @@
 #include "setup/service_wiring.h"
 
+#include "clipboard/platform_injector.h"
+#include "clipboard/raw_text_injection.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "platform/data_protection.h"
@@ -52,6 +54,16 @@ class PlatformFolderOpener final : public services::FolderOpener {
   std::shared_ptr<platform::Platform> platform_;
 };
 
+// An injector that keeps the platform it reaches alive for as long as it is held.
+std::shared_ptr<clipboard::Injector> platform_injector(const std::shared_ptr<platform::Platform>& platform) {
+  struct Bound {
+    std::shared_ptr<platform::Platform> platform;
+    std::unique_ptr<clipboard::Injector> injector;
+  };
+  auto bound = std::make_shared<Bound>(Bound{platform, clipboard::make_platform_injector(*platform)});
+  return std::shared_ptr<clipboard::Injector>(bound, bound->injector.get());
+}
+
 }  // namespace
 
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
@@ -61,6 +73,7 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
                             std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders())});
   install_template_services(platform);
   install_inspect_variables();
+  clipboard::set_raw_text_injector(platform_injector(platform));
 }
 
 database::StorageStartupSteps storage_startup_steps() {

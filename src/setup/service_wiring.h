@@ -16,7 +16,8 @@ namespace tavrelo::setup {
 
 // Secret preferences are protected with the platform's data protection; the snippet library opens
 // folders through the platform's opener; template evaluation reads nested snippets, the clipboard
-// and the browser address (template_wiring.h). `platform` is kept alive by the connections.
+// and the browser address (template_wiring.h); the clipboard history types into the focused
+// application through the platform's injector. `platform` is kept alive by the connections.
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform);
 
 // The storage start-up steps that belong to other areas (inline attachment data moves to files).

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "clipboard/history_entry.h"
+#include "utils/result.h"
+
+namespace tavrelo::clipboard {
+
+// Shown in place of a protected value that cannot be opened.
+inline constexpr std::string_view kDecryptionFailed = "[decryption failed]";
+// The export asks for every row.
+inline constexpr std::int64_t kEveryRow = INT64_MAX;
+
+struct HistoryPageQuery {
+  std::optional<ClipboardFilter> filter;
+  std::int64_t limit = 50;  // negative: no limit
+  std::int64_t offset = 0;
+  std::optional<std::string> search;  // a LIKE pattern body: "%" and "_" stay wildcards
+  bool include_images = false;
+  bool decrypt = true;
+};
+
+// The page statement and its parameters (?1, ?2, … in order), built from fixed fragments only.
+struct HistoryStatement {
+  std::string sql;
+  std::vector<std::variant<std::string, std::int64_t>> parameters;
+};
+
+HistoryStatement build_history_statement(const HistoryPageQuery& query);
+
+// One page of the history in statement order, with each entry's tags; protected values opened
+// when `decrypt` is set. Two statements whatever the page size; any error fails the whole call.
+Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query);
+
+// The form every reader but the export uses.
+Result<std::vector<ClipboardEntry>> list_clipboard_history_decrypted(std::optional<ClipboardFilter> filter,
+                                                                     std::int64_t limit, std::int64_t offset,
+                                                                     std::optional<std::string> search,
+                                                                     bool include_images);
+
+}  // namespace tavrelo::clipboard

@@ -1,0 +1,143 @@
+#include "history_fixture.h"
+
+#include "clipboard/history_events.h"
+#include "commands/clipboard_history_commands.h"
+#include "database/blur_list.h"
+#include "database/secret_preferences.h"
+#include "database/shared_connection.h"
+#include "database/storage_init.h"
+#include "database/test_protector.h"
+#include "utils/rfc3339.h"
+
+namespace tavrelo::clipboard::testing {
+
+namespace {
+
+void forget_history_caches() {
+  clear_clipboard_page_cache();
+  invalidate_clipboard_history_cache();
+}
+
+}  // namespace
+
+std::vector<std::string> RecordedEvents::names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, payload] : all()) names.push_back(name);
+  return names;
+}
+
+HistoryTest::HistoryTest() {
+  set_process_clock(clock_);
+  database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
+  auto events = events_;
+  set_clipboard_event_sink(
+      [events](std::string_view event, const Json& payload) { events->record(event, payload); });
+  auto registry = std::make_shared<commands::CommandRegistry>();
+  commands::register_clipboard_history_commands(*registry);
+  router_ = std::make_unique<commands::Router>(std::move(registry), runtime_);
+}
+
+HistoryTest::~HistoryTest() {
+  runtime_.wait_idle();
+  forget_history_caches();
+  database::shared_connection().clear();
+  database::record_database_path(std::nullopt);
+  database::load_blurred_items();
+  database::set_secret_protector(nullptr);
+  set_clipboard_event_sink(nullptr);
+  set_process_clock(std::make_shared<RealClock>());
+}
+
+void HistoryTest::SetUp() {
+  auto report = database::initialize_storage(data_dir_);
+  ASSERT_TRUE(report.database_ready) << report.error.value_or("");
+  forget_history_caches();
+}
+
+std::string HistoryTest::time_ago(std::chrono::seconds ago) const {
+  return format_rfc3339(clock_->now() - ago);
+}
+
+std::int64_t HistoryTest::add(Row row) {
+  if (row.created_at.empty()) row.created_at = format_rfc3339(clock_->now());
+  clock_->advance(std::chrono::seconds(1));
+  auto id = database::shared_connection().with_connection(
+      [&](database::Connection& connection) -> Result<std::int64_t> {
+        TAVRELO_ASSIGN_OR_RETURN(
+            auto insert, connection.prepare(
+                             "INSERT INTO clipboard_history (content, content_type, source_app, created_at, "
+                             "is_favorite, pinned_order, use_count, image_data, content_hash) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'h')"));
+        TAVRELO_TRY(insert.bind_text(1, row.content));
+        TAVRELO_TRY(insert.bind_text(2, row.content_type));
+        TAVRELO_TRY(insert.bind_optional_text(3, row.source_app));
+        TAVRELO_TRY(insert.bind_text(4, row.created_at));
+        TAVRELO_TRY(insert.bind_int64(5, row.is_favorite ? 1 : 0));
+        TAVRELO_TRY(insert.bind_int64(6, row.pinned_order));
+        TAVRELO_TRY(insert.bind_int64(7, row.use_count));
+        TAVRELO_TRY(insert.bind_optional_text(8, row.image_data));
+        TAVRELO_TRY(insert.run());
+        const std::int64_t id = sqlite3_last_insert_rowid(connection.handle());
+        for (const auto& tag : row.tags) {
+          TAVRELO_ASSIGN_OR_RETURN(
+              auto tagging,
+              connection.prepare("INSERT INTO clipboard_entry_tags (entry_id, tag) VALUES (?1, ?2)"));
+          TAVRELO_TRY(tagging.bind_int64(1, id));
+          TAVRELO_TRY(tagging.bind_text(2, tag));
+          TAVRELO_TRY(tagging.run());
+        }
+        return id;
+      });
+  EXPECT_TRUE(id.ok()) << id.error_text();
+  return id.ok() ? *id : -1;
+}
+
+Result<Json> HistoryTest::call(const std::string& command, Json args) {
+  return router_->invoke_and_wait({"main", command, std::move(args)});
+}
+
+Json HistoryTest::ok(const std::string& command, Json args) {
+  auto result = call(command, std::move(args));
+  EXPECT_TRUE(result.ok()) << command << ": " << (result.ok() ? "" : result.error_text());
+  return result.ok() ? *result : Json();
+}
+
+void HistoryTest::exec(std::string_view sql) {
+  auto done = database::shared_connection().with_connection(
+      [sql](database::Connection& c) { return c.execute(sql); });
+  ASSERT_TRUE(done.ok()) << done.error_text();
+}
+
+std::vector<std::string> HistoryTest::column(std::string_view sql) {
+  auto rows = database::shared_connection().with_connection(
+      [sql](database::Connection& connection) -> Result<std::vector<std::string>> {
+        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
+        std::vector<std::string> values;
+        for (;;) {
+          TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+          if (!has_row) return values;
+          values.push_back(statement.column_text(0));
+        }
+      });
+  EXPECT_TRUE(rows.ok()) << rows.error_text();
+  return rows.ok() ? *rows : std::vector<std::string>{};
+}
+
+std::int64_t HistoryTest::count(std::string_view sql) {
+  const auto values = column(sql);
+  return values.empty() ? -1 : std::stoll(values.front());
+}
+
+std::vector<std::int64_t> HistoryTest::ids(const std::vector<ClipboardEntry>& entries) {
+  std::vector<std::int64_t> ids;
+  for (const auto& entry : entries) ids.push_back(entry.id);
+  return ids;
+}
+
+std::vector<std::int64_t> HistoryTest::ids(const Json& entries) {
+  std::vector<std::int64_t> ids;
+  for (const auto& entry : entries) ids.push_back(entry.at("id").get<std::int64_t>());
+  return ids;
+}
+
+}  // namespace tavrelo::clipboard::testing
