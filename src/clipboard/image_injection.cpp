@@ -1,0 +1,123 @@
+#include "clipboard/image_injection.h"
+
+#include "clipboard/clipboard_payloads.h"
+#include "clipboard/injection_active.h"
+#include "clipboard/saved_clipboard.h"
+#include "clipboard/temp_files.h"
+#include "clipboard/text_injection.h"
+#include "platform/clipboard_formats.h"
+#include "platform/image_codec.h"
+#include "platform/unicode.h"
+#include "utils/base64.h"
+#include "utils/log.h"
+
+namespace tavrelo::clipboard {
+
+namespace {
+
+namespace vk = platform::vk;
+using std::chrono::milliseconds;
+
+constexpr std::string_view kImageTarget = "tavrelo_lib::clipboard::inject_image";
+constexpr std::string_view kFileTarget = "tavrelo_lib::clipboard::inject_file";
+constexpr std::string_view kBundleTarget = "tavrelo_lib::clipboard::win32_clipboard";
+constexpr int kImageWriteAttempts = 3;
+
+// A terminal cannot paste an image: it gets the path of a temporary copy typed instead. False
+// when the copy could not be written; the image is then pasted as for any application.
+bool inject_image_path(InjectionContext& context, std::string_view image) {
+  auto file = write_temp_file_from_base64(context.folders, temp_image_file_name(image), base64_part(image));
+  if (!file.ok()) return false;
+  const std::string path = terminal_path_text(file->string(), false);
+  log::info(kImageTarget, "[INJECT_IMAGE] Target is CLI / terminal app, injecting image path: " + path);
+  inject_text(context, path);
+  return true;
+}
+
+void paste_with_modifiers_restored(KeySender& keys) {
+  const auto released = keys.release_held_modifiers();
+  keys.press_two_key_chord(vk::kLeftControl, vk::letter('V'));
+  keys.press_keys_down(released);
+}
+
+}  // namespace
+
+void inject_image(InjectionContext& context, std::string_view image) {
+  InjectionActiveScope active;
+  if (context.foreground.foreground_is_terminal() && inject_image_path(context, image)) return;
+
+  auto bytes = base64_decode(base64_part(image));
+  if (!bytes.ok()) {
+    log::error(kImageTarget, "Failed to decode base64 image e=" + bytes.error_text());
+    return;
+  }
+  auto decoded = platform::decode_image(*bytes);
+  if (!decoded.ok()) {
+    log::error(kImageTarget, "Failed to load image from memory e=" + decoded.error_text());
+    return;
+  }
+  KeySender& keys = context.keys;
+  const SavedClipboard saved = save_text_and_image(context.clipboard);
+  if (!write_image_with_retry(context.clipboard, keys, *decoded, kImageWriteAttempts)) {
+    log::error(kImageTarget, "Failed to set clipboard image after retries");
+    return;
+  }
+  keys.wait(milliseconds(10));
+  paste_with_modifiers_restored(keys);
+  keys.wait(context.restore_delay());
+  restore_image_or_text(context.clipboard, keys, saved);
+}
+
+void inject_text_and_image(InjectionContext& context, std::string_view text, std::string_view image) {
+  inject_text(context, text);
+  context.keys.wait(milliseconds(150));
+  inject_image(context, image);
+}
+
+void inject_file(InjectionContext& context, std::string_view path) {
+  const std::string path_text = windows_path_text(path);
+  if (context.foreground.foreground_is_terminal()) {
+    const std::string quoted = terminal_path_text(path_text, true);
+    // The path is the user's data: the log gets its length only.
+    log::info(kFileTarget, "[INJECT_FILE] Target is CLI / terminal app, injecting quoted path: (" +
+                               std::to_string(quoted.size()) + " bytes)");
+    inject_text(context, quoted);
+    return;
+  }
+  platform::Bytes drop = build_file_drop(platform::utf8_to_utf16(path_text));
+  InjectionActiveScope active;
+  KeySender& keys = context.keys;
+  const SavedClipboard saved = save_text_and_image(context.clipboard);
+  {
+    auto session = context.clipboard.open(0);
+    if (!session.ok()) {
+      log::error(kFileTarget, "Failed to open clipboard for file drop");
+      return;
+    }
+    (void)(*session)->empty();
+    (void)(*session)->set(platform::clipboard_format::kFileDrop, std::move(drop));
+    (*session)->close();
+  }
+  keys.wait(milliseconds(50));
+  const auto released = keys.release_held_modifiers();
+  keys.send_paste_keys(milliseconds(5));
+  keys.press_keys_down(released);
+  keys.wait(context.restore_delay());
+  restore_image_or_text(context.clipboard, keys, saved);
+}
+
+void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::optional<std::string>& text,
+                                    const platform::RgbaImage& image) {
+  platform::Bytes dib = build_dib24(image);
+  auto session = clipboard.open(0);
+  if (!session.ok()) {
+    log::warn(kBundleTarget, "[CLIPBOARD] copy_image_bundle_to_clipboard: OpenClipboard failed");
+    return;
+  }
+  (void)(*session)->empty();
+  if (text) (void)(*session)->set(platform::clipboard_format::kUnicodeText, platform::encode_unicode_text(*text));
+  (void)(*session)->set(platform::clipboard_format::kDib, std::move(dib));
+  (*session)->close();
+}
+
+}  // namespace tavrelo::clipboard

@@ -1,0 +1,54 @@
+#include "clipboard/platform_injector.h"
+
+#include "clipboard/image_injection.h"
+#include "clipboard/injection_context.h"
+#include "clipboard/key_operations.h"
+#include "clipboard/text_injection.h"
+
+namespace tavrelo::clipboard {
+
+namespace {
+
+class PlatformInjector final : public Injector {
+ public:
+  PlatformInjector(platform::Platform& platform, PlatformInjectorOptions options)
+      : keys_(platform.injection(), platform.keyboard(), std::move(options.clock)),
+        foreground_(options.foreground ? std::move(options.foreground)
+                                       : std::make_shared<services::ForegroundApps>(platform.windows())),
+        context_{platform.clipboard(), platform.automation(), platform.known_folders(), keys_, *foreground_} {}
+
+  void erase_typed_chars(std::size_t count) override { clipboard::erase_typed_chars(keys_, count); }
+  void inject_text(std::string_view text) override { clipboard::inject_text(context_, text); }
+  void inject_image(std::string_view image) override { clipboard::inject_image(context_, image); }
+  void inject_text_and_image(std::string_view text, std::string_view image) override {
+    clipboard::inject_text_and_image(context_, text, image);
+  }
+  void inject_text_with_caret(std::string_view text, std::int32_t caret_offset) override {
+    clipboard::inject_text_with_caret(context_, text, caret_offset);
+  }
+  void inject_file(std::string_view path) override { clipboard::inject_file(context_, path); }
+  void inject_html(std::string_view html) override { clipboard::inject_html(context_, html); }
+  void press_key(Key key) override { clipboard::press_key(keys_, key); }
+  void press_chord(std::span<const Key> modifiers, Key key) override {
+    clipboard::press_chord(keys_, modifiers, key);
+  }
+  void move_caret_left(std::size_t count) override { clipboard::move_caret_left(keys_, count); }
+  void move_caret_right(std::size_t count) override { clipboard::move_caret_right(keys_, count); }
+  bool move_caret_by_automation(std::int32_t offset) override {
+    return clipboard::move_caret_by_automation(context_, offset);
+  }
+  void send_copy_chord() override { keys_.send_copy_chord(); }
+
+ private:
+  KeySender keys_;
+  std::shared_ptr<services::ForegroundApps> foreground_;
+  InjectionContext context_;
+};
+
+}  // namespace
+
+std::unique_ptr<Injector> make_platform_injector(platform::Platform& platform, PlatformInjectorOptions options) {
+  return std::make_unique<PlatformInjector>(platform, std::move(options));
+}
+
+}  // namespace tavrelo::clipboard

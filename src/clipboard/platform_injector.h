@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "clipboard/injector.h"
+#include "clipboard/key_sender.h"
+#include "platform/platform.h"
+#include "services/foreground/foreground_apps.h"
+#include "utils/clock.h"
+
+namespace tavrelo::clipboard {
+
+struct PlatformInjectorOptions {
+  std::shared_ptr<Clock> clock = process_clock_handle();
+  // Tells whether the foreground application is a terminal; one over the platform's windows
+  // when not given.
+  std::shared_ptr<services::ForegroundApps> foreground;
+};
+
+// The injector that reaches the foreground application through the platform: keys through its
+// input injection, pastes through its clipboard. The platform must outlive it.
+std::unique_ptr<Injector> make_platform_injector(platform::Platform& platform, PlatformInjectorOptions options = {});
+
+}  // namespace tavrelo::clipboard
