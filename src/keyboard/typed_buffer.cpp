@@ -92,51 +92,56 @@ std::optional<std::string> TypedBuffer::claim(const BufferSnapshot& snapshot) {
   return typed_ahead;
 }
 
-HoldRelease TypedBuffer::release(std::string_view retype) {
+void TypedBuffer::end_claim(std::string_view retype) {
   std::lock_guard lock(mutex_);
-  HoldRelease out;
   if (claims_ > 0) --claims_;
-  if (!retype.empty()) {
-    auto records = unicode_records(retype);
-    replay_pending_ += count_key_downs(records);
-    out.replay = std::move(records);
-    apply_locked(KeyEffect{KeyEffect::Kind::append, std::string(retype)}, out);
+  // Typed again one character at a time, ahead of the keys held since.
+  std::vector<HeldKey> again;
+  for (char32_t ch : platform::utf8_to_utf32(retype)) {
+    HeldKey key;
+    utf8::append(key.effect.text, ch);
+    key.replay = unicode_records(key.effect.text);
+    again.push_back(std::move(key));
   }
-  if (claims_ > 0) return out;
-  return flush_held_locked(std::move(out));
+  held_.insert(held_.begin(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
 }
 
-HoldRelease TypedBuffer::release_pending() {
+bool TypedBuffer::begin_replay() {
   std::lock_guard lock(mutex_);
-  if (claims_ > 0 || replay_pending_ > 0) return {};
-  return flush_held_locked({});
+  if (replaying_) return false;
+  replaying_ = true;
+  return true;
 }
 
-HoldRelease TypedBuffer::flush_held_locked(HoldRelease out) {
-  for (HeldKey& key : held_) {
-    replay_pending_ += count_key_downs(key.replay);
-    out.replay.insert(out.replay.end(), key.replay.begin(), key.replay.end());
-    apply_locked(key.effect, out);
+std::optional<ReplayStep> TypedBuffer::next_replay_step() {
+  std::lock_guard lock(mutex_);
+  if (claims_ > 0 || held_.empty()) {
+    replaying_ = false;
+    return std::nullopt;
   }
-  held_.clear();
-  return out;
+  HeldKey key = std::move(held_.front());
+  held_.pop_front();
+  ReplayStep step;
+  replay_pending_ += count_key_downs(key.replay);
+  step.records = std::move(key.replay);
+  apply_locked(key.effect, step);
+  return step;
 }
 
-void TypedBuffer::apply_locked(const KeyEffect& effect, HoldRelease& out) {
+void TypedBuffer::apply_locked(const KeyEffect& effect, ReplayStep& out) {
   switch (effect.kind) {
     case KeyEffect::Kind::append:
+      if (effect.text.empty()) break;
       grow_locked(effect.text);
       out.snapshot = snapshot_locked();
       break;
     case KeyEffect::Kind::backspace:
       ++epoch_;
       text_.erase(last_chars_offset(text_, 1));
-      out.snapshot.reset();
       break;
     case KeyEffect::Kind::reset:
       ++epoch_;
-      if (!text_.empty()) out.discarded.push_back(std::exchange(text_, {}));
-      out.snapshot.reset();
+      if (!text_.empty()) out.discarded = std::exchange(text_, {});
       break;
   }
 }
@@ -171,7 +176,7 @@ bool TypedBuffer::take_held_key_up(platform::VirtualKey vk) {
 
 bool TypedBuffer::needs_replay_round() const {
   std::lock_guard lock(mutex_);
-  return claims_ == 0 && replay_pending_ == 0 && !held_.empty();
+  return claims_ == 0 && replay_pending_ == 0 && !replaying_ && !held_.empty();
 }
 
 }  // namespace tavrelo::keyboard

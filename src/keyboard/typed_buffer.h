@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -36,12 +37,12 @@ struct HeldKey {
   KeyEffect effect;
 };
 
-// What ending a hold hands back: records to send (user keys and characters typed ahead, in
-// order), the buffer snapshot when characters were added, and texts the buffer discarded.
-struct HoldRelease {
-  std::vector<platform::InputRecord> replay;
+// One replayed key: the records to send, the buffer snapshot when it added characters, and a
+// text the buffer discarded (Enter, a navigation key, a chord).
+struct ReplayStep {
+  std::vector<platform::InputRecord> records;
   std::optional<BufferSnapshot> snapshot;
-  std::vector<std::string> discarded;
+  std::optional<std::string> discarded;
 };
 
 // The rolling buffer of what the user typed last, at most 200 bytes of UTF-8 cut at character
@@ -72,13 +73,18 @@ class TypedBuffer {
   // is held.
   std::optional<std::string> claim(const BufferSnapshot& snapshot);
   // Ends one claim. `retype` (the claim's typed-ahead characters when the expansion erased them,
-  // else empty) is replayed first; the held keys follow once no claim is left.
-  HoldRelease release(std::string_view retype);
-  // Replays keys held while the previous replay was still on its way.
-  HoldRelease release_pending();
+  // else empty) goes before the held keys.
+  void end_claim(std::string_view retype);
+  // Replaying is one caller's job at a time: false while another replays.
+  bool begin_replay();
+  // The next held key, applied to the buffer. None (and the replay ends) once no key is held or
+  // a new claim holds them for its own expansion. Each step is sent and matched before the
+  // next, so a keyword completed among the held keys expands in turn.
+  std::optional<ReplayStep> next_replay_step();
 
   // --- the keyboard procedure's side
-  // True while keys are held: a claim is open or its replay has not passed yet.
+  // True while keys are held: a claim is open, keys wait for replay, or replayed keys have not
+  // passed yet.
   bool holding() const;
   // False (nothing kept) when not holding or the hold is full.
   bool hold(HeldKey key);
@@ -86,15 +92,14 @@ class TypedBuffer {
   bool consume_replayed();
   // A key-up whose key-down was held: swallowed with it.
   bool take_held_key_up(platform::VirtualKey vk);
-  // Keys are waiting that no release will replay (they arrived during the last replay).
+  // Keys are waiting that no running replay will send (they arrived as the last one ended).
   bool needs_replay_round() const;
 
  private:
   BufferSnapshot snapshot_locked() const;
   void grow_locked(std::string_view chars);
-  void apply_locked(const KeyEffect& effect, HoldRelease& out);
-  HoldRelease flush_held_locked(HoldRelease out);
-  bool holding_locked() const { return claims_ > 0 || replay_pending_ > 0; }
+  void apply_locked(const KeyEffect& effect, ReplayStep& out);
+  bool holding_locked() const { return claims_ > 0 || replay_pending_ > 0 || !held_.empty(); }
 
   mutable std::mutex mutex_;
   std::string text_;
@@ -102,7 +107,8 @@ class TypedBuffer {
   std::uint64_t epoch_ = 0;
   std::uint32_t claims_ = 0;
   std::uint64_t replay_pending_ = 0;
-  std::vector<HeldKey> held_;
+  bool replaying_ = false;
+  std::deque<HeldKey> held_;
   std::multiset<platform::VirtualKey> held_down_;
 };
 
