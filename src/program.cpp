@@ -13,6 +13,7 @@
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "embedded_page_source.h"
+#include "engine/typing_system.h"
 #include "host/host.h"
 #include "logging/startup.h"
 #include "platform/platform.h"
@@ -102,6 +103,9 @@ int run_program(const ProgramSettings& settings) {
   const database::UsageWriters usage_writers(database::recorded_database_path());
   const database::AnalyticsWriter analytics_writer;
   runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+  // Typing triggers: the hook thread, the trigger worker and the expansions.
+  engine::TypingSystem typing(desktop);
+  typing.start();
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
@@ -129,6 +133,7 @@ int run_program(const ProgramSettings& settings) {
 
   auto quitter = quit_on_termination(host);
   host.run();
+  typing.stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
   host.stop();
   return 0;

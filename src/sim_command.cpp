@@ -3,14 +3,24 @@
 #include <istream>
 #include <ostream>
 
+#include "database/analytics/analytics_writer.h"
+#include "database/history/usage_writers.h"
+#include "database/shared_connection.h"
+#include "database/storage_init.h"
+#include "engine/typing_system.h"
+#include "logging/startup.h"
 #include "platform/platform.h"
-#include "program.h"
 #include "platform/sim/script_runner.h"
+#include "program.h"
+#include "setup/service_wiring.h"
 
 namespace tavrelo::app {
 
 namespace {
 constexpr int kFailed = 1;
+// How long the end of a script waits for expansions still in flight.
+constexpr std::chrono::seconds kSettleLimit{10};
+constexpr std::chrono::seconds kStopLimit{2};
 }  // namespace
 
 int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std::istream& script,
@@ -20,7 +30,17 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
     err << platform.error_text() << '\n';
     return kFailed;
   }
-  auto outcome = platform::sim::run_script(script, *(*platform)->sim());
+  const auto logger = log::open_file_logging(data_folder / kLogsFolder);
+  database::initialize_storage(data_folder, setup::storage_startup_steps());
+  const database::UsageWriters usage_writers(database::recorded_database_path());
+  const database::AnalyticsWriter analytics_writer;
+  engine::TypingSystem typing(*platform);
+  typing.start();
+
+  platform::sim::ScriptOptions options;
+  options.settle_program = [&typing] { typing.wait_idle(kSettleLimit); };
+  auto outcome = platform::sim::run_script(script, *(*platform)->sim(), options);
+  typing.stop(kStopLimit);
   if (!outcome) {
     err << outcome.error_text() << '\n';
     return kFailed;

@@ -42,9 +42,16 @@ KeyboardListener::~KeyboardListener() {
 void KeyboardListener::start() {
   platform_->system().set_execution_state(platform::execution_state::kContinuous |
                                           platform::execution_state::kSystemRequired);
-  std::lock_guard lock(thread_mutex_);
-  if (state_->listener_running->exchange(true)) return;
-  start_hook_thread_locked();
+  {
+    std::lock_guard lock(thread_mutex_);
+    if (state_->listener_running->exchange(true)) return;
+    start_hook_thread_locked();
+  }
+  // Keys typed from now on must meet the hooks: wait until they are installed or the thread gave up.
+  for (auto waited = 0ms; waited < kStopWait; waited += 1ms) {
+    if (hook_globals().keyboard_hook.load() != 0 || !state_->listener_running->load()) break;
+    std::this_thread::sleep_for(1ms);
+  }
 }
 
 void KeyboardListener::start_hook_thread_locked() {
