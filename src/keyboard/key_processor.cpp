@@ -123,7 +123,7 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
   if (!event.is_down()) return buffer.take_held_key_up(event.vk) ? HookVerdict::swallow : HookVerdict::pass;
   // Escape cancels a running AI expansion, which runs with the listener disarmed.
   if (event.vk == vk::kEscape) ai_injection_cancel().store(true);
-  if (event.injected() && buffer.consume_replayed()) {
+  if (event.injected() && event.extra_info == kReplayMark && buffer.consume_replayed()) {
     if (buffer.needs_replay_round() && observers_.schedule_replay) observers_.schedule_replay();
     return HookVerdict::pass;
   }

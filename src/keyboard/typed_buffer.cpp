@@ -124,6 +124,7 @@ std::optional<ReplayStep> TypedBuffer::next_replay_step() {
   ReplayStep step;
   replay_pending_ += count_key_downs(key.replay);
   step.records = std::move(key.replay);
+  for (auto& record : step.records) record.extra_info = kReplayMark;
   apply_locked(key.effect, step);
   return step;
 }

@@ -88,7 +88,7 @@ class TypedBuffer {
   bool holding() const;
   // False (nothing kept) when not holding or the hold is full.
   bool hold(HeldKey key);
-  // An injected key-down that is one of the replayed keys: counted off, true.
+  // A key-down carrying kReplayMark: counted off.
   bool consume_replayed();
   // A key-up whose key-down was held: swallowed with it.
   bool take_held_key_up(platform::VirtualKey vk);
@@ -111,6 +111,10 @@ class TypedBuffer {
   std::deque<HeldKey> held_;
   std::multiset<platform::VirtualKey> held_down_;
 };
+
+// Marks the records of replayed keys, so that the keyboard procedure can tell them from the
+// expansion's own input still on its way.
+inline constexpr std::uint64_t kReplayMark = 0x54415652'45504C59ull;
 
 // Records that type `text` as Unicode key events (two per UTF-16 unit, surrogate pairs in order).
 std::vector<platform::InputRecord> unicode_records(std::string_view text);
