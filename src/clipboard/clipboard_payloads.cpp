@@ -41,10 +41,10 @@ std::string build_cf_html(std::string_view fragment) {
   wrapped.reserve(kDocumentStart.size() + fragment.size() + kDocumentEnd.size());
   wrapped.append(kDocumentStart).append(fragment).append(kDocumentEnd);
   const std::size_t end_html = kCfHtmlHeaderSize + wrapped.size();
-  std::string payload = "Version:0.8\r\nStartHTML:" + eight_digits(kCfHtmlHeaderSize) + "\r\nEndHTML:" +
-                        eight_digits(end_html) + "\r\nStartFragment:" +
-                        eight_digits(kCfHtmlHeaderSize + kDocumentStart.size()) + "\r\nEndFragment:" +
-                        eight_digits(end_html - kDocumentEnd.size()) + "\r\n";
+  std::string payload = "Version:0.8\r\nStartHTML:" + eight_digits(kCfHtmlHeaderSize) +
+                        "\r\nEndHTML:" + eight_digits(end_html) +
+                        "\r\nStartFragment:" + eight_digits(kCfHtmlHeaderSize + kDocumentStart.size()) +
+                        "\r\nEndFragment:" + eight_digits(end_html - kDocumentEnd.size()) + "\r\n";
   payload += wrapped;
   return payload;
 }
@@ -67,9 +67,9 @@ platform::Bytes build_dib24(const platform::RgbaImage& rgba) {
   put_u32(out, kInfoHeaderSize);
   put_i32(out, static_cast<std::int32_t>(width));
   put_i32(out, static_cast<std::int32_t>(rows));  // positive: rows stored bottom-up
-  put_u16(out, 1);   // planes
-  put_u16(out, 24);  // bits per pixel
-  put_u32(out, 0);   // uncompressed
+  put_u16(out, 1);                                // planes
+  put_u16(out, 24);                               // bits per pixel
+  put_u32(out, 0);                                // uncompressed
   put_u32(out, rows * stride);
   put_i32(out, kPixelsPerMetre);
   put_i32(out, kPixelsPerMetre);
@@ -77,7 +77,8 @@ platform::Bytes build_dib24(const platform::RgbaImage& rgba) {
   put_u32(out, 0);  // important colours
   for (std::uint32_t row = rows; row-- > 0;) {
     const std::uint8_t* pixel = rgba.pixels.data() + row * source_stride;
-    for (std::uint32_t x = 0; x < width; ++x, pixel += 4) out.insert(out.end(), {pixel[2], pixel[1], pixel[0]});
+    for (std::uint32_t x = 0; x < width; ++x, pixel += 4)
+      out.insert(out.end(), {pixel[2], pixel[1], pixel[0]});
     out.resize(out.size() + (stride - width * 3), 0);
   }
   return out;

@@ -1,7 +1,7 @@
 #include "clipboard/image_injection.h"
 
+#include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_payloads.h"
-#include "clipboard/injection_active.h"
 #include "clipboard/saved_clipboard.h"
 #include "clipboard/temp_files.h"
 #include "clipboard/text_injection.h"
@@ -43,7 +43,7 @@ void paste_with_modifiers_restored(KeySender& keys) {
 }  // namespace
 
 void inject_image(InjectionContext& context, std::string_view image) {
-  InjectionActiveScope active;
+  ScopedCaptureFlag active(injection_active());
   if (context.foreground.foreground_is_terminal() && inject_image_path(context, image)) return;
 
   auto bytes = base64_decode(base64_part(image));
@@ -85,7 +85,7 @@ void inject_file(InjectionContext& context, std::string_view path) {
     return;
   }
   platform::Bytes drop = build_file_drop(platform::utf8_to_utf16(path_text));
-  InjectionActiveScope active;
+  ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
   const SavedClipboard saved = save_text_and_image(context.clipboard);
   {
@@ -98,6 +98,7 @@ void inject_file(InjectionContext& context, std::string_view path) {
     (void)(*session)->set(platform::clipboard_format::kFileDrop, std::move(drop));
     (*session)->close();
   }
+  note_own_write(context.clipboard);
   keys.wait(milliseconds(50));
   const auto released = keys.release_held_modifiers();
   keys.send_paste_keys(milliseconds(5));
@@ -115,9 +116,11 @@ void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::o
     return;
   }
   (void)(*session)->empty();
-  if (text) (void)(*session)->set(platform::clipboard_format::kUnicodeText, platform::encode_unicode_text(*text));
+  if (text)
+    (void)(*session)->set(platform::clipboard_format::kUnicodeText, platform::encode_unicode_text(*text));
   (void)(*session)->set(platform::clipboard_format::kDib, std::move(dib));
   (*session)->close();
+  note_own_write(clipboard);
 }
 
 }  // namespace tavrelo::clipboard

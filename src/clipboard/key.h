@@ -19,8 +19,9 @@ bool is_extended_key(platform::VirtualKey key);
 
 // The side-specific modifiers, in the order they are checked and released.
 inline constexpr std::array<platform::VirtualKey, 8> kSideModifiers = {
-    platform::vk::kLeftShift,   platform::vk::kRightShift, platform::vk::kLeftControl, platform::vk::kRightControl,
-    platform::vk::kLeftAlt,     platform::vk::kRightAlt,   platform::vk::kLeftWin,     platform::vk::kRightWin,
+    platform::vk::kLeftShift,    platform::vk::kRightShift, platform::vk::kLeftControl,
+    platform::vk::kRightControl, platform::vk::kLeftAlt,    platform::vk::kRightAlt,
+    platform::vk::kLeftWin,      platform::vk::kRightWin,
 };
 
 }  // namespace tavrelo::clipboard

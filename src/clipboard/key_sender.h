@@ -19,7 +19,8 @@ namespace tavrelo::clipboard {
 // serves any number of threads; input of concurrent calls may interleave.
 class KeySender {
  public:
-  KeySender(platform::InputInjection& injection, platform::KeyboardLayout& keyboard, std::shared_ptr<Clock> clock);
+  KeySender(platform::InputInjection& injection, platform::KeyboardLayout& keyboard,
+            std::shared_ptr<Clock> clock);
 
   // --- one injection call each
   void send_key_down(platform::VirtualKey key);

@@ -15,7 +15,8 @@ class PlatformInjector final : public Injector {
       : keys_(platform.injection(), platform.keyboard(), std::move(options.clock)),
         foreground_(options.foreground ? std::move(options.foreground)
                                        : std::make_shared<services::ForegroundApps>(platform.windows())),
-        context_{platform.clipboard(), platform.automation(), platform.known_folders(), keys_, *foreground_} {}
+        context_{platform.clipboard(), platform.automation(), platform.known_folders(), keys_, *foreground_} {
+  }
 
   void erase_typed_chars(std::size_t count) override { clipboard::erase_typed_chars(keys_, count); }
   void inject_text(std::string_view text) override { clipboard::inject_text(context_, text); }
@@ -47,7 +48,8 @@ class PlatformInjector final : public Injector {
 
 }  // namespace
 
-std::unique_ptr<Injector> make_platform_injector(platform::Platform& platform, PlatformInjectorOptions options) {
+std::unique_ptr<Injector> make_platform_injector(platform::Platform& platform,
+                                                 PlatformInjectorOptions options) {
   return std::make_unique<PlatformInjector>(platform, std::move(options));
 }
 

@@ -19,6 +19,7 @@ struct PlatformInjectorOptions {
 
 // The injector that reaches the foreground application through the platform: keys through its
 // input injection, pastes through its clipboard. The platform must outlive it.
-std::unique_ptr<Injector> make_platform_injector(platform::Platform& platform, PlatformInjectorOptions options = {});
+std::unique_ptr<Injector> make_platform_injector(platform::Platform& platform,
+                                                 PlatformInjectorOptions options = {});
 
 }  // namespace tavrelo::clipboard

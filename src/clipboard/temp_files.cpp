@@ -34,7 +34,8 @@ Result<std::filesystem::path> injection_temp_folder(platform::KnownFolders& fold
   return temp / kTempFolderName;
 }
 
-Result<std::filesystem::path> write_temp_file_from_base64(platform::KnownFolders& folders, std::string_view file_name,
+Result<std::filesystem::path> write_temp_file_from_base64(platform::KnownFolders& folders,
+                                                          std::string_view file_name,
                                                           std::string_view base64) {
   auto bytes = base64_decode(base64);
   if (!bytes.ok()) return Error("Failed to decode base64 file data: " + bytes.error_text());
@@ -45,7 +46,8 @@ Result<std::filesystem::path> write_temp_file_from_base64(platform::KnownFolders
   if (error) return Error("Failed to create temp directory: " + error.message());
   // The name comes from snippet data: it must not lead out of the folder.
   if (!is_plain_file_name(file_name)) return Error("Failed to write temp file: invalid file name");
-  const std::filesystem::path path = *folder / std::filesystem::path(std::u8string(file_name.begin(), file_name.end()));
+  const std::filesystem::path path =
+      *folder / std::filesystem::path(std::u8string(file_name.begin(), file_name.end()));
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
   out.close();

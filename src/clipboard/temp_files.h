@@ -17,7 +17,8 @@ Result<std::filesystem::path> injection_temp_folder(platform::KnownFolders& fold
 // when missing). Errors: "Failed to decode base64 file data: …", "Failed to create temp
 // directory: …", "Failed to write temp file: …". A name that is not one plain path component
 // is refused as a write failure.
-Result<std::filesystem::path> write_temp_file_from_base64(platform::KnownFolders& folders, std::string_view file_name,
+Result<std::filesystem::path> write_temp_file_from_base64(platform::KnownFolders& folders,
+                                                          std::string_view file_name,
                                                           std::string_view base64);
 
 // Of an image argument: everything after the first comma, the whole text without one.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_payloads.h"
 #include "clipboard/key_operations.h"
-#include "clipboard/injection_active.h"
 #include "clipboard/saved_clipboard.h"
 #include "platform/clipboard_access.h"
 #include "utils/log.h"
@@ -28,7 +28,10 @@ constexpr milliseconds kReadRetryDelay{25};
 bool write_text_with_backoff(InjectionContext& context, std::string_view text) {
   milliseconds backoff = kFirstBackoff;
   for (int attempt = 0; attempt < kTextWriteAttempts; ++attempt) {
-    if (platform::write_clipboard_text(context.clipboard, text).ok()) return true;
+    if (platform::write_clipboard_text(context.clipboard, text).ok()) {
+      note_own_write(context.clipboard);
+      return true;
+    }
     context.keys.wait(backoff);
     backoff = std::min(backoff * 2, kMaxBackoff);
   }
@@ -48,7 +51,8 @@ std::size_t white_space_length_at(std::string_view text, std::size_t pos) {
   const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
   if (length == 0 || pos + length > text.size()) return 0;
   char32_t ch = length == 1 ? byte : byte & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
+  for (std::size_t i = 1; i < length; ++i)
+    ch = (ch << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
   return is_white_space(ch) ? length : 0;
 }
 
@@ -72,7 +76,7 @@ std::string_view trim_white_space(std::string_view text) {
 }
 
 void inject_text(InjectionContext& context, std::string_view text) {
-  InjectionActiveScope active;
+  ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
   const std::optional<std::string> saved = read_text_or_none(context.clipboard);
 
@@ -105,7 +109,7 @@ void inject_html(InjectionContext& context, std::string_view html) {
   }
   const std::string payload = build_cf_html(fragment);
 
-  InjectionActiveScope active;
+  ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
   const SavedClipboard saved = save_text_and_image(context.clipboard);
   {
@@ -120,6 +124,7 @@ void inject_html(InjectionContext& context, std::string_view html) {
     (void)(*session)->set(*format, std::move(data));
     (*session)->close();
   }
+  note_own_write(context.clipboard);
 
   keys.wait(milliseconds(10));
   const auto released = keys.release_held_modifiers();
@@ -139,7 +144,8 @@ void inject_text_with_caret(InjectionContext& context, std::string_view text, st
 bool move_caret_by_automation(InjectionContext& context, std::int32_t offset) {
   if (offset == 0) return true;
   // Terminals get arrow keys: their text automation moves a caret the shell does not follow.
-  const std::string exe = context.foreground.process_path(context.foreground.foreground_window()).value_or("");
+  const std::string exe =
+      context.foreground.process_path(context.foreground.foreground_window()).value_or("");
   if (services::is_terminal_app(exe)) return false;
   return context.automation.move_caret(offset);
 }

@@ -308,6 +308,7 @@ CREATE INDEX IF NOT EXISTS idx_tts_history_voice ON tts_history(voice_id);
 const std::string_view kDependentIndexScript = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_clipboard_content_hash ON clipboard_history(content_hash);
 CREATE INDEX IF NOT EXISTS idx_clipboard_sort_order ON clipboard_history(is_favorite DESC, pinned_order ASC, created_at DESC, id DESC);
+CREATE INDEX IF NOT EXISTS idx_clipboard_created_datetime ON clipboard_history(datetime(created_at));
 )SQL";
 
 }  // namespace tavrelo::database

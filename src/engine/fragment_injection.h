@@ -34,6 +34,7 @@ struct FragmentTargets {
 // Injects evaluated text fragment by fragment (text, keys, delays, shortcuts, AI completions),
 // then moves the caret when `caret_offset` is present and not 0. Returns the text that was
 // injected: every text fragment and every AI answer actually typed. Never fails.
-std::string inject_fragments(std::string_view text, std::optional<std::int32_t> caret_offset, FragmentTargets targets);
+std::string inject_fragments(std::string_view text, std::optional<std::int32_t> caret_offset,
+                             FragmentTargets targets);
 
 }  // namespace tavrelo::engine

@@ -20,13 +20,41 @@ Lines concat(Lines head, const Lines& tail) {
 
 TEST(KeyCodes, EveryKeyNameMapsToItsVirtualKey) {
   const std::vector<std::pair<std::string, platform::VirtualKey>> table = {
-      {"space", 32},       {"tab", 9},          {"enter", 13},    {"insert", 45},    {"delete", 46},
-      {"home", 36},        {"end", 35},         {"pageup", 33},   {"pagedown", 34},  {"up", 38},
-      {"down", 40},        {"left", 37},        {"right", 39},    {"escape", 27},    {"esc", 27},
-      {"printscreen", 44}, {"print_screen", 44}, {"pause", 19},   {"numlock", 144},  {"num_lock", 144},
-      {"backspace", 8},    {"windows", 91},     {"win", 91},      {"meta", 91},      {"control", 162},
-      {"ctrl", 162},       {"alt", 164},        {"shift", 160},   {"f1", 112},       {"f12", 123},
-      {"a", 65},           {"z", 90},           {"0", 48},        {"9", 57},         {"F5", 116},
+      {"space", 32},
+      {"tab", 9},
+      {"enter", 13},
+      {"insert", 45},
+      {"delete", 46},
+      {"home", 36},
+      {"end", 35},
+      {"pageup", 33},
+      {"pagedown", 34},
+      {"up", 38},
+      {"down", 40},
+      {"left", 37},
+      {"right", 39},
+      {"escape", 27},
+      {"esc", 27},
+      {"printscreen", 44},
+      {"print_screen", 44},
+      {"pause", 19},
+      {"numlock", 144},
+      {"num_lock", 144},
+      {"backspace", 8},
+      {"windows", 91},
+      {"win", 91},
+      {"meta", 91},
+      {"control", 162},
+      {"ctrl", 162},
+      {"alt", 164},
+      {"shift", 160},
+      {"f1", 112},
+      {"f12", 123},
+      {"a", 65},
+      {"z", 90},
+      {"0", 48},
+      {"9", 57},
+      {"F5", 116},
   };
   for (const auto& [name, code] : table) {
     const auto key = variable::key_from_name(name);
@@ -45,8 +73,8 @@ TEST(KeyCodes, ExtendedFlagCoversNavigationWinNumLockAndRightCtrlAlt) {
 TEST(KeyPrimitives, TypedTextSkipsCarriageReturnAndPressesEnterForLineFeed) {
   KeyTimeline timeline;
   timeline.keys.type_text("a\r\nb");
-  EXPECT_EQ(timeline.lines(), (Lines{"u+0061 u-0061", "wait 2", "v13", "wait 1", "^13", "wait 2", "u+0062 u-0062",
-                                     "wait 2"}));
+  EXPECT_EQ(timeline.lines(),
+            (Lines{"u+0061 u-0061", "wait 2", "v13", "wait 1", "^13", "wait 2", "u+0062 u-0062", "wait 2"}));
 }
 
 TEST(KeyPrimitives, CharacterOutsideTheBmpIsSentAsSurrogatePairHighFirst) {
@@ -72,7 +100,8 @@ TEST(KeyPrimitives, EraseBySelectionSendsNothingForZeroAndRestoresHeldModifiers)
   KeyTimeline timeline;
   timeline.held = {platform::vk::kLeftShift};
   timeline.keys.erase_chars_by_selection(2);
-  EXPECT_EQ(timeline.lines(), (Lines{"^160", "wait 5", "v16 v37x ^37x v37x ^37x ^16 v8 ^8", "wait 5", "v160"}));
+  EXPECT_EQ(timeline.lines(),
+            (Lines{"^160", "wait 5", "v16 v37x ^37x v37x ^37x ^16 v8 ^8", "wait 5", "v160"}));
 }
 
 struct OperationCase {
@@ -112,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"ChordCtrlShiftV",
                       {},
                       [](KeySender& keys) { press_chord(keys, kCtrlShift, Key::V); },
-                      concat({"v162", "wait 2", "v160", "wait 2", "v86", "wait 1", "^86", "^160", "wait 2", "^162",
-                              "wait 2"},
+                      concat({"v162", "wait 2", "v160", "wait 2", "v86", "wait 1", "^86", "^160", "wait 2",
+                              "^162", "wait 2"},
                              release_all_lines())},
         OperationCase{"CaretLeftThree",
                       {},
@@ -127,16 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       [](KeySender& keys) { move_caret_by_keys(keys, 2); },
                       concat({"v39x ^39x v39x ^39x", "wait 5"}, release_all_lines())},
-        OperationCase{"CopyChord",
-                      {},
-                      [](KeySender& keys) { keys.send_copy_chord(); },
-                      concat({"v17", "wait 2", "v67", "wait 2", "^67", "wait 2", "^17"}, release_all_lines())},
-        OperationCase{"PasteChordReleasesHeldAltFirst",
-                      {platform::vk::kRightAlt},
-                      [](KeySender& keys) { keys.paste_chord(); },
-                      concat(concat({"^165x", "wait 5", "v162", "wait 2", "v86", "wait 2", "^86", "wait 2", "^162"},
-                                    release_all_lines()),
-                             release_all_lines())}),
+        OperationCase{
+            "CopyChord",
+            {},
+            [](KeySender& keys) { keys.send_copy_chord(); },
+            concat({"v17", "wait 2", "v67", "wait 2", "^67", "wait 2", "^17"}, release_all_lines())},
+        OperationCase{
+            "PasteChordReleasesHeldAltFirst",
+            {platform::vk::kRightAlt},
+            [](KeySender& keys) { keys.paste_chord(); },
+            concat(concat({"^165x", "wait 5", "v162", "wait 2", "v86", "wait 2", "^86", "wait 2", "^162"},
+                          release_all_lines()),
+                   release_all_lines())}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

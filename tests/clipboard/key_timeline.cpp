@@ -44,6 +44,11 @@ std::int16_t KeyTimeline::async_key_state(platform::VirtualKey key) {
   return key_state(key);
 }
 
+void KeyTimeline::note(std::string line) {
+  std::lock_guard guard(mutex_);
+  lines_.push_back(std::move(line));
+}
+
 std::vector<std::string> KeyTimeline::lines() const {
   std::lock_guard guard(mutex_);
   return lines_;
@@ -55,8 +60,8 @@ std::vector<std::size_t> KeyTimeline::call_sizes() const {
 }
 
 std::vector<std::string> release_all_lines() {
-  return {"^160", "^161", "^162", "^163x", "^164", "^165x", "^91x", "^92x",
-          "^16",  "^17",  "^18",  "^91x",  "^92x"};
+  return {"^160", "^161", "^162", "^163x", "^164", "^165x", "^91x",
+          "^92x", "^16",  "^17",  "^18",   "^91x", "^92x"};
 }
 
 }  // namespace tavrelo::testing

@@ -27,8 +27,12 @@ class KeyTimeline : public platform::InputInjection, public platform::KeyboardLa
     return {};
   }
   std::uint16_t scan_code(platform::VirtualKey, platform::LayoutId) override { return 0; }
-  std::optional<platform::KeyCombo> key_for_char(char32_t, platform::LayoutId) override { return std::nullopt; }
+  std::optional<platform::KeyCombo> key_for_char(char32_t, platform::LayoutId) override {
+    return std::nullopt;
+  }
 
+  // Adds a line of the test's own between the recorded ones.
+  void note(std::string line);
   std::vector<std::string> lines() const;
   std::vector<std::size_t> call_sizes() const;
 

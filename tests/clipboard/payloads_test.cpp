@@ -10,7 +10,8 @@ namespace tavrelo::clipboard {
 namespace {
 
 std::uint32_t u32_at(const platform::Bytes& bytes, std::size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 | static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+         static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
 
 std::uint16_t u16_at(const platform::Bytes& bytes, std::size_t offset) {
@@ -42,8 +43,8 @@ TEST(CfHtml, EightByteFragmentAndMultiByteTextCountUtf8Bytes) {
 TEST(FileDrop, HeaderThenUtf16PathAndTwoZeroUnits) {
   const platform::Bytes drop = build_file_drop(u"C:\\a\u00E9.txt");
   ASSERT_EQ(drop.size(), 20u + 2 * (9 + 2));
-  const std::vector<std::uint32_t> header = {u32_at(drop, 0), u32_at(drop, 4), u32_at(drop, 8), u32_at(drop, 12),
-                                             u32_at(drop, 16)};
+  const std::vector<std::uint32_t> header = {u32_at(drop, 0), u32_at(drop, 4), u32_at(drop, 8),
+                                             u32_at(drop, 12), u32_at(drop, 16)};
   EXPECT_EQ(header, (std::vector<std::uint32_t>{20, 0, 0, 0, 1}));
   EXPECT_EQ(u16_at(drop, 20), u'C');
   EXPECT_EQ(u16_at(drop, 24), u'\\');
@@ -54,7 +55,8 @@ TEST(FileDrop, HeaderThenUtf16PathAndTwoZeroUnits) {
 
 platform::RgbaImage three_by_two() {
   // Row 0: red, green, blue; row 1: white, black, half-transparent grey.
-  return {3, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255, 9, 8, 7, 128}};
+  return {
+      3, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255, 9, 8, 7, 128}};
 }
 
 TEST(Dib24, HeaderFieldsAndBottomUpBgrRowsPaddedToFourBytes) {
@@ -95,7 +97,8 @@ TEST(TempFiles, ImageFileNameTakesAPlainImageTypeAsExtension) {
   };
   for (const auto& [image, extension] : table) {
     const std::string name = temp_image_file_name(image);
-    EXPECT_TRUE(std::regex_match(name, std::regex("pasted_[0-9a-f]{32}\\." + extension))) << image << " -> " << name;
+    EXPECT_TRUE(std::regex_match(name, std::regex("pasted_[0-9a-f]{32}\\." + extension)))
+        << image << " -> " << name;
   }
   EXPECT_NE(temp_image_file_name("x"), temp_image_file_name("x"));
 }
@@ -119,12 +122,14 @@ TEST(TempFiles, TerminalPathTextUsesBackslashesAndOnePairOfQuotes) {
       {"//?/C:/long", false, "\"C:\\long\""},
       {"/tmp/tavrelo_files/pasted_1.png", false, "\"\\tmp\\tavrelo_files\\pasted_1.png\""},
   };
-  for (const auto& item : table) EXPECT_EQ(terminal_path_text(item.path, item.strip_quotes), item.expected) << item.path;
+  for (const auto& item : table)
+    EXPECT_EQ(terminal_path_text(item.path, item.strip_quotes), item.expected) << item.path;
 }
 
 TEST(TextTrim, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
   EXPECT_EQ(trim_white_space(" \t\n<b>a b</b>\r\n"), "<b>a b</b>");
-  EXPECT_EQ(trim_white_space("\xC2\xA0\xE3\x80\x80x\xE2\x80\xA8"), "x");  // NBSP, ideographic space, line sep.
+  EXPECT_EQ(trim_white_space("\xC2\xA0\xE3\x80\x80x\xE2\x80\xA8"),
+            "x");  // NBSP, ideographic space, line sep.
   EXPECT_EQ(trim_white_space("\xC3\xA9"), "\xC3\xA9");
   EXPECT_EQ(trim_white_space(" \xE2\x80\x83 "), "");
 }

@@ -1,0 +1,110 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "clipboard/injection_context.h"
+#include "clipboard/text_injection.h"
+#include "database/runtime_settings.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
+
+namespace tavrelo::clipboard {
+namespace {
+
+using BenchClock = std::chrono::steady_clock;
+
+// Waits that take no time: what is left is the program's own work between the call and its input.
+class NoWaitClock final : public Clock {
+ public:
+  WallTime now() const override { return std::chrono::system_clock::now(); }
+  SteadyTime steady_now() const override { return std::chrono::steady_clock::now(); }
+  bool wait_until(std::unique_lock<std::mutex>&, std::condition_variable&, SteadyTime,
+                  const std::function<bool()>& ready) override {
+    return ready();
+  }
+};
+
+// Forwards to the desktop and notes when the first record of a run went out.
+class FirstRecordProbe final : public platform::InputInjection {
+ public:
+  explicit FirstRecordProbe(platform::InputInjection& target) : target_(target) {}
+  std::uint32_t send_input(std::span<const platform::InputRecord> records) override {
+    if (!first_) first_ = BenchClock::now();
+    return target_.send_input(records);
+  }
+  void reset() { first_.reset(); }
+  std::optional<BenchClock::time_point> first() const { return first_; }
+
+ private:
+  platform::InputInjection& target_;
+  std::optional<BenchClock::time_point> first_;
+};
+
+class PasteBench {
+  // Declared first: everything below refers to the platform.
+  std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("tavrelo-bench-inject-" + std::to_string(::getpid()));
+  std::unique_ptr<platform::Platform> platform_ =
+      std::move(platform::make_platform("sim", {folder_, folder_ / "profile", std::make_shared<RealClock>()}))
+          .value();
+  platform::WindowHandle app_ =
+      platform_->sim()->create_app(platform::sim::AppSetup{.exe_name = "notepad.exe"}).window;
+
+ public:
+  PasteBench() { database::runtime_settings().clipboard_restore_delay_ms = 0; }
+  ~PasteBench() {
+    platform_->sim()->settle();
+    platform_.reset();
+    std::filesystem::remove_all(folder_);
+    database::runtime_settings().reset();
+  }
+
+  FirstRecordProbe probe{platform_->injection()};
+  KeySender keys{probe, platform_->keyboard(), std::make_shared<NoWaitClock>()};
+  services::ForegroundApps foreground{platform_->windows()};
+  InjectionContext context{platform_->clipboard(), platform_->automation(), platform_->known_folders(), keys,
+                           foreground};
+
+  void settle() {
+    platform_->sim()->settle();
+    platform_->sim()->set_app_text(app_, "");
+  }
+  platform::sim::SimDesktop& desktop() { return *platform_->sim(); }
+};
+
+// From the call of inject_text to its first injected record (the paste chord), with the
+// clipboard save and write in between; the fixed pacing waits take no time here.
+void BM_InjectTextToFirstRecord(benchmark::State& state) {
+  PasteBench bench;
+  (void)bench.desktop().set_clipboard_text("the user's clipboard");
+  const std::string text(static_cast<std::size_t>(state.range(0)), 'x');
+  for (auto _ : state) {
+    bench.probe.reset();
+    const auto start = BenchClock::now();
+    inject_text(bench.context, text);
+    state.SetIterationTime(std::chrono::duration<double>(*bench.probe.first() - start).count());
+    state.PauseTiming();
+    bench.settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InjectTextToFirstRecord)->Arg(16)->Arg(4096)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The whole paste with every wait at zero: save, write, chord, restore.
+void BM_InjectTextWhole(benchmark::State& state) {
+  PasteBench bench;
+  (void)bench.desktop().set_clipboard_text("the user's clipboard");
+  const std::string text(64, 'x');
+  for (auto _ : state) {
+    inject_text(bench.context, text);
+    state.PauseTiming();
+    bench.settle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InjectTextWhole)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tavrelo::clipboard

@@ -1,0 +1,123 @@
+#include "clipboard/history_fixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "clipboard/sensitive_purge.h"
+#include "database/blur_list.h"
+#include "database/preference_store.h"
+#include "database/secret_preferences.h"
+#include "database/shared_connection.h"
+#include "database/storage_init.h"
+#include "database/test_protector.h"
+
+namespace tavrelo::clipboard::testing {
+
+void RecordedEvents::record(std::string_view name, const Json& payload) {
+  std::lock_guard guard(mutex_);
+  events_.emplace_back(std::string(name), payload);
+}
+
+std::vector<std::string> RecordedEvents::names() const {
+  std::lock_guard guard(mutex_);
+  std::vector<std::string> out;
+  for (const auto& [name, payload] : events_) out.push_back(name);
+  return out;
+}
+
+std::vector<Json> RecordedEvents::payloads_of(std::string_view name) const {
+  std::lock_guard guard(mutex_);
+  std::vector<Json> out;
+  for (const auto& [event, payload] : events_)
+    if (event == name) out.push_back(payload);
+  return out;
+}
+
+std::size_t RecordedEvents::count(std::string_view name) const {
+  return payloads_of(name).size();
+}
+
+void RecordedEvents::clear() {
+  std::lock_guard guard(mutex_);
+  events_.clear();
+}
+
+void HistoryTest::SetUp() {
+  clock_ = std::make_shared<ManualClock>();
+  set_process_clock(clock_);
+  runtime_ = std::make_unique<runtime::Runtime>(2, 2, clock_);
+  set_purge_runtime(runtime_.get());
+  database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
+  set_clipboard_event_sink(
+      [events = events_](std::string_view name, const Json& payload) { events->record(name, payload); });
+  add_history_cache_observer(caches_);
+  const auto report = database::initialize_storage(temp_ / "data");
+  ASSERT_TRUE(report.database_ready) << report.error.value_or("");
+}
+
+void HistoryTest::TearDown() {
+  set_purge_runtime(nullptr);
+  runtime_.reset();
+  set_clipboard_event_sink(nullptr);
+  database::shared_connection().clear();
+  database::record_database_path(std::nullopt);
+  database::load_blurred_items();
+  database::set_secret_protector(nullptr);
+  set_process_clock(std::make_shared<RealClock>());
+}
+
+std::vector<std::vector<std::string>> HistoryTest::rows(std::string_view sql, int columns) {
+  auto result = database::shared_connection().with_connection(
+      [&](database::Connection& connection) -> Result<std::vector<std::vector<std::string>>> {
+        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
+        std::vector<std::vector<std::string>> out;
+        for (;;) {
+          TAVRELO_ASSIGN_OR_RETURN(const bool has_row, statement.step());
+          if (!has_row) return out;
+          std::vector<std::string> row;
+          for (int column = 0; column < columns; ++column)
+            row.push_back(statement.column_is_null(column) ? "NULL" : statement.column_text(column));
+          out.push_back(std::move(row));
+        }
+      });
+  EXPECT_TRUE(result.ok()) << result.error_text();
+  return result.ok() ? *result : std::vector<std::vector<std::string>>{};
+}
+
+std::int64_t HistoryTest::count(std::string_view sql) {
+  const auto values = rows(sql, 1);
+  EXPECT_EQ(values.size(), 1u);
+  return values.empty() ? -1 : std::stoll(values.front().front());
+}
+
+void HistoryTest::exec(std::string_view sql) {
+  auto outcome = database::shared_connection().with_connection(
+      [sql](database::Connection& connection) { return connection.execute(sql); });
+  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+}
+
+void HistoryTest::set_preference(std::string_view key, std::string_view value) {
+  auto outcome = database::write_preference(key, value);
+  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+}
+
+std::string HistoryTest::database_bytes() const {
+  std::string bytes;
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    std::ifstream file(temp_ / "data" / (std::string(database::kDatabaseFileName) + suffix),
+                       std::ios::binary);
+    bytes.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return bytes;
+}
+
+bool HistoryTest::eventually(const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+}  // namespace tavrelo::clipboard::testing
