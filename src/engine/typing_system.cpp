@@ -3,12 +3,18 @@
 #include <thread>
 
 #include "activity/input_counters.h"
+#include "clipboard/capture_flags.h"
 #include "clipboard/platform_injector.h"
 #include "clipboard/saved_clipboard.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
 #include "database/shared_connection.h"
+#include "engine/ai_completion.h"
+#include "engine/content_file.h"
+#include "engine/fragment_injection.h"
 #include "engine/usage_recording.h"
+#include "keyboard/keyboard_state.h"
+#include "ollama/client.h"
 #include "keyboard/expansion_slots.h"
 #include "mfa/password_generator.h"
 #include "services/snippets/attachment_paths.h"
@@ -161,8 +167,18 @@ SubstitutionServices TypingSystem::substitution_services() {
   services.resolve_input_variables = [this](std::string_view text) {
     return evaluator_.services().resolve_input_variables(text);
   };
+  services.inject_fragments = [this](std::string_view text, std::optional<std::int32_t> caret) {
+    const auto ai = make_model_server_completions(ollama::get_ollama_client());
+    return inject_fragments(text, caret,
+                            FragmentTargets{*injector_, keys_, *ai, keyboard::ai_injection_cancel(),
+                                            [this] { return foreground_.foreground_window(); }});
+  };
+  services.resolve_content_file = [this](const snippets::Snippet& snippet, std::string_view default_name) {
+    return resolve_content_file(snippet, default_name, platform_->known_folders());
+  };
   services.record_usage = record_snippet_usage;
   services.set_clipboard_text_silently = [this](std::string_view text) {
+    const clipboard::ScopedCaptureFlag self_write(clipboard::clipboard_self_write());
     clipboard::write_text_with_retry(platform_->clipboard(), keys_, text, kSilentWriteAttempts);
   };
   services.read_preference = read_preference_or_none;

@@ -120,6 +120,7 @@ void KeyProcessor::note_keystroke(bool is_deletion, std::optional<char32_t> ch, 
 
 HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
   TypedBuffer& buffer = *state_->typed_buffer;
+  note_user_modifier(event);
   if (!event.is_down()) return buffer.take_held_key_up(event.vk) ? HookVerdict::swallow : HookVerdict::pass;
   // Escape cancels a running AI expansion, which runs with the listener disarmed.
   if (event.vk == vk::kEscape) ai_injection_cancel().store(true);
@@ -175,7 +176,7 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
   }
 
   if (observers_.record_keystroke) observers_.record_keystroke(false);
-  const auto chars = translate(event, foreground);
+  const auto chars = translate(event, foreground, desktop_modifier_state());
   if (!chars) return HookVerdict::pass;
   std::string text;
   for (char32_t ch : *chars) {
@@ -198,10 +199,11 @@ KeyProcessor::HoldOutcome KeyProcessor::hold_key(const KeyEvent& event) {
   const WindowHandle foreground = platform_.windows.foreground_window();
   HeldKey held;
   held.vk = key;
-  if (chord_key_held()) {
+  // The user's own modifiers decide: an injection may hold Ctrl for its paste right now.
+  if (user_chord_key_held()) {
     std::vector<VirtualKey> modifiers;
     for (VirtualKey chord : kChordKeys)
-      if (platform_.layout.key_state(chord) < 0) modifiers.push_back(chord);
+      if (user_down_[chord]) modifiers.push_back(chord);
     for (VirtualKey m : modifiers) held.replay.push_back(InputRecord::key(m, false, is_extended_key(m)));
     for (const InputRecord& r : tap(key, event.scan)) held.replay.push_back(r);
     for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
@@ -218,7 +220,7 @@ KeyProcessor::HoldOutcome KeyProcessor::hold_key(const KeyEvent& event) {
     held.effect.kind = KeyEffect::Kind::backspace;
   } else {
     if (observers_.record_keystroke) observers_.record_keystroke(false);
-    const auto chars = translate(event, foreground);
+    const auto chars = translate(event, foreground, user_modifier_state());
     if (chars) {
       for (char32_t ch : *chars) {
         if (observers_.track_post_hoc_keystroke) observers_.track_post_hoc_keystroke(ch, false, false, foreground);
@@ -295,10 +297,38 @@ bool KeyProcessor::chord_key_held() {
                      [this](VirtualKey key) { return platform_.layout.key_state(key) < 0; });
 }
 
-std::optional<std::u32string> KeyProcessor::translate(const KeyEvent& event, WindowHandle window) {
+void KeyProcessor::note_user_modifier(const KeyEvent& event) {
+  if (event.injected() || !is_key_in_table(kModifierKeys, event.vk) || event.vk == vk::kCapsLock) return;
+  user_down_[event.vk] = event.is_down();
+  // The side-neutral code is down while either side is.
+  user_down_[vk::kShift] = user_down_[vk::kLeftShift] || user_down_[vk::kRightShift] ||
+                           (event.vk == vk::kShift && event.is_down());
+  user_down_[vk::kControl] = user_down_[vk::kLeftControl] || user_down_[vk::kRightControl] ||
+                             (event.vk == vk::kControl && event.is_down());
+  user_down_[vk::kAlt] =
+      user_down_[vk::kLeftAlt] || user_down_[vk::kRightAlt] || (event.vk == vk::kAlt && event.is_down());
+}
+
+bool KeyProcessor::user_chord_key_held() const {
+  return std::any_of(kChordKeys.begin(), kChordKeys.end(), [this](VirtualKey key) { return user_down_[key]; });
+}
+
+platform::KeyStateTable KeyProcessor::desktop_modifier_state() {
   platform::KeyStateTable key_state{};
   for (VirtualKey key : kModifierKeys)
     key_state[key] = static_cast<std::uint8_t>(platform_.layout.key_state(key) & 0xFF);
+  return key_state;
+}
+
+platform::KeyStateTable KeyProcessor::user_modifier_state() {
+  platform::KeyStateTable key_state{};
+  for (VirtualKey key : kModifierKeys) key_state[key] = user_down_[key] ? 0x80 : 0;
+  key_state[vk::kCapsLock] = static_cast<std::uint8_t>(platform_.layout.key_state(vk::kCapsLock) & 0x01);
+  return key_state;
+}
+
+std::optional<std::u32string> KeyProcessor::translate(const KeyEvent& event, WindowHandle window,
+                                                      const platform::KeyStateTable& key_state) {
   const platform::ThreadId thread = window ? platform_.windows.window_owner(window).thread : 0;
   const platform::LayoutId layout = platform_.layout.layout_of_thread(thread);
   const auto translation = platform_.layout.to_unicode(event.vk, event.scan, key_state, layout);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -67,8 +68,14 @@ class KeyProcessor {
   std::optional<std::string> foreground_exe_name(platform::WindowHandle window);
   bool secure_field_in_front(platform::WindowHandle window, const std::optional<std::string>& exe_name);
   bool chord_key_held();
-  // The characters a key types with the current modifiers; none for a dead key or no character.
-  std::optional<std::u32string> translate(const platform::KeyEvent& event, platform::WindowHandle window);
+  // Tracks the modifiers the user holds, apart from the ones an injection holds meanwhile.
+  void note_user_modifier(const platform::KeyEvent& event);
+  bool user_chord_key_held() const;
+  platform::KeyStateTable desktop_modifier_state();
+  platform::KeyStateTable user_modifier_state();
+  // The characters a key types with these modifiers; none for a dead key or no character.
+  std::optional<std::u32string> translate(const platform::KeyEvent& event, platform::WindowHandle window,
+                                          const platform::KeyStateTable& key_state);
   void note_keystroke(bool is_deletion, std::optional<char32_t> ch, bool backspace, bool del,
                       platform::WindowHandle window);
   void keep_discarded(std::string_view discarded);
@@ -82,6 +89,7 @@ class KeyProcessor {
   const platform::ProcessId own_pid_;
 
   platform::WindowHandle last_foreground_window_ = 0;  // hook thread only
+  std::array<bool, 256> user_down_{};                  // hook thread only
   std::mutex exe_cache_mutex_;
   platform::WindowHandle cached_window_ = 0;
   std::string cached_exe_name_;
