@@ -87,6 +87,9 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
 
 TypingSystem::~TypingSystem() {
   stop(2000ms);
+  // Running expansions refer to this object: they end before it goes.
+  std::unique_lock lock(tasks_mutex_);
+  tasks_done_.wait(lock, [this] { return running_tasks_.load() == 0; });
 }
 
 void TypingSystem::start() {
@@ -146,7 +149,9 @@ void TypingSystem::spawn_expansion(std::function<void()> task) {
   running_tasks_.fetch_add(1);
   runtime::process_runtime().spawn([this, task = std::move(task)](const runtime::AbortHandle&) {
     task();
+    std::lock_guard lock(tasks_mutex_);
     running_tasks_.fetch_sub(1);
+    tasks_done_.notify_all();
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 
 #include "clipboard/injector.h"
@@ -64,6 +66,8 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   std::unique_ptr<trigger::TriggerQueue> queue_;
   std::unique_ptr<keyboard::KeyboardListener> listener_;
   std::atomic<int> running_tasks_{0};
+  std::mutex tasks_mutex_;
+  std::condition_variable tasks_done_;
 };
 
 }  // namespace tavrelo::engine
