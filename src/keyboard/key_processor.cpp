@@ -5,7 +5,6 @@
 
 #include "keyboard/key_tables.h"
 #include "platform/unicode.h"
-#include "utils/log.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::keyboard {
@@ -18,7 +17,6 @@ using platform::KeyEvent;
 using platform::VirtualKey;
 using platform::WindowHandle;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::keyboard::win32_kb";
 constexpr std::size_t kKeptTextMinBytes = 16;
 
 bool is_text_char(char32_t ch) {
@@ -184,7 +182,8 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
     utf8::append(text, ch);
   }
   const BufferSnapshot snapshot = buffer.append(text);
-  log::debug(kLogTarget, "[KEYBOARD] Buffer updated: len=" + std::to_string(snapshot.text.size()));
+  // No log line here: a file write per key would be disk work on the hook thread. The trigger
+  // worker logs each snapshot's length instead.
   if (trigger_) trigger_(snapshot);
   return HookVerdict::pass;
 }

@@ -77,18 +77,43 @@ std::optional<CaseStyle> match_at(const PreparedBuffer& buffer, std::size_t end_
   return classify_word_case(std::u32string_view(chars).substr(end_chars - k, k));
 }
 
-std::string trim_lower(std::string_view text) {
+char ascii_lower(unsigned char c) {
+  return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+}
+
+// A cheap look at the last byte, which rejects most keywords before any decoding. Bytes that are
+// not ASCII leave the decision to the full test.
+bool last_byte_may_match(std::string_view text, const snippets::SnippetSummary& snippet) {
+  const auto keyword_last = static_cast<unsigned char>(snippet.keyword.back());
+  auto may_match = [&](unsigned char typed) {
+    if (snippet.case_sensitivity == CaseSensitivity::CaseSensitive) return typed == keyword_last;
+    if (typed >= 0x80 || keyword_last >= 0x80) return true;
+    return ascii_lower(typed) == ascii_lower(keyword_last);
+  };
+  if (text.empty()) return false;
+  if (may_match(static_cast<unsigned char>(text.back()))) return true;
+  return text.size() >= 2 && text.back() == ' ' && may_match(static_cast<unsigned char>(text[text.size() - 2]));
+}
+
+std::string_view trim(std::string_view text) {
   const auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
   while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+  return text;
 }
 
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// Without a final ".exe" in any case.
 std::string_view without_exe(std::string_view name) {
   constexpr std::string_view kExe = ".exe";
-  return name.ends_with(kExe) ? name.substr(0, name.size() - kExe.size()) : name;
+  if (name.size() >= kExe.size() && equal_ignoring_ascii_case(name.substr(name.size() - kExe.size()), kExe))
+    return name.substr(0, name.size() - kExe.size());
+  return name;
 }
 
 }  // namespace
@@ -121,7 +146,7 @@ PreparedBuffer::PreparedBuffer(std::string_view text) : text_(text), chars_(plat
 
 MatchResult match_keyword(const PreparedBuffer& buffer, const snippets::SnippetSummary& snippet) {
   if (!snippet.enabled || snippet.keyword.empty()) return {};
-  if (!utf8::is_valid(snippet.keyword)) return {};
+  if (!last_byte_may_match(buffer.text(), snippet) || !utf8::is_valid(snippet.keyword)) return {};
   const std::size_t keyword = utf8::count_chars(snippet.keyword);
   const std::size_t m = buffer.chars().size();
   if (auto style = match_at(buffer, m, buffer.text().size(), snippet, keyword))
@@ -152,11 +177,11 @@ CaseStyle classify_word_case(std::string_view word) {
 }
 
 bool app_name_matches(std::string_view entry, std::string_view app_name) {
-  const std::string a = trim_lower(entry);
-  const std::string b = trim_lower(app_name);
+  // Compared in place: lists are tested for every snippet on every snapshot.
+  const std::string_view a = trim(entry);
+  const std::string_view b = trim(app_name);
   if (a.empty() || b.empty()) return false;
-  if (a == b) return true;
-  return without_exe(a) == without_exe(b);
+  return equal_ignoring_ascii_case(a, b) || equal_ignoring_ascii_case(without_exe(a), without_exe(b));
 }
 
 }  // namespace tavrelo::trigger

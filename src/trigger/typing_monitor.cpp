@@ -45,23 +45,24 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-// The non-empty entries of a comma-separated list.
-std::vector<std::string_view> list_entries(std::string_view list) {
-  std::vector<std::string_view> entries;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = list.find(',', start);
-    const std::string_view entry = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    if (!trim(entry).empty()) entries.push_back(entry);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+// Calls `fn` with each non-empty entry of a comma-separated list until it returns true.
+template <typename Fn>
+bool any_list_entry(std::string_view list, Fn&& fn) {
+  while (true) {
+    const std::size_t comma = list.find(',');
+    const std::string_view entry = list.substr(0, comma);
+    if (!trim(entry).empty() && fn(entry)) return true;
+    if (comma == std::string_view::npos) return false;
+    list.remove_prefix(comma + 1);
   }
-  return entries;
 }
 
-bool any_entry_matches(const std::vector<std::string_view>& entries, std::string_view app) {
-  return std::any_of(entries.begin(), entries.end(),
-                     [&](std::string_view entry) { return app_name_matches(entry, app); });
+bool has_list_entry(std::string_view list) {
+  return any_list_entry(list, [](std::string_view) { return true; });
+}
+
+bool app_in_list(std::string_view list, std::string_view app) {
+  return any_list_entry(list, [&](std::string_view entry) { return app_name_matches(entry, app); });
 }
 
 std::size_t char_count(std::string_view text) {
@@ -251,21 +252,20 @@ TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass, const services::T
   const auto& list = snippets.summaries;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const snippets::SnippetSummary& snippet = list[i];
-    if (snippet.app_whitelist) {
-      const auto entries = list_entries(*snippet.app_whitelist);
-      if (!entries.empty() && !any_entry_matches(entries, pass.app)) {
-        log::debug(kContextTarget, "[TRIGGER] P3: Snippet skipped — app '" + pass.app + "' not in whitelist '" +
-                                       *snippet.app_whitelist + "'");
-        continue;
-      }
+    // The keyword first: it rejects nearly every snippet at its last byte, before the lists.
+    const MatchResult result = match_keyword(buffer, snippet);
+    if (!result.matched()) continue;
+    if (snippet.app_whitelist && has_list_entry(*snippet.app_whitelist) &&
+        !app_in_list(*snippet.app_whitelist, pass.app)) {
+      log::debug(kContextTarget, "[TRIGGER] P3: Snippet skipped — app '" + pass.app + "' not in whitelist '" +
+                                     *snippet.app_whitelist + "'");
+      continue;
     }
-    if (snippet.app_blacklist && any_entry_matches(list_entries(*snippet.app_blacklist), pass.app)) {
+    if (snippet.app_blacklist && app_in_list(*snippet.app_blacklist, pass.app)) {
       log::debug(kContextTarget, "[TRIGGER] P3: Snippet skipped — app '" + pass.app + "' is in blacklist '" +
                                      *snippet.app_blacklist + "'");
       continue;
     }
-    const MatchResult result = match_keyword(buffer, snippet);
-    if (!result.matched()) continue;
     // Only matches are logged: a line per tested snippet would cost more than the matching.
     log::debug(kMonitorTarget, "[TRIGGER] Check #" + std::to_string(i) + ": uuid='" + snippet.uuid +
                                    "' matching_mode=" + std::string(snippets::to_text(snippet.matching_mode)) +
