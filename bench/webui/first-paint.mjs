@@ -1,49 +1,51 @@
-// Cold load of the main window in headless Chromium: first contentful paint and the time until
-// the view has rendered, over several fresh browser profiles, plus the size of the pages.
-//   node bench/webui/first-paint.mjs [pages folder]   (default: ui/dist; build it with vite)
-import { readdirSync, statSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+// Cold load of a window's page in headless Chromium: first paint, first contentful paint and the
+// moment the view is rendered, each in a fresh browser context (nothing cached) of one browser
+// started once with a fresh profile.
+//   node bench/webui/first-paint.mjs URL [runs] [font host latency ms]
+// URL is a window address the program printed. There is no network here; with a latency the
+// web-font host answers an empty style sheet after that many milliseconds, as a remote host
+// would, instead of failing at once.
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
-import { startPageServer } from './page-server.mjs';
 
-const root = resolve(process.argv[2] ?? new URL('../../ui/dist', import.meta.url).pathname);
-const RUNS = 5;
+const url = process.argv[2];
+const runs = Number(process.argv[3] ?? 5);
+const fontLatency = process.argv[4] === undefined ? null : Number(process.argv[4]);
+if (!url) throw new Error('usage: first-paint.mjs URL [runs] [font host latency ms]');
 
-function sizes(folder) {
-  const total = { all: 0, js: 0, css: 0, entry: 0 };
-  for (const name of readdirSync(folder, { recursive: true })) {
-    const file = join(folder, name);
-    if (!statSync(file).isFile()) continue;
-    const size = statSync(file).size;
-    total.all += size;
-    if (name.endsWith('.js')) total.js += size;
-    if (name.endsWith('.css')) total.css += size;
-    if (/assets\/index-.*\.js$/.test(name)) total.entry += size;
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const samples = { 'first-paint': [], 'first-contentful-paint': [], 'view rendered': [] };
+const browser = await launchBrowser();
+for (let run = 0; run < runs; run += 1) {
+  const context = await browser.context.browser().newContext();
+  try {
+    const page = await context.newPage();
+    if (fontLatency !== null) {
+      await page.route(/^https:\/\/fonts\.(googleapis|gstatic)\.com\//, async (route) => {
+        await new Promise((resolve) => setTimeout(resolve, fontLatency));
+        await route.fulfill({ status: 200, contentType: 'text/css', body: '' });
+      });
+    }
+    await page.goto(url, { waitUntil: 'load' });
+    await page.locator('[data-view]').first().waitFor();
+    const viewAt = await page.evaluate(() => performance.now());
+    // Paint entries are recorded asynchronously; wait until both are there.
+    await page.waitForFunction(() => performance.getEntriesByType('paint').length >= 2, null, { timeout: 5000 });
+    const paints = await page.evaluate(() =>
+      performance.getEntriesByType('paint').map((entry) => [entry.name, entry.startTime]),
+    );
+    for (const [name, at] of paints) samples[name]?.push(at);
+    samples['view rendered'].push(viewAt);
+  } finally {
+    await context.close();
   }
-  return total;
 }
-
-const server = await startPageServer(root);
-const url = `http://127.0.0.1:${server.address().port}/`;
-const results = [];
-for (let run = 0; run < RUNS; run += 1) {
-  const browser = await launchBrowser();
-  const page = await browser.context.newPage();
-  await page.goto(url);
-  await page.locator('[data-view]').waitFor();
-  results.push(
-    await page.evaluate(() => {
-      const paint = performance.getEntriesByName('first-contentful-paint')[0];
-      return { firstContentfulPaint: paint?.startTime ?? NaN, viewRendered: performance.now() };
-    }),
-  );
-  await browser.close();
+await browser.close();
+for (const [name, values] of Object.entries(samples)) {
+  if (values.length === 0) continue;
+  const rounded = values.map((value) => Math.round(value));
+  console.log(`${name}: median ${Math.round(median(values))} ms (runs: ${rounded.join(', ')})`);
 }
-server.close();
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
-const size = sizes(root);
-console.log(`pages: ${kib(size.all)} in total; scripts ${kib(size.js)} (entry module ${kib(size.entry)}); styles ${kib(size.css)}`);
-console.log(`first contentful paint, median of ${RUNS}: ${median(results.map((r) => r.firstContentfulPaint)).toFixed(0)} ms`);
-console.log(`view rendered, median of ${RUNS}: ${median(results.map((r) => r.viewRendered)).toFixed(0)} ms`);

@@ -1,5 +1,6 @@
 #include "clipboard/history_store.h"
 
+#include "clipboard/clipboard_analytics.h"
 #include "clipboard/content_hash.h"
 #include "clipboard/content_types.h"
 #include "clipboard/entry_tags.h"
@@ -7,15 +8,12 @@
 #include "clipboard/ocr_queue.h"
 #include "clipboard/retention.h"
 #include "clipboard/sensitive_purge.h"
-#include "database/analytics/analytics_ids.h"
-#include "database/analytics/analytics_recorder.h"
 #include "database/blur_list.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
 #include "sensitive_detector/detector.h"
 #include "sensitive_detector/protection.h"
 #include "utils/rfc3339.h"
-#include "utils/utf8.h"
 
 namespace tavrelo::clipboard {
 
@@ -38,20 +36,6 @@ struct StoreOutcome {
   std::int64_t id = 0;
   bool inserted = false;
 };
-
-void record_clipboard_analytics(database::Connection& connection, std::int64_t entry_id,
-                                std::string_view content, std::string_view content_type,
-                                std::string_view occurred_at) {
-  database::AnalyticsMetrics metrics;
-  metrics.character_count =
-      content_type == kTextType ? static_cast<std::int64_t>(utf8::count_chars(utf8::to_valid(content))) : 0;
-  metrics.support_context = database::detect_support_context(content);
-  (void)database::track_analytics_event(connection, occurred_at, database::AnalyticsFeature::Clipboard,
-                                        database::AnalyticsAction::ClipboardCaptured,
-                                        database::AnalyticsOutcome::Success,
-                                        database::opaque_source_id("clipboard", std::to_string(entry_id)),
-                                        database::AnalyticsSurface::Background, metrics);
-}
 
 std::optional<std::int64_t> find_by_hash(database::Connection& connection, std::string_view hash) {
   auto statement = connection.prepare("SELECT id FROM clipboard_history WHERE content_hash = ?1 LIMIT 1");
@@ -93,12 +77,13 @@ Result<StoreOutcome> store_locked(database::Connection& connection, const Prepar
   if (auto existing = find_by_hash(connection, entry.hash)) {
     bump(connection, *existing, entry.created_at);
     TAVRELO_TRY(apply_clipboard_retention(connection, read_retention(connection), entry.now));
-    record_clipboard_analytics(connection, *existing, entry.input.content, entry.input.content_type,
-                               entry.created_at);
+    record_clipboard_analytics(connection, *existing, database::AnalyticsAction::ClipboardCaptured,
+                               entry.input.content, entry.input.content_type, entry.created_at);
     return StoreOutcome{*existing, false};
   }
   TAVRELO_ASSIGN_OR_RETURN(const std::int64_t id, insert(connection, entry));
-  record_clipboard_analytics(connection, id, entry.input.content, entry.input.content_type, entry.created_at);
+  record_clipboard_analytics(connection, id, database::AnalyticsAction::ClipboardCaptured,
+                             entry.input.content, entry.input.content_type, entry.created_at);
   TAVRELO_TRY(apply_clipboard_retention(connection, read_retention(connection), entry.now));
   return StoreOutcome{id, true};
 }

@@ -1,7 +1,6 @@
 #include "clipboard/key_operations.h"
 
 #include <cstdlib>
-#include <ranges>
 
 namespace tavrelo::clipboard {
 
@@ -46,8 +45,8 @@ void press_chord(KeySender& keys, std::span<const Key> modifiers, Key key) {
     keys.wait(kStepDelay);
   }
   keys.tap_key(key_to_vk(key));
-  for (Key modifier : modifiers | std::views::reverse) {
-    keys.send_key_up(key_to_vk(modifier));
+  for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
+    keys.send_key_up(key_to_vk(*modifier));
     keys.wait(kStepDelay);
   }
   keys.release_all_modifier_keys();

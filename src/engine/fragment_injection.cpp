@@ -52,6 +52,15 @@ std::string inject_ai_completion(const std::string& prompt, FragmentTargets& tar
   return typed;
 }
 
+// The delay as a duration the clock can add to its time without overflowing; longer delays are
+// waits without end all the same.
+std::chrono::milliseconds delay_duration(std::uint64_t milliseconds) {
+  constexpr auto kLongest = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Duration::max()) / 2;
+  return milliseconds > static_cast<std::uint64_t>(kLongest.count())
+             ? kLongest
+             : std::chrono::milliseconds(milliseconds);
+}
+
 void move_caret(clipboard::Injector& injector, std::int32_t offset) {
   if (injector.move_caret_by_automation(offset)) return;
   const auto distance = static_cast<std::size_t>(std::abs(static_cast<std::int64_t>(offset)));
@@ -79,7 +88,7 @@ std::string inject_fragments(std::string_view text, std::optional<std::int32_t> 
     } else if (const auto* key = std::get_if<variable::KeyFragment>(&fragment)) {
       for (std::uint64_t i = 0; i < key->count; ++i) targets.injector.press_key(key->key);
     } else if (const auto* delay = std::get_if<variable::DelayFragment>(&fragment)) {
-      targets.keys.wait(std::chrono::milliseconds(delay->milliseconds));
+      targets.keys.wait(delay_duration(delay->milliseconds));
     } else if (const auto* shortcut = std::get_if<variable::ShortcutFragment>(&fragment)) {
       targets.injector.press_chord(shortcut->held, shortcut->key);
     } else if (const auto* ai = std::get_if<variable::AiFragment>(&fragment)) {

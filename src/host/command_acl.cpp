@@ -1,5 +1,7 @@
 #include "host/command_acl.h"
 
+#include "webui/capabilities.h"
+
 namespace tavrelo::host {
 
 void CommandAcl::grant(std::string_view label, std::string_view command) {
@@ -21,7 +23,7 @@ std::set<std::string, std::less<>> CommandAcl::granted(std::string_view label) c
 }
 
 std::string acl_refusal_text(std::string_view command) {
-  return "Command " + std::string(command) + " not allowed by ACL";
+  return webui::acl_refusal_text(command);
 }
 
 }  // namespace tavrelo::host

@@ -68,8 +68,9 @@ struct CommandBridge::PendingCall {
   bool abandoned = false;
 };
 
-CommandBridge::CommandBridge(WindowRegistry& windows, commands::Router& router, CommandAcl acl)
-    : windows_(windows), router_(router), acl_(std::move(acl)) {}
+CommandBridge::CommandBridge(WindowRegistry& windows, commands::Router& router, CommandAcl acl,
+                             FrameworkCommands framework)
+    : windows_(windows), router_(router), acl_(std::move(acl)), framework_(std::move(framework)) {}
 
 CommandBridge::~CommandBridge() {
   stop();
@@ -107,11 +108,28 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   }
   std::optional<commands::Payload> payload = payload_of(request);
   if (!payload) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
+  if (framework_.handles(command)) return call_framework(*label, command, *payload, response);
+  call_router(*label, command, std::move(*payload), response);
+}
 
+void CommandBridge::call_framework(const std::string& label, const std::string& command,
+                                   const commands::Payload& payload, httplib::Response& response) {
+  const Json* arguments = std::get_if<Json>(&payload);
+  if (!arguments) {
+    return http::reply_error(response, http::status::kBadRequest,
+                             "The arguments of " + command + " must be an object");
+  }
+  Result<Json> answer = framework_.call(label, command, *arguments);
+  if (!answer) return http::reply_error(response, http::status::kBadRequest, answer.error_text());
+  http::reply_json(response, http::status::kOk, *answer);
+}
+
+void CommandBridge::call_router(const std::string& label, const std::string& command,
+                                commands::Payload payload, httplib::Response& response) {
   std::shared_ptr<PendingCall> call = track();
   if (!call) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);
   bool found =
-      router_.invoke(commands::Invocation{*label, command, std::move(*payload)}, [call](Result<Json> answer) {
+      router_.invoke(commands::Invocation{label, command, std::move(payload)}, [call](Result<Json> answer) {
         std::lock_guard guard(call->mutex);
         call->answer = std::move(answer);
         call->done.notify_all();
@@ -124,6 +142,10 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   }
   untrack(call);
 
+  // A framework command neither the host nor the command table serves is granted but not built.
+  if (!found && is_framework_command_name(command))
+    return http::reply_error(response, http::status::kBadRequest,
+                             commands::command_not_available_text(command));
   if (!found)
     return http::reply_error(response, http::status::kNotFound, commands::command_not_found_text(command));
   if (!answer) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);

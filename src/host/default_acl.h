@@ -9,11 +9,11 @@ namespace tavrelo::host {
 // - the menus: the commands their pages call, and `get_preference` for every page's shell
 //   (sounds and language); other pop-ups: `get_preference` only;
 // - "inspect-picker": none of the program's commands, since it may show a remote page;
-// - the framework commands ("plugin:{plugin}|{command}") of the windows' and the picker's
-//   capabilities.
+// - the framework commands ("plugin:{plugin}|{command}") the window capability table grants
+//   each label's own pages.
 CommandAcl default_command_acl();
 
-// Only the framework-command grants of the two capabilities, added to `acl`.
+// Only the framework-command grants of the window capability table, added to `acl`.
 void grant_framework_commands(CommandAcl& acl);
 
 }  // namespace tavrelo::host

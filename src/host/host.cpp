@@ -7,6 +7,7 @@
 #include "host/default_acl.h"
 #include "host/page_server.h"
 #include "host/test_control.h"
+#include "host/window_page_events.h"
 #include "platform/local/private_file.h"
 #include "platform/platform.h"
 #include "utils/log.h"
@@ -122,16 +123,9 @@ std::optional<std::string> Host::test_control_token() const {
 
 void Host::forward_window_events() {
   window_events_ = windows_.add_event_handler([this](WindowEvent& event) {
-    switch (event.kind()) {
-      case WindowEventKind::focus_changed:
-        events_.emit_to(event.label(), kFocusChangedEvent, event.focused());
-        break;
-      case WindowEventKind::destroyed:
-        events_.close_label(event.label());
-        break;
-      case WindowEventKind::close_requested:
-        break;
-    }
+    if (event.kind() == WindowEventKind::destroyed) return events_.close_label(event.label());
+    if (auto page_event = page_event_for(event))
+      events_.emit_to(event.label(), page_event->name, page_event->payload);
   });
 }
 

@@ -104,8 +104,6 @@ class Host {
   ListenerId window_events_ = 0;
 };
 
-// The event a window's page receives when the window gains (true) or loses (false) focus.
-inline constexpr std::string_view kFocusChangedEvent = "window:focus-changed";
 inline constexpr const char* kTestControlTokenFile = "test-control.token";
 
 }  // namespace tavrelo::host

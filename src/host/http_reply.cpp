@@ -1,5 +1,7 @@
 #include "host/http_reply.h"
 
+#include <memory>
+
 #include "host/url_text.h"
 
 namespace tavrelo::host::http {
@@ -8,16 +10,29 @@ std::string dump_json(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+void set_uncompressed_content(httplib::Response& response, std::string content,
+                              const std::string& content_type) {
+  if (content.empty()) return response.set_content(content, content_type);
+  auto body = std::make_shared<const std::string>(std::move(content));
+  response.set_content_provider(body->size(), content_type,
+                                [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  return sink.write(body->data() + offset, length);
+                                });
+}
+
 void reply_json(httplib::Response& response, int status, const Json& body) {
   response.status = status;
   response.set_header("Cache-Control", "no-store");
-  response.set_content(dump_json(body), "application/json");
+  set_uncompressed_content(response, dump_json(body), "application/json");
 }
 
 void reply_error(httplib::Response& response, int status, std::string_view text) {
-  reply_json(response, status, Json(std::string(text)));
+  response.status = status;
+  response.set_header("Cache-Control", "no-store");
+  // A short text as a plain body: unlike a content provider it is still written while the
+  // server shuts down, when "The program is shutting down" is the answer.
+  response.set_content(dump_json(Json(std::string(text))), "application/json");
 }
-
 std::optional<std::string> window_label_of(const httplib::Request& request, const WindowRegistry& windows,
                                            bool allow_query_token) {
   std::string token = request.get_header_value(kWindowTokenHeader);

@@ -29,8 +29,16 @@ inline constexpr int kUnavailable = 503;
 // JSON text that never throws: invalid UTF-8 in strings is replaced.
 std::string dump_json(const Json& value);
 
-// A JSON reply; `status` other than 200 carries an error text as a JSON string.
+// Sets the body as a sized content provider, which the HTTP library sends as it is. Set as a
+// plain body, every text reply would be compressed on each request at the library's slowest
+// Brotli setting (hundreds of milliseconds for the entry script), for a client on the same
+// machine that gains nothing from it.
+void set_uncompressed_content(httplib::Response& response, std::string content,
+                              const std::string& content_type);
+
+// A JSON reply, sent uncompressed.
 void reply_json(httplib::Response& response, int status, const Json& body);
+// An error reply: the text as a JSON string.
 void reply_error(httplib::Response& response, int status, std::string_view text);
 
 // The label of the window whose token the request carries in the window header (or, when

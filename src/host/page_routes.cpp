@@ -29,14 +29,18 @@ void serve_page(const PageSource& pages, const WindowRegistry& windows, const ht
   response.set_header("X-Frame-Options", "DENY");
   // The page address carries the window token; it must not travel on to other sites.
   response.set_header("Referrer-Policy", "no-referrer");
-  for (const auto& [name, value] : file.headers) response.set_header(name, value);
+  if (path == kBootDocumentPath) response.set_header("Cache-Control", "no-store");
+  // The file's own headers replace the server's defaults rather than repeat them.
+  for (const auto& [name, value] : file.headers) {
+    response.headers.erase(name);
+    response.set_header(name, value);
+  }
   if (path == kBootDocumentPath) {
-    response.set_header("Cache-Control", "no-store");
     if (auto identity = window_identity(target_query(request.target), windows)) {
       file.content = inject_window_identity(file.content, identity->first, identity->second);
     }
   }
-  response.set_content(file.content, file.mime_type);
+  http::set_uncompressed_content(response, std::move(file.content), file.mime_type);
 }
 
 }  // namespace

@@ -26,13 +26,19 @@ constexpr time_t kKeepAliveSeconds = 2;
 // A page makes many small calls; reconnecting every few requests would double their cost.
 constexpr std::size_t kKeepAliveRequests = 1000;
 
+FrameworkCommands framework_commands(EventHub& events) {
+  FrameworkCommands commands;
+  add_event_commands(commands, events);
+  return commands;
+}
+
 }  // namespace
 
 PageServer::PageServer(WindowRegistry& windows, EventHub& events, commands::Router& router,
                        PageServerOptions options)
     : windows_(windows),
       options_(std::move(options)),
-      bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl)),
+      bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl, framework_commands(events))),
       streams_(std::make_unique<EventStreams>(windows, events, options_.heartbeat)),
       server_(std::make_unique<httplib::Server>()) {}
 

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -152,6 +153,53 @@ Result<Json> windows(const TestControlTargets& targets, const Json&) {
   return list;
 }
 
+Result<WindowRegistry*> windows_of(const TestControlTargets& targets) {
+  if (targets.windows == nullptr) return Error("No windows are available");
+  return targets.windows;
+}
+
+// Builds the window when it does not exist yet (shown, without taking focus) and answers the
+// address its page loads at, token included.
+Result<Json> open_window(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(WindowRegistry * windows, windows_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string label, string_argument(arguments, "label"));
+  if (!windows->exists(label)) {
+    WindowOptions options;
+    options.label = label;
+    options.url = "/?window=" + label;
+    options.title = label;
+    options.focus = false;
+    TAVRELO_TRY(windows->create(options));
+  }
+  std::optional<std::string> token = windows->token_of(label);
+  if (!token) return Error("Window not found: " + label);
+  return Json{{"path", "/?window=" + label + "&wt=" + *token}};
+}
+
+Result<Json> focus_window(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(WindowRegistry * windows, windows_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string label, string_argument(arguments, "label"));
+  TAVRELO_TRY(windows->set_focus(label));
+  return Json(nullptr);
+}
+
+// Files dragged onto the window and dropped: enter, over, then drop, as a desktop reports it.
+Result<Json> drop_files(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(WindowRegistry * windows, windows_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string label, string_argument(arguments, "label"));
+  auto paths = arguments.find("paths");
+  if (paths == arguments.end() || !paths->is_array() ||
+      !std::all_of(paths->begin(), paths->end(), [](const Json& path) { return path.is_string(); }))
+    return Error("Missing list of text paths");
+  PhysicalPosition position{static_cast<std::int32_t>(integer_argument(arguments, "x", 0)),
+                            static_cast<std::int32_t>(integer_argument(arguments, "y", 0))};
+  std::vector<std::string> dropped = paths->get<std::vector<std::string>>();
+  TAVRELO_TRY(windows->drag_drop(label, DragDrop{DragDropStage::enter, dropped, position}));
+  TAVRELO_TRY(windows->drag_drop(label, DragDrop{DragDropStage::over, {}, position}));
+  TAVRELO_TRY(windows->drag_drop(label, DragDrop{DragDropStage::drop, std::move(dropped), position}));
+  return Json(nullptr);
+}
+
 using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
 
 const std::map<std::string, Action, std::less<>>& actions() {
@@ -167,6 +215,9 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"press-shortcut", press_shortcut},
       {"advance-clock", advance_clock},
       {"windows", windows},
+      {"open-window", open_window},
+      {"focus-window", focus_window},
+      {"drop-files", drop_files},
   };
   return kActions;
 }

@@ -39,6 +39,8 @@ struct TestControlTargets {
 //   set-clipboard {text}    clipboard {} -> {text}
 //   press-shortcut {shortcut, state?: "press"|"release"|"tap"} -> {delivered}
 //   advance-clock {ms} -> {now_ms}    windows {} -> [{label, visible, focused}]
+//   open-window {label} -> {path}   (built and shown when missing; path carries its token)
+//   focus-window {label}    drop-files {label, paths, x?, y?}
 class TestControl {
  public:
   // Fails when no token can be drawn.

@@ -214,6 +214,13 @@ Status WindowRegistry::destroy(std::string_view label) {
   return {};
 }
 
+Status WindowRegistry::drag_drop(std::string_view label, DragDrop drop) {
+  if (!exists(label)) return window_not_found(label);
+  WindowEvent event(std::string(label), std::move(drop));
+  handlers_.notify(event);
+  return {};
+}
+
 void WindowRegistry::clear_focus() {
   Events events;
   {

@@ -63,6 +63,10 @@ class WindowRegistry {
   // Destroys the window at once.
   Status destroy(std::string_view label);
 
+  // Files dragged over or dropped on the window (as the desktop reports them): handlers see a
+  // drag_drop event. Fails when the window does not exist.
+  Status drag_drop(std::string_view label, DragDrop drop);
+
   // Another application came to the front: no window of ours keeps focus.
   void clear_focus();
   std::optional<std::string> focused_label() const;

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/geometry.h"
 
@@ -38,7 +40,32 @@ struct WindowState {
   PhysicalSize inner_size;
 };
 
-enum class WindowEventKind { focus_changed, close_requested, destroyed };
+enum class WindowEventKind { focus_changed, close_requested, destroyed, drag_drop };
+
+// A stage of files being dragged over a window and dropped on it. Paths come with "enter" and
+// "drop"; the position (physical pixels inside the window) with every stage but "leave".
+enum class DragDropStage { enter, over, drop, leave };
+
+struct DragDrop {
+  DragDropStage stage = DragDropStage::drop;
+  std::vector<std::string> paths;
+  std::optional<PhysicalPosition> position;
+};
+
+// "enter", "over", "drop" or "leave", as the pages receive it.
+constexpr std::string_view drag_drop_stage_name(DragDropStage stage) {
+  switch (stage) {
+    case DragDropStage::enter:
+      return "enter";
+    case DragDropStage::over:
+      return "over";
+    case DragDropStage::drop:
+      return "drop";
+    case DragDropStage::leave:
+      return "leave";
+  }
+  return "drop";
+}
 
 // One event of one window, handed to every window-event handler in turn. A close request
 // closes the window unless some handler prevents it.
@@ -46,11 +73,18 @@ class WindowEvent {
  public:
   WindowEvent(std::string label, WindowEventKind kind, bool focused = false)
       : label_(std::move(label)), kind_(kind), focused_(focused) {}
+  WindowEvent(std::string label, DragDrop drop)
+      : label_(std::move(label)),
+        kind_(WindowEventKind::drag_drop),
+        focused_(false),
+        drag_drop_(std::move(drop)) {}
 
   const std::string& label() const { return label_; }
   WindowEventKind kind() const { return kind_; }
   // For focus_changed: true when the window gained focus.
   bool focused() const { return focused_; }
+  // For drag_drop: what happened.
+  const DragDrop& drag_drop() const { return drag_drop_; }
 
   void prevent_close() { close_prevented_ = true; }
   bool close_prevented() const { return close_prevented_; }
@@ -59,6 +93,7 @@ class WindowEvent {
   std::string label_;
   WindowEventKind kind_;
   bool focused_;
+  DragDrop drag_drop_;
   bool close_prevented_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "webui/updater_key.h"
+
 namespace tavrelo::webui {
 
 // Who the application is. Fixed at build time; nothing here is read from a file or a setting.
@@ -72,14 +74,15 @@ inline constexpr std::string_view kMakerOrigin = "https://tavrelo.app";
 
 struct UpdaterConfig {
   std::string_view endpoint;
-  // A minisign public key: the base64 form of the two-line public-key file.
+  // A minisign public key: the base64 form of the two-line public-key file. It comes from the
+  // build setting TAVRELO_UPDATER_PUBLIC_KEY, whose default is a placeholder nobody holds the
+  // private half of: with it every update package fails verification.
   std::string_view public_key;
 };
 
 inline constexpr UpdaterConfig kUpdater{
     "https://tavrelo.app/api/updater/latest.json",
-    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgNTdDNzREN0FGMDFFNUEyQwpSV1FzV2g3d2VrM0hWemdHZkpxYlNBRGZIRF"
-    "V2N0MxUS9PS2pHY1dEOXFKVGJiQW02ZjROTFdDego=",
+    kConfiguredUpdaterPublicKey,
 };
 
 // Local files the pages may fetch through the asset protocol; "$DOWNLOAD" is the user's

@@ -96,6 +96,7 @@ const std::map<std::string, std::string> kExpectedIndices = {
     {"idx_tts_history_voice", "tts_history(voice_id)"},
     {"idx_clipboard_content_hash", "clipboard_history(content_hash)"},
     {"idx_clipboard_sort_order", "clipboard_history(is_favorite,pinned_order,created_at,id)"},
+    {"idx_clipboard_created_datetime", "clipboard_history()"},  // on datetime(created_at)
 };
 
 class FreshSchemaTest : public StorageTest {};

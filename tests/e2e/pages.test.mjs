@@ -3,10 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-
-const mainUrl = process.env.TAVRELO_MAIN_URL;
-if (!mainUrl) throw new Error('TAVRELO_MAIN_URL is not set; run tests/e2e/run.sh');
-const origin = new URL(mainUrl).origin;
+import { mainUrl, origin, windowAddress } from './program.mjs';
 
 let browser;
 before(async () => {
@@ -43,6 +40,30 @@ describe('main window', () => {
     await page.close();
   });
 
+  it('paints and renders while the web-font host has not answered, and applies its sheet once it does', async () => {
+    const page = await browser.context.newPage();
+    let answer;
+    const answered = new Promise((resolve) => {
+      answer = resolve;
+    });
+    await page.route(/^https:\/\/fonts\.googleapis\.com\//, async (route) => {
+      await answered;
+      await route.fulfill({ status: 200, contentType: 'text/css', body: 'body { --font-probe: 1; }' });
+    });
+    await page.goto(mainUrl, { waitUntil: 'domcontentloaded' });
+    await page.locator('[data-view="App"]').waitFor();
+    await page.waitForFunction(() => performance.getEntriesByType('paint').length > 0);
+    const fonts = page.locator('link[href^="https://fonts.googleapis.com/"]');
+    assert.equal(await fonts.getAttribute('media'), 'print');
+
+    answer();
+    await page.waitForFunction(
+      () => document.querySelector('link[href^="https://fonts.googleapis.com/"]')?.media === 'all',
+    );
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).getPropertyValue('--font-probe').trim()), '1');
+    await page.close();
+  });
+
   it('paints the stored light theme, and follows a theme change made in another window', async () => {
     const { page } = await openPage(mainUrl);
     await page.evaluate(() => localStorage.setItem('tavrelo-theme', 'light'));
@@ -55,6 +76,63 @@ describe('main window', () => {
     await other.close();
     await page.evaluate(() => localStorage.removeItem('tavrelo-theme'));
     await page.close();
+  });
+});
+
+describe('every window label', () => {
+  // [label, view]: the windows the program builds, loaded with their tokens.
+  const windows = [
+    ['magic-menu', 'MagicMenu'],
+    ['clipboard-menu', 'ClipboardMagicMenu'],
+    ['downloads-menu', 'DownloadsMagicMenu'],
+    ['ai-creator-menu', 'AiSnippetMagicMenu'],
+    ['floating-icon', 'FloatingIcon'],
+    ['floating-sidebar', 'FloatingSidebar'],
+    ['ai-chatbot', 'AiChatbot'],
+    ['input-modal', 'InputVariableModal'],
+    ['mfa-menu', 'MfaMagicMenu'],
+    ['tasks-menu', 'MagicMenuTasks'],
+    ['speech-overlay', 'SpeechRecordingOverlay'],
+    ['pomodoro-overlay', 'PomodoroOverlayStandalone'],
+    ['ghost-text-overlay', 'GhostTextOverlay'],
+    ['inspect-picker', 'App'],
+  ];
+  // [query label, view, overlay]: other forms a page address may name.
+  const addresses = [
+    ['magic_menu', 'MagicMenu', true],
+    ['ghost_text_overlay', 'GhostTextOverlay', true],
+    ['floating_icon', 'App', true],
+    ['no-such-window', 'App', true],
+    ['main', 'App', false],
+  ];
+
+  async function viewOf(url) {
+    const { page, problems } = await openPage(url);
+    await page.locator('[data-view]').first().waitFor();
+    const shown = {
+      views: await page.locator('[data-view]').evaluateAll((nodes) => nodes.map((node) => node.dataset.view)),
+      overlay: await page.evaluate(() => document.documentElement.classList.contains('is-overlay')),
+      problems: problems.filter((text) => !text.includes('ERR_NAME_NOT_RESOLVED')),
+    };
+    await page.close();
+    return shown;
+  }
+
+  it('renders the view of its label, on a transparent page', async () => {
+    for (const [label, view] of windows) {
+      const shown = await viewOf(await windowAddress(label));
+      // The picker may call none of the program's commands, so its shell's preference read is
+      // refused there; it matters only in the other windows.
+      if (label === 'inspect-picker') shown.problems = [];
+      assert.deepEqual(shown, { views: [view], overlay: true, problems: [] }, label);
+    }
+  });
+
+  it('renders the view the address names, or the main frame', async () => {
+    for (const [label, view, overlay] of addresses) {
+      const shown = await viewOf(`${origin}/?window=${label}`);
+      assert.deepEqual({ views: shown.views, overlay: shown.overlay }, { views: [view], overlay }, label);
+    }
   });
 });
 

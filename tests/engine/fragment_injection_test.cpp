@@ -131,6 +131,14 @@ TEST_F(FragmentInjection, KeysChordsDelaysAndTextRunInOrder) {
             (Lines{"paste Dear", "key 9", "key 9", "wait 250", "paste x", "chord 162 160 + 86", "key 13"}));
 }
 
+TEST_F(FragmentInjection, DelayTooLongForTheClockIsStillAWait) {
+  EXPECT_EQ(inject(marker("FRAGDELAY:", "18446744073709551615") + "x"), "x");
+  const Lines lines = timeline_.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("wait ") && std::stoll(lines[0].substr(5)) > 0) << lines[0];
+  EXPECT_EQ(lines[1], "paste x");
+}
+
 TEST_F(FragmentInjection, CaretFallsBackToArrowKeysWhenAutomationDeclines) {
   EXPECT_EQ(inject("hello world", -5), "hello world");
   EXPECT_EQ(timeline_.lines(), (Lines{"paste hello world", "automation -5", "left 5"}));

@@ -86,7 +86,8 @@ TEST_F(HostOnSimDesktop, WindowFocusReachesThePageAndDestructionEndsItsStreams) 
   ASSERT_TRUE(host_->windows().set_focus("main").ok());
   host_->windows().clear_focus();
   EXPECT_EQ(drain(*stream),
-            (std::vector<PageEvent>{{"window:focus-changed", true}, {"window:focus-changed", false}}));
+            (std::vector<PageEvent>{{"tavrelo://focus-changed", {{"label", "main"}, {"focused", true}}},
+                                    {"tavrelo://focus-changed", {{"label", "main"}, {"focused", false}}}}));
 
   ASSERT_TRUE(host_->windows().destroy("main").ok());
   EXPECT_TRUE(stream->closed());
@@ -141,6 +142,44 @@ TEST_F(HostOnSimDesktop, TestControlSetsTheClipboardPressesShortcutsAndAdvancesT
   auto before = clock_->steady_now();
   control_ok("advance-clock", {{"ms", 300000}});
   EXPECT_EQ(clock_->steady_now() - before, std::chrono::seconds(300));
+}
+
+TEST_F(HostOnSimDesktop, TestControlOpensFocusesAndDropsFilesOnWindows) {
+  start_host(true);
+  Json opened = control_ok("open-window", {{"label", "magic-menu"}});
+  std::string token = *host_->windows().token_of("magic-menu");
+  EXPECT_EQ(opened["path"], "/?window=magic-menu&wt=" + token);
+  EXPECT_EQ(control_ok("open-window", {{"label", "magic-menu"}}), opened) << "an open window is kept";
+  auto state = host_->windows().state("magic-menu");
+  ASSERT_TRUE(state);
+  EXPECT_TRUE(state->visible);
+  EXPECT_FALSE(state->focused);
+
+  auto stream = host_->events().subscribe("magic-menu");
+  control_ok("focus-window", {{"label", "magic-menu"}});
+  control_ok("drop-files",
+             {{"label", "magic-menu"}, {"paths", {"/home/u/Downloads/a.pdf"}}, {"x", 40}, {"y", 12}});
+  Json position{{"x", 40}, {"y", 12}};
+  Json paths = Json::array({"/home/u/Downloads/a.pdf"});
+  auto drag = [&](std::string_view type, const Json& dropped) {
+    return PageEvent{"tavrelo://drag-drop",
+                     {{"label", "magic-menu"}, {"type", type}, {"paths", dropped}, {"position", position}}};
+  };
+  EXPECT_EQ(drain(*stream),
+            (std::vector<PageEvent>{{"tavrelo://focus-changed", {{"label", "magic-menu"}, {"focused", true}}},
+                                    drag("enter", paths),
+                                    drag("over", Json::array()),
+                                    drag("drop", paths)}));
+
+  auto missing = control("drop-files", {{"label", "main"}, {"paths", {"/x"}}}, host_->test_control_token());
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(Json::parse(missing->body), Json("Window not found: main"));
+  auto bad = control("drop-files", {{"label", "magic-menu"}, {"paths", {1}}}, host_->test_control_token());
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(Json::parse(bad->body), Json("Missing list of text paths"));
+  auto invalid = control("open-window", {{"label", "a b"}}, host_->test_control_token());
+  ASSERT_TRUE(invalid);
+  EXPECT_EQ(Json::parse(invalid->body), Json("Invalid window label: a b"));
 }
 
 TEST_F(HostOnSimDesktop, TestControlErrorsAreReportedAsText) {

@@ -149,6 +149,17 @@ TEST_F(PageServerBridge, RefusedRequestsReachNoHandler) {
   EXPECT_EQ(fixture_.calls.size(), 0u) << "a refused request reached a handler";
 }
 
+TEST(PageServerFrameworkCommands, AGrantedFrameworkCommandTheHostDoesNotServeSaysSo) {
+  BridgeFixture fixture;
+  PageServerOptions options;
+  options.acl.grant("main", "plugin:dialog|open");
+  fixture.start(std::move(options));
+  auto reply = fixture.call("main", "plugin:dialog%7Copen");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 400);
+  EXPECT_EQ(Json::parse(reply->body), Json("Command plugin:dialog|open is not available in this build"));
+}
+
 TEST_F(PageServerBridge, MalformedFrameworkCommandNamesAreNotFound) {
   for (std::string path :
        {"/ipc/plugin:window%0A%7Cdestroy", "/ipc/plugin:%7Cx", "/ipc/plugin:a%7Cb%7Cc", "/ipc/plugin:"}) {

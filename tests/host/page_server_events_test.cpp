@@ -13,7 +13,13 @@ constexpr std::string_view kOpened = ": connected";
 
 class PageServerEvents : public ::testing::Test {
  protected:
-  void SetUp() override { fixture_.start(); }
+  // The menu may send events to every window, not to one window in particular.
+  void SetUp() override {
+    PageServerOptions options;
+    options.acl.grant_all("main", std::vector<std::string>{"plugin:event|emit", "plugin:event|emit_to"});
+    options.acl.grant("magic-menu", "plugin:event|emit");
+    fixture_.start(std::move(options));
+  }
 
   // A stream for `label`, its token sent in the header or (as EventSource must) in the query.
   std::unique_ptr<StreamReader> open(std::string_view label, bool token_in_query) {
@@ -51,6 +57,40 @@ TEST_F(PageServerEvents, EventsReachTheirWindowOnly) {
   EXPECT_NE(menu->text().find(shared), std::string::npos);
   // Order within one window's stream is kept.
   EXPECT_LT(menu->text().find(shared), menu->text().find(menu_only));
+}
+
+TEST_F(PageServerEvents, PagesSendEventsToOtherWindowsWithinTheirAllowList) {
+  auto main = open("main", true);
+  auto menu = open("magic-menu", true);
+  ASSERT_TRUE(main->wait_for(kOpened));
+  ASSERT_TRUE(menu->wait_for(kOpened));
+
+  auto to_menu =
+      fixture_.call("main", "plugin:event|emit_to",
+                    R"({"target":"magic-menu","event":"search-mode-activated","payload":{"q":"ab"}})");
+  ASSERT_TRUE(to_menu);
+  EXPECT_EQ(to_menu->status, 200) << to_menu->body;
+  EXPECT_EQ(to_menu->body, "null");
+  auto to_all = fixture_.call("magic-menu", "plugin:event|emit",
+                              R"({"event":"cache:invalidated","payload":{"surface":"snippets"}})");
+  ASSERT_TRUE(to_all);
+  EXPECT_EQ(to_all->status, 200) << to_all->body;
+
+  std::string directed = event_stream_message({"search-mode-activated", Json{{"q", "ab"}}});
+  std::string shared = event_stream_message({"cache:invalidated", Json{{"surface", "snippets"}}});
+  ASSERT_TRUE(menu->wait_for(shared));
+  ASSERT_TRUE(main->wait_for(shared));
+  EXPECT_NE(menu->text().find(directed), std::string::npos);
+  EXPECT_EQ(main->text().find(directed), std::string::npos);
+
+  auto refused = fixture_.call("magic-menu", "plugin:event|emit_to", R"({"target":"main","event":"x"})");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+  EXPECT_EQ(Json::parse(refused->body), Json("Command plugin:event|emit_to not allowed by ACL"));
+  auto invalid = fixture_.call("main", "plugin:event|emit", R"({"event":"tavrelo://focus-changed"})");
+  ASSERT_TRUE(invalid);
+  EXPECT_EQ(invalid->status, 400);
+  EXPECT_EQ(Json::parse(invalid->body), Json("Event tavrelo://focus-changed is sent by the program only"));
 }
 
 TEST(EventStreamMessage, IsOneDataLineWithNameAndPayload) {

@@ -90,6 +90,58 @@ TEST_F(PageServerPages, FilesAreServedByExactPathThenHtmlThenFolderIndexThenBoot
   }
 }
 
+TEST_F(PageServerPages, RepliesGoOutUncompressedWhateverTheBrowserAccepts) {
+  // A browser asks for compressed replies; on loopback they would only cost time.
+  httplib::Headers accepts{{"Accept-Encoding", "gzip, deflate, br, zstd"}};
+  std::string script(64 * 1024, 'x');
+  write_file(site_ / "assets" / "big-abc.js", script);
+  auto client = fixture_.client();
+  client.set_decompress(false);
+  struct Case {
+    std::string target;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{{"/assets/big-abc.js", 200}, {"/", 200}}) {
+    auto reply = client.Get(c.target.c_str(), accepts);
+    ASSERT_TRUE(reply) << c.target;
+    EXPECT_EQ(reply->status, c.status) << c.target;
+    EXPECT_FALSE(reply->has_header("Content-Encoding")) << c.target;
+    EXPECT_EQ(reply->get_header_value_count("Content-Type"), 1u) << c.target;
+    EXPECT_EQ(reply->get_header_value("Content-Length"), std::to_string(reply->body.size())) << c.target;
+  }
+  auto big = client.Get("/assets/big-abc.js", accepts);
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->body, script);
+  EXPECT_EQ(big->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+}
+
+// Built-in pages bring security headers of their own, some of which the server also sets.
+class PagesWithHeaders final : public PageSource {
+ public:
+  std::optional<PageFile> find(std::string_view path) const override {
+    if (path != kBootDocumentPath) return std::nullopt;
+    return PageFile{std::string(kBoot),
+                    "text/html; charset=utf-8",
+                    {{"X-Content-Type-Options", "nosniff"},
+                     {"Cache-Control", "no-cache, no-store, must-revalidate"},
+                     {"Content-Security-Policy", "default-src 'self'"}}};
+  }
+};
+
+TEST(PageServerHeaders, APagesOwnHeadersReplaceTheServersRatherThanRepeatThem) {
+  BridgeFixture fixture;
+  PageServerOptions options;
+  options.pages = std::make_shared<PagesWithHeaders>();
+  fixture.start(std::move(options));
+  auto page = fixture.client().Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  for (const char* name :
+       {"X-Content-Type-Options", "Cache-Control", "Content-Security-Policy", "X-Frame-Options"})
+    EXPECT_EQ(page->get_header_value_count(name), 1u) << name;
+  EXPECT_EQ(page->get_header_value("Cache-Control"), "no-cache, no-store, must-revalidate");
+}
+
 TEST_F(PageServerPages, ForeignHostGetsNoPage) {
   auto page =
       fixture_.client().Get("/", {{"Host", "rebound.example:" + std::to_string(fixture_.server->port())}});

@@ -45,6 +45,10 @@ struct EventLog {
         case WindowEventKind::destroyed:
           entry += ":destroyed";
           break;
+        case WindowEventKind::drag_drop:
+          entry += ":" + std::string(drag_drop_stage_name(event.drag_drop().stage));
+          for (const std::string& path : event.drag_drop().paths) entry += ":" + path;
+          break;
       }
       entries.push_back(entry);
     });
@@ -174,6 +178,17 @@ TEST(WindowRegistry, DestroyingTheFocusedWindowBlursItFirst) {
             (std::vector<std::string>{"magic-menu:focused", "magic-menu:blurred", "magic-menu:destroyed"}));
 }
 
+TEST(WindowRegistry, DroppedFilesReachTheHandlersOfThatWindow) {
+  WindowRegistry registry;
+  EventLog log(registry);
+  ASSERT_TRUE(registry.create(popup("main")).ok());
+  ASSERT_TRUE(
+      registry.drag_drop("main", DragDrop{DragDropStage::enter, {"/tmp/a.txt", "/tmp/b c.png"}, {{5, 6}}})
+          .ok());
+  ASSERT_TRUE(registry.drag_drop("main", DragDrop{DragDropStage::leave, {}, std::nullopt}).ok());
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"main:enter:/tmp/a.txt:/tmp/b c.png", "main:leave"}));
+}
+
 TEST(WindowRegistry, OperationsOnMissingWindowsFailWithTheLabel) {
   WindowRegistry registry;
   std::vector<Status> results = {registry.show("nope"),
@@ -182,7 +197,8 @@ TEST(WindowRegistry, OperationsOnMissingWindowsFailWithTheLabel) {
                                  registry.center("nope"),
                                  registry.close("nope"),
                                  registry.destroy("nope"),
-                                 registry.set_size("nope", LogicalSize{1, 1})};
+                                 registry.set_size("nope", LogicalSize{1, 1}),
+                                 registry.drag_drop("nope", DragDrop{})};
   for (const Status& status : results) {
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error_text(), "Window not found: nope");

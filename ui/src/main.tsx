@@ -1,5 +1,6 @@
 import './styles/index.css';
 import { bootPage } from './app/boot';
+import { applyDeferredStyleSheets } from './app/deferredStyleSheets';
 import { registerModuleLoadRecovery } from './app/moduleRecovery';
 import { loadAudioFeedbackPreference } from './services/sound';
 
@@ -7,4 +8,5 @@ import { loadAudioFeedbackPreference } from './services/sound';
 // modules that fail to load.
 void loadAudioFeedbackPreference();
 registerModuleLoadRecovery();
+applyDeferredStyleSheets();
 void bootPage();

@@ -1,0 +1,32 @@
+// The running program the end-to-end tests talk to: its main window's address (printed by the
+// program) and its test control (token in the data folder; see tests/e2e/run.sh).
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+export const mainUrl = process.env.TAVRELO_MAIN_URL;
+if (!mainUrl) throw new Error('TAVRELO_MAIN_URL is not set; run tests/e2e/run.sh');
+export const origin = new URL(mainUrl).origin;
+
+function controlToken() {
+  const dataDir = process.env.TAVRELO_DATA_DIR;
+  if (!dataDir) throw new Error('TAVRELO_DATA_DIR is not set; run tests/e2e/run.sh');
+  return readFileSync(join(dataDir, 'test-control.token'), 'utf8').trim();
+}
+
+// One test-control action; resolves with its JSON answer, rejects with its error text.
+export async function control(action, args = {}) {
+  const response = await fetch(`${origin}/__test/${action}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Tavrelo-Test-Control': controlToken() },
+    body: JSON.stringify(args),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`${action}: ${answer}`);
+  return answer;
+}
+
+// The address of a window's page with its token; the window is built (shown, unfocused) first.
+export async function windowAddress(label) {
+  const { path } = await control('open-window', { label });
+  return origin + path;
+}
