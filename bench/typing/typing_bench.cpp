@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "database/analytics/analytics_writer.h"
+#include "database/history/usage_writers.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
 #include "database/shared_connection.h"
@@ -126,6 +128,9 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
   const auto logger = log::open_file_logging(folder / "logs");
   auto platform = sim_platform(folder);
   database::initialize_storage(folder / "data");
+  // As in the program: usage and analytics rows go to their writer threads.
+  const database::UsageWriters usage_writers(database::recorded_database_path());
+  const database::AnalyticsWriter analytics_writer;
   auto snippet = snippets::new_snippet("Sig", "sig", "Best regards", "", std::nullopt);
   (void)services::insert_snippet(snippet);
   (void)database::write_preference("substitution_erase_delay_ms", "0");

@@ -7,6 +7,7 @@
 #include "utils/clock.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
+#include "utils/runtime.h"
 
 namespace tavrelo::engine {
 
@@ -38,7 +39,9 @@ void record_snippet_usage(const UsageRecord& record) {
   const std::int32_t chars = database::count_unicode_scalars(record.final_text);
   database::send_last_used({record.uuid, now});
   database::send_usage_event({record.uuid, record.keyword, record.name, now, chars});
-  write_audit_row(record, now);
+  // The row's values are fixed now; the commit (a disk flush) happens off the expansion's path.
+  runtime::process_runtime().spawn_blocking(
+      [record, now](const runtime::AbortHandle&) { write_audit_row(record, now); });
 
   database::AnalyticsMetrics metrics;
   metrics.quantity = 1;
