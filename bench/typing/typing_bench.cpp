@@ -45,7 +45,9 @@ std::shared_ptr<platform::Platform> sim_platform(const std::filesystem::path& fo
 void report_percentiles(benchmark::State& state, std::vector<double>& micros) {
   if (micros.empty()) return;
   std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))]; };
+  auto at = [&](double q) {
+    return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))];
+  };
   state.counters["p50_us"] = at(0.50);
   state.counters["p99_us"] = at(0.99);
 }
@@ -65,8 +67,8 @@ void BM_KeyEventToBufferAndHandOff(benchmark::State& state) {
   std::atomic<bool> allow_secure{false};
   keyboard::KeyProcessor processor(
       keyboard_state, {platform->windows(), platform->keyboard(), platform->automation()},
-      [&queue](const keyboard::BufferSnapshot& snapshot) { queue.enqueue_trigger(snapshot); }, {}, allow_secure,
-      keyboard::focused_own_windows());
+      [&queue](const keyboard::BufferSnapshot& snapshot) { queue.enqueue_trigger(snapshot); }, {},
+      allow_secure, keyboard::focused_own_windows());
   platform::KeyEvent event;
   event.vk = platform::vk::letter('A');
   std::vector<double> micros;
@@ -87,7 +89,9 @@ class FixedEnvironment final : public trigger::TriggerEnvironment, public trigge
   explicit FixedEnvironment(services::TriggerSnapshotHandle snapshot) : snapshot_(std::move(snapshot)) {}
   services::TriggerSnapshotHandle trigger_snippets() override { return snapshot_; }
   std::optional<std::string> foreground_exe_name() override { return std::string("notepad.exe"); }
-  std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot&) override { return std::string(); }
+  std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot&) override {
+    return std::string();
+  }
   void release_typed_buffer() override {}
   void set_listener_active(bool) override {}
   void play_insert_sound() override {}
@@ -108,14 +112,16 @@ void BM_MatchSnapshotAgainstTenThousandSnippets(benchmark::State& state) {
     s.uuid = std::to_string(i);
     // Half of them end with the buffer's last letter, so they pass the first look.
     s.keyword = "kw" + std::to_string(i) + (i % 3 == 0 ? "\xC3\xA9" : "") + (i % 2 ? "w" : "");
-    s.case_sensitivity = i % 2 ? snippets::CaseSensitivity::CaseInsensitive : snippets::CaseSensitivity::CaseSensitive;
+    s.case_sensitivity =
+        i % 2 ? snippets::CaseSensitivity::CaseInsensitive : snippets::CaseSensitivity::CaseSensitive;
     s.matching_mode = i % 5 ? snippets::MatchingMode::Strict : snippets::MatchingMode::Loose;
     if (i % 10 == 0) s.app_whitelist = "notepad.exe, winword.exe";
     snapshot.summaries.push_back(std::move(s));
   }
   FixedEnvironment environment(std::make_shared<const services::TriggerSnapshot>(std::move(snapshot)));
   keyboard::ExpansionSlots slots;
-  trigger::TypingMonitor monitor(environment, environment, {}, slots, [] { return trigger::MonitorSettings{}; });
+  trigger::TypingMonitor monitor(environment, environment, {}, slots,
+                                 [] { return trigger::MonitorSettings{}; });
   const keyboard::BufferSnapshot typed{"Thanks for the quick reply, see you at the meeting kw", 0, 0};
   for (auto _ : state) monitor.process_typed_text(typed);
 }

@@ -1,7 +1,7 @@
 #include "engine/case_adaptation.h"
 
-#include <unicode/uchar.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 namespace tavrelo::engine {

@@ -9,9 +9,9 @@
 #include "engine/case_adaptation.h"
 #include "snippet_engine/types/attachment_item.h"
 #include "utils/base64.h"
-#include "variable/input/input_variables.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
+#include "variable/input/input_variables.h"
 
 namespace tavrelo::engine {
 
@@ -101,7 +101,8 @@ void inject_file_attachment(SubstitutionServices& services, const snippets::Snip
   if (!path) return;
   const std::string text = path->string();
   if (!utf8::is_valid(text)) {
-    log::warn(kInjectionTarget, "[ENGINE] Attachment path is not valid UTF-8, skipping injection: " + utf8::to_valid(text));
+    log::warn(kInjectionTarget,
+              "[ENGINE] Attachment path is not valid UTF-8, skipping injection: " + utf8::to_valid(text));
     return;
   }
   std::error_code ignored;
@@ -175,12 +176,13 @@ bool leaves_text_on_clipboard(ContentType type) {
 
 }  // namespace
 
-SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request, SubstitutionServices& services) {
+SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request,
+                                     SubstitutionServices& services) {
   const snippets::Snippet& snippet = request.snippet;
   // The keyword is what the user typed: only its length is logged.
-  log::info(kLogTarget, "[ENGINE] Starting substitution for uuid='" + snippet.uuid + "' (keyword_len=" +
-                            std::to_string(snippet.keyword.size()) + ", is_manual=" + flag(request.is_manual) +
-                            ", trailing_space=" + flag(request.trailing_space) +
+  log::info(kLogTarget, "[ENGINE] Starting substitution for uuid='" + snippet.uuid +
+                            "' (keyword_len=" + std::to_string(snippet.keyword.size()) + ", is_manual=" +
+                            flag(request.is_manual) + ", trailing_space=" + flag(request.trailing_space) +
                             ", case_style=" + std::string(trigger::to_text(request.case_style)) +
                             ", dry_run=" + flag(request.dry_run) + ")");
   const Clock::SteadyTime start = services.clock.steady_now();
@@ -230,7 +232,8 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
   if (request.dry_run) return {final_text, false};
 
   if (services.record_usage)
-    services.record_usage({snippet.uuid, snippet.keyword, snippet.name, final_text, elapsed_ms(services.clock, start)});
+    services.record_usage(
+        {snippet.uuid, snippet.keyword, snippet.name, final_text, elapsed_ms(services.clock, start)});
 
   SubstitutionOutcome outcome{final_text, false};
   if (!request.is_manual) {

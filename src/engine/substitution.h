@@ -35,12 +35,14 @@ struct SubstitutionServices {
   clipboard::KeySender& keys;
   platform::Clipboard& clipboard;
   Clock& clock;
-  std::function<Result<variable::EvaluationResult>(std::string_view text, const variable::CaptureContext& capture)>
+  std::function<Result<variable::EvaluationResult>(std::string_view text,
+                                                   const variable::CaptureContext& capture)>
       evaluate;
   // Shows the input form and waits for the answers.
   std::function<Result<std::string>(std::string_view text)> resolve_input_variables;
   // Injects evaluated text fragment by fragment; returns the text actually injected.
-  std::function<std::string(std::string_view text, std::optional<std::int32_t> caret_offset)> inject_fragments;
+  std::function<std::string(std::string_view text, std::optional<std::int32_t> caret_offset)>
+      inject_fragments;
   // The file of a file-type snippet, written out when it is stored inline.
   std::function<std::optional<std::string>(const snippets::Snippet& snippet, std::string_view default_name)>
       resolve_content_file;
@@ -63,6 +65,7 @@ struct SubstitutionOutcome {
 // Turns one snippet into input in the foreground application: captures, asks for input values,
 // evaluates, adapts case, records the use, erases the keyword, injects by content type, leaves
 // the text on the clipboard and notifies. Runs to its end on the calling task's thread.
-SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request, SubstitutionServices& services);
+SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request,
+                                     SubstitutionServices& services);
 
 }  // namespace tavrelo::engine

@@ -13,10 +13,10 @@
 #include "engine/content_file.h"
 #include "engine/fragment_injection.h"
 #include "engine/usage_recording.h"
-#include "keyboard/keyboard_state.h"
-#include "ollama/client.h"
 #include "keyboard/expansion_slots.h"
+#include "keyboard/keyboard_state.h"
 #include "mfa/password_generator.h"
+#include "ollama/client.h"
 #include "services/snippets/attachment_paths.h"
 #include "services/snippets/snippet_store.h"
 #include "utils/log.h"
@@ -70,8 +70,9 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
   services.fetch_snippet = [](std::string_view uuid) { return services::fetch_snippet_by_uuid(uuid); };
   trigger::TriggerEnvironment& environment = *this;
   trigger::ExpansionStarter& starter = *this;
-  monitor_ = std::make_unique<trigger::TypingMonitor>(environment, starter, std::move(services),
-                                                      keyboard::substitutions_in_flight(), current_monitor_settings);
+  monitor_ =
+      std::make_unique<trigger::TypingMonitor>(environment, starter, std::move(services),
+                                               keyboard::substitutions_in_flight(), current_monitor_settings);
   queue_ = std::make_unique<trigger::TriggerQueue>(
       [this](const keyboard::BufferSnapshot& snapshot) { monitor_->process_typed_text(snapshot); });
 
@@ -107,9 +108,10 @@ bool TypingSystem::wait_idle(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   // Polled: the conditions belong to several threads (worker, tasks, hook thread).
   while (std::chrono::steady_clock::now() < deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (queue_->wait_idle(left) && running_tasks_.load() == 0 && !listener_->state()->typed_buffer->holding() &&
-        queue_->wait_idle(0ms))
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (queue_->wait_idle(left) && running_tasks_.load() == 0 &&
+        !listener_->state()->typed_buffer->holding() && queue_->wait_idle(0ms))
       return true;
     std::this_thread::sleep_for(5ms);
   }
@@ -196,15 +198,16 @@ void TypingSystem::start_substitution(trigger::SubstitutionRequest request) {
   spawn_expansion([this, request = std::move(request)] {
     SubstitutionServices services = substitution_services();
     const SubstitutionOutcome outcome = run_substitution(request, services);
-    listener_->ensure_keyboard_listener(outcome.erased ? std::string_view(request.typed_ahead) : std::string_view());
+    listener_->ensure_keyboard_listener(outcome.erased ? std::string_view(request.typed_ahead)
+                                                       : std::string_view());
   });
 }
 
 void TypingSystem::start_ai_prompt(snippets::Snippet snippet, bool, std::string) {
-  log::warn(kLogTarget, "[TRIGGER] AI prompt snippet " + snippet.uuid + " needs the assistant, which is not running");
+  log::warn(kLogTarget,
+            "[TRIGGER] AI prompt snippet " + snippet.uuid + " needs the assistant, which is not running");
   abandon();
 }
-
 
 void TypingSystem::abandon() {
   spawn_expansion([this] { listener_->ensure_keyboard_listener({}); });

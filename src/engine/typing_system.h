@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 #include "clipboard/injector.h"
 #include "clipboard/key_sender.h"

@@ -17,10 +17,10 @@ constexpr std::string_view kLogTarget = "tavrelo_lib::engine::substitution";
 
 void write_audit_row(const UsageRecord& record, const std::string& now) {
   (void)database::shared_connection().with_connection([&](database::Connection& connection) -> Status {
-    TAVRELO_ASSIGN_OR_RETURN(auto statement,
-                             connection.prepare("INSERT INTO snippet_audit_log (snippet_uuid, snippet_keyword, "
-                                                "triggered_at, source_app, expansion_duration_ms) "
-                                                "VALUES (?1, ?2, ?3, ?4, ?5)"));
+    TAVRELO_ASSIGN_OR_RETURN(
+        auto statement, connection.prepare("INSERT INTO snippet_audit_log (snippet_uuid, snippet_keyword, "
+                                           "triggered_at, source_app, expansion_duration_ms) "
+                                           "VALUES (?1, ?2, ?3, ?4, ?5)"));
     TAVRELO_TRY(statement.bind_text(1, record.uuid));
     TAVRELO_TRY(statement.bind_text(2, record.keyword));
     TAVRELO_TRY(statement.bind_text(3, now));

@@ -47,7 +47,8 @@ InstalledHooks install_hooks(platform::InputHooks& hooks, platform::MessageQueue
   auto mouse = hooks.install_mouse_hook(
       queue, [processor](const platform::MouseEvent& event) { return mouse_procedure(*processor, event); });
   if (!mouse) {
-    log::warn(kLogTarget, "Failed to install mouse hook: " + mouse.error_text() + ". Mouse clicks won't clear buffer.");
+    log::warn(kLogTarget,
+              "Failed to install mouse hook: " + mouse.error_text() + ". Mouse clicks won't clear buffer.");
     globals.mouse_hook.store(0);
     return {*keyboard, 0};
   }
@@ -73,7 +74,8 @@ LockedCode lock_procedure_code(platform::SystemInfo& system) {
     locked.keyboard = keyboard_code;
     log::info(kLogTarget, "[HOOK-THREAD] keyboard_procedure VirtualLock'd (16 KB)");
   } else {
-    log::warn(kLogTarget, "[HOOK-THREAD] Failed to VirtualLock keyboard_procedure — hook may be vulnerable to paging");
+    log::warn(kLogTarget,
+              "[HOOK-THREAD] Failed to VirtualLock keyboard_procedure — hook may be vulnerable to paging");
   }
   const auto* mouse_code = reinterpret_cast<const void*>(&mouse_procedure);
   if (system.lock_memory(mouse_code, kLockedCodeBytes)) {
@@ -85,8 +87,9 @@ LockedCode lock_procedure_code(platform::SystemInfo& system) {
   return locked;
 }
 
-void run_hook_thread(const std::shared_ptr<KeyboardState>& state, const std::shared_ptr<KeyProcessor>& processor,
-                     platform::Platform& platform, HookThreadEnd& end) {
+void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
+                     const std::shared_ptr<KeyProcessor>& processor, platform::Platform& platform,
+                     HookThreadEnd& end) {
   HookGlobals& globals = hook_globals();
   auto finish = [&] {
     globals.hook_thread_id.store(0);
@@ -110,7 +113,8 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state, const std::sha
 
   InstalledHooks hooks = install_hooks(platform.hooks(), queue, processor);
   if (!hooks.keyboard) {
-    log::error(kLogTarget, "Failed to install keyboard hook. No fallback listener; the watchdog starts a new thread.");
+    log::error(kLogTarget,
+               "Failed to install keyboard hook. No fallback listener; the watchdog starts a new thread.");
     finish();
     return;
   }

@@ -58,7 +58,8 @@ std::u32string decode_units(std::u16string_view units) {
   std::u32string out;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t unit = units[i];
-    if (platform::is_high_surrogate(unit) && i + 1 < units.size() && platform::is_low_surrogate(units[i + 1])) {
+    if (platform::is_high_surrogate(unit) && i + 1 < units.size() &&
+        platform::is_low_surrogate(units[i + 1])) {
       out.push_back(platform::combine_surrogates(unit, units[i + 1]));
       ++i;
     } else if (platform::is_high_surrogate(unit) || platform::is_low_surrogate(unit)) {
@@ -89,9 +90,9 @@ std::optional<std::string> typed_text_worth_keeping(std::string_view discarded) 
   return trimmed;
 }
 
-KeyProcessor::KeyProcessor(std::shared_ptr<KeyboardState> state, KeyPlatform platform, TriggerCallback trigger,
-                           KeyObservers observers, const std::atomic<bool>& allow_secure_input,
-                           OwnWindowFocus& own_windows)
+KeyProcessor::KeyProcessor(std::shared_ptr<KeyboardState> state, KeyPlatform platform,
+                           TriggerCallback trigger, KeyObservers observers,
+                           const std::atomic<bool>& allow_secure_input, OwnWindowFocus& own_windows)
     : state_(std::move(state)),
       platform_(platform),
       trigger_(std::move(trigger)),
@@ -178,7 +179,8 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
   if (!chars) return HookVerdict::pass;
   std::string text;
   for (char32_t ch : *chars) {
-    if (observers_.track_post_hoc_keystroke) observers_.track_post_hoc_keystroke(ch, false, false, foreground);
+    if (observers_.track_post_hoc_keystroke)
+      observers_.track_post_hoc_keystroke(ch, false, false, foreground);
     utf8::append(text, ch);
   }
   const BufferSnapshot snapshot = buffer.append(text);
@@ -193,7 +195,8 @@ KeyProcessor::HoldOutcome KeyProcessor::hold_key(const KeyEvent& event) {
   if (!buffer.holding()) return HoldOutcome::not_holding;
   // The expansion's own input, Escape (the cancel key) and lone modifiers pass.
   const VirtualKey key = event.vk;
-  if (event.injected() || key == vk::kEscape || is_key_in_table(kModifierKeys, key)) return HoldOutcome::passed;
+  if (event.injected() || key == vk::kEscape || is_key_in_table(kModifierKeys, key))
+    return HoldOutcome::passed;
 
   const WindowHandle foreground = platform_.windows.foreground_window();
   HeldKey held;
@@ -222,7 +225,8 @@ KeyProcessor::HoldOutcome KeyProcessor::hold_key(const KeyEvent& event) {
     const auto chars = translate(event, foreground, user_modifier_state());
     if (chars) {
       for (char32_t ch : *chars) {
-        if (observers_.track_post_hoc_keystroke) observers_.track_post_hoc_keystroke(ch, false, false, foreground);
+        if (observers_.track_post_hoc_keystroke)
+          observers_.track_post_hoc_keystroke(ch, false, false, foreground);
         utf8::append(held.effect.text, ch);
       }
       held.replay = unicode_records(held.effect.text);
@@ -309,7 +313,8 @@ void KeyProcessor::note_user_modifier(const KeyEvent& event) {
 }
 
 bool KeyProcessor::user_chord_key_held() const {
-  return std::any_of(kChordKeys.begin(), kChordKeys.end(), [this](VirtualKey key) { return user_down_[key]; });
+  return std::any_of(kChordKeys.begin(), kChordKeys.end(),
+                     [this](VirtualKey key) { return user_down_[key]; });
 }
 
 platform::KeyStateTable KeyProcessor::desktop_modifier_state() {
@@ -332,7 +337,8 @@ std::optional<std::u32string> KeyProcessor::translate(const KeyEvent& event, Win
   const platform::LayoutId layout = platform_.layout.layout_of_thread(thread);
   const auto translation = platform_.layout.to_unicode(event.vk, event.scan, key_state, layout);
   if (translation.count <= 0) return std::nullopt;
-  const auto units = std::u16string_view(translation.text).substr(0, static_cast<std::size_t>(translation.count));
+  const auto units =
+      std::u16string_view(translation.text).substr(0, static_cast<std::size_t>(translation.count));
   std::u32string chars;
   for (char32_t ch : decode_units(units))
     if (is_text_char(ch)) chars.push_back(ch);

@@ -19,9 +19,10 @@ constexpr auto kStopPoll = 50ms;
 
 }  // namespace
 
-KeyboardListener::KeyboardListener(std::shared_ptr<platform::Platform> platform, std::shared_ptr<KeyboardState> state,
-                                   TriggerCallback trigger, std::function<void()> await_trigger,
-                                   KeyObservers observers, const std::atomic<bool>& allow_secure_input)
+KeyboardListener::KeyboardListener(std::shared_ptr<platform::Platform> platform,
+                                   std::shared_ptr<KeyboardState> state, TriggerCallback trigger,
+                                   std::function<void()> await_trigger, KeyObservers observers,
+                                   const std::atomic<bool>& allow_secure_input)
     : platform_(std::move(platform)),
       state_(std::move(state)),
       trigger_(std::move(trigger)),

@@ -45,7 +45,6 @@ class KeyboardListener {
  private:
   void start_hook_thread_locked();
 
-
   std::shared_ptr<platform::Platform> platform_;
   std::shared_ptr<KeyboardState> state_;
   TriggerCallback trigger_;

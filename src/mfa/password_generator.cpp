@@ -12,13 +12,13 @@ namespace tavrelo::mfa {
 namespace {
 
 constexpr std::array<std::string_view, 63> kPassphraseWords{
-    "amber",   "anchor",  "apple",  "arrow",   "autumn", "beacon",  "birch",  "breeze",  "canyon",
-    "cedar",   "cinder",  "cloud",  "cobalt",  "comet",  "coral",   "crane",  "dawn",    "delta",
-    "ember",   "falcon",  "fern",   "fjord",   "flame",  "garden",  "glacier", "harbor", "hazel",
-    "island",  "jasmine", "jungle", "lantern", "maple",  "meadow",  "meteor", "mist",    "moon",
-    "nebula",  "ocean",   "olive",  "orbit",   "pearl",  "pine",    "planet", "pluto",   "quartz",
-    "rain",    "river",   "rocket", "saffron", "shadow", "silver",  "spruce", "star",    "stone",
-    "summit",  "sunset",  "thunder", "tiger",  "valley", "violet",  "willow", "winter",  "zenith"};
+    "amber",  "anchor",  "apple",   "arrow",   "autumn", "beacon", "birch",   "breeze", "canyon",
+    "cedar",  "cinder",  "cloud",   "cobalt",  "comet",  "coral",  "crane",   "dawn",   "delta",
+    "ember",  "falcon",  "fern",    "fjord",   "flame",  "garden", "glacier", "harbor", "hazel",
+    "island", "jasmine", "jungle",  "lantern", "maple",  "meadow", "meteor",  "mist",   "moon",
+    "nebula", "ocean",   "olive",   "orbit",   "pearl",  "pine",   "planet",  "pluto",  "quartz",
+    "rain",   "river",   "rocket",  "saffron", "shadow", "silver", "spruce",  "star",   "stone",
+    "summit", "sunset",  "thunder", "tiger",   "valley", "violet", "willow",  "winter", "zenith"};
 
 Result<std::string> random_password(const PasswordGeneratorOptions& options) {
   const std::int64_t n = options.length.value_or(16);

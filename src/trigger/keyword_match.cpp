@@ -49,7 +49,10 @@ char32_t decode_last(std::string_view text, std::size_t& end) {
   std::size_t start = end - 1;
   while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
   const auto lead = static_cast<unsigned char>(text[start]);
-  char32_t ch = lead < 0x80 ? lead : lead < 0xE0 ? (lead & 0x1F) : lead < 0xF0 ? (lead & 0x0F) : (lead & 0x07);
+  char32_t ch = lead < 0x80   ? lead
+                : lead < 0xE0 ? (lead & 0x1F)
+                : lead < 0xF0 ? (lead & 0x0F)
+                              : (lead & 0x07);
   for (std::size_t i = start + 1; i < end; ++i) ch = (ch << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
   end = start;
   return ch;
@@ -69,9 +72,11 @@ std::optional<CaseStyle> match_at(const PreparedBuffer& buffer, std::size_t end_
     // From the end, stopping at the first difference.
     std::size_t keyword_end = snippet.keyword.size();
     for (std::size_t i = 1; i <= k; ++i)
-      if (!same_ignoring_case(chars[end_chars - i], decode_last(snippet.keyword, keyword_end))) return std::nullopt;
+      if (!same_ignoring_case(chars[end_chars - i], decode_last(snippet.keyword, keyword_end)))
+        return std::nullopt;
   }
-  if (snippet.matching_mode == MatchingMode::Strict && k < end_chars && is_alphanumeric(chars[end_chars - k - 1]))
+  if (snippet.matching_mode == MatchingMode::Strict && k < end_chars &&
+      is_alphanumeric(chars[end_chars - k - 1]))
     return std::nullopt;
   if (snippet.case_sensitivity == CaseSensitivity::CaseSensitive) return CaseStyle::Original;
   return classify_word_case(std::u32string_view(chars).substr(end_chars - k, k));
@@ -92,7 +97,8 @@ bool last_byte_may_match(std::string_view text, const snippets::SnippetSummary& 
   };
   if (text.empty()) return false;
   if (may_match(static_cast<unsigned char>(text.back()))) return true;
-  return text.size() >= 2 && text.back() == ' ' && may_match(static_cast<unsigned char>(text[text.size() - 2]));
+  return text.size() >= 2 && text.back() == ' ' &&
+         may_match(static_cast<unsigned char>(text[text.size() - 2]));
 }
 
 std::string_view trim(std::string_view text) {

@@ -47,7 +47,8 @@ void TriggerQueue::ensure_trigger_worker() {
     }).detach();
   } catch (const std::system_error& error) {
     // Tried again on the next snapshot.
-    log::error(kLogTarget, std::string("[TRIGGER-WORKER] Failed to start the worker thread: ") + error.what());
+    log::error(kLogTarget,
+               std::string("[TRIGGER-WORKER] Failed to start the worker thread: ") + error.what());
     {
       std::lock_guard lock(sender_mutex_);
       if (sender_ == channel) sender_.reset();
@@ -116,7 +117,8 @@ void TriggerQueue::run_worker(const std::shared_ptr<Channel>& channel) {
     processor_(newest);
     note_done(taken);
   }
-  log::warn(kLogTarget, "[TRIGGER-WORKER] Worker thread exiting. Will be respawned on next enqueue_trigger() call.");
+  log::warn(kLogTarget,
+            "[TRIGGER-WORKER] Worker thread exiting. Will be respawned on next enqueue_trigger() call.");
   {
     std::lock_guard lock(sender_mutex_);
     if (sender_ == channel) sender_.reset();

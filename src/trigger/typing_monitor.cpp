@@ -81,8 +81,9 @@ void set_mfa_trigger_prefix(std::string prefix) {
   prefix_cell() = std::move(prefix);
 }
 
-TypingMonitor::TypingMonitor(TriggerEnvironment& environment, ExpansionStarter& starter, TriggerServices services,
-                             keyboard::ExpansionSlots& slots, std::function<MonitorSettings()> settings)
+TypingMonitor::TypingMonitor(TriggerEnvironment& environment, ExpansionStarter& starter,
+                             TriggerServices services, keyboard::ExpansionSlots& slots,
+                             std::function<MonitorSettings()> settings)
     : environment_(environment),
       starter_(starter),
       services_(std::move(services)),
@@ -125,7 +126,8 @@ std::optional<std::string> TypingMonitor::hand_off(Pass& pass, std::string_view 
   std::uint32_t seen = 0;
   if (!slots_.try_take(seen)) {
     log::warn(kMonitorTarget, "[TRIGGER] Substitution at capacity (" + std::to_string(seen) + "/" +
-                                  std::to_string(keyboard::ExpansionSlots::kCapacity) + "), waiting for a slot" +
+                                  std::to_string(keyboard::ExpansionSlots::kCapacity) +
+                                  "), waiting for a slot" +
                                   (kind.empty() ? "" : " (" + std::string(kind) + ")"));
     environment_.sleep_ms(pass.settings.retry_delay_ms);
     if (!slots_.try_take(seen)) {
@@ -150,7 +152,8 @@ TypingMonitor::Outcome TypingMonitor::try_password(Pass& pass) {
     return Outcome::no_match;
   }
   log::info(kMonitorTarget, "[TRIGGER] Password trigger hook matched, injecting generated password");
-  auto typed_ahead = hand_off(pass, "Password", "[TRIGGER] Still at capacity after wait — dropping Password match");
+  auto typed_ahead =
+      hand_off(pass, "Password", "[TRIGGER] Still at capacity after wait — dropping Password match");
   if (typed_ahead) {
     starter_.start_secret({SecretExpansion::Kind::password, std::move(generated).value(),
                            hit->erase_count + char_count(*typed_ahead), std::move(*typed_ahead)});
@@ -206,10 +209,12 @@ TypingMonitor::Outcome TypingMonitor::try_one_time_code(Pass& pass) {
 
 TypingMonitor::Outcome TypingMonitor::try_smart_shorthand(Pass& pass) {
   if (!pass.settings.smart_shorthand_enabled || !services_.extract_trigger_sentence) return Outcome::no_match;
-  const std::string trigger = pass.settings.smart_shorthand_trigger.empty() ? "--" : pass.settings.smart_shorthand_trigger;
+  const std::string trigger =
+      pass.settings.smart_shorthand_trigger.empty() ? "--" : pass.settings.smart_shorthand_trigger;
   const std::string_view buffer = pass.snapshot.text;
   if (!buffer.ends_with(trigger)) return Outcome::no_match;
-  auto sentence = services_.extract_trigger_sentence(buffer, buffer.substr(0, buffer.size() - trigger.size()));
+  auto sentence =
+      services_.extract_trigger_sentence(buffer, buffer.substr(0, buffer.size() - trigger.size()));
   if (!sentence) return Outcome::no_match;
   log::info(kShorthandTarget,
             "[TRIGGER] Smart Shorthand Expansion matched: len=" + std::to_string(sentence->sentence.size()));
@@ -218,8 +223,8 @@ TypingMonitor::Outcome TypingMonitor::try_smart_shorthand(Pass& pass) {
   environment_.sleep_ms(pass.settings.settle_delay_ms);
   std::uint32_t seen = 0;
   if (!slots_.try_take(seen)) {
-    log::warn(kMonitorTarget, "[TRIGGER] Smart Shorthand Expansion at capacity (" + std::to_string(seen) + "/" +
-                                  std::to_string(keyboard::ExpansionSlots::kCapacity) +
+    log::warn(kMonitorTarget, "[TRIGGER] Smart Shorthand Expansion at capacity (" + std::to_string(seen) +
+                                  "/" + std::to_string(keyboard::ExpansionSlots::kCapacity) +
                                   "), falling through to snippet matching");
     return Outcome::no_match;
   }
@@ -235,7 +240,8 @@ TypingMonitor::Outcome TypingMonitor::try_smart_shorthand(Pass& pass) {
 }
 
 bool TypingMonitor::companion_enabled() {
-  const auto value = services_.read_preference ? services_.read_preference("companion_enabled") : std::nullopt;
+  const auto value =
+      services_.read_preference ? services_.read_preference("companion_enabled") : std::nullopt;
   return value.value_or("false") == "true";
 }
 
@@ -267,25 +273,27 @@ TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass, const services::T
       continue;
     }
     // Only matches are logged: a line per tested snippet would cost more than the matching.
-    log::debug(kMonitorTarget, "[TRIGGER] Check #" + std::to_string(i) + ": uuid='" + snippet.uuid +
-                                   "' matching_mode=" + std::string(snippets::to_text(snippet.matching_mode)) +
-                                   " -> " + debug_text(result));
+    log::debug(kMonitorTarget,
+               "[TRIGGER] Check #" + std::to_string(i) + ": uuid='" + snippet.uuid + "' matching_mode=" +
+                   std::string(snippets::to_text(snippet.matching_mode)) + " -> " + debug_text(result));
     const bool ai_prompt = is_ai_prompt_group(snippet.group_id);
     if (ai_prompt && !companion_enabled()) {
-      log::debug(kMonitorTarget, "[TRIGGER] Skipping AI Prompt '" + snippet.uuid + "' because companion is disabled.");
+      log::debug(kMonitorTarget,
+                 "[TRIGGER] Skipping AI Prompt '" + snippet.uuid + "' because companion is disabled.");
       continue;
     }
-    log::info(kMonitorTarget, "[TRIGGER] MATCHED! uuid='" + snippet.uuid + "' keyword_len=" +
-                                  std::to_string(snippet.keyword.size()) +
+    log::info(kMonitorTarget, "[TRIGGER] MATCHED! uuid='" + snippet.uuid +
+                                  "' keyword_len=" + std::to_string(snippet.keyword.size()) +
                                   " trailing_space=" + (result.trailing_space() ? "true" : "false") +
                                   " case_style=" + std::string(to_text(result.style)));
-    auto typed_ahead =
-        hand_off(pass, "", "[TRIGGER] Still at capacity after wait — dropping match for '" + snippet.uuid + "'");
+    auto typed_ahead = hand_off(
+        pass, "", "[TRIGGER] Still at capacity after wait — dropping match for '" + snippet.uuid + "'");
     if (!typed_ahead) return Outcome::handled;
     auto full = services_.fetch_snippet ? services_.fetch_snippet(snippet.uuid)
                                         : Result<snippets::Snippet>(make_error("Database not initialized"));
     if (!full) {
-      log::error(kMonitorTarget, "[TRIGGER] Failed to load full snippet " + snippet.uuid + ": " + full.error_text());
+      log::error(kMonitorTarget,
+                 "[TRIGGER] Failed to load full snippet " + snippet.uuid + ": " + full.error_text());
       starter_.abandon();
       return Outcome::handled;
     }

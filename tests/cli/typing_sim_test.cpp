@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
@@ -21,7 +21,8 @@ class TypingSim : public ::testing::Test {
   }
 
   // Adds a snippet; `changes` are applied to the stored record afterwards.
-  void add_snippet(const std::string& keyword, const std::string& text, const json& changes = json::object()) {
+  void add_snippet(const std::string& keyword, const std::string& text,
+                   const json& changes = json::object()) {
     json record = json::parse(invoke("add_snippet", {{"name", keyword},
                                                      {"keyword", keyword},
                                                      {"snippetText", text},
@@ -87,7 +88,8 @@ TEST_F(TypingSim, ThePasteLeavesTheClipboardAsItWasWhenOutputToTheClipboardIsOff
 
 TEST_F(TypingSim, TheExpandedTextStaysOnTheClipboardByDefault) {
   add_snippet("sig", "Best regards");
-  EXPECT_EQ(sim("app notepad.exe\nclip BEFORE\ntype sig \nwait 600\nkey ctrl+v\n"), "Best regards Best regards");
+  EXPECT_EQ(sim("app notepad.exe\nclip BEFORE\ntype sig \nwait 600\nkey ctrl+v\n"),
+            "Best regards Best regards");
 }
 
 TEST_F(TypingSim, BuiltInPinAndPasswordTriggers) {

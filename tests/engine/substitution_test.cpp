@@ -24,7 +24,9 @@ class RecordingInjector : public clipboard::Injector {
   void inject_text(std::string_view text) override { log.push_back("text " + std::string(text)); }
   void inject_image(std::string_view image) override { log.push_back("image " + std::string(image)); }
   void inject_text_and_image(std::string_view, std::string_view) override { log.push_back("text+image"); }
-  void inject_text_with_caret(std::string_view text, std::int32_t) override { log.push_back("caret " + std::string(text)); }
+  void inject_text_with_caret(std::string_view text, std::int32_t) override {
+    log.push_back("caret " + std::string(text));
+  }
   void inject_file(std::string_view path) override { log.push_back("file " + std::string(path)); }
   void inject_html(std::string_view) override { log.push_back("html"); }
   void press_key(clipboard::Key) override {}
@@ -57,8 +59,8 @@ class SubstitutionTest : public ::testing::Test {
 
   SubstitutionServices services() {
     SubstitutionServices s{*injector_, *keys_, platform_->clipboard(), *clock_};
-    s.evaluate = [this](std::string_view text, const variable::CaptureContext& capture)
-        -> Result<variable::EvaluationResult> {
+    s.evaluate = [this](std::string_view text,
+                        const variable::CaptureContext& capture) -> Result<variable::EvaluationResult> {
       captured_ = capture;
       if (text == "broken") return make_error("bad template");
       return variable::EvaluationResult{std::string(text), std::nullopt};
@@ -92,7 +94,8 @@ class SubstitutionTest : public ::testing::Test {
   }
 
   tavrelo::testing::TempDir temp_;
-  std::shared_ptr<tavrelo::testing::VirtualTimeClock> clock_ = std::make_shared<tavrelo::testing::VirtualTimeClock>();
+  std::shared_ptr<tavrelo::testing::VirtualTimeClock> clock_ =
+      std::make_shared<tavrelo::testing::VirtualTimeClock>();
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<clipboard::KeySender> keys_;
   std::unique_ptr<RecordingInjector> injector_;
@@ -136,7 +139,8 @@ TEST_F(SubstitutionTest, RecordsTheUseBeforeErasingAndWaitsTheEraseDelay) {
   EXPECT_EQ(recorded_[0].uuid, "u1");
   EXPECT_EQ(recorded_[0].final_text, "Best regards");
   const auto waits = clock_->waits();
-  EXPECT_NE(std::find(waits.begin(), waits.end(), std::chrono::duration_cast<Clock::Duration>(15ms)), waits.end());
+  EXPECT_NE(std::find(waits.begin(), waits.end(), std::chrono::duration_cast<Clock::Duration>(15ms)),
+            waits.end());
 }
 
 TEST_F(SubstitutionTest, ACancelledInputFormLeavesTheKeywordAndRecordsNothing) {
@@ -190,7 +194,10 @@ TEST_F(SubstitutionTest, AnAttachmentListWinsOverTheContentType) {
 }
 
 TEST(AdaptCase, UsesFullUnicodeMappings) {
-  EXPECT_EQ(adapt_case("stra\xC3\x9F" "e", trigger::CaseStyle::Uppercase), "STRASSE");
+  EXPECT_EQ(adapt_case("stra\xC3\x9F"
+                       "e",
+                       trigger::CaseStyle::Uppercase),
+            "STRASSE");
   EXPECT_EQ(adapt_case("\xC3\xA9t\xC3\xA9 ICI\tl\xC3\xA0", trigger::CaseStyle::TitleCase),
             "\xC3\x89t\xC3\xA9 Ici\tL\xC3\xA0");
   EXPECT_EQ(adapt_case("As Is", trigger::CaseStyle::Original), "As Is");

@@ -1,6 +1,7 @@
+#include "keyboard/key_processor.h"
+
 #include <gtest/gtest.h>
 
-#include "keyboard/key_processor.h"
 #include "keyboard/keyboard_fixture.h"
 #include "keyboard/own_windows.h"
 
@@ -56,9 +57,10 @@ TEST_F(KeyProcessorTest, PasswordFieldsOwnWindowsAndUndeterminedBrowsersAddNothi
   };
   const Case cases[] = {
       {"plain field", "notepad.exe", nullptr, false, "abc"},
-      {"password field", "notepad.exe", [](AppSetup& s) { s.password = PasswordVerdict::password; }, false, ""},
-      {"password field allowed", "notepad.exe", [](AppSetup& s) { s.password = PasswordVerdict::password; }, true,
-       "abc"},
+      {"password field", "notepad.exe", [](AppSetup& s) { s.password = PasswordVerdict::password; }, false,
+       ""},
+      {"password field allowed", "notepad.exe", [](AppSetup& s) { s.password = PasswordVerdict::password; },
+       true, "abc"},
       {"undetermined browser", "firefox.exe",
        [](AppSetup& s) {
          s.password = PasswordVerdict::undetermined;
@@ -163,7 +165,8 @@ TEST_F(KeyProcessorTest, KeysPressedDuringAnExpansionReachTheApplicationAfterItI
 }
 
 TEST(TypedTextWorthKeeping, NeedsSixteenTrimmedBytesAndASpace) {
-  EXPECT_EQ(typed_text_worth_keeping(" hello there again \t"), std::optional<std::string>("hello there again"));
+  EXPECT_EQ(typed_text_worth_keeping(" hello there again \t"),
+            std::optional<std::string>("hello there again"));
   EXPECT_EQ(typed_text_worth_keeping("   short text   "), std::nullopt);
   EXPECT_EQ(typed_text_worth_keeping("twentyoneletterswords"), std::nullopt);
 }

@@ -58,7 +58,8 @@ TEST(TypedBuffer, ClaimReturnsWhatWasTypedAfterTheSnapshotAndEmptiesTheBuffer) {
 }
 
 TEST(TypedBuffer, AMatchIsStaleOnceTheBufferChangedOtherwiseThanByTyping) {
-  for (auto change : {+[](TypedBuffer& b) { b.remove_last_char(); }, +[](TypedBuffer& b) { (void)b.take(); }}) {
+  for (auto change :
+       {+[](TypedBuffer& b) { b.remove_last_char(); }, +[](TypedBuffer& b) { (void)b.take(); }}) {
     TypedBuffer buffer;
     const BufferSnapshot at_match = buffer.append("sig");
     change(buffer);

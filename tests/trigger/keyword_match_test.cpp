@@ -48,14 +48,24 @@ TEST(MatchKeyword, Cases) {
       {"si", keyword("sig"), {}},
       {"", keyword("sig"), {}},
       // Full Unicode case mappings, compared from the end.
-      {"\xC3\x9C" "ber", keyword("\xC3\xBC" "ber", MatchingMode::Strict, insensitive), {Kind::Matched, CaseStyle::TitleCase}},
-      {"\xCE\xA3\xCE\x99\xCE\x93", keyword("\xCF\x83\xCE\xB9\xCE\xB3"), {Kind::Matched, CaseStyle::Uppercase}},
+      {"\xC3\x9C"
+       "ber",
+       keyword("\xC3\xBC"
+               "ber",
+               MatchingMode::Strict, insensitive),
+       {Kind::Matched, CaseStyle::TitleCase}},
+      {"\xCE\xA3\xCE\x99\xCE\x93",
+       keyword("\xCF\x83\xCE\xB9\xCE\xB3"),
+       {Kind::Matched, CaseStyle::Uppercase}},
       // A keyword without letters counts as typed in capitals.
-      {"x\xF0\x9F\x98\x80", keyword("\xF0\x9F\x98\x80", MatchingMode::Loose), {Kind::Matched, CaseStyle::Uppercase}},
+      {"x\xF0\x9F\x98\x80",
+       keyword("\xF0\x9F\x98\x80", MatchingMode::Loose),
+       {Kind::Matched, CaseStyle::Uppercase}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.buffer) + " / " + c.snippet.keyword);
-    EXPECT_EQ(match_keyword(c.buffer, c.snippet), c.expected) << debug_text(match_keyword(c.buffer, c.snippet));
+    EXPECT_EQ(match_keyword(c.buffer, c.snippet), c.expected)
+        << debug_text(match_keyword(c.buffer, c.snippet));
   }
 }
 
@@ -72,10 +82,17 @@ TEST(ClassifyWordCase, Cases) {
     CaseStyle expected;
   };
   const Case cases[] = {
-      {"", CaseStyle::Original},       {"A", CaseStyle::Original},     {"SIG", CaseStyle::Uppercase},
-      {"S1G", CaseStyle::Uppercase},   {"123", CaseStyle::Uppercase},  {"Sig", CaseStyle::TitleCase},
-      {"S1g", CaseStyle::TitleCase},   {"sIg", CaseStyle::Original},   {"SiG", CaseStyle::Original},
-      {"sig", CaseStyle::Original},    {"\xC3\x89T\xC3\x89", CaseStyle::Uppercase},
+      {"", CaseStyle::Original},
+      {"A", CaseStyle::Original},
+      {"SIG", CaseStyle::Uppercase},
+      {"S1G", CaseStyle::Uppercase},
+      {"123", CaseStyle::Uppercase},
+      {"Sig", CaseStyle::TitleCase},
+      {"S1g", CaseStyle::TitleCase},
+      {"sIg", CaseStyle::Original},
+      {"SiG", CaseStyle::Original},
+      {"sig", CaseStyle::Original},
+      {"\xC3\x89T\xC3\x89", CaseStyle::Uppercase},
       {"\xC3\x89t\xC3\xA9", CaseStyle::TitleCase},
   };
   for (const Case& c : cases) EXPECT_EQ(classify_word_case(std::string_view(c.word)), c.expected) << c.word;
@@ -93,7 +110,8 @@ TEST(AppNameMatches, Cases) {
       {"notepad", "notepad++.exe", false},  {"", "notepad.exe", false},
       {"notepad.exe", "", false},           {"   ", "   ", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(app_name_matches(c.entry, c.app), c.expected) << c.entry << " / " << c.app;
+  for (const Case& c : cases)
+    EXPECT_EQ(app_name_matches(c.entry, c.app), c.expected) << c.entry << " / " << c.app;
 }
 
 }  // namespace

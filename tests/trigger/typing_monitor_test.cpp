@@ -35,8 +35,12 @@ class FakeEnvironment : public TriggerEnvironment {
 class FakeStarter : public ExpansionStarter {
  public:
   void start_secret(SecretExpansion expansion) override { secrets.push_back(std::move(expansion)); }
-  void start_substitution(SubstitutionRequest request) override { substitutions.push_back(std::move(request)); }
-  void start_ai_prompt(snippets::Snippet snippet, bool, std::string) override { ai_prompts.push_back(snippet.uuid); }
+  void start_substitution(SubstitutionRequest request) override {
+    substitutions.push_back(std::move(request));
+  }
+  void start_ai_prompt(snippets::Snippet snippet, bool, std::string) override {
+    ai_prompts.push_back(snippet.uuid);
+  }
   void abandon() override { ++abandoned; }
 
   std::vector<SecretExpansion> secrets;
@@ -73,7 +77,8 @@ class TypingMonitorTest : public ::testing::Test {
   }
 
   void set_snippets(std::vector<snippets::SnippetSummary> list) {
-    env_.snapshot = std::make_shared<const services::TriggerSnapshot>(services::TriggerSnapshot{std::move(list), 0});
+    env_.snapshot =
+        std::make_shared<const services::TriggerSnapshot>(services::TriggerSnapshot{std::move(list), 0});
   }
 
   void type(std::string buffer) {
