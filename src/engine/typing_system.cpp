@@ -84,6 +84,7 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
       [this](const keyboard::BufferSnapshot& snapshot) { queue_->enqueue_trigger(snapshot); },
       [this] { queue_->wait_idle(kTriggerAwait); }, std::move(observers),
       database::runtime_settings().allow_secure_input);
+  resilience_ = std::make_unique<keyboard::HookResilience>(platform_, *listener_, clock_);
 }
 
 TypingSystem::~TypingSystem() {
@@ -96,9 +97,11 @@ TypingSystem::~TypingSystem() {
 void TypingSystem::start() {
   queue_->ensure_trigger_worker();
   listener_->start();
+  resilience_->start();
 }
 
 void TypingSystem::stop(std::chrono::milliseconds timeout) {
+  resilience_->stop();
   listener_->stop();
   wait_idle(timeout);
   queue_->close_channel();

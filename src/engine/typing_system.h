@@ -9,6 +9,7 @@
 #include "clipboard/injector.h"
 #include "clipboard/key_sender.h"
 #include "engine/substitution.h"
+#include "keyboard/hook_resilience.h"
 #include "keyboard/keyboard_listener.h"
 #include "platform/platform.h"
 #include "services/foreground/foreground_apps.h"
@@ -65,6 +66,7 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   std::unique_ptr<trigger::TypingMonitor> monitor_;
   std::unique_ptr<trigger::TriggerQueue> queue_;
   std::unique_ptr<keyboard::KeyboardListener> listener_;
+  std::unique_ptr<keyboard::HookResilience> resilience_;
   std::atomic<int> running_tasks_{0};
   std::mutex tasks_mutex_;
   std::condition_variable tasks_done_;
