@@ -6,6 +6,9 @@
 #include <memory>
 #include <thread>
 
+#include "commands/inspect_commands.h"
+#include "clipboard/clipboard_monitor.h"
+#include "clipboard/history_events.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/analytics/analytics_writer.h"
@@ -20,6 +23,7 @@
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/app_version_sync.h"
+#include "setup/input_form_window.h"
 #include "setup/service_wiring.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
@@ -103,6 +107,8 @@ int run_program(const ProgramSettings& settings) {
   const database::UsageWriters usage_writers(database::recorded_database_path());
   const database::AnalyticsWriter analytics_writer;
   runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+  clipboard::ClipboardMonitor clipboard_monitor(*desktop);
+  if (!clipboard_monitor.start()) return kFailed;
   // Typing triggers: the hook thread, the trigger worker and the expansions.
   engine::TypingSystem typing(desktop);
   typing.start();
@@ -122,6 +128,13 @@ int run_program(const ProgramSettings& settings) {
     return kFailed;
   }
   services::set_event_sink(std::make_shared<HostEventSink>(host));
+  commands::set_inspect_desktop(host.inspect_desktop());
+  // Template input variables ask the user in the "input-modal" pop-up.
+  const setup::InputFormWindow input_form(host.windows(), host.events(), host.main_thread(), *desktop,
+                                          runtime::process_runtime(), process_clock_handle(),
+                                          variable::input_sessions());
+  clipboard::set_clipboard_event_sink(
+      [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
 
   if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
     std::cerr << created.error_text() << '\n';
@@ -135,6 +148,8 @@ int run_program(const ProgramSettings& settings) {
   host.run();
   typing.stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
+  commands::set_inspect_desktop(nullptr);
+  clipboard::set_clipboard_event_sink(nullptr);
   host.stop();
   return 0;
 }

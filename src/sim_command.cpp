@@ -1,11 +1,13 @@
 #include "sim_command.h"
 
+#include <chrono>
 #include <istream>
 #include <ostream>
+#include <thread>
 
+#include "clipboard/clipboard_monitor.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
-#include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "engine/typing_system.h"
 #include "logging/startup.h"
@@ -18,9 +20,16 @@ namespace tavrelo::app {
 
 namespace {
 constexpr int kFailed = 1;
-// How long the end of a script waits for expansions still in flight.
-constexpr std::chrono::seconds kSettleLimit{10};
-constexpr std::chrono::seconds kStopLimit{2};
+// How long the end of a script waits for the program's own work still in flight.
+constexpr auto kSettleLimit = std::chrono::seconds(10);
+constexpr auto kStopLimit = std::chrono::seconds(2);
+
+// Lets the clipboard monitor record what the script's last changes put on the clipboard.
+void wait_for_clipboard_monitor(clipboard::ClipboardMonitor& monitor) {
+  const auto deadline = std::chrono::steady_clock::now() + kSettleLimit;
+  while (!monitor.idle() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 }  // namespace
 
 int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std::istream& script,
@@ -34,6 +43,8 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
   database::initialize_storage(data_folder, setup::storage_startup_steps());
   const database::UsageWriters usage_writers(database::recorded_database_path());
   const database::AnalyticsWriter analytics_writer;
+  clipboard::ClipboardMonitor clipboard_monitor(**platform);
+  if (!clipboard_monitor.start()) return kFailed;
   engine::TypingSystem typing(*platform);
   typing.start();
 
@@ -41,6 +52,7 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
   options.settle_program = [&typing] { typing.wait_idle(kSettleLimit); };
   auto outcome = platform::sim::run_script(script, *(*platform)->sim(), options);
   typing.stop(kStopLimit);
+  wait_for_clipboard_monitor(clipboard_monitor);
   if (!outcome) {
     err << outcome.error_text() << '\n';
     return kFailed;

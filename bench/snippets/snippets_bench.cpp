@@ -101,29 +101,3 @@ BENCHMARK(BM_SummariesPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tavrelo::snippets::bench
-
-namespace tavrelo::snippets::bench {
-namespace {
-
-// The same two reads once the connection keeps the whole table in its page cache and the list
-// order has an index: what the storage settings would buy.
-void BM_WithTunedStorage(benchmark::State& state) {
-  library();
-  (void)database::shared_connection().with_connection([](database::Connection& connection) {
-    return connection.execute(
-        "PRAGMA cache_size = -32768; CREATE INDEX IF NOT EXISTS idx_snippets_list_order "
-        "ON snippets(enabled, is_favorite DESC, modified_at DESC)");
-  });
-  for (auto _ : state) {
-    if (state.range(0) == 0) {
-      services::invalidate_trigger_snippet_cache();
-      benchmark::DoNotOptimize(services::refresh_snippet_cache()->summaries.size());
-    } else {
-      benchmark::DoNotOptimize(services::list_snippet_summaries_page(20, 0, std::nullopt).ok());
-    }
-  }
-}
-BENCHMARK(BM_WithTunedStorage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-}  // namespace tavrelo::snippets::bench

@@ -19,6 +19,9 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 Result<XPathCompPtr> compile_selector(std::string_view selector) {
   TAVRELO_ASSIGN_OR_RETURN(std::string xpath, css_to_xpath(to_css_selector(selector)));
+  // Only the first match in document order is wanted; asking for it lets the XPath engine stop
+  // there instead of collecting every match.
+  xpath = "(" + xpath + ")[1]";
   XPathCompPtr compiled(xmlXPathCompile(reinterpret_cast<const xmlChar*>(xpath.c_str())));
   if (!compiled) return Error("selector could not be compiled");
   return compiled;
@@ -34,12 +37,13 @@ std::string element_text(xmlNode* element) {
 }  // namespace
 
 std::string extract_error_text(const InspectExtractError& error) {
-  return std::visit(Overloaded{
-                        [](const NoSelector&) { return std::string("[Inspect: No selector configured]"); },
-                        [](const InvalidSelector& e) { return "[Inspect: Invalid CSS selector]  (" + e.detail + ")"; },
-                        [](const NoMatch&) { return std::string("[Inspect: No matching element found]"); },
-                    },
-                    error);
+  return std::visit(
+      Overloaded{
+          [](const NoSelector&) { return std::string("[Inspect: No selector configured]"); },
+          [](const InvalidSelector& e) { return "[Inspect: Invalid CSS selector]  (" + e.detail + ")"; },
+          [](const NoMatch&) { return std::string("[Inspect: No matching element found]"); },
+      },
+      error);
 }
 
 ExtractResult extract_inspect_content(std::string_view html, std::string_view selector) {

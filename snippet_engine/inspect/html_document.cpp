@@ -34,6 +34,16 @@ void wrap_bare_rows(xmlNode* table) {
   }
 }
 
+// Whether the markup has a "<tr" tag opening anywhere (any case); without one no row needs a
+// tbody and the tree walk is skipped.
+bool may_hold_table_rows(std::string_view html) {
+  for (std::size_t at = html.find('<'); at != std::string_view::npos && at + 2 < html.size();
+       at = html.find('<', at + 1)) {
+    if ((html[at + 1] | 0x20) == 't' && (html[at + 2] | 0x20) == 'r') return true;
+  }
+  return false;
+}
+
 void add_implied_table_bodies(xmlNode* node) {
   for (; node != nullptr; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) continue;
@@ -51,7 +61,7 @@ XmlDocPtr parse_html(std::string_view html) {
   // An empty buffer yields no document at all; an empty page is still a document.
   XmlDocPtr document(size == 0 ? htmlReadMemory("<html></html>", 13, nullptr, "UTF-8", kOptions)
                                : htmlReadMemory(html.data(), size, nullptr, "UTF-8", kOptions));
-  if (document) add_implied_table_bodies(xmlDocGetRootElement(document.get()));
+  if (document && may_hold_table_rows(html)) add_implied_table_bodies(xmlDocGetRootElement(document.get()));
   return document;
 }
 

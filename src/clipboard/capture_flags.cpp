@@ -50,6 +50,13 @@ bool is_own_clipboard_write(std::uint32_t sequence_number) {
          writes.sequences.begin() + writes.count;
 }
 
+void forget_own_clipboard_writes() {
+  auto& writes = own_writes();
+  std::lock_guard guard(writes.mutex);
+  writes.next = 0;
+  writes.count = 0;
+}
+
 bool capture_suppressed() {
   return injection_active().load() || clipboard_self_write().load();
 }

@@ -17,6 +17,8 @@ std::atomic<bool>& injection_active();
 // sequence number it produced, and the monitor skips a change whose sequence number is recorded.
 void note_own_clipboard_write(std::uint32_t sequence_number);
 bool is_own_clipboard_write(std::uint32_t sequence_number);
+// Sequence numbers belong to one clipboard: a new (simulated) desktop starts them again.
+void forget_own_clipboard_writes();
 // Either flag is up.
 bool capture_suppressed();
 

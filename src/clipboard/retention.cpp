@@ -25,12 +25,6 @@ std::optional<std::string_view> unit_name(std::string_view unit) {
   return std::nullopt;
 }
 
-// Removes the tag rows of entries that no longer exist, as the cascade of the tag table does.
-Status remove_orphan_tags(database::Connection& connection) {
-  return connection.execute(
-      "DELETE FROM clipboard_entry_tags WHERE entry_id NOT IN (SELECT id FROM clipboard_history)");
-}
-
 }  // namespace
 
 std::string retention_modifier(std::string_view retention) {
@@ -57,9 +51,7 @@ Result<std::int64_t> apply_clipboard_retention(database::Connection& connection,
   TAVRELO_TRY(statement.bind_text(1, retention_modifier(retention)));
   TAVRELO_TRY(statement.bind_text(2, format_rfc3339(now)));
   TAVRELO_TRY(statement.run());
-  const std::int64_t deleted = connection.changes();
-  if (deleted > 0) TAVRELO_TRY(remove_orphan_tags(connection));
-  return deleted;
+  return connection.changes();
 }
 
 std::string read_retention(database::Connection& connection) {

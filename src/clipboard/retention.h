@@ -18,7 +18,8 @@ inline constexpr std::string_view kDefaultRetention = "7 days";
 std::string retention_modifier(std::string_view retention);
 
 // Deletes entries older than the retention window before `now` (favourites and pinned entries
-// too) with their tags; the caller holds the connection's lock. The number of deleted entries.
+// too); their tags go with them by the schema's delete trigger; the caller holds the connection's lock. The
+// number of deleted entries.
 Result<std::int64_t> apply_clipboard_retention(database::Connection& connection, std::string_view retention,
                                                Clock::WallTime now);
 

@@ -21,7 +21,6 @@ constexpr int kTextWriteAttempts = 4;
 constexpr int kRestoreAttempts = 3;
 constexpr milliseconds kFirstBackoff{15};
 constexpr milliseconds kMaxBackoff{120};
-constexpr int kReadAttempts = 5;
 constexpr milliseconds kReadRetryDelay{25};
 
 // Four writes with a doubling wait after each failure (15, 30, 60, 120 ms).
@@ -150,9 +149,9 @@ bool move_caret_by_automation(InjectionContext& context, std::int32_t offset) {
   return context.automation.move_caret(offset);
 }
 
-std::optional<std::string> read_clipboard_text_with_retry(platform::Clipboard& clipboard, KeySender& keys) {
-  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    if (attempt > 0) keys.wait(kReadRetryDelay);
+std::optional<std::string> read_clipboard_text_with_retry(platform::Clipboard& clipboard, Clock& clock) {
+  for (int attempt = 0; attempt < kClipboardReadAttempts; ++attempt) {
+    if (attempt > 0) clock.sleep_for(kReadRetryDelay);
     if (auto text = read_text_or_none(clipboard)) return text;
   }
   return std::nullopt;

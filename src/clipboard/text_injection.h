@@ -15,8 +15,10 @@ void inject_html(InjectionContext& context, std::string_view html);
 void inject_text_with_caret(InjectionContext& context, std::string_view text, std::int32_t offset);
 bool move_caret_by_automation(InjectionContext& context, std::int32_t offset);
 
-// Up to 5 reads 25 ms apart; the first that succeeds wins.
-std::optional<std::string> read_clipboard_text_with_retry(platform::Clipboard& clipboard, KeySender& keys);
+// Another program may hold the clipboard open for a moment: up to 5 reads 25 ms apart, the
+// first that succeeds wins.
+inline constexpr int kClipboardReadAttempts = 5;
+std::optional<std::string> read_clipboard_text_with_retry(platform::Clipboard& clipboard, Clock& clock);
 
 // Without Unicode white space at both ends.
 std::string_view trim_white_space(std::string_view text);

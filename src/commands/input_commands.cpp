@@ -6,6 +6,7 @@
 
 #include "utils/json_record.h"
 #include "variable/input/input_session.h"
+#include "variable/input/session_json.h"
 
 namespace tavrelo::commands {
 
@@ -38,18 +39,9 @@ Result<Json> null_or_error(const Status& status) {
   return Json(nullptr);
 }
 
-Json session_json(const variable::PendingInputSession& session) {
-  Json labels = Json::array();
-  for (const auto& field : session.fields)
-    labels.push_back({{"label", field.label},
-                      {"placeholder", nullptr},
-                      {"default_value", field.default_value ? Json(*field.default_value) : Json(nullptr)}});
-  return {{"session_id", session.session_id}, {"labels", std::move(labels)}};
-}
-
 Result<Json> get_pending_input_session(const CommandCall&) {
   auto session = variable::input_sessions().pending_session();
-  return session ? session_json(*session) : Json(nullptr);
+  return session ? variable::pending_session_json(*session) : Json(nullptr);
 }
 
 Result<Json> resolve_input_variable_session(const CommandCall& call) {

@@ -26,7 +26,9 @@ std::shared_ptr<InspectDesktop> process_desktop;
 // Serialises the domain-map commands' read-change-write against each other.
 std::mutex domain_map_mutex;
 
-Json json_null() { return Json(nullptr); }
+Json json_null() {
+  return Json(nullptr);
+}
 
 bool switch_is_on(std::string_view key) {
   auto value = database::read_preference(key);
@@ -96,7 +98,8 @@ class InspectHandlers {
   explicit InspectHandlers(InspectCommandOptions options) : options_(std::move(options)) {}
 
   void add_to(CommandRegistry& registry, const std::shared_ptr<InspectHandlers>& self) const {
-    const auto bind = [&](const char* name, Result<Json> (InspectHandlers::*handler)(const CommandCall&) const) {
+    const auto bind = [&](const char* name,
+                          Result<Json> (InspectHandlers::*handler)(const CommandCall&) const) {
       registry.add(name, [self, handler](const CommandCall& call) { return ((*self).*handler)(call); });
     };
     bind("get_inspect_settings", &InspectHandlers::get_settings);
@@ -229,7 +232,9 @@ void set_inspect_desktop(std::shared_ptr<InspectDesktop> desktop) {
   process_desktop = std::move(desktop);
 }
 
-void register_inspect_commands(CommandRegistry& registry) { register_inspect_commands(registry, {}); }
+void register_inspect_commands(CommandRegistry& registry) {
+  register_inspect_commands(registry, {});
+}
 
 void register_inspect_commands(CommandRegistry& registry, InspectCommandOptions options) {
   auto handlers = std::make_shared<InspectHandlers>(std::move(options));
@@ -238,6 +243,10 @@ void register_inspect_commands(CommandRegistry& registry, InspectCommandOptions 
 
 Status submit_picker_selection(InspectDesktop& desktop, const Json& payload) {
   TAVRELO_ASSIGN_OR_RETURN(inspect::PickerSelection selection, inspect::validate_picker_selection(payload));
+  return emit_picker_selection(desktop, selection);
+}
+
+Status emit_picker_selection(InspectDesktop& desktop, const inspect::PickerSelection& selection) {
   return emit_selection(desktop, selection.url, selection.selector, selection.content);
 }
 

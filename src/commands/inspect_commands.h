@@ -7,6 +7,7 @@
 
 #include "commands/registry.h"
 #include "snippet_engine/inspect/fetch/page_fetcher.h"
+#include "snippet_engine/inspect/picker/picker_selection.h"
 #include "utils/json.h"
 #include "utils/result.h"
 
@@ -46,5 +47,7 @@ inline constexpr std::string_view kInspectSelectedEvent = "tavrelo:inspect-eleme
 // The picker endpoint's work after the host checked that the request comes from the
 // "inspect-picker" window: validate the payload, emit the selection, close the picker.
 Status submit_picker_selection(InspectDesktop& desktop, const Json& payload);
+// Emits a selection the endpoint validated already, then closes the picker.
+Status emit_picker_selection(InspectDesktop& desktop, const inspect::PickerSelection& selection);
 
 }  // namespace tavrelo::commands

@@ -2,12 +2,16 @@
 
 #include "commands/blur_commands.h"
 #include "commands/embedding_commands.h"
+#include "commands/file_commands.h"
+#include "commands/group_commands.h"
 #include "commands/input_commands.h"
 #include "commands/inspect_commands.h"
 #include "commands/keyboard_commands.h"
 #include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
 #include "commands/snippet_commands.h"
+#include "commands/snippet_history_commands.h"
+#include "commands/snippet_read_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
 // `void register_<area>_commands(CommandRegistry&)`.
@@ -23,6 +27,10 @@ void register_all(CommandRegistry& registry) {
   register_ollama_commands(registry);
   register_preference_commands(registry);
   register_snippet_commands(registry);
+  register_snippet_read_commands(registry);
+  register_snippet_history_commands(registry);
+  register_group_commands(registry);
+  register_file_commands(registry);
 }
 
 }  // namespace tavrelo::commands

@@ -4,9 +4,13 @@
 
 namespace tavrelo::database {
 
-void ConnectionCloser::operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+void ConnectionCloser::operator()(sqlite3* handle) const {
+  sqlite3_close_v2(handle);
+}
 
-void StatementFinalizer::operator()(sqlite3_stmt* handle) const { sqlite3_finalize(handle); }
+void StatementFinalizer::operator()(sqlite3_stmt* handle) const {
+  sqlite3_finalize(handle);
+}
 
 namespace {
 
@@ -22,11 +26,12 @@ int byte_length(std::string_view text) {
 Statement::Statement(sqlite3* connection, StatementHandle handle)
     : connection_(connection), handle_(std::move(handle)) {}
 
-Error Statement::last_error() const { return Error(sqlite3_errmsg(connection_)); }
+Error Statement::last_error() const {
+  return Error(sqlite3_errmsg(connection_));
+}
 
 Status Statement::bind_text(int index, std::string_view text) {
-  if (sqlite3_bind_text(handle_.get(), index, text.data(), byte_length(text), SQLITE_TRANSIENT) !=
-      SQLITE_OK)
+  if (sqlite3_bind_text(handle_.get(), index, text.data(), byte_length(text), SQLITE_TRANSIENT) != SQLITE_OK)
     return last_error();
   return {};
 }
@@ -51,9 +56,12 @@ Status Statement::bind_optional_int64(int index, std::optional<std::int64_t> val
 
 Result<bool> Statement::step() {
   switch (sqlite3_step(handle_.get())) {
-    case SQLITE_ROW: return true;
-    case SQLITE_DONE: return false;
-    default: return last_error();
+    case SQLITE_ROW:
+      return true;
+    case SQLITE_DONE:
+      return false;
+    default:
+      return last_error();
   }
 }
 
@@ -81,19 +89,34 @@ std::string Statement::column_text(int column) const {
 }
 
 std::optional<std::string> Statement::column_optional_text(int column) const {
-  if (column_is_null(column)) return std::nullopt;
-  return column_text(column);
+  // Asking for the text first saves a type query on every non-NULL value (list reads call this
+  // for each column of thousands of rows); only a null pointer needs the type to tell NULL apart.
+  const auto* text = sqlite3_column_text(handle_.get(), column);
+  if (text == nullptr) {
+    if (sqlite3_column_type(handle_.get(), column) == SQLITE_NULL) return std::nullopt;
+    return std::string();
+  }
+  const int length = sqlite3_column_bytes(handle_.get(), column);
+  return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
 }
 
 std::int64_t Statement::column_int64(int column) const {
   return sqlite3_column_int64(handle_.get(), column);
 }
 
+int Statement::column_type(int column) const { return sqlite3_column_type(handle_.get(), column); }
+
+std::string Statement::column_name(int column) const {
+  const char* name = sqlite3_column_name(handle_.get(), column);
+  return name ? name : "";
+}
+
 Connection::Connection(ConnectionHandle handle) : handle_(std::move(handle)) {}
 
-Result<Connection> Connection::open(const std::string& path) {
+Result<Connection> Connection::open(const std::string& path, Serialisation serialisation) {
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                    (serialisation == Serialisation::by_sqlite ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX);
   const int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   ConnectionHandle handle(raw);
   if (code != SQLITE_OK) {
@@ -129,8 +152,12 @@ Result<Statement> Connection::prepare(std::string_view sql) {
   return Statement(handle_.get(), StatementHandle(raw));
 }
 
-std::int64_t Connection::changes() const { return sqlite3_changes64(handle_.get()); }
+std::int64_t Connection::changes() const {
+  return sqlite3_changes64(handle_.get());
+}
 
-std::string Connection::error_text() const { return sqlite3_errmsg(handle_.get()); }
+std::string Connection::error_text() const {
+  return sqlite3_errmsg(handle_.get());
+}
 
 }  // namespace tavrelo::database

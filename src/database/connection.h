@@ -45,6 +45,9 @@ class Statement {
   std::string column_text(int column) const;
   std::optional<std::string> column_optional_text(int column) const;
   std::int64_t column_int64(int column) const;
+  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+  int column_type(int column) const;
+  std::string column_name(int column) const;
 
  private:
   Error last_error() const;
@@ -56,8 +59,14 @@ class Statement {
 // An open SQLite connection, closed when the object goes away.
 class Connection {
  public:
+  // Who keeps two threads from using the connection at once.
+  enum class Serialisation {
+    by_sqlite,  // SQLite locks its own mutex in every call
+    by_caller,  // the owner's lock guards every use (and the statements made from it)
+  };
+
   // Opens (creating when missing) the database file at `path`.
-  static Result<Connection> open(const std::string& path);
+  static Result<Connection> open(const std::string& path, Serialisation serialisation = Serialisation::by_sqlite);
 
   Status set_busy_timeout(std::chrono::milliseconds timeout);
   // Runs one or more statements separated by semicolons, in autocommit mode.

@@ -306,9 +306,14 @@ CREATE INDEX IF NOT EXISTS idx_tts_history_voice ON tts_history(voice_id);
 )SQL";
 
 const std::string_view kDependentIndexScript = R"SQL(
+CREATE INDEX IF NOT EXISTS idx_snippets_list_order ON snippets(enabled, is_favorite DESC, modified_at DESC);
 CREATE INDEX IF NOT EXISTS idx_clipboard_content_hash ON clipboard_history(content_hash);
 CREATE INDEX IF NOT EXISTS idx_clipboard_sort_order ON clipboard_history(is_favorite DESC, pinned_order ASC, created_at DESC, id DESC);
 CREATE INDEX IF NOT EXISTS idx_clipboard_created_datetime ON clipboard_history(datetime(created_at));
+CREATE TRIGGER IF NOT EXISTS clipboard_history_delete_tags AFTER DELETE ON clipboard_history
+BEGIN
+    DELETE FROM clipboard_entry_tags WHERE entry_id = OLD.id;
+END;
 )SQL";
 
 }  // namespace tavrelo::database

@@ -30,8 +30,11 @@ void report_failure(const std::filesystem::path& data_dir, const std::string& er
   file << "DB Init Error: " << error << '\n';
 }
 
+// The connection becomes the shared one, whose lock guards every use; SQLite's own per-call
+// mutex would only double that lock (list reads make hundreds of thousands of column calls).
 Result<Connection> open_main_database(const std::filesystem::path& database_path) {
-  TAVRELO_ASSIGN_OR_RETURN(Connection connection, Connection::open(database_path.string()));
+  TAVRELO_ASSIGN_OR_RETURN(Connection connection,
+                           Connection::open(database_path.string(), Connection::Serialisation::by_caller));
   (void)connection.set_busy_timeout(kBusyTimeout);
   (void)connection.execute(kWalSynchronousPragma);
   return connection;

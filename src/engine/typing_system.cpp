@@ -4,6 +4,7 @@
 
 #include "activity/input_counters.h"
 #include "clipboard/capture_flags.h"
+#include "clipboard/clipboard_monitor.h"
 #include "clipboard/platform_injector.h"
 #include "clipboard/saved_clipboard.h"
 #include "database/preference_store.h"
@@ -85,6 +86,8 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
       [this] { queue_->wait_idle(kTriggerAwait); }, std::move(observers),
       database::runtime_settings().allow_secure_input);
   resilience_ = std::make_unique<keyboard::HookResilience>(platform_, *listener_, clock_);
+  resilience_->set_clipboard_reregistration(
+      [this] { return clipboard::request_clipboard_reregister(platform_->messaging()); });
 }
 
 TypingSystem::~TypingSystem() {

@@ -36,6 +36,8 @@ const PageGrants kMenuPageGrants[] = {
       "hide_ai_creator_menu"}},
     {"downloads-menu",
      {"fetch_downloads", "insert_downloaded_file", "copy_downloaded_path", "open_downloaded_location"}},
+    {"input-modal",
+     {"get_pending_input_session", "resolve_input_variable_session", "cancel_input_variable_session"}},
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "commands/router.h"
 #include "host/default_acl.h"
+#include "host/inspect_desktop.h"
+#include "host/labels.h"
 #include "host/page_server.h"
 #include "host/test_control.h"
 #include "host/window_page_events.h"
@@ -49,7 +51,18 @@ Host::Host(HostOptions options, commands::Router& router, platform::Platform* pl
       router_(router),
       platform_(platform),
       notifications_(options_.clock),
-      opener_(platform ? &platform->opener() : nullptr) {
+      opener_(platform ? &platform->opener() : nullptr),
+      picker_endpoint_(windows_),
+      inspect_desktop_(std::make_shared<HostInspectDesktop>(
+          windows_, events_, picker_endpoint_, [this] { return server_ ? server_->origin() : std::string(); },
+          platform)) {
+  picker_endpoint_.set_actions({
+      .submit =
+          [desktop = inspect_desktop_.get()](const inspect::PickerSelection& selection) {
+            return commands::emit_picker_selection(*desktop, selection);
+          },
+      .close = [desktop = inspect_desktop_.get()] { (void)desktop->destroy_window(kInspectPickerLabel); },
+  });
   if (platform_) {
     std::vector<Monitor> monitors = monitors_of(*platform_);
     if (!monitors.empty()) windows_.set_monitors(std::move(monitors));
@@ -78,6 +91,8 @@ Status Host::start() {
     TAVRELO_ASSIGN_OR_RETURN(test_control_, TestControl::create(std::move(targets)));
     server->add_routes([control = test_control_.get()](httplib::Server& http) { control->install(http); });
   }
+  server->allow_foreign_origins(std::string(kPickerEndpointPath) + "/");
+  server->add_routes([this](httplib::Server& http) { picker_endpoint_.install(http); });
   TAVRELO_TRY(server->start());
   server_ = std::move(server);
   if (test_control_) {
@@ -114,6 +129,10 @@ Result<std::string> Host::window_url(std::string_view label) const {
   std::optional<std::string> token = windows_.token_of(label);
   if (!token) return Error("Window not found: " + std::string(label));
   return server_->origin() + "/?window=" + std::string(label) + "&wt=" + *token;
+}
+
+std::shared_ptr<commands::InspectDesktop> Host::inspect_desktop() const {
+  return inspect_desktop_;
 }
 
 std::optional<std::string> Host::test_control_token() const {

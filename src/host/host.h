@@ -15,14 +15,16 @@
 #include "host/notifications.h"
 #include "host/opener.h"
 #include "host/page_source.h"
+#include "host/picker_endpoint.h"
 #include "host/tray.h"
 #include "host/window_registry.h"
 #include "utils/clock.h"
 #include "utils/result.h"
 
 namespace tavrelo::commands {
+class InspectDesktop;
 class Router;
-}
+}  // namespace tavrelo::commands
 namespace tavrelo::platform {
 class Platform;
 }
@@ -84,6 +86,9 @@ class Host {
   Result<std::string> window_url(std::string_view label) const;
   // The test control's token when it is enabled and started.
   std::optional<std::string> test_control_token() const;
+  // The inspect commands' picker window, events and sources; the picker reports through the
+  // picker endpoint. Valid while the host lives.
+  std::shared_ptr<commands::InspectDesktop> inspect_desktop() const;
 
  private:
   void forward_window_events();
@@ -100,6 +105,8 @@ class Host {
   Dialogs dialogs_;
   Opener opener_;
   std::unique_ptr<TestControl> test_control_;
+  PickerEndpoint picker_endpoint_;
+  std::shared_ptr<commands::InspectDesktop> inspect_desktop_;
   std::unique_ptr<PageServer> server_;
   ListenerId window_events_ = 0;
 };

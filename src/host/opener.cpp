@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/opener.h"
+#include "utils/inert_files.h"
 
 namespace tavrelo::host {
 
@@ -12,24 +13,10 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kUrlPrefixes = {"mailto:", "tel:", "http://", "https://"};
 
-constexpr std::array<std::string_view, 32> kInertExtensions = {
-    ".txt", ".md",  ".pdf", ".csv",  ".json", ".log",  ".png", ".jpg", ".jpeg", ".gif", ".webp",
-    ".bmp", ".svg", ".ico", ".tiff", ".mp3",  ".wav",  ".ogg", ".m4a", ".flac", ".mp4", ".webm",
-    ".mov", ".mkv", ".zip", ".docx", ".xlsx", ".pptx", ".odt", ".ods", ".rtf",  ".tif",
-};
-
 std::string lower(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return result;
-}
-
-bool has_exec_permission(const std::filesystem::path& path) {
-  std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (ec) return false;
-  using std::filesystem::perms;
-  return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
 }
 
 Status require_absolute(const std::filesystem::path& path) {
@@ -39,13 +26,7 @@ Status require_absolute(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool is_inert_path(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return true;
-  if (has_exec_permission(path)) return false;
-  std::string extension = lower(path.extension().string());
-  return std::find(kInertExtensions.begin(), kInertExtensions.end(), extension) != kInertExtensions.end();
-}
+bool is_inert_path(const std::filesystem::path& path) { return tavrelo::is_inert_path(path); }
 
 Status Opener::open_url(std::string_view url) {
   std::string scheme_part = lower(url.substr(0, 8));

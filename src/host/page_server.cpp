@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "host/command_bridge.h"
@@ -48,6 +49,10 @@ PageServer::~PageServer() {
 
 void PageServer::add_routes(RouteInstaller installer) {
   extra_routes_.push_back(std::move(installer));
+}
+
+void PageServer::allow_foreign_origins(std::string path_prefix) {
+  foreign_origin_prefixes_.push_back(std::move(path_prefix));
 }
 
 std::string PageServer::origin() const {
@@ -131,7 +136,12 @@ void PageServer::install_guard() {
       http::reply_error(response, http::status::kForbidden, "Forbidden host");
       return Handled::Handled;
     }
-    if (request.has_header("Origin") && !is_own_origin(request.get_header_value("Origin"), port_)) {
+    const auto foreign_allowed = [&] {
+      return std::any_of(foreign_origin_prefixes_.begin(), foreign_origin_prefixes_.end(),
+                         [&](const std::string& prefix) { return request.path.starts_with(prefix); });
+    };
+    if (request.has_header("Origin") && !is_own_origin(request.get_header_value("Origin"), port_) &&
+        !foreign_allowed()) {
       http::reply_error(response, http::status::kForbidden, "Forbidden origin");
       return Handled::Handled;
     }

@@ -54,6 +54,9 @@ class PageServer {
 
   // Before `start`.
   void add_routes(RouteInstaller installer);
+  // Before `start`: requests below `path_prefix` skip the own-origin check, because remote pages
+  // call them; their routes check the caller themselves (the picker endpoint).
+  void allow_foreign_origins(std::string path_prefix);
 
   Status start();
   // Ends event streams and waiting calls, then stops serving. Idempotent.
@@ -72,6 +75,7 @@ class PageServer {
   std::unique_ptr<CommandBridge> bridge_;
   std::unique_ptr<EventStreams> streams_;
   std::vector<RouteInstaller> extra_routes_;
+  std::vector<std::string> foreign_origin_prefixes_;
   std::unique_ptr<httplib::Server> server_;  // declared last: stops before what its routes use
   std::thread serving_;
   std::uint16_t port_ = 0;

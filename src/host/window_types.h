@@ -13,7 +13,9 @@ namespace tavrelo::host {
 // monitor, where a new window appears.
 struct WindowOptions {
   std::string label;
-  std::string url;  // application-relative address, e.g. "/?window=magic-menu"
+  std::string url;  // application-relative address, e.g. "/?window=magic-menu"; the picker's is a web page
+  // Run in the main frame of every document the window loads, before the page's own scripts.
+  std::string initialization_script;
   std::string title;
   LogicalSize inner_size{800, 600};
   std::optional<LogicalSize> min_inner_size;

@@ -43,7 +43,7 @@ HookResilience::~HookResilience() {
   stop();
 }
 
-void HookResilience::set_clipboard_reregistration(std::function<void()> reregister) {
+void HookResilience::set_clipboard_reregistration(std::function<bool()> reregister) {
   reregister_clipboard_ = std::move(reregister);
 }
 
@@ -96,8 +96,7 @@ void HookResilience::request_hook_recovery() {
     log::info(kLogTarget,
               "[RESILIENCE] Posted WM_REINSTALL_HOOKS to hook thread (tid=" + std::to_string(hook_thread) + ")");
   }
-  if (reregister_clipboard_) {
-    reregister_clipboard_();
+  if (reregister_clipboard_ && reregister_clipboard_()) {
     log::info(kLogTarget, "[RESILIENCE] Posted WM_REREGISTER_CLIPBOARD to clipboard monitor");
   }
   std::lock_guard lock(mutex_);

@@ -25,8 +25,8 @@ class HookResilience {
   HookResilience(const HookResilience&) = delete;
   HookResilience& operator=(const HookResilience&) = delete;
 
-  // The clipboard monitor re-registers its listener on recovery through this.
-  void set_clipboard_reregistration(std::function<void()> reregister);
+  // Asks the clipboard monitor to re-register its listener on recovery; false without a monitor.
+  void set_clipboard_reregistration(std::function<bool()> reregister);
   void start();
   void stop();
 
@@ -46,7 +46,7 @@ class HookResilience {
   std::shared_ptr<platform::Platform> platform_;
   KeyboardListener& listener_;
   std::shared_ptr<Clock> clock_;
-  std::function<void()> reregister_clipboard_;
+  std::function<bool()> reregister_clipboard_;
   std::atomic<bool> recovery_in_progress_{false};
   std::atomic<std::uint64_t> recovery_generation_{0};
 

@@ -1,12 +1,18 @@
 #include "setup/service_wiring.h"
 
+#include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "platform/data_protection.h"
 #include "platform/opener.h"
 #include "platform/platform.h"
+#include "sensitive_detector/detector.h"
+#include "sensitive_detector/masking.h"
 #include "services/embeddings/vector_cache.h"
+#include "services/files/desktop_files.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
+#include "setup/template_wiring.h"
+#include "snippet_engine/inspect/inspect_variable.h"
 
 namespace tavrelo::setup {
 
@@ -51,6 +57,10 @@ class PlatformFolderOpener final : public services::FolderOpener {
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
   database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
+  files::set_desktop_files({std::shared_ptr<platform::Opener>(platform, &platform->opener()),
+                            std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders())});
+  install_template_services(platform);
+  install_inspect_variables();
 }
 
 database::StorageStartupSteps storage_startup_steps() {
@@ -64,7 +74,30 @@ void connect_snippet_hooks() {
   hooks.forget_snippet_embedding = [](std::string_view uuid) {
     embeddings::embedding_cache().remove(std::string(uuid));
   };
+  hooks.is_sensitive_text = sensitive_detector::is_sensitive_text;
+  hooks.mask_sensitive_text = [](std::string_view text) { return sensitive_detector::mask_sensitive_text(text).text; };
+  database::set_sensitive_text_detector(sensitive_detector::is_sensitive_text);
   services::set_snippet_hooks(std::move(hooks));
+}
+
+void connect_inspect_variables(variable::TemplateServices& services, inspect::InspectResolveOptions options) {
+  if (!options.cookies) options.cookies = std::make_shared<inspect::NoInspectCookies>();
+  services.has_inspect_variable = [](std::string_view text) { return inspect::has_inspect_variable(text); };
+  services.resolve_inspect_variables = [options = std::move(options)](std::string_view text,
+                                                                      std::string_view domain_selectors_json,
+                                                                      bool cookie_consent) {
+    const auto selectors = inspect::parse_domain_selectors(std::string(domain_selectors_json));
+    std::vector<variable::InspectReplacement> replacements;
+    for (auto& resolved : inspect::resolve_inspect_variables(text, selectors, cookie_consent, options))
+      replacements.push_back({std::move(resolved.raw), std::move(resolved.outcome)});
+    return replacements;
+  };
+}
+
+void install_inspect_variables() {
+  variable::TemplateServices inspect_services;
+  connect_inspect_variables(inspect_services);
+  variable::install_template_services(std::move(inspect_services));
 }
 
 }  // namespace tavrelo::setup

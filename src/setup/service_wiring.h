@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "database/storage_init.h"
+#include "snippet_engine/inspect/resolve_variables.h"
+#include "variable/template/template_services.h"
 
 namespace tavrelo::platform {
 class Platform;
@@ -13,7 +15,8 @@ class Platform;
 namespace tavrelo::setup {
 
 // Secret preferences are protected with the platform's data protection; the snippet library opens
-// folders through the platform's opener. `platform` is kept alive by the connections.
+// folders through the platform's opener; template evaluation reads nested snippets, the clipboard
+// and the browser address (template_wiring.h). `platform` is kept alive by the connections.
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform);
 
 // The storage start-up steps that belong to other areas (inline attachment data moves to files).
@@ -21,5 +24,12 @@ database::StorageStartupSteps storage_startup_steps();
 
 // Deleting a snippet forgets its cached embedding.
 void connect_snippet_hooks();
+
+// Evaluation scans, fetches and extracts inspect variables through the inspect library; the
+// program's cookie source supplies no cookies. `options` replaces the fetch settings in tests.
+void connect_inspect_variables(variable::TemplateServices& services,
+                               inspect::InspectResolveOptions options = {});
+// The same for every evaluator of the process (part of `connect_platform_services`).
+void install_inspect_variables();
 
 }  // namespace tavrelo::setup

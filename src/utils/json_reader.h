@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "utils/json.h"
@@ -193,6 +194,26 @@ struct Decoder<std::map<std::string, T>> {
     }
     reader.next();
     return entries;
+  }
+};
+
+// A two-element array, as a tuple of size 2.
+template <typename A, typename B>
+struct Decoder<std::pair<A, B>> {
+  static std::string expected() { return "a tuple of size 2"; }
+  static Result<std::pair<A, B>> decode(Reader& reader) {
+    const Token& open = reader.next();
+    if (open.kind != Token::Kind::BeginArray) return reader.invalid_type(open, expected());
+    if (reader.peek().kind == Token::Kind::EndArray)
+      return reader.fail("invalid length 0, expected " + expected(), reader.next());
+    TAVRELO_ASSIGN_OR_RETURN(A first, Decoder<A>::decode(reader));
+    if (reader.peek().kind == Token::Kind::EndArray)
+      return reader.fail("invalid length 1, expected " + expected(), reader.next());
+    TAVRELO_ASSIGN_OR_RETURN(B second, Decoder<B>::decode(reader));
+    if (reader.peek().kind != Token::Kind::EndArray)
+      return reader.fail("trailing characters", reader.peek());
+    reader.next();
+    return std::pair<A, B>(std::move(first), std::move(second));
   }
 };
 

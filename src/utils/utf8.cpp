@@ -107,4 +107,35 @@ void append(std::string& out, char32_t code_point) {
   }
 }
 
+namespace {
+
+// The UTF-8 forms of the characters with the White_Space property.
+constexpr std::string_view kWhiteSpace[] = {
+    "\t", "\n", "\v", "\f", "\r", " ",
+    "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80",
+};
+
+std::size_t white_space_prefix(std::string_view text) {
+  for (auto space : kWhiteSpace)
+    if (text.starts_with(space)) return space.size();
+  return 0;
+}
+
+std::size_t white_space_suffix(std::string_view text) {
+  for (auto space : kWhiteSpace)
+    if (text.ends_with(space)) return space.size();
+  return 0;
+}
+
+}  // namespace
+
+std::string_view trim_white_space(std::string_view text) {
+  while (auto length = white_space_prefix(text)) text.remove_prefix(length);
+  while (auto length = white_space_suffix(text)) text.remove_suffix(length);
+  return text;
+}
+
 }  // namespace tavrelo::utf8

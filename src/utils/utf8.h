@@ -18,6 +18,9 @@ std::size_t count_chars(std::string_view text);
 // The longest prefix of at most `count` characters (never a split character).
 std::string_view first_chars(std::string_view text, std::size_t count);
 
+// The text without Unicode White_Space characters at either end.
+std::string_view trim_white_space(std::string_view text);
+
 // Appends the UTF-8 form of a scalar value; others (surrogates, past U+10FFFF) become U+FFFD.
 void append(std::string& out, char32_t code_point);
 

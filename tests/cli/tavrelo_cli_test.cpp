@@ -36,14 +36,14 @@ TEST_F(TavreloCli, InvokeAnswersErrorsOnStandardErrorWithExitCodeOne) {
   const std::vector<Case> cases = {
       {{"invoke", "no_such_command"}, "", "Command no_such_command not found\n"},
       {{"invoke", "Get_snippets", "{}"}, "", "Command Get_snippets not found\n"},
-      {{"invoke", "get_snippets"}, "", "Command get_snippets is not available in this build\n"},
+      {{"invoke", "get_snippet_stats"}, "", "Command get_snippet_stats is not available in this build\n"},
       {{"invoke", "vault_unlock", R"({"pin":"1234"})"},
        "",
        "Command vault_unlock is not available in this build\n"},
       {{"invoke", "stage_attachment_bytes", "{}"}, "", "stage_attachment_bytes expects a raw binary body\n"},
-      {{"invoke", "get_snippets", "-"},
+      {{"invoke", "get_snippet_stats", "-"},
        R"({"limit": 5})",
-       "Command get_snippets is not available in this build\n"},
+       "Command get_snippet_stats is not available in this build\n"},
   };
   for (const auto& c : cases) {
     const auto output = program_.run(c.args, c.input);
@@ -86,6 +86,22 @@ TEST_F(TavreloCli, InvokeCreatesTheDataFolder) {
   program_.set_env("XDG_DATA_HOME", "");
   program_.run({"invoke", "get_snippets", "--now", "2026-01-01T09:30:00+02:00"});
   EXPECT_TRUE(fs::is_directory(program_.home() / ".local/share/Tavrelo"));
+}
+
+TEST_F(TavreloCli, InvokeKeepsGroupsAndFindsSnippetsAcrossRuns) {
+  const auto created = program_.run({"invoke", "add_group_cmd", R"({"name":"Work","description":""})"});
+  ASSERT_EQ(created.exit_code, 0) << created.err;
+  const auto listed = program_.run({"invoke", "get_groups"});
+  EXPECT_NE(listed.out.find(R"("name":"Work")"), std::string::npos);
+
+  // The default snippets are found by keyword with the model server unreachable.
+  const auto found = program_.run({"invoke", "get_snippet_summaries_paginated", R"({"search":":sum"})"});
+  EXPECT_EQ(found.exit_code, 0);
+  EXPECT_NE(found.out.find(R"("keyword":":sum")"), std::string::npos);
+
+  const auto missing = program_.run({"invoke", "get_snippet_detail", R"({"uuid":"none"})"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err, "Query returned no rows\n");
 }
 
 TEST_F(TavreloCli, RunsUntilInterruptedOrTerminated) {

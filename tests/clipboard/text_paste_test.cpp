@@ -150,12 +150,12 @@ TEST_F(TextPaste, HtmlWithTheClipboardHeldElsewhereSendsNothing) {
 
 TEST_F(TextPaste, ClipboardReadRetriesFiveTimesThenGivesNone) {
   KeySender keys(platform_->injection(), platform_->keyboard(), wait_clock_);
-  EXPECT_FALSE(read_clipboard_text_with_retry(platform_->clipboard(), keys));
+  EXPECT_FALSE(read_clipboard_text_with_retry(platform_->clipboard(), keys.clock()));
   EXPECT_EQ(waits(), std::vector<milliseconds>(4, milliseconds(25)));
 
   ASSERT_TRUE(desktop_->set_clipboard_text("now").ok());
   desktop_->lock_clipboard(2);
-  EXPECT_EQ(read_clipboard_text_with_retry(platform_->clipboard(), keys), "now");
+  EXPECT_EQ(read_clipboard_text_with_retry(platform_->clipboard(), keys.clock()), "now");
 }
 
 class CaretPlacement : public PasteFixture {};

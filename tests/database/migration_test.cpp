@@ -23,12 +23,14 @@ class OlderDatabaseTest : public StorageTest {
     ASSERT_TRUE(outcome.ok()) << outcome.error_text();
   }
 
-  std::vector<std::string> declarations(std::string_view table, std::initializer_list<std::string_view> names) {
+  std::vector<std::string> declarations(std::string_view table,
+                                        std::initializer_list<std::string_view> names) {
     std::vector<std::string> found;
     for (auto name : names) {
-      auto rows = texts("SELECT type || (CASE WHEN \"notnull\" THEN ' NOT NULL' ELSE '' END) || "
-                        "COALESCE(' DEFAULT ' || dflt_value, '') FROM pragma_table_info(?1) WHERE name = ?2",
-                        {table, name});
+      auto rows = texts(
+          "SELECT type || (CASE WHEN \"notnull\" THEN ' NOT NULL' ELSE '' END) || "
+          "COALESCE(' DEFAULT ' || dflt_value, '') FROM pragma_table_info(?1) WHERE name = ?2",
+          {table, name});
       found.push_back(rows.empty() ? "<missing>" : rows.front());
     }
     return found;
@@ -37,12 +39,16 @@ class OlderDatabaseTest : public StorageTest {
 
 // The snippets columns the script has; an older version lacks the seven that migrations add.
 constexpr std::string_view kOldSnippetsTable =
-    "CREATE TABLE snippets (uuid TEXT PRIMARY KEY, name TEXT NOT NULL, keyword TEXT NOT NULL, snippet TEXT NOT NULL, "
+    "CREATE TABLE snippets (uuid TEXT PRIMARY KEY, name TEXT NOT NULL, keyword TEXT NOT NULL, snippet TEXT "
+    "NOT NULL, "
     "description TEXT DEFAULT '', matching_mode TEXT DEFAULT 'Strict', case_sensitivity TEXT DEFAULT "
-    "'CaseSensitive', group_id TEXT, enabled INTEGER DEFAULT 1, is_favorite INTEGER DEFAULT 0, created_at TEXT NOT "
-    "NULL, modified_at TEXT NOT NULL, last_used_at TEXT, ai_generated INTEGER DEFAULT 0, embedding BLOB, image_data "
+    "'CaseSensitive', group_id TEXT, enabled INTEGER DEFAULT 1, is_favorite INTEGER DEFAULT 0, created_at "
+    "TEXT NOT "
+    "NULL, modified_at TEXT NOT NULL, last_used_at TEXT, ai_generated INTEGER DEFAULT 0, embedding BLOB, "
+    "image_data "
     "TEXT, content_type TEXT DEFAULT 'Text', logical_clock INTEGER DEFAULT 0, is_deleted INTEGER DEFAULT 0);"
-    "INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) VALUES ('old', 'Old', ';old', "
+    "INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) VALUES ('old', 'Old', "
+    "';old', "
     "'kept', 't', 't');";
 
 TEST_F(OlderDatabaseTest, AddsExactlyTheMissingSnippetColumnsInOrderThenNothingOnTheNextStart) {
@@ -64,14 +70,19 @@ TEST_F(OlderDatabaseTest, AddsExactlyTheMissingSnippetColumnsInOrderThenNothingO
 
 TEST_F(OlderDatabaseTest, WithoutContentTypeTheCompanionSnippetsWaitForTheNextStart) {
   write_fixture(
-      "CREATE TABLE snippets (uuid TEXT PRIMARY KEY, name TEXT NOT NULL, keyword TEXT NOT NULL, snippet TEXT NOT "
+      "CREATE TABLE snippets (uuid TEXT PRIMARY KEY, name TEXT NOT NULL, keyword TEXT NOT NULL, snippet TEXT "
+      "NOT "
       "NULL, description TEXT DEFAULT '', matching_mode TEXT DEFAULT 'Strict', case_sensitivity TEXT DEFAULT "
-      "'CaseSensitive', group_id TEXT, enabled INTEGER DEFAULT 1, created_at TEXT NOT NULL, modified_at TEXT NOT "
+      "'CaseSensitive', group_id TEXT, enabled INTEGER DEFAULT 1, created_at TEXT NOT NULL, modified_at TEXT "
+      "NOT "
       "NULL, last_used_at TEXT, ai_generated INTEGER DEFAULT 0, embedding BLOB)");
   const auto first = start();
   EXPECT_EQ(count("SELECT COUNT(*) FROM snippets"), 0);
   EXPECT_THAT(columns_of("snippets"), ::testing::Contains("content_type"));
   EXPECT_EQ(first.migrations.columns_added, 12 + 7);  // every listed snippets column, and the clipboard ones
+  // The list-order index needs a migrated column, so an old file gets it at this start already.
+  EXPECT_EQ(texts("SELECT name FROM sqlite_master WHERE name = 'idx_snippets_list_order'"),
+            std::vector<std::string>{"idx_snippets_list_order"});
 
   forget_process_state();
   start();
@@ -80,10 +91,14 @@ TEST_F(OlderDatabaseTest, WithoutContentTypeTheCompanionSnippetsWaitForTheNextSt
 
 TEST_F(OlderDatabaseTest, AnalyticsColumnKeepsItsCheckConstraint) {
   write_fixture(
-      "CREATE TABLE analytics_events (event_id TEXT PRIMARY KEY, occurred_at TEXT NOT NULL, feature TEXT NOT NULL, "
-      "action TEXT NOT NULL, outcome TEXT NOT NULL, source_id TEXT, surface TEXT NOT NULL, quantity INTEGER NOT "
-      "NULL DEFAULT 0, character_count INTEGER NOT NULL DEFAULT 0, duration_ms INTEGER, result_count INTEGER, "
-      "support_context INTEGER NOT NULL DEFAULT 0, legacy INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL)");
+      "CREATE TABLE analytics_events (event_id TEXT PRIMARY KEY, occurred_at TEXT NOT NULL, feature TEXT NOT "
+      "NULL, "
+      "action TEXT NOT NULL, outcome TEXT NOT NULL, source_id TEXT, surface TEXT NOT NULL, quantity INTEGER "
+      "NOT "
+      "NULL DEFAULT 0, character_count INTEGER NOT NULL DEFAULT 0, duration_ms INTEGER, result_count "
+      "INTEGER, "
+      "support_context INTEGER NOT NULL DEFAULT 0, legacy INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT "
+      "NULL)");
   start();
   EXPECT_EQ(columns_of("analytics_events").back(), "focus_duration_ms");
   const auto negative = shared_connection().with_connection([](Connection& connection) {
@@ -103,14 +118,18 @@ TEST_F(OlderDatabaseTest, OlderFeatureTablesGainTheirColumns) {
       "INTEGER DEFAULT 1, created_at TEXT NOT NULL, modified_at TEXT NOT NULL);"
       "CREATE TABLE speech_history (id INTEGER PRIMARY KEY AUTOINCREMENT, entry_type TEXT NOT NULL, "
       "transcription_text TEXT NOT NULL, result_text TEXT NOT NULL, duration_ms INTEGER NOT NULL, word_count "
-      "INTEGER NOT NULL, wpm REAL NOT NULL, category TEXT NOT NULL DEFAULT 'Other', target_lang TEXT, timestamp "
+      "INTEGER NOT NULL, wpm REAL NOT NULL, category TEXT NOT NULL DEFAULT 'Other', target_lang TEXT, "
+      "timestamp "
       "INTEGER NOT NULL, saved INTEGER NOT NULL DEFAULT 0);"
       "CREATE TABLE mfa_accounts (uuid TEXT PRIMARY KEY NOT NULL, alias TEXT NOT NULL UNIQUE, issuer TEXT, "
-      "account_name TEXT NOT NULL, usage_count INTEGER NOT NULL DEFAULT 0, last_used_at INTEGER, created_at INTEGER "
+      "account_name TEXT NOT NULL, usage_count INTEGER NOT NULL DEFAULT 0, last_used_at INTEGER, created_at "
+      "INTEGER "
       "NOT NULL);"
       "CREATE TABLE todo_projects (id TEXT PRIMARY KEY, name TEXT NOT NULL, created_at TEXT NOT NULL);"
-      "CREATE TABLE snippet_history (id INTEGER PRIMARY KEY AUTOINCREMENT, snippet_uuid TEXT, snippet_name TEXT "
-      "NOT NULL, snippet_keyword TEXT, expanded_text TEXT NOT NULL, content_type TEXT DEFAULT 'Text', source_app "
+      "CREATE TABLE snippet_history (id INTEGER PRIMARY KEY AUTOINCREMENT, snippet_uuid TEXT, snippet_name "
+      "TEXT "
+      "NOT NULL, snippet_keyword TEXT, expanded_text TEXT NOT NULL, content_type TEXT DEFAULT 'Text', "
+      "source_app "
       "TEXT, created_at TEXT NOT NULL);");
   const auto report = start();
   EXPECT_THAT(declarations("user_gamification", {"longest_streak", "last_active_date"}),
@@ -125,7 +144,8 @@ TEST_F(OlderDatabaseTest, OlderFeatureTablesGainTheirColumns) {
               ElementsAre("REAL DEFAULT 0.0", "INTEGER DEFAULT 0", "INTEGER DEFAULT 0"));
   EXPECT_THAT(declarations("mfa_accounts", {"cipher_type", "deleted_at"}),
               ElementsAre("INTEGER NOT NULL DEFAULT 1", "INTEGER"));
-  EXPECT_THAT(declarations("todo_projects", {"description", "is_archived"}), ElementsAre("TEXT", "INTEGER DEFAULT 0"));
+  EXPECT_THAT(declarations("todo_projects", {"description", "is_archived"}),
+              ElementsAre("TEXT", "INTEGER DEFAULT 0"));
   EXPECT_THAT(declarations("snippet_history", {"embedding"}), ElementsAre("BLOB"));
   // 2 gamification + 5 groups + 3 speech + 8 vault + 6 projects + 1 history + 7 snippets + 7 clipboard
   EXPECT_EQ(report.migrations.columns_added, 39);
@@ -152,8 +172,7 @@ TEST_F(OlderDatabaseTest, FailuresLeaveNoDatabaseAndWriteTheErrorLog) {
        "Failed to init gamification row: table user_gamification has no column named current_streak"},
       {"dependent index", "CREATE TABLE idx_clipboard_sort_order (x)",
        "Failed to create dependent indices: there is already a table named idx_clipboard_sort_order"},
-      {"schema script", "CREATE TABLE usage_events (id INTEGER PRIMARY KEY)",
-       "no such column: triggered_at"},
+      {"schema script", "CREATE TABLE usage_events (id INTEGER PRIMARY KEY)", "no such column: triggered_at"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,7 +196,8 @@ TEST_F(OlderDatabaseTest, FailuresLeaveNoDatabaseAndWriteTheErrorLog) {
 TEST_F(OlderDatabaseTest, AttachmentMigrationStepRunsAfterColumnsAndItsFailureStopsTheStart) {
   bool saw_file_path_column = false;
   const auto report = initialize_storage(
-      data_dir_, {.migrate_inline_attachments = [&](Connection& connection, const std::filesystem::path& dir) -> Status {
+      data_dir_,
+      {.migrate_inline_attachments = [&](Connection& connection, const std::filesystem::path& dir) -> Status {
         saw_file_path_column = column_exists(connection, "snippets", "file_path");
         EXPECT_EQ(dir, data_dir_);
         return Error("Failed to decode file_data for s1: bad");
@@ -194,13 +214,13 @@ TEST(MigrationRoutines, ValidateIdentifiersAndDefinitions) {
   };
   for (const auto& c : std::vector<NameCase>{{"hotkey", true},
                                              {"is_deleted2", true},
-                                             {"caf\xC3\xA9", true},      // é
-                                             {"\xD9\xA3x", true},        // Arabic-Indic digit three
+                                             {"caf\xC3\xA9", true},  // é
+                                             {"\xD9\xA3x", true},    // Arabic-Indic digit three
                                              {"", false},
                                              {"a b", false},
                                              {"x; DROP TABLE snippets", false},
                                              {"name--", false},
-                                             {"\xC3", false}}) {       // truncated UTF-8
+                                             {"\xC3", false}}) {  // truncated UTF-8
     EXPECT_EQ(is_valid_column_name(c.name), c.valid) << c.name;
   }
   for (std::string_view ok : {"TEXT", "REAL DEFAULT 0.0", "TEXT DEFAULT 'Text'", "INTEGER NOT NULL DEFAULT 1",

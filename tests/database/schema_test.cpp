@@ -72,6 +72,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kExpectedTab
 // Index name → "table(columns)" with uniqueness.
 const std::map<std::string, std::string> kExpectedIndices = {
     {"idx_snippets_keyword", "unique snippets(keyword)"},
+    {"idx_snippets_list_order", "snippets(enabled,is_favorite,modified_at)"},
     {"idx_usage_triggered_at", "usage_events(triggered_at)"},
     {"idx_audit_triggered_at", "snippet_audit_log(triggered_at)"},
     {"idx_audit_snippet_uuid", "snippet_audit_log(snippet_uuid)"},
@@ -96,7 +97,7 @@ const std::map<std::string, std::string> kExpectedIndices = {
     {"idx_tts_history_voice", "tts_history(voice_id)"},
     {"idx_clipboard_content_hash", "clipboard_history(content_hash)"},
     {"idx_clipboard_sort_order", "clipboard_history(is_favorite,pinned_order,created_at,id)"},
-    {"idx_clipboard_created_datetime", "clipboard_history()"},  // on datetime(created_at)
+    {"idx_clipboard_created_datetime", "clipboard_history()"},  // on datetime(created_at): no column name
 };
 
 class FreshSchemaTest : public StorageTest {};

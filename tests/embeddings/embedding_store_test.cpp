@@ -2,6 +2,7 @@
 
 #include "database/shared_connection.h"
 #include "ollama/model_server_fixture.h"
+#include "services/embeddings/embed_worker_control.h"
 #include "services/embeddings/embedding_store.h"
 #include "services/embeddings/vector_cache.h"
 
@@ -51,6 +52,17 @@ TEST_F(EmbeddingStoreTest, SavedVectorsReadBackAndWarmTheCache) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].uuid, "on");
   EXPECT_EQ(*entries[0].vector, (EmbeddingVector{63.0f / 127.0f, -63.0f / 127.0f}));
+}
+
+TEST_F(EmbeddingStoreTest, ListsEnabledSnippetsThatHaveAVector) {
+  add_snippet("with", true);
+  add_snippet("without", true);
+  add_snippet("disabled", false);
+  ASSERT_TRUE(save_snippet_embedding("with", {0.5f}).ok());
+  ASSERT_TRUE(save_snippet_embedding("disabled", {0.5f}).ok());
+  EXPECT_EQ(list_embedded_snippet_uuids().value(), (std::set<std::string>{"with"}));
+  database::shared_connection().clear();
+  EXPECT_EQ(list_embedded_snippet_uuids().error_text(), "Database not initialized");
 }
 
 TEST_F(EmbeddingStoreTest, SnippetSaverKeepsFullValuesInTheCacheEvenWithoutARow) {

@@ -19,10 +19,11 @@ BridgeFixture::~BridgeFixture() {
   if (server) server->stop();
 }
 
-void BridgeFixture::start(PageServerOptions options) {
+void BridgeFixture::start(PageServerOptions options, const std::function<void(PageServer&)>& prepare) {
   router = std::make_unique<commands::Router>(registry, runtime);
   if (options.data_dir.empty()) options.data_dir = data.path();
   server = std::make_unique<PageServer>(windows, events, *router, std::move(options));
+  if (prepare) prepare(*server);
   Status started = server->start();
   ASSERT_TRUE(started.ok()) << started.error_text();
 }

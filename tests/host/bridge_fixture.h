@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,7 +43,8 @@ class BridgeFixture {
   ~BridgeFixture();
 
   // Builds and starts the server; `options.acl` and `options.data_dir` are filled in when empty.
-  void start(PageServerOptions options = {});
+  // `prepare` adds routes to the server before it starts.
+  void start(PageServerOptions options = {}, const std::function<void(PageServer&)>& prepare = {});
 
   std::string token(std::string_view label) const { return *windows.token_of(label); }
   httplib::Client client() const;

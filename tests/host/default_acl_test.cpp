@@ -48,12 +48,22 @@ TEST(DefaultAcl, PopupsGetOnlyWhatTheirPagesCall) {
            {"clipboard-menu", "clear_clipboard_history", false},
            {"ai-creator-menu", "stage_attachment_bytes", true},
            {"downloads-menu", "open_downloaded_location", true},
+           {"input-modal", "resolve_input_variable_session", true},
+           {"input-modal", "add_snippet", false},
            {"ghost-text-overlay", "get_preference", true},
            {"ghost-text-overlay", "get_snippets", false},
            {"inspect-picker", "get_preference", false},
            {"unknown-window", "get_preference", false},
        }) {
     EXPECT_EQ(acl().allows(c.label, c.command), c.allowed) << c.label << " " << c.command;
+  }
+}
+
+TEST(DefaultAcl, PreviewAndFileOpenersAreForTheMainWindowOnly) {
+  for (std::string_view command : {"preview_snippet", "open_temp_text_file", "open_temp_binary_file",
+                                   "open_temp_base64_file", "reveal_local_path", "open_local_path"}) {
+    for (std::string_view label : kWindowLabels)
+      EXPECT_EQ(acl().allows(label, command), label == kMainLabel) << label << " " << command;
   }
 }
 

@@ -102,12 +102,14 @@ TEST(ExtractInspectContent, NoMatchAndEmptyTexts) {
   EXPECT_EQ(matched_text("table"), "[Inspect: No matching element found]");
   EXPECT_EQ(matched_text("[data-n=ws]"), "");
   EXPECT_EQ(extract_error_text(NoSelector{}), "[Inspect: No selector configured]");
-  EXPECT_EQ(extract_error_text(extract_inspect_content("", "p").error()), "[Inspect: No matching element found]");
+  EXPECT_EQ(extract_error_text(extract_inspect_content("", "p").error()),
+            "[Inspect: No matching element found]");
 }
 
 TEST(ExtractInspectContent, BareTableRowsGetTheImpliedBodyBrowsersShow) {
   const std::string page =
-      "<table id=t><caption>c</caption><tr><td>a</td></tr>\n<!-- x --><tr><td>b</td></tr><tfoot><tr><td>f</td></tr>"
+      "<table id=t><caption>c</caption><tr><td>a</td></tr>\n<!-- x "
+      "--><tr><td>b</td></tr><tfoot><tr><td>f</td></tr>"
       "</tfoot></table><table><tbody><tr><td>kept</td></tr></tbody></table>";
   const std::pair<std::string, std::string> cases[] = {
       {"table > tbody > tr:nth-of-type(2) > td", "b"},
@@ -122,6 +124,10 @@ TEST(ExtractInspectContent, BareTableRowsGetTheImpliedBodyBrowsersShow) {
     const auto result = extract_inspect_content(page, selector);
     EXPECT_EQ(result.ok() ? result.text() : extract_error_text(result.error()), expected);
   }
+  // Tag names are matched in any case, rows written in capitals included.
+  const auto upper = extract_inspect_content("<TABLE><Tr><TD>upper</TD></tR></TABLE>", "table > tbody > tr > td");
+  ASSERT_TRUE(upper.ok());
+  EXPECT_EQ(upper.text(), "upper");
 }
 
 TEST(ExtractInspectContent, CapsTextAtTenThousandCharacters) {

@@ -90,12 +90,15 @@ TEST_F(InspectCommandsTest, SwitchesStoreTrueOrFalseAndOnlyTrueCountsAsOn) {
             R"({"website_inspector_enabled":true,"cookie_consent_granted":false,"domain_selectors":{}})");
   ASSERT_TRUE(database::write_preference("inspect_enabled", "TRUE").ok());
   EXPECT_EQ(*call("is_inspect_enabled"), Json(false));
-  EXPECT_NE(error_of("set_inspect_enabled", {{"enabled", "yes"}}).find("invalid args `enabled`"), std::string::npos);
+  EXPECT_NE(error_of("set_inspect_enabled", {{"enabled", "yes"}}).find("invalid args `enabled`"),
+            std::string::npos);
 }
 
 TEST_F(InspectCommandsTest, DomainSelectorEditsAndTheirErrors) {
-  EXPECT_EQ(error_of("set_inspect_domain_selector", {{"domain", ""}, {"selector", "h1"}}), "Domain cannot be empty");
-  EXPECT_EQ(error_of("set_inspect_domain_selector", {{"domain", "a.com"}, {"selector", ""}}), "Selector cannot be empty");
+  EXPECT_EQ(error_of("set_inspect_domain_selector", {{"domain", ""}, {"selector", "h1"}}),
+            "Domain cannot be empty");
+  EXPECT_EQ(error_of("set_inspect_domain_selector", {{"domain", "a.com"}, {"selector", ""}}),
+            "Selector cannot be empty");
   ASSERT_TRUE(call("set_inspect_domain_selector", {{"domain", " "}, {"selector", "p"}}).ok());
   ASSERT_TRUE(call("set_inspect_domain_selector", {{"domain", "shop.com"}, {"selector", ".price"}}).ok());
   ASSERT_TRUE(call("set_inspect_domain_selector", {{"domain", "shop.com"}, {"selector", "#total"}}).ok());
@@ -111,7 +114,8 @@ TEST_F(InspectCommandsTest, ReplacingTheWholeMapChecksEveryEntryFirst) {
   EXPECT_EQ(error_of("set_inspect_domain_selectors", {{"selectors", {{"a.com", "p"}, {"b.com", ""}}}}),
             "Selector for domain 'b.com' cannot be empty");
   EXPECT_EQ(error_of("set_inspect_domain_selectors", {{"selectors", {{"", "p"}}}}), "Domain cannot be empty");
-  EXPECT_NE(error_of("set_inspect_domain_selectors", {{"selectors", {{"a.com", 5}}}}).find("invalid args `selectors`"),
+  EXPECT_NE(error_of("set_inspect_domain_selectors", {{"selectors", {{"a.com", 5}}}})
+                .find("invalid args `selectors`"),
             std::string::npos);
   EXPECT_EQ(settings()["domain_selectors"], Json({{"keep.com", "h1"}}));
 
@@ -159,7 +163,8 @@ TEST_F(InspectCommandsTest, PreviewExtractsFromAFetchedPageInAnyDialect) {
   register_inspect_commands(registry, {desktop_, fetch});
   const auto preview = [&](const std::string& selector) {
     const Json args = {{"url", "https://news.test:" + std::to_string(port) + "/"}, {"selector", selector}};
-    return registry.find("preview_inspect_content")->handler(CommandCall{"main", Args("preview_inspect_content", args)});
+    return registry.find("preview_inspect_content")
+        ->handler(CommandCall{"main", Args("preview_inspect_content", args)});
   };
   const auto found = preview("$('h1')");
   const auto invalid = preview("p:hover");
@@ -180,8 +185,9 @@ TEST_F(InspectCommandsTest, OpeningThePickerForcesHttpsAndReplacesAnOpenPicker) 
 
   ASSERT_TRUE(call("open_visual_inspect_picker", {{"url", "http://host/x"}}).ok());
   ASSERT_TRUE(call("open_visual_inspect_picker", {{"url", " shop.example/y "}}).ok());
-  EXPECT_EQ(desktop_->calls, (std::vector<std::string>{"destroy inspect-picker", "create https://host/x",
-                                                       "destroy inspect-picker", "create https://shop.example/y"}));
+  EXPECT_EQ(desktop_->calls,
+            (std::vector<std::string>{"destroy inspect-picker", "create https://host/x",
+                                      "destroy inspect-picker", "create https://shop.example/y"}));
   EXPECT_EQ(desktop_->picker_url, "https://shop.example/y");
   EXPECT_EQ(desktop_->script_size, inspect::picker_script().size());
 
@@ -191,11 +197,14 @@ TEST_F(InspectCommandsTest, OpeningThePickerForcesHttpsAndReplacesAnOpenPicker) 
 }
 
 TEST_F(InspectCommandsTest, SubmittingEmitsTheSelectionThenClosesThePicker) {
-  ASSERT_TRUE(call("submit_visual_inspect_selection", {{"url", "https://a.com/"}, {"selector", "h1"}, {"content", "T"}}).ok());
-  EXPECT_EQ(desktop_->calls,
-            (std::vector<std::string>{
-                R"(emit tavrelo:inspect-element-selected {"url":"https://a.com/","selector":"h1","content":"T"})",
-                "destroy inspect-picker", "focus main"}));
+  ASSERT_TRUE(call("submit_visual_inspect_selection",
+                   {{"url", "https://a.com/"}, {"selector", "h1"}, {"content", "T"}})
+                  .ok());
+  EXPECT_EQ(
+      desktop_->calls,
+      (std::vector<std::string>{
+          R"(emit tavrelo:inspect-element-selected {"url":"https://a.com/","selector":"h1","content":"T"})",
+          "destroy inspect-picker", "focus main"}));
 
   desktop_->calls.clear();
   desktop_->fail_emit = true;
@@ -211,14 +220,16 @@ TEST_F(InspectCommandsTest, SubmittingEmitsTheSelectionThenClosesThePicker) {
 TEST_F(InspectCommandsTest, PickerEndpointAcceptsOnlyAValidatedSelection) {
   const std::pair<Json, std::string> refused[] = {
       {Json::array(), "Invalid selection: expected an object"},
-      {{{"url", "https://a.com"}, {"selector", 1}, {"content", ""}}, "Invalid selection: 'selector' must be a text"},
+      {{{"url", "https://a.com"}, {"selector", 1}, {"content", ""}},
+       "Invalid selection: 'selector' must be a text"},
       {{{"url", "https://a.com"}, {"selector", "p}"}, {"content", ""}},
        "Invalid selection: URL and selector cannot contain '}', '#{' or NUL"},
       {{{"url", "https://a.com/#{x"}, {"selector", "p"}, {"content", ""}},
        "Invalid selection: URL and selector cannot contain '}', '#{' or NUL"},
       {{{"url", "https://a.com"}, {"selector", std::string("p\0", 2)}, {"content", ""}},
        "Invalid selection: URL and selector cannot contain '}', '#{' or NUL"},
-      {{{"url", "javascript:alert(1)"}, {"selector", "p"}, {"content", ""}}, "Invalid selection: URL must be http(s)"},
+      {{{"url", "javascript:alert(1)"}, {"selector", "p"}, {"content", ""}},
+       "Invalid selection: URL must be http(s)"},
       {{{"url", "https://a.com"}, {"selector", " "}, {"content", ""}}, "Invalid selection: empty selector"},
   };
   for (const auto& [payload, error] : refused) {
@@ -228,15 +239,17 @@ TEST_F(InspectCommandsTest, PickerEndpointAcceptsOnlyAValidatedSelection) {
     EXPECT_EQ(status.error_text(), error);
   }
   EXPECT_TRUE(desktop_->calls.empty());
-  EXPECT_EQ(submit_picker_selection(*desktop_, {{"url", "https://exa mple"}, {"selector", "p"}, {"content", ""}})
-                .error_text()
-                .rfind("Invalid selection: ", 0),
-            0u);
+  EXPECT_EQ(
+      submit_picker_selection(*desktop_, {{"url", "https://exa mple"}, {"selector", "p"}, {"content", ""}})
+          .error_text()
+          .rfind("Invalid selection: ", 0),
+      0u);
 
   const Json accepted = {{"url", "https://a.com/p"}, {"selector", "h1"}, {"content", std::string("a\0b", 3)}};
   ASSERT_TRUE(submit_picker_selection(*desktop_, accepted).ok());
-  EXPECT_EQ(desktop_->calls.front(),
-            R"(emit tavrelo:inspect-element-selected {"url":"https://a.com/p","selector":"h1","content":"ab"})");
+  EXPECT_EQ(
+      desktop_->calls.front(),
+      R"(emit tavrelo:inspect-element-selected {"url":"https://a.com/p","selector":"h1","content":"ab"})");
 }
 
 TEST_F(InspectCommandsTest, ActiveBrowserUrlPrefersTheBrowserThenAnAddressOnTheClipboard) {

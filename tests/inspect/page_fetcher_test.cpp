@@ -1,14 +1,12 @@
 #include "snippet_engine/inspect/fetch/page_fetcher.h"
 
-#include "snippet_engine/inspect/fetch/inspect_url.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <thread>
 
-#include "inspect/support/test_tls.h"
-#include "support/temp_dir.h"
+#include "inspect/support/tls_page_server.h"
+#include "snippet_engine/inspect/fetch/inspect_url.h"
 #include "utils/version.h"
 
 namespace tavrelo::inspect {
@@ -21,27 +19,16 @@ constexpr const char* kShopHost = "shop.test";
 class PageFetcherTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new tavrelo::testing::TempDir();
-    tls_ = new testing::TestTls(testing::make_test_tls({kShopHost, "private.test"}, *folder_ / "ca.pem"));
-    server_ = new httplib::SSLServer(tls_->server_certificate.get(), tls_->server_key.get());
-    add_routes(*server_);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = new std::thread([] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_ = new testing::TlsPageServer({kShopHost, "private.test"}, add_routes);
   }
 
   static void TearDownTestSuite() {
-    server_->stop();
-    thread_->join();
-    delete thread_;
     delete server_;
-    delete tls_;
-    delete folder_;
+    server_ = nullptr;
   }
 
-  static std::string origin(const std::string& host = kShopHost) {
-    return "https://" + host + ":" + std::to_string(port_);
-  }
+  static std::string origin(const std::string& host = kShopHost) { return server_->origin(host); }
+  static int port() { return server_->port(); }
 
   static void add_routes(httplib::SSLServer& server) {
     server.Get("/page", [](const httplib::Request& request, httplib::Response& response) {
@@ -51,7 +38,8 @@ class PageFetcherTest : public ::testing::Test {
     });
     server.Get(R"(/hop/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
       const int left = std::stoi(request.matches[1]);
-      if (left == 0) return response.set_content("end of chain|" + request.get_header_value("Cookie"), "text/plain");
+      if (left == 0)
+        return response.set_content("end of chain|" + request.get_header_value("Cookie"), "text/plain");
       response.status = 302;
       response.set_header("Location", "/hop/" + std::to_string(left - 1));
     });
@@ -61,7 +49,8 @@ class PageFetcherTest : public ::testing::Test {
         response.status = 301;
         if (target.empty()) return;
         std::string location = target;
-        if (const auto at = location.find("PORT"); at != std::string::npos) location.replace(at, 4, std::to_string(port_));
+        if (const auto at = location.find("PORT"); at != std::string::npos)
+          location.replace(at, 4, std::to_string(port()));
         response.set_header("Location", location);
       });
     };
@@ -105,7 +94,7 @@ class PageFetcherTest : public ::testing::Test {
   static FetchOptions options() {
     FetchOptions options;
     options.unchecked_test_hosts = {{kShopHost, "127.0.0.1"}};
-    options.ca_file = tls_->ca_file.string();
+    options.ca_file = server_->ca_file();
     options.resolver = [](const std::string& host, const std::string&) -> Result<std::vector<std::string>> {
       if (host == "private.test") return std::vector<std::string>{"10.1.2.3"};
       if (host == "mixed.test") return std::vector<std::string>{"93.184.216.34", "192.168.1.1"};
@@ -127,11 +116,7 @@ class PageFetcherTest : public ::testing::Test {
     }
   }
 
-  static inline tavrelo::testing::TempDir* folder_ = nullptr;
-  static inline testing::TestTls* tls_ = nullptr;
-  static inline httplib::SSLServer* server_ = nullptr;
-  static inline std::thread* thread_ = nullptr;
-  static inline int port_ = 0;
+  static inline testing::TlsPageServer* server_ = nullptr;
 };
 
 TEST_F(PageFetcherTest, FetchesPageWithUserAgentAndCookie) {
@@ -151,11 +136,13 @@ TEST_F(PageFetcherTest, FollowsThreeRedirectsWithTheCookieAndRefusesAFourth) {
 }
 
 TEST_F(PageFetcherTest, EveryRedirectTargetIsCheckedAgain) {
-  expect_error(fetch(origin() + "/no-location"), FetchErrorCode::RequestFailed, "redirect without Location header");
+  expect_error(fetch(origin() + "/no-location"), FetchErrorCode::RequestFailed,
+               "redirect without Location header");
   expect_error(fetch(origin() + "/to-http"), FetchErrorCode::HttpsRequired);
   expect_error(fetch(origin() + "/to-private"), FetchErrorCode::Blocked, "resolved to blocked IP: 10.1.2.3");
   expect_error(fetch(origin() + "/to-ftp"), FetchErrorCode::Blocked, "blocked scheme: ftp");
-  expect_error(fetch(origin() + "/to-loopback"), FetchErrorCode::Blocked, "resolved to blocked IP: 127.0.0.1");
+  expect_error(fetch(origin() + "/to-loopback"), FetchErrorCode::Blocked,
+               "resolved to blocked IP: 127.0.0.1");
   expect_error(fetch(origin() + "/to-broken"), FetchErrorCode::InvalidUrl);
 }
 
@@ -185,21 +172,28 @@ TEST_F(PageFetcherTest, StatusEncodingAndTimeout) {
 TEST_F(PageFetcherTest, UntrustedCertificateFailsTheRequest) {
   FetchOptions system_trust = options();
   system_trust.ca_file.reset();
-  expect_error(fetch_inspect_page(origin() + "/page", std::nullopt, system_trust), FetchErrorCode::RequestFailed);
+  expect_error(fetch_inspect_page(origin() + "/page", std::nullopt, system_trust),
+               FetchErrorCode::RequestFailed);
 }
 
 TEST_F(PageFetcherTest, LoopbackAndPrivateAddressesAreRefusedBeforeAnyRequest) {
   // The test server really listens on 127.0.0.1: only the address check keeps these out.
-  const std::string port = ":" + std::to_string(port_);
-  expect_error(fetch("https://127.0.0.1" + port + "/page"), FetchErrorCode::Blocked, "resolved to blocked IP: 127.0.0.1");
-  expect_error(fetch("https://[::1]" + port + "/page"), FetchErrorCode::Blocked, "resolved to blocked IP: ::1");
+  const std::string port = ":" + std::to_string(server_->port());
+  expect_error(fetch("https://127.0.0.1" + port + "/page"), FetchErrorCode::Blocked,
+               "resolved to blocked IP: 127.0.0.1");
+  expect_error(fetch("https://[::1]" + port + "/page"), FetchErrorCode::Blocked,
+               "resolved to blocked IP: ::1");
   expect_error(fetch("https://[::ffff:127.0.0.1]" + port + "/page"), FetchErrorCode::Blocked);
-  expect_error(fetch(origin("private.test") + "/page"), FetchErrorCode::Blocked, "resolved to blocked IP: 10.1.2.3");
-  expect_error(fetch(origin("mixed.test") + "/page"), FetchErrorCode::Blocked, "resolved to blocked IP: 192.168.1.1");
+  expect_error(fetch(origin("private.test") + "/page"), FetchErrorCode::Blocked,
+               "resolved to blocked IP: 10.1.2.3");
+  expect_error(fetch(origin("mixed.test") + "/page"), FetchErrorCode::Blocked,
+               "resolved to blocked IP: 192.168.1.1");
   expect_error(fetch(origin("empty.test") + "/page"), FetchErrorCode::ResolveFailed, "no addresses resolved");
-  expect_error(fetch(origin("unknown.test") + "/page"), FetchErrorCode::ResolveFailed, "Name or service not known");
+  expect_error(fetch(origin("unknown.test") + "/page"), FetchErrorCode::ResolveFailed,
+               "Name or service not known");
   // The system resolver's answers are checked the same way.
-  expect_error(fetch_inspect_page("https://localhost" + port + "/page", std::nullopt), FetchErrorCode::Blocked);
+  expect_error(fetch_inspect_page("https://localhost" + port + "/page", std::nullopt),
+               FetchErrorCode::Blocked);
 }
 
 TEST(ValidateInspectUrl, SchemesAndHosts) {

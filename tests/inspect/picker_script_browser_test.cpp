@@ -2,20 +2,15 @@
 // proposes and reports. Skipped when Chromium is not installed.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 
+#include "inspect/support/chromium.h"
 #include "snippet_engine/inspect/picker/picker_script.h"
 #include "support/temp_dir.h"
 #include "utils/json.h"
 
 namespace tavrelo::inspect {
 namespace {
-
-constexpr const char* kChromium = "/usr/bin/chromium";
 
 // The page: a recording bridge installed before the picker script (as the host would), the
 // script injected twice (the guard must keep one picker), elements for each selector rule, and
@@ -93,40 +88,15 @@ window.addEventListener('load', async function () {
 });
 </script></body></html>)";
 
-std::string run_chromium(const std::filesystem::path& page, const std::filesystem::path& profile) {
-  const std::string command = std::string(kChromium) +
-                              " --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir='" +
-                              profile.string() + "' --virtual-time-budget=1000 --dump-dom 'file://" + page.string() +
-                              "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-  std::string output;
-  if (!pipe) return output;
-  std::array<char, 4096> buffer;
-  for (std::size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
-    output.append(buffer.data(), read);
-  return output;
-}
-
-Json result_of(const std::string& dom) {
-  const std::string open = "<pre id=\"result\">";
-  const auto start = dom.find(open);
-  if (start == std::string::npos) return nullptr;
-  const auto end = dom.find("</pre>", start);
-  std::string text = dom.substr(start + open.size(), end - start - open.size());
-  for (const auto& [entity, plain] : {std::pair{"&quot;", "\""}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
-    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::string(entity).size(), plain);
-  }
-  return Json::parse(text, nullptr, false);
-}
-
 TEST(PickerScriptInBrowser, ProposesSelectorsLocksAndReportsThroughTheBridge) {
-  if (!std::filesystem::exists(kChromium)) GTEST_SKIP() << "Chromium is not installed";
+  if (!testing::chromium_installed()) GTEST_SKIP() << "Chromium is not installed";
   tavrelo::testing::TempDir folder;
   const auto page = folder / "picker.html";
   const std::string script(picker_script());
   std::ofstream(page) << kFixtureHead << script << "</script><script>" << script << kFixtureBody;
 
-  const Json result = result_of(run_chromium(page, folder / "profile"));
+  const Json result =
+      testing::fixture_result(testing::dump_dom("file://" + page.string(), folder / "profile"));
   ASSERT_TRUE(result.is_object()) << "the fixture page produced no result";
 
   EXPECT_EQ(result["roots"], 1);

@@ -35,7 +35,8 @@ TEST(SelectorDialects, PastedElement) {
   expect_conversions({
       {"<span class='a b' data-x='1'>", "span[data-x=\"1\"].a.b"},
       {"<div id='total' class='x'>", "#total"},
-      {"<a href='/x' style='color:red' title='say \"hi\"'>text</a>", "a[href=\"/x\"][title=\"say \\\"hi\\\"\"]"},
+      {"<a href='/x' style='color:red' title='say \"hi\"'>text</a>",
+       "a[href=\"/x\"][title=\"say \\\"hi\\\"\"]"},
       {"<td class='  cell  '>1</td>", "td.cell"},
       {"$('<p id=\"q\">')", "#q"},
       {"<body>", "<body>"},

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "services/snippets/snippet_list_caches.h"
 #include "services/snippets/snippet_store.h"
@@ -124,6 +125,33 @@ TEST_F(SnippetTest, TheProcessSnapshotFollowsTheStore) {
   const auto snapshot = services::refresh_snippet_cache();
   ASSERT_EQ(snapshot->summaries.size(), 1u);
   EXPECT_EQ(snapshot->summaries.front().keyword, "on");
+}
+
+// Readers rebuild the snapshot and read pages through the one shared connection while a writer
+// saves: every statement must stay under the connection's lock.
+TEST_F(SnippetTest, SnapshotReadersAndAWriterShareTheConnection) {
+  start();
+  constexpr int kWrites = 40;
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.emplace_back([&] {
+      while (!done.load()) {
+        const auto snapshot = services::refresh_snippet_cache();
+        for (const auto& s : snapshot->summaries)
+          if (!s.enabled || s.keyword.empty()) ++failures;
+        if (!services::list_snippet_summaries_page(20, 0, std::nullopt).ok()) ++failures;
+      }
+    });
+  for (int i = 0; i < kWrites; ++i) {
+    auto s = new_snippet("n", "kw" + std::to_string(i), "t", "", std::nullopt);
+    if (!services::insert_snippet(s).ok()) ++failures;
+  }
+  done = true;
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(services::refresh_snippet_cache()->summaries.size(), static_cast<std::size_t>(kWrites));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "snippet_fixture.h"
 
+#include "commands/file_commands.h"
+#include "commands/group_commands.h"
 #include "commands/snippet_commands.h"
+#include "commands/snippet_history_commands.h"
+#include "commands/snippet_read_commands.h"
 #include "database/blur_list.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
+#include "services/embeddings/vector_cache.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_list_caches.h"
 #include "services/snippets/snippet_store.h"
@@ -24,6 +29,10 @@ SnippetTest::SnippetTest() {
   });
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_snippet_commands(*registry);
+  commands::register_snippet_read_commands(*registry);
+  commands::register_snippet_history_commands(*registry);
+  commands::register_group_commands(*registry);
+  commands::register_file_commands(*registry);
   router_ = std::make_unique<commands::Router>(std::move(registry), runtime_);
 }
 
@@ -36,6 +45,8 @@ SnippetTest::~SnippetTest() {
   services::set_snippet_hooks({});
   services::invalidate_trigger_snippet_cache();
   services::invalidate_snippet_list_cache();
+  services::invalidate_group_list_cache();
+  embeddings::embedding_cache().reset();
   set_process_clock(std::make_shared<RealClock>());
 }
 

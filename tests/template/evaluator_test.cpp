@@ -311,3 +311,41 @@ TEST_F(EvaluatorTest, ExpandSnippetTextResolvesInputsThenReadsTheClipboardOnlyWh
 
 }  // namespace
 }  // namespace tavrelo::variable
+
+namespace tavrelo::variable {
+namespace {
+
+class InstalledServicesTest : public ::testing::Test {
+ protected:
+  ~InstalledServicesTest() override { clear_installed_template_services(); }
+
+  static std::function<std::optional<std::string>(std::string_view)> snippets_saying(std::string text) {
+    return [text](std::string_view) { return std::optional<std::string>(text); };
+  }
+};
+
+TEST_F(InstalledServicesTest, FillOnlyWhatAnEvaluatorLeavesEmptyAndInstallsAddUp) {
+  EXPECT_EQ(TemplateEvaluator().evaluate_variables("#{snippet:a}", {})->text, "[Snippet not found: a]");
+
+  install_template_services({.find_snippet_text = snippets_saying("installed")});
+  install_template_services(
+      {.active_window_url = [] { return std::optional<std::string>("https://x.test"); }});
+  EXPECT_EQ(TemplateEvaluator().evaluate_variables("#{snippet:a} #{browser_url}", {})->text,
+            "installed https://x.test");
+
+  TemplateServices own;
+  own.find_snippet_text = snippets_saying("own");
+  EXPECT_EQ(TemplateEvaluator(own).evaluate_variables("#{snippet:a} #{browser_url}", {})->text,
+            "own https://x.test");
+
+  // A later install replaces only the members it sets.
+  install_template_services({.find_snippet_text = snippets_saying("again")});
+  EXPECT_EQ(TemplateEvaluator().evaluate_variables("#{snippet:a} #{browser_url}", {})->text,
+            "again https://x.test");
+
+  clear_installed_template_services();
+  EXPECT_EQ(TemplateEvaluator().evaluate_variables("#{snippet:a}", {})->text, "[Snippet not found: a]");
+}
+
+}  // namespace
+}  // namespace tavrelo::variable

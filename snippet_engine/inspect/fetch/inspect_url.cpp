@@ -53,10 +53,12 @@ UrlCheck check_parsed(CURLU* url) {
   std::string host = lower_ascii(part(url, CURLUPART_HOST, CURLU_PUNYCODE).value_or(""));
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   if (host.empty()) return InspectFetchError{FetchErrorCode::InvalidUrl, "missing hostname"};
-  curl_url_set(url, CURLUPART_HOST, host.find(':') == std::string::npos ? host.c_str() : ("[" + host + "]").c_str(), 0);
+  curl_url_set(url, CURLUPART_HOST,
+               host.find(':') == std::string::npos ? host.c_str() : ("[" + host + "]").c_str(), 0);
   auto text = part(url, CURLUPART_URL);
   if (!text) return InspectFetchError{FetchErrorCode::InvalidUrl, "unusable URL"};
-  return InspectUrl{*text, host, part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("443")};
+  return InspectUrl{*text, host, part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("443"),
+                    part(url, CURLUPART_PATH).value_or("/")};
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ UrlCheck validate_inspect_url(std::string_view url) {
 std::optional<std::string> url_parse_error(std::string_view url) {
   UrlHandle handle(curl_url());
   if (!handle) return "out of memory";
-  const CURLUcode parsed = curl_url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME);
+  const CURLUcode parsed =
+      curl_url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME);
   if (parsed != CURLUE_OK) return std::string(curl_url_strerror(parsed));
   return std::nullopt;
 }
@@ -87,7 +90,8 @@ UrlCheck resolve_redirect_target(const InspectUrl& base, std::string_view refere
   if (!handle || curl_url_set(handle.get(), CURLUPART_URL, base.text.c_str(), 0) != CURLUE_OK)
     return InspectFetchError{FetchErrorCode::InvalidUrl, "invalid redirect target: unusable base"};
   const std::string target(reference);
-  const CURLUcode resolved = curl_url_set(handle.get(), CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  const CURLUcode resolved =
+      curl_url_set(handle.get(), CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME);
   if (resolved != CURLUE_OK) {
     if (auto scheme = leading_scheme(target); scheme && *scheme != "https") return scheme_error(*scheme);
     return InspectFetchError{FetchErrorCode::InvalidUrl,

@@ -13,6 +13,7 @@ struct InspectUrl {
   std::string text;  // normalised
   std::string host;  // lower case, international names in ASCII form; IPv6 without brackets
   std::string port;  // the URL's own, else 443
+  std::string path;  // "/" at least
 };
 
 using UrlCheck = std::variant<InspectUrl, InspectFetchError>;

@@ -12,13 +12,16 @@
   var STATUS_HOVER = 'Hover over an element and click to select';
   var STATUS_LOCKED = '\u2713 Element selected!';
   var INSERT_LABEL = 'Insert into Snippet';
-  var EVENT_NAME = 'tavrelo:inspect-element-selected';
 
   // The picker channel, probed in a fixed order: a native object the host installs, then the
   // host's picker endpoint (address and token). Captured now, before page scripts can swap it.
   var nativeBridge = window.__TAVRELO_PICKER_BRIDGE__;
   var endpoint = window.__TAVRELO_PICKER_ENDPOINT__;
   var nativeFetch = window.fetch ? window.fetch.bind(window) : null;
+  // The endpoint's token is for this script alone: page scripts run later and must not find it.
+  try { delete window.__TAVRELO_PICKER_ENDPOINT__; } catch (error) { window.__TAVRELO_PICKER_ENDPOINT__ = undefined; }
+  // The host keeps at most this many characters of an element's text.
+  var MAX_CONTENT_CHARS = 10000;
 
   function callChannel(action, payload) {
     if (nativeBridge && typeof nativeBridge[action] === 'function') {
@@ -28,10 +31,15 @@
       return nativeFetch(endpoint.url + '/' + action, {
         method: 'POST',
         headers: { 'Content-Type': 'application/json', 'X-Tavrelo-Picker': String(endpoint.token || '') },
-        body: JSON.stringify({ event: EVENT_NAME, selection: payload || null })
+        body: JSON.stringify(payload || {})
       }).then(function (response) {
         if (!response.ok) {
-          return response.text().then(function (text) { throw new Error(text || ('HTTP ' + response.status)); });
+          // The host answers an error as a JSON string.
+          return response.text().then(function (text) {
+            var message = text;
+            try { message = JSON.parse(text); } catch (error) { /* plain text */ }
+            throw new Error(String(message || ('HTTP ' + response.status)));
+          });
         }
         return null;
       });
@@ -235,7 +243,8 @@
       if (!state.selector) return;
       insert.disabled = true;
       insert.textContent = 'Inserting...';
-      var selection = { url: window.location.href, selector: state.selector, content: state.content };
+      var content = Array.from(state.content).slice(0, MAX_CONTENT_CHARS).join('');
+      var selection = { url: window.location.href, selector: state.selector, content: content };
       // The host emits the selection and then closes this window.
       callChannel('submit', selection).catch(function (error) {
         console.error('Tavrelo picker: insert failed', error);

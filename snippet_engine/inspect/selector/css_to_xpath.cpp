@@ -13,6 +13,11 @@ namespace tavrelo::inspect {
 
 namespace {
 
+// The descendant step. Written as the descendant axis rather than "//": the two select the same
+// nodes because no condition here depends on position, and the axis lets the XPath engine walk
+// the tree once instead of building the set of every node first.
+constexpr std::string_view kDescendants = "/descendant::";
+
 std::string lower_ascii(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -62,7 +67,7 @@ class Translator {
 
   Result<std::string> complex_selector() {
     TAVRELO_ASSIGN_OR_RETURN(Compound first, compound());
-    std::string path = "//" + first.tag + first.predicates();
+    std::string path = std::string(kDescendants) + first.tag + first.predicates();
     while (true) {
       const bool spaced = reader_.skip_white_space();
       char combinator = ' ';
@@ -87,7 +92,7 @@ class Translator {
       case '~':
         return "/following-sibling::" + next.tag + next.predicates();
       default:
-        return "//" + next.tag + next.predicates();
+        return std::string(kDescendants) + next.tag + next.predicates();
     }
   }
 
@@ -134,7 +139,8 @@ class Translator {
   }
 
   static std::string word_condition(const std::string& attribute, const std::string& word) {
-    return "contains(concat(' ', normalize-space(" + attribute + "), ' '), " + xpath_literal(" " + word + " ") + ")";
+    return "contains(concat(' ', normalize-space(" + attribute + "), ' '), " +
+           xpath_literal(" " + word + " ") + ")";
   }
 
   Result<std::string> attribute_condition() {
@@ -146,7 +152,8 @@ class Translator {
     std::string op;
     if (reader_.peek() == '=') {
       op = "=";
-    } else if (std::string_view("~|^$*").find(reader_.peek()) != std::string_view::npos && reader_.peek(1) == '=') {
+    } else if (std::string_view("~|^$*").find(reader_.peek()) != std::string_view::npos &&
+               reader_.peek(1) == '=') {
       op = std::string(1, reader_.peek()) + "=";
     } else {
       return unexpected();
@@ -161,18 +168,22 @@ class Translator {
     return attribute_match(attribute, op, *value);
   }
 
-  static std::string attribute_match(const std::string& attribute, const std::string& op, const std::string& value) {
+  static std::string attribute_match(const std::string& attribute, const std::string& op,
+                                     const std::string& value) {
     const std::string literal = xpath_literal(value);
     if (op == "=") return attribute + " = " + literal;
-    if (op == "|=") return attribute + " = " + literal + " or starts-with(" + attribute + ", " + xpath_literal(value + "-") + ")";
+    if (op == "|=")
+      return attribute + " = " + literal + " or starts-with(" + attribute + ", " +
+             xpath_literal(value + "-") + ")";
     // The remaining operators never match an empty value.
     if (value.empty()) return "false()";
     if (op == "~=")
-      return value.find_first_of(" \t\n\r\f") == std::string::npos ? word_condition(attribute, value) : "false()";
+      return value.find_first_of(" \t\n\r\f") == std::string::npos ? word_condition(attribute, value)
+                                                                   : "false()";
     if (op == "^=") return "starts-with(" + attribute + ", " + literal + ")";
     if (op == "*=") return "contains(" + attribute + ", " + literal + ")";
-    return "substring(" + attribute + ", string-length(" + attribute + ") - " + std::to_string(utf8::count_chars(value) - 1) +
-           ") = " + literal;  // $=
+    return "substring(" + attribute + ", string-length(" + attribute + ") - " +
+           std::to_string(utf8::count_chars(value) - 1) + ") = " + literal;  // $=
   }
 
   Result<std::string> pseudo_condition(const std::string& tag) {
@@ -194,7 +205,8 @@ class Translator {
     if (name == "disabled") return std::string("@disabled");
     if (name == "link" || name == "any-link") return std::string("(self::a or self::area) and @href");
     if (name == "first-of-type" || name == "last-of-type" || name == "only-of-type") {
-      if (same_type.empty()) return Error("unsupported pseudo-class without an element type: ':" + name + "'");
+      if (same_type.empty())
+        return Error("unsupported pseudo-class without an element type: ':" + name + "'");
       const std::string before = "not(preceding-sibling::" + same_type + ")";
       const std::string after = "not(following-sibling::" + same_type + ")";
       return name == "first-of-type" ? before : name == "last-of-type" ? after : before + " and " + after;
@@ -202,7 +214,8 @@ class Translator {
     return Error("unsupported pseudo-class: ':" + raw_name + "'");
   }
 
-  Result<std::string> functional_pseudo(const std::string& name, std::string_view argument, const std::string& tag) {
+  Result<std::string> functional_pseudo(const std::string& name, std::string_view argument,
+                                        const std::string& tag) {
     if (name == "not") {
       Translator inner(argument);
       inner.reader_.skip_white_space();
@@ -213,11 +226,14 @@ class Translator {
     }
     const bool of_type = name == "nth-of-type" || name == "nth-last-of-type";
     const bool from_end = name == "nth-last-child" || name == "nth-last-of-type";
-    if (!of_type && name != "nth-child" && !from_end) return Error("unsupported pseudo-class: ':" + name + "()'");
+    if (!of_type && name != "nth-child" && !from_end)
+      return Error("unsupported pseudo-class: ':" + name + "()'");
     const auto formula = parse_nth_formula(argument);
     if (!formula) return Error("invalid nth argument: '" + std::string(argument) + "'");
-    if (of_type && tag == "*") return Error("unsupported pseudo-class without an element type: ':" + name + "()'");
-    const std::string siblings = std::string(from_end ? "following" : "preceding") + "-sibling::" + (of_type ? tag : "*");
+    if (of_type && tag == "*")
+      return Error("unsupported pseudo-class without an element type: ':" + name + "()'");
+    const std::string siblings =
+        std::string(from_end ? "following" : "preceding") + "-sibling::" + (of_type ? tag : "*");
     return nth_condition(*formula, "(count(" + siblings + ") + 1)");
   }
 

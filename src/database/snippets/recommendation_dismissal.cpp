@@ -11,7 +11,8 @@ namespace {
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 }  // namespace
@@ -46,17 +47,19 @@ Status dismiss_matching_recommendations(Connection& connection, const std::vecto
   {
     TAVRELO_ASSIGN_OR_RETURN(
         Statement select,
-        connection.prepare("SELECT cluster_hash, representative_text FROM snippet_recommendations WHERE is_dismissed = 0"));
+        connection.prepare(
+            "SELECT cluster_hash, representative_text FROM snippet_recommendations WHERE is_dismissed = 0"));
     for (;;) {
       TAVRELO_ASSIGN_OR_RETURN(bool has_row, select.step());
       if (!has_row) break;
-      if (wanted.contains(collapse_whitespace(select.column_text(1)))) hashes.push_back(select.column_text(0));
+      if (wanted.contains(collapse_whitespace(select.column_text(1))))
+        hashes.push_back(select.column_text(0));
     }
   }
   if (hashes.empty()) return {};
-  TAVRELO_ASSIGN_OR_RETURN(
-      Statement update,
-      connection.prepare("UPDATE snippet_recommendations SET is_dismissed = 1 WHERE cluster_hash = ?1 AND is_dismissed = 0"));
+  TAVRELO_ASSIGN_OR_RETURN(Statement update,
+                           connection.prepare("UPDATE snippet_recommendations SET is_dismissed = 1 WHERE "
+                                              "cluster_hash = ?1 AND is_dismissed = 0"));
   for (const auto& hash : hashes) {
     update.reset();
     TAVRELO_TRY(update.bind_text(1, hash));

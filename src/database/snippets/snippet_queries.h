@@ -18,6 +18,9 @@ inline constexpr std::string_view kQueryReturnedNoRows = "Query returned no rows
 
 Result<std::vector<snippets::Snippet>> select_all_snippets(Connection& connection);
 Result<snippets::Snippet> select_snippet_by_uuid(Connection& connection, std::string_view uuid);
+// The snippet whose keyword is exactly `keyword`, enabled or not; none when no snippet has it.
+Result<std::optional<snippets::Snippet>> select_snippet_by_keyword(Connection& connection,
+                                                                   std::string_view keyword);
 
 // How many snippets hold `keyword`, other than `except_uuid` when given.
 Result<std::int64_t> count_keyword_holders(Connection& connection, std::string_view keyword,
@@ -32,8 +35,8 @@ Result<std::vector<std::size_t>> insert_new_snippet_rows(Connection& connection,
 
 Result<std::vector<snippets::SnippetSummary>> select_summaries(Connection& connection);
 // Enabled snippets only; an empty search is no search.
-Result<std::vector<snippets::SnippetSummary>> select_summaries_page(Connection& connection, std::int64_t limit,
-                                                                    std::int64_t offset,
+Result<std::vector<snippets::SnippetSummary>> select_summaries_page(Connection& connection,
+                                                                    std::int64_t limit, std::int64_t offset,
                                                                     const std::optional<std::string>& search);
 
 enum class SnippetFlag { Favorite, Enabled };

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "utils/log.h"
 
@@ -17,45 +19,44 @@ using snippets::SnippetSummary;
 constexpr std::string_view kLogTarget = "tavrelo_lib::database::snippets";
 
 constexpr std::array<std::string_view, 23> kSnippetColumnNames{
-    "uuid",        "name",         "keyword",      "snippet",       "description", "matching_mode",
-    "case_sensitivity", "group_id", "enabled",     "created_at",    "modified_at", "last_used_at",
-    "ai_generated", "image_data",  "content_type", "file_data",     "file_path",   "file_type",
-    "app_whitelist", "app_blacklist", "hotkey",    "is_favorite",   "attachments"};
+    "uuid",         "name",          "keyword",          "snippet",
+    "description",  "matching_mode", "case_sensitivity", "group_id",
+    "enabled",      "created_at",    "modified_at",      "last_used_at",
+    "ai_generated", "image_data",    "content_type",     "file_data",
+    "file_path",    "file_type",     "app_whitelist",    "app_blacklist",
+    "hotkey",       "is_favorite",   "attachments"};
 
-constexpr std::array<std::string_view, 21> kSummaryColumnNames{
-    "uuid",        "name",         "keyword",      "snippet",      "description",   "matching_mode",
-    "case_sensitivity", "group_id", "enabled",     "is_favorite",  "created_at",    "modified_at",
-    "last_used_at", "ai_generated", "content_type", "file_path",   "file_type",     "app_whitelist",
-    "app_blacklist", "hotkey",     "attachment_count"};
+constexpr std::array<std::string_view, 21> kSummaryColumnNames{"uuid",
+                                                               "name",
+                                                               "keyword",
+                                                               "snippet",
+                                                               "description",
+                                                               "matching_mode",
+                                                               "case_sensitivity",
+                                                               "group_id",
+                                                               "enabled",
+                                                               "is_favorite",
+                                                               "created_at",
+                                                               "modified_at",
+                                                               "last_used_at",
+                                                               "ai_generated",
+                                                               "content_type",
+                                                               "file_path",
+                                                               "file_type",
+                                                               "app_whitelist",
+                                                               "app_blacklist",
+                                                               "hotkey",
+                                                               "attachment_count"};
 
-// Reads the columns of one row, failing on the first required column that holds NULL.
-template <std::size_t N>
-class RowReader {
- public:
-  RowReader(const Statement& row, const std::array<std::string_view, N>& names) : row_(row), names_(names) {}
+// The update statement's parameters: its 21 assignments, then the uuid of its WHERE clause.
+constexpr std::array<std::string_view, 22> kUpdateParameterNames{
+    "name",          "keyword",      "snippet",     "description", "matching_mode", "case_sensitivity",
+    "group_id",      "enabled",      "is_favorite", "modified_at", "last_used_at",  "ai_generated",
+    "image_data",    "content_type", "file_data",   "file_path",   "file_type",     "app_whitelist",
+    "app_blacklist", "hotkey",       "attachments", "uuid"};
 
-  Result<std::string> text(int column) const {
-    if (row_.column_is_null(column)) return null_in(column);
-    return row_.column_text(column);
-  }
-  std::optional<std::string> optional_text(int column) const { return row_.column_optional_text(column); }
-  Result<bool> flag(int column) const {
-    if (row_.column_is_null(column)) return null_in(column);
-    return row_.column_int64(column) != 0;
-  }
-
- private:
-  Error null_in(int column) const {
-    return Error("Invalid column type Null at index: " + std::to_string(column) +
-                 ", name: " + std::string(names_[static_cast<std::size_t>(column)]));
-  }
-
-  const Statement& row_;
-  const std::array<std::string_view, N>& names_;
-};
-
-std::uint32_t attachment_count_from(const Statement& row, int column) {
-  const std::int64_t count = row.column_is_null(column) ? 0 : row.column_int64(column);
+// The count the summary select computes; -1 stands for an attachments text that is not JSON.
+std::uint32_t attachment_count_from(std::int64_t count) {
   if (count >= 0) return static_cast<std::uint32_t>(count);
   static std::atomic<bool> reported{false};
   if (!reported.exchange(true))
@@ -63,117 +64,169 @@ std::uint32_t attachment_count_from(const Statement& row, int column) {
   return 0;
 }
 
-Status bind_optional(Statement& statement, int index, const std::optional<std::string>& value) {
-  return statement.bind_optional_text(index, value);
+// The position of `name` in a column list; a name the list lacks does not compile.
+template <std::size_t N>
+constexpr int column_of(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  throw "column not in the list";
+}
+
+// Reads the columns of one row. A required column that holds NULL reads as empty and is noted;
+// the row then fails with the first such column in column order.
+template <std::size_t N>
+class RowReader {
+ public:
+  RowReader(const Statement& row, const std::array<std::string_view, N>& names) : row_(row), names_(names) {}
+
+  std::string text(int column) {
+    auto value = row_.column_optional_text(column);
+    if (!value) {
+      note_null(column);
+      return {};
+    }
+    return std::move(*value);
+  }
+  std::optional<std::string> optional_text(int column) const { return row_.column_optional_text(column); }
+  bool flag(int column) {
+    if (row_.column_is_null(column)) {
+      note_null(column);
+      return false;
+    }
+    return row_.column_int64(column) != 0;
+  }
+  std::int64_t integer(int column) const {
+    return row_.column_is_null(column) ? 0 : row_.column_int64(column);
+  }
+
+  Status status() const {
+    if (first_null_ < 0) return {};
+    return Error("Invalid column type Null at index: " + std::to_string(first_null_) +
+                 ", name: " + std::string(names_[static_cast<std::size_t>(first_null_)]));
+  }
+
+ private:
+  void note_null(int column) {
+    if (first_null_ < 0 || column < first_null_) first_null_ = column;
+  }
+
+  const Statement& row_;
+  const std::array<std::string_view, N>& names_;
+  int first_null_ = -1;
+};
+
+// The fields both row shapes share, by the column names both lists use for them.
+template <typename Record>
+struct SharedFields {
+  static constexpr std::array required_texts{std::pair{"uuid", &Record::uuid},
+                                             std::pair{"name", &Record::name},
+                                             std::pair{"keyword", &Record::keyword},
+                                             std::pair{"snippet", &Record::snippet},
+                                             std::pair{"description", &Record::description},
+                                             std::pair{"created_at", &Record::created_at},
+                                             std::pair{"modified_at", &Record::modified_at}};
+  static constexpr std::array optional_texts{std::pair{"group_id", &Record::group_id},
+                                             std::pair{"last_used_at", &Record::last_used_at},
+                                             std::pair{"file_path", &Record::file_path},
+                                             std::pair{"file_type", &Record::file_type},
+                                             std::pair{"app_whitelist", &Record::app_whitelist},
+                                             std::pair{"app_blacklist", &Record::app_blacklist},
+                                             std::pair{"hotkey", &Record::hotkey}};
+  static constexpr std::array flags{std::pair{"enabled", &Record::enabled},
+                                    std::pair{"is_favorite", &Record::is_favorite},
+                                    std::pair{"ai_generated", &Record::ai_generated}};
+};
+
+// The fields only a full row has.
+constexpr std::array kFullRowOnlyTexts{std::pair{"image_data", &Snippet::image_data},
+                                       std::pair{"file_data", &Snippet::file_data},
+                                       std::pair{"attachments", &Snippet::attachments}};
+
+// The columns of `fields` (name, member) as (position in kNames, member), found at compile time.
+template <const auto& kNames, std::size_t M, typename Member>
+consteval auto positioned(const std::array<std::pair<const char*, Member>, M>& fields) {
+  std::array<std::pair<int, Member>, M> out{};
+  for (std::size_t i = 0; i < M; ++i) out[i] = {column_of(kNames, fields[i].first), fields[i].second};
+  return out;
+}
+
+// One mapper for both row shapes: each field comes from the column of the same name in the
+// shape's own column list; the fields only one shape has are read after the shared ones.
+template <typename Record, const auto& kNames>
+Result<Record> record_from_row(const Statement& row) {
+  using Shared = SharedFields<Record>;
+  static constexpr auto kRequiredTexts = positioned<kNames>(Shared::required_texts);
+  static constexpr auto kOptionalTexts = positioned<kNames>(Shared::optional_texts);
+  static constexpr auto kFlags = positioned<kNames>(Shared::flags);
+  // Evaluated at compile time, so a name missing from the list does not compile.
+  static constexpr auto at = [](std::string_view name) { return column_of(kNames, name); };
+  static constexpr int kMatchingMode = at("matching_mode");
+  static constexpr int kCaseSensitivity = at("case_sensitivity");
+  static constexpr int kContentType = at("content_type");
+
+  RowReader reader(row, kNames);
+  Record r;
+  for (const auto& [column, member] : kRequiredTexts) r.*member = reader.text(column);
+  for (const auto& [column, member] : kOptionalTexts) r.*member = reader.optional_text(column);
+  for (const auto& [column, member] : kFlags) r.*member = reader.flag(column);
+  r.matching_mode = snippets::parse_matching_mode(row.column_text(kMatchingMode));
+  r.case_sensitivity = snippets::parse_case_sensitivity(row.column_text(kCaseSensitivity));
+  r.content_type = snippets::parse_content_type(row.column_text(kContentType));
+  if constexpr (std::is_same_v<Record, Snippet>) {
+    static constexpr auto kFullRowOnly = positioned<kNames>(kFullRowOnlyTexts);
+    for (const auto& [column, member] : kFullRowOnly) r.*member = reader.optional_text(column);
+  } else {
+    static constexpr int kAttachmentCount = at("attachment_count");
+    r.attachment_count = attachment_count_from(reader.integer(kAttachmentCount));
+  }
+  TAVRELO_TRY(reader.status());
+  return r;
+}
+
+// Binds the value of the snippet's column `column` as parameter `index`, by the binding rules of
+// every write: texts as TEXT, absent values as NULL, flags as 1 and 0, enumerations as their names.
+Status bind_column(Statement& statement, int index, const Snippet& snippet, std::string_view column) {
+  using Shared = SharedFields<Snippet>;
+  for (const auto& [name, member] : Shared::required_texts)
+    if (column == name) return statement.bind_text(index, snippet.*member);
+  for (const auto& [name, member] : Shared::optional_texts)
+    if (column == name) return statement.bind_optional_text(index, snippet.*member);
+  for (const auto& [name, member] : kFullRowOnlyTexts)
+    if (column == name) return statement.bind_optional_text(index, snippet.*member);
+  for (const auto& [name, member] : Shared::flags)
+    if (column == name) return statement.bind_int64(index, snippet.*member ? 1 : 0);
+  if (column == "matching_mode") return statement.bind_text(index, snippets::to_text(snippet.matching_mode));
+  if (column == "case_sensitivity")
+    return statement.bind_text(index, snippets::to_text(snippet.case_sensitivity));
+  if (column == "content_type") return statement.bind_text(index, snippets::to_text(snippet.content_type));
+  return Error("No snippet column named " + std::string(column));
+}
+
+// Binds the columns named by `order` as parameters 1, 2, ...
+template <std::size_t N>
+Status bind_in_order(Statement& statement, const Snippet& snippet,
+                     const std::array<std::string_view, N>& order) {
+  for (std::size_t i = 0; i < N; ++i)
+    TAVRELO_TRY(bind_column(statement, static_cast<int>(i) + 1, snippet, order[i]));
+  return {};
 }
 
 }  // namespace
 
 Result<Snippet> snippet_from_row(const Statement& row) {
-  const RowReader reader(row, kSnippetColumnNames);
-  Snippet s;
-  s.matching_mode = snippets::parse_matching_mode(row.column_text(5));
-  s.case_sensitivity = snippets::parse_case_sensitivity(row.column_text(6));
-  s.content_type = snippets::parse_content_type(row.column_text(14));
-  TAVRELO_ASSIGN_OR_RETURN(s.uuid, reader.text(0));
-  TAVRELO_ASSIGN_OR_RETURN(s.name, reader.text(1));
-  TAVRELO_ASSIGN_OR_RETURN(s.keyword, reader.text(2));
-  TAVRELO_ASSIGN_OR_RETURN(s.snippet, reader.text(3));
-  TAVRELO_ASSIGN_OR_RETURN(s.description, reader.text(4));
-  s.group_id = reader.optional_text(7);
-  TAVRELO_ASSIGN_OR_RETURN(s.enabled, reader.flag(8));
-  TAVRELO_ASSIGN_OR_RETURN(s.created_at, reader.text(9));
-  TAVRELO_ASSIGN_OR_RETURN(s.modified_at, reader.text(10));
-  s.last_used_at = reader.optional_text(11);
-  TAVRELO_ASSIGN_OR_RETURN(s.ai_generated, reader.flag(12));
-  s.image_data = reader.optional_text(13);
-  s.file_data = reader.optional_text(15);
-  s.file_path = reader.optional_text(16);
-  s.file_type = reader.optional_text(17);
-  s.app_whitelist = reader.optional_text(18);
-  s.app_blacklist = reader.optional_text(19);
-  s.hotkey = reader.optional_text(20);
-  TAVRELO_ASSIGN_OR_RETURN(s.is_favorite, reader.flag(21));
-  s.attachments = reader.optional_text(22);
-  return s;
+  return record_from_row<Snippet, kSnippetColumnNames>(row);
 }
 
 Result<SnippetSummary> summary_from_row(const Statement& row) {
-  const RowReader reader(row, kSummaryColumnNames);
-  SnippetSummary s;
-  s.matching_mode = snippets::parse_matching_mode(row.column_text(5));
-  s.case_sensitivity = snippets::parse_case_sensitivity(row.column_text(6));
-  s.content_type = snippets::parse_content_type(row.column_text(14));
-  s.attachment_count = attachment_count_from(row, 20);
-  TAVRELO_ASSIGN_OR_RETURN(s.uuid, reader.text(0));
-  TAVRELO_ASSIGN_OR_RETURN(s.name, reader.text(1));
-  TAVRELO_ASSIGN_OR_RETURN(s.keyword, reader.text(2));
-  TAVRELO_ASSIGN_OR_RETURN(s.snippet, reader.text(3));
-  TAVRELO_ASSIGN_OR_RETURN(s.description, reader.text(4));
-  s.group_id = reader.optional_text(7);
-  TAVRELO_ASSIGN_OR_RETURN(s.enabled, reader.flag(8));
-  TAVRELO_ASSIGN_OR_RETURN(s.is_favorite, reader.flag(9));
-  TAVRELO_ASSIGN_OR_RETURN(s.created_at, reader.text(10));
-  TAVRELO_ASSIGN_OR_RETURN(s.modified_at, reader.text(11));
-  s.last_used_at = reader.optional_text(12);
-  TAVRELO_ASSIGN_OR_RETURN(s.ai_generated, reader.flag(13));
-  s.file_path = reader.optional_text(15);
-  s.file_type = reader.optional_text(16);
-  s.app_whitelist = reader.optional_text(17);
-  s.app_blacklist = reader.optional_text(18);
-  s.hotkey = reader.optional_text(19);
-  return s;
+  return record_from_row<SnippetSummary, kSummaryColumnNames>(row);
 }
 
-Status bind_snippet_columns(Statement& st, const Snippet& s) {
-  TAVRELO_TRY(st.bind_text(1, s.uuid));
-  TAVRELO_TRY(st.bind_text(2, s.name));
-  TAVRELO_TRY(st.bind_text(3, s.keyword));
-  TAVRELO_TRY(st.bind_text(4, s.snippet));
-  TAVRELO_TRY(st.bind_text(5, s.description));
-  TAVRELO_TRY(st.bind_text(6, snippets::to_text(s.matching_mode)));
-  TAVRELO_TRY(st.bind_text(7, snippets::to_text(s.case_sensitivity)));
-  TAVRELO_TRY(bind_optional(st, 8, s.group_id));
-  TAVRELO_TRY(st.bind_int64(9, s.enabled ? 1 : 0));
-  TAVRELO_TRY(st.bind_text(10, s.created_at));
-  TAVRELO_TRY(st.bind_text(11, s.modified_at));
-  TAVRELO_TRY(bind_optional(st, 12, s.last_used_at));
-  TAVRELO_TRY(st.bind_int64(13, s.ai_generated ? 1 : 0));
-  TAVRELO_TRY(bind_optional(st, 14, s.image_data));
-  TAVRELO_TRY(st.bind_text(15, snippets::to_text(s.content_type)));
-  TAVRELO_TRY(bind_optional(st, 16, s.file_data));
-  TAVRELO_TRY(bind_optional(st, 17, s.file_path));
-  TAVRELO_TRY(bind_optional(st, 18, s.file_type));
-  TAVRELO_TRY(bind_optional(st, 19, s.app_whitelist));
-  TAVRELO_TRY(bind_optional(st, 20, s.app_blacklist));
-  TAVRELO_TRY(bind_optional(st, 21, s.hotkey));
-  TAVRELO_TRY(st.bind_int64(22, s.is_favorite ? 1 : 0));
-  return bind_optional(st, 23, s.attachments);
+Status bind_snippet_columns(Statement& statement, const Snippet& snippet) {
+  return bind_in_order(statement, snippet, kSnippetColumnNames);
 }
 
-Status bind_snippet_update(Statement& st, const Snippet& s) {
-  TAVRELO_TRY(st.bind_text(1, s.name));
-  TAVRELO_TRY(st.bind_text(2, s.keyword));
-  TAVRELO_TRY(st.bind_text(3, s.snippet));
-  TAVRELO_TRY(st.bind_text(4, s.description));
-  TAVRELO_TRY(st.bind_text(5, snippets::to_text(s.matching_mode)));
-  TAVRELO_TRY(st.bind_text(6, snippets::to_text(s.case_sensitivity)));
-  TAVRELO_TRY(bind_optional(st, 7, s.group_id));
-  TAVRELO_TRY(st.bind_int64(8, s.enabled ? 1 : 0));
-  TAVRELO_TRY(st.bind_int64(9, s.is_favorite ? 1 : 0));
-  TAVRELO_TRY(st.bind_text(10, s.modified_at));
-  TAVRELO_TRY(bind_optional(st, 11, s.last_used_at));
-  TAVRELO_TRY(st.bind_int64(12, s.ai_generated ? 1 : 0));
-  TAVRELO_TRY(bind_optional(st, 13, s.image_data));
-  TAVRELO_TRY(st.bind_text(14, snippets::to_text(s.content_type)));
-  TAVRELO_TRY(bind_optional(st, 15, s.file_data));
-  TAVRELO_TRY(bind_optional(st, 16, s.file_path));
-  TAVRELO_TRY(bind_optional(st, 17, s.file_type));
-  TAVRELO_TRY(bind_optional(st, 18, s.app_whitelist));
-  TAVRELO_TRY(bind_optional(st, 19, s.app_blacklist));
-  TAVRELO_TRY(bind_optional(st, 20, s.hotkey));
-  TAVRELO_TRY(bind_optional(st, 21, s.attachments));
-  return st.bind_text(22, s.uuid);
+Status bind_snippet_update(Statement& statement, const Snippet& snippet) {
+  return bind_in_order(statement, snippet, kUpdateParameterNames);
 }
 
 }  // namespace tavrelo::database

@@ -27,7 +27,8 @@ database::SensitiveTextMasker masker() {
 void run_save_follow_ups(Connection& connection, const Snippet& snippet, AnalyticsAction action) {
   auto dismissed = database::dismiss_matching_recommendations(connection, {snippet.snippet}, masker());
   if (!dismissed.ok())
-    log::error(kLogTarget, "Recommendation dismissal after a snippet save failed e=" + dismissed.error_text());
+    log::error(kLogTarget,
+               "Recommendation dismissal after a snippet save failed e=" + dismissed.error_text());
   database::record_snippet_saved_event(connection, snippet, action);
 }
 
@@ -35,7 +36,8 @@ void run_save_follow_ups(Connection& connection, const Snippet& snippet, Analyti
 // unique index to refuse a real duplicate.
 std::int64_t keyword_holders(Connection& connection, const Snippet& snippet, bool excluding_self) {
   auto count = database::count_keyword_holders(
-      connection, snippet.keyword, excluding_self ? std::optional<std::string_view>(snippet.uuid) : std::nullopt);
+      connection, snippet.keyword,
+      excluding_self ? std::optional<std::string_view>(snippet.uuid) : std::nullopt);
   return count.value_or(0);
 }
 
@@ -63,9 +65,15 @@ Result<Snippet> fetch_snippet_by_uuid(std::string_view uuid) {
       [&](Connection& connection) { return database::select_snippet_by_uuid(connection, uuid); });
 }
 
+Result<std::optional<Snippet>> find_snippet_by_keyword(std::string_view keyword) {
+  return database::shared_connection().with_connection(
+      [&](Connection& connection) { return database::select_snippet_by_keyword(connection, keyword); });
+}
+
 Status insert_snippet(const Snippet& snippet) {
   TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
-    if (keyword_holders(connection, snippet, false) > 0) return Error(insert_keyword_clash_text(snippet.keyword));
+    if (keyword_holders(connection, snippet, false) > 0)
+      return Error(insert_keyword_clash_text(snippet.keyword));
     TAVRELO_TRY(database::insert_snippet_row(connection, snippet));
     run_save_follow_ups(connection, snippet, AnalyticsAction::SnippetCreated);
     return {};
@@ -76,7 +84,8 @@ Status insert_snippet(const Snippet& snippet) {
 
 Status update_snippet(const Snippet& snippet) {
   TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
-    if (keyword_holders(connection, snippet, true) > 0) return Error(update_keyword_clash_text(snippet.keyword));
+    if (keyword_holders(connection, snippet, true) > 0)
+      return Error(update_keyword_clash_text(snippet.keyword));
     TAVRELO_TRY(database::update_snippet_row(connection, snippet));
     run_save_follow_ups(connection, snippet, AnalyticsAction::SnippetUpdated);
     return {};
@@ -108,8 +117,8 @@ Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries() {
   return database::shared_connection().with_connection(database::select_summaries);
 }
 
-Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries_page(std::int64_t limit, std::int64_t offset,
-                                                                          const std::optional<std::string>& search) {
+Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries_page(
+    std::int64_t limit, std::int64_t offset, const std::optional<std::string>& search) {
   return database::shared_connection().with_connection([&](Connection& connection) {
     return database::select_summaries_page(connection, limit, offset, search);
   });

@@ -19,6 +19,8 @@ namespace tavrelo::services {
 Result<std::vector<snippets::Snippet>> get_all_snippets();
 // "Query returned no rows" for an unknown uuid.
 Result<snippets::Snippet> fetch_snippet_by_uuid(std::string_view uuid);
+// The snippet whose keyword is exactly `keyword` (disabled ones too); none when there is none.
+Result<std::optional<snippets::Snippet>> find_snippet_by_keyword(std::string_view keyword);
 
 // "A snippet with keyword '<k>' already exists." on a clash.
 Status insert_snippet(const snippets::Snippet& snippet);
@@ -28,8 +30,8 @@ Status update_snippet(const snippets::Snippet& snippet);
 Result<std::int64_t> restore_snippets(const std::vector<snippets::Snippet>& list);
 
 Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries();
-Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries_page(std::int64_t limit, std::int64_t offset,
-                                                                          const std::optional<std::string>& search);
+Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries_page(
+    std::int64_t limit, std::int64_t offset, const std::optional<std::string>& search);
 
 std::string insert_keyword_clash_text(std::string_view keyword);
 std::string update_keyword_clash_text(std::string_view keyword);

@@ -51,6 +51,11 @@ std::optional<PendingInputSession> InputSessionStore::pending_session() const {
   return pending_;
 }
 
+bool InputSessionStore::has_pending_session() const {
+  std::lock_guard guard(mutex_);
+  return pending_.has_value() || answer_.has_value();
+}
+
 void InputSessionStore::clear_locked(std::string_view session_id) {
   if (session_id.empty() || (pending_ && pending_->session_id == session_id)) pending_.reset();
   answer_.reset();

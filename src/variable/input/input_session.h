@@ -40,6 +40,8 @@ class InputSessionStore {
   Result<std::string> resolve_input_variables(std::string_view text);
 
   std::optional<PendingInputSession> pending_session() const;
+  // A session is shown or its answer not yet taken: the form window must not be closed.
+  bool has_pending_session() const;
   // Empties the pending slot when `session_id` is empty or names the pending session; always
   // empties the answer slot.
   void clear_pending_session(std::string_view session_id);

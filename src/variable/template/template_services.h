@@ -46,6 +46,13 @@ struct TemplateServices {
   std::function<Result<std::string>(std::string_view text)> resolve_input_variables;
 };
 
+// Start-up installs what the running program offers; every evaluator then takes the installed
+// member for each member its own services leave empty, and the default only where neither has
+// one. Each call replaces only the members it sets, so areas install their members separately.
+void install_template_services(TemplateServices services);
+// Drops everything installed (tests that install services clean up with this).
+void clear_installed_template_services();
+
 TemplateServices complete_template_services(TemplateServices services);
 
 }  // namespace tavrelo::variable

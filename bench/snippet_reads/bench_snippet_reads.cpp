@@ -1,0 +1,107 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "commands/group_commands.h"
+#include "commands/snippet_read_commands.h"
+#include "database/preference_store.h"
+#include "database/shared_connection.h"
+#include "database/storage_init.h"
+#include "services/snippets/group_store.h"
+#include "services/snippets/snippet_store.h"
+#include "snippet_engine/types/snippet.h"
+
+namespace tavrelo::snippets::bench {
+namespace {
+
+constexpr int kLibrarySize = 10'000;
+constexpr int kGroupCount = 30;
+
+// 10,000 snippets in 30 groups, with the model server unreachable (nothing listens on the
+// discard port), shared by every benchmark of the run.
+class Library {
+ public:
+  Library() {
+    std::random_device entropy;
+    folder_ = std::filesystem::temp_directory_path() / ("tavrelo-bench-reads-" + std::to_string(entropy()));
+    database::initialize_storage(folder_);
+    (void)database::write_preference("ollama_url", "http://127.0.0.1:9");
+    std::vector<Group> groups;
+    for (int g = 0; g < kGroupCount; ++g)
+      groups.push_back(services::new_group_with_name("Group " + std::to_string(g), ""));
+    (void)services::restore_groups(groups);
+    std::vector<Snippet> list;
+    for (int i = 0; i < kLibrarySize; ++i) {
+      auto s = new_snippet("Snippet " + std::to_string(i), "kw" + std::to_string(i),
+                           "Expansion text number " + std::to_string(i) + " with a few words in it",
+                           i % 3 == 0 ? "an email reply" : "",
+                           groups[static_cast<std::size_t>(i % kGroupCount)].uuid);
+      s.is_favorite = i % 50 == 0;
+      s.enabled = i % 10 != 0;
+      list.push_back(std::move(s));
+    }
+    (void)services::restore_snippets(list);
+    (void)database::shared_connection().with_connection([](database::Connection& connection) {
+      return connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    });
+    commands::register_snippet_read_commands(registry_);
+    commands::register_group_commands(registry_);
+  }
+  ~Library() {
+    database::shared_connection().clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  Result<Json> call(const std::string& command, Json args) const {
+    return registry_.find(command)->handler(
+        commands::CommandCall{"main", commands::Args(command, std::move(args))});
+  }
+
+ private:
+  std::filesystem::path folder_;
+  commands::CommandRegistry registry_;
+};
+
+Library& library() {
+  static Library instance;
+  return instance;
+}
+
+// A query that thousands of snippets contain: the full 1,000 candidates are ranked.
+void BM_SearchPageBroadQuery(benchmark::State& state) {
+  const auto& lib = library();
+  for (auto _ : state) {
+    auto page = lib.call("get_snippet_summaries_paginated", {{"search", "email"}, {"limit", 20}});
+    if (!page.ok() || page->size() != 20) state.SkipWithError("search failed");
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_SearchPageBroadQuery)->Unit(benchmark::kMillisecond);
+
+void BM_SearchPageNarrowQuery(benchmark::State& state) {
+  const auto& lib = library();
+  for (auto _ : state) {
+    auto page = lib.call("get_snippet_summaries_paginated", {{"search", "kw123"}, {"limit", 20}});
+    if (!page.ok() || page->empty()) state.SkipWithError("search failed");
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_SearchPageNarrowQuery)->Unit(benchmark::kMillisecond);
+
+void BM_GetGroupsFromCache(benchmark::State& state) {
+  const auto& lib = library();
+  (void)lib.call("get_groups", Json::object());
+  for (auto _ : state) {
+    auto groups = lib.call("get_groups", Json::object());
+    if (!groups.ok() || groups->size() < kGroupCount) state.SkipWithError("get_groups failed");
+    benchmark::DoNotOptimize(groups);
+  }
+}
+BENCHMARK(BM_GetGroupsFromCache)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tavrelo::snippets::bench

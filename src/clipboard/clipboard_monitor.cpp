@@ -1,0 +1,201 @@
+#include "clipboard/clipboard_monitor.h"
+
+#include <system_error>
+
+#include "clipboard/capture_flags.h"
+#include "utils/log.h"
+
+namespace tavrelo::clipboard {
+
+namespace {
+
+constexpr std::string_view kTarget = "tavrelo_lib::clipboard::monitor";
+constexpr std::string_view kSpawnFailed = "[CLIPBOARD] Failed to spawn clipboard monitor thread";
+
+std::atomic<platform::ThreadId>& listening_thread() {
+  static std::atomic<platform::ThreadId> id{0};
+  return id;
+}
+
+}  // namespace
+
+platform::ThreadId monitor_thread_id() {
+  return listening_thread().load();
+}
+
+bool request_clipboard_reregister(platform::Messaging& messaging) {
+  const platform::ThreadId thread = monitor_thread_id();
+  return thread != 0 && messaging.post_thread_message(thread, {kReregisterClipboardMessage, 0, 0});
+}
+
+ClipboardMonitor::ClipboardMonitor(platform::Platform& platform, Clock& clock)
+    : platform_(platform), clock_(clock), capture_(platform.clipboard(), platform.windows()) {}
+
+ClipboardMonitor::~ClipboardMonitor() {
+  stop();
+}
+
+Status ClipboardMonitor::start() {
+  try {
+    thread_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+    log::error(kTarget, kSpawnFailed);
+    return Error(std::string(kSpawnFailed));
+  }
+  std::unique_lock lock(ready_mutex_);
+  ready_signal_.wait(lock, [this] { return ready_; });
+  return {};
+}
+
+void ClipboardMonitor::mark_ready() {
+  {
+    std::lock_guard guard(ready_mutex_);
+    ready_ = true;
+  }
+  ready_signal_.notify_all();
+}
+
+void ClipboardMonitor::stop() {
+  {
+    std::lock_guard guard(stop_mutex_);
+    stopping_.store(true);
+  }
+  stop_signal_.notify_all();
+  if (thread_.joinable()) {
+    const platform::ThreadId listening = listening_thread().load();
+    if (listening != 0)
+      (void)platform_.messaging().post_thread_message(listening, {platform::msg::kQuit, 0, 0});
+    thread_.join();
+  }
+  wait_for_handlers();
+}
+
+void ClipboardMonitor::run() {
+  auto queue = platform_.messaging().open_queue();
+  if (!queue) {
+    log::error(kTarget,
+               "[CLIPBOARD] Failed to create message window; falling back to polling: " + queue.error_text());
+    mark_ready();
+    poll();
+    return;
+  }
+  if (!platform_.clipboard().add_format_listener(**queue)) {
+    log::warn(kTarget, "[CLIPBOARD] AddClipboardFormatListener failed; falling back to polling");
+    queue->reset();
+    mark_ready();
+    poll();
+    return;
+  }
+  registrations_.fetch_add(1);
+  seen_sequence_.store(platform_.clipboard().sequence_number());
+  listening_thread().store((*queue)->thread_id());
+  listener_active_.store(true);
+  log::info(kTarget, "[CLIPBOARD] Event-driven monitor active (WM_CLIPBOARDUPDATE).");
+  mark_ready();
+  // A stop requested before the thread id was published would have posted nowhere.
+  if (!stopping_.load()) run_message_loop(**queue);
+  listening_thread().store(0);
+  listener_active_.store(false);
+  (void)platform_.clipboard().remove_format_listener(**queue);
+}
+
+void ClipboardMonitor::run_message_loop(platform::MessageQueue& queue) {
+  for (;;) {
+    const platform::Message message = queue.get();
+    switch (message.id) {
+      case platform::msg::kQuit:
+        return;
+      case platform::msg::kClipboardUpdate:
+        on_clipboard_update(queue);
+        break;
+      case platform::msg::kTimer:
+        if (message.wparam == kDebounceTimerId) on_debounce_elapsed(queue);
+        break;
+      case kReregisterClipboardMessage:
+        reregister_listener(queue);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ClipboardMonitor::on_clipboard_update(platform::MessageQueue& queue) {
+  // A change made while one of our own writes is in progress is ours, even when its handling
+  // starts after the write's flag is down again.
+  const std::uint32_t sequence = platform_.clipboard().sequence_number();
+  seen_sequence_.store(sequence);
+  if (capture_suppressed()) note_own_clipboard_write(sequence);
+  (void)queue.kill_timer(kDebounceTimerId);
+  queue.set_timer(kDebounceTimerId, kDebounce);
+  debounce_pending_.store(true);
+  updates_seen_.fetch_add(1);
+}
+
+void ClipboardMonitor::on_debounce_elapsed(platform::MessageQueue& queue) {
+  (void)queue.kill_timer(kDebounceTimerId);
+  handle_change_async();
+  debounce_pending_.store(false);
+}
+
+bool ClipboardMonitor::idle() {
+  if (debounce_pending_.load()) return false;
+  if (listener_active_.load() && seen_sequence_.load() != platform_.clipboard().sequence_number())
+    return false;
+  std::lock_guard guard(handlers_mutex_);
+  return handlers_running_ == 0;
+}
+
+void ClipboardMonitor::reregister_listener(platform::MessageQueue& queue) {
+  log::info(kTarget, "[CLIPBOARD] Received WM_REREGISTER_CLIPBOARD — re-registering listener");
+  (void)platform_.clipboard().remove_format_listener(queue);
+  clock_.sleep_for(kReregisterPause);
+  if (platform_.clipboard().add_format_listener(queue)) {
+    // Changes while the listener was away are not delivered; nothing is waiting for them.
+    seen_sequence_.store(platform_.clipboard().sequence_number());
+    registrations_.fetch_add(1);
+    log::info(kTarget, "[CLIPBOARD] Clipboard format listener re-registered successfully");
+  } else {
+    log::error(kTarget, "[CLIPBOARD] Failed to re-register clipboard format listener after recovery");
+  }
+}
+
+void ClipboardMonitor::handle_change_async() {
+  {
+    std::lock_guard guard(handlers_mutex_);
+    ++handlers_running_;
+  }
+  const auto finish = [this] {
+    changes_handled_.fetch_add(1);
+    std::lock_guard guard(handlers_mutex_);
+    if (--handlers_running_ == 0) handlers_done_.notify_all();
+  };
+  try {
+    std::thread([this, finish] {
+      capture_.process_change();
+      finish();
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: handle the change here rather than lose it.
+    capture_.process_change();
+    finish();
+  }
+}
+
+void ClipboardMonitor::wait_for_handlers() {
+  std::unique_lock lock(handlers_mutex_);
+  handlers_done_.wait(lock, [this] { return handlers_running_ == 0; });
+}
+
+void ClipboardMonitor::poll() {
+  for (;;) {
+    {
+      std::unique_lock lock(stop_mutex_);
+      if (clock_.wait_for(lock, stop_signal_, kPollInterval, [this] { return stopping_.load(); })) return;
+    }
+    capture_.poll_once();
+    changes_handled_.fetch_add(1);
+  }
+}
+
+}  // namespace tavrelo::clipboard

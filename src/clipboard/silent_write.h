@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/clipboard.h"
+#include "utils/runtime.h"
+
+namespace tavrelo::clipboard {
+
+// Puts the text on the clipboard without the history recording it: the self-write flag is up
+// around the write (and for 30 ms after it) and the change's sequence
+// number is remembered as the program's own. An empty text writes nothing; a failed write is
+// ignored. The flag is lowered by a task on `runtime`.
+void set_clipboard_text_silently(platform::Clipboard& clipboard, std::string_view text,
+                                 runtime::Runtime& runtime = runtime::process_runtime());
+
+}  // namespace tavrelo::clipboard

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "database/connection.h"
+#include "utils/result.h"
+
+// Typed column reads that refuse a value of another storage type with the row readers' texts
+// ("Invalid column type Null at index: 3, name: enabled").
+namespace tavrelo::database {
+
+Error invalid_column_type(const Statement& row, int column);
+
+// TEXT only.
+Result<std::string> read_text_column(const Statement& row, int column);
+// INTEGER only.
+Result<std::int64_t> read_int64_column(const Statement& row, int column);
+// INTEGER within the 32-bit range ("Integer N out of range at index: I" otherwise).
+Result<std::int32_t> read_int32_column(const Statement& row, int column);
+
+}  // namespace tavrelo::database

@@ -1,0 +1,62 @@
+#include "setup/input_form_window.h"
+
+#include "platform/platform.h"
+#include "variable/input/session_json.h"
+
+namespace tavrelo::setup {
+
+InputFormWindow::InputFormWindow(host::WindowRegistry& windows, host::EventHub& events,
+                                 host::MainThread& main_thread, platform::Platform& desktop,
+                                 runtime::Runtime& runtime, std::shared_ptr<Clock> clock,
+                                 variable::InputSessionStore& sessions)
+    : windows_(windows),
+      events_(events),
+      main_thread_(main_thread),
+      sessions_(sessions),
+      runtime_(runtime),
+      eviction_(windows, main_thread, runtime,
+                [&sessions](std::string_view) { return !sessions.has_pending_session(); }),
+      overlays_(windows, desktop, eviction_, std::move(clock)) {
+  close_handler_ = windows_.add_event_handler([this](host::WindowEvent& event) {
+    if (event.kind() != host::WindowEventKind::close_requested || event.label() != kInputModalLabel) return;
+    event.prevent_close();
+    (void)overlays_.hide_overlay_window(kInputModalLabel);
+  });
+  sessions_.set_host(form_host());
+}
+
+InputFormWindow::~InputFormWindow() {
+  sessions_.set_host({});
+  windows_.remove_event_handler(close_handler_);
+}
+
+variable::InputFormHost InputFormWindow::form_host() {
+  variable::InputFormHost form;
+  form.app_available = [] { return true; };
+  form.run_on_main_thread = [this](std::function<void()> task) {
+    return main_thread_.run_on_main(std::move(task));
+  };
+  form.show_form_window = [this]() -> Result<bool> {
+    TAVRELO_ASSIGN_OR_RETURN(magic_menu::ShownOverlay shown,
+                             overlays_.show_overlay_window(magic_menu::PopupWindowKind::input_modal));
+    return shown.created;
+  };
+  form.form_window_exists = [this] { return windows_.exists(kInputModalLabel); };
+  form.emit_session_ready = [this](const variable::PendingInputSession& session) -> Status {
+    events_.emit_to(kInputModalLabel, kInputSessionReadyEvent, variable::pending_session_json(session));
+    return {};
+  };
+  // Answering and cancelling hide the form as they end its session, which still counts as pending
+  // while they do.
+  form.hide_form_window = [this] {
+    (void)overlays_.hide_overlay_window(kInputModalLabel,
+                                        magic_menu::IdleEviction::GateCheck::on_expiry_only);
+  };
+  form.restore_previous_foreground = [this] { overlays_.restore_previous_foreground(); };
+  form.run_later = [this](Clock::Duration after, std::function<void()> task) {
+    runtime_.delay(after, [task = std::move(task)](const runtime::AbortHandle&) { task(); });
+  };
+  return form;
+}
+
+}  // namespace tavrelo::setup

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+#include "utils/clock.h"
+
+namespace tavrelo::setup::testing {
+
+// A simulated desktop whose folders lie in `folder`.
+inline std::shared_ptr<platform::Platform> make_sim_platform(const tavrelo::testing::TempDir& folder,
+                                                             std::shared_ptr<Clock> clock) {
+  platform::PlatformOptions options;
+  options.data_dir = folder / "data";
+  options.profile_root = folder / "profile";
+  options.clock = std::move(clock);
+  auto created = platform::make_platform("sim", std::move(options));
+  EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error_text());
+  return created.ok() ? std::shared_ptr<platform::Platform>(std::move(created).value()) : nullptr;
+}
+
+}  // namespace tavrelo::setup::testing
