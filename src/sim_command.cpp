@@ -8,6 +8,7 @@
 #include "clipboard/clipboard_monitor.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
+#include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "engine/typing_system.h"
 #include "logging/startup.h"

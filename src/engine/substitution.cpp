@@ -191,7 +191,7 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
 
   variable::CaptureContext capture;
   if (wants_clipboard) {
-    capture.clipboard = clipboard::read_clipboard_text_with_retry(services.clipboard, services.keys);
+    capture.clipboard = clipboard::read_clipboard_text_with_retry(services.clipboard, services.keys.clock());
     if (capture.clipboard && capture.clipboard->empty()) capture.clipboard.reset();
   }
   std::optional<clipboard::SavedClipboard> saved;
@@ -200,7 +200,7 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
     saved = clipboard::save_text_and_image(services.clipboard);
     services.injector.send_copy_chord();
     services.keys.wait(50ms);
-    capture.selection = clipboard::read_clipboard_text_with_retry(services.clipboard, services.keys);
+    capture.selection = clipboard::read_clipboard_text_with_retry(services.clipboard, services.keys.clock());
   }
   auto restore_clipboard = [&] {
     if (saved) clipboard::restore_image_or_text(services.clipboard, services.keys, *saved);
