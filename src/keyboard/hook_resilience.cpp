@@ -90,11 +90,13 @@ void HookResilience::request_hook_recovery() {
   const platform::ThreadId hook_thread = hook_globals().hook_thread_id.load();
   if (hook_thread == 0) {
     log::warn(kLogTarget, "[RESILIENCE] Hook thread ID is 0 — cannot post reinstall message");
-  } else if (!platform_->messaging().post_thread_message(hook_thread, platform::Message{kReinstallHooks, 0, 0})) {
-    log::error(kLogTarget, "[RESILIENCE] Failed to post WM_REINSTALL_HOOKS to hook thread: the thread has no queue");
+  } else if (!platform_->messaging().post_thread_message(hook_thread,
+                                                         platform::Message{kReinstallHooks, 0, 0})) {
+    log::error(kLogTarget,
+               "[RESILIENCE] Failed to post WM_REINSTALL_HOOKS to hook thread: the thread has no queue");
   } else {
-    log::info(kLogTarget,
-              "[RESILIENCE] Posted WM_REINSTALL_HOOKS to hook thread (tid=" + std::to_string(hook_thread) + ")");
+    log::info(kLogTarget, "[RESILIENCE] Posted WM_REINSTALL_HOOKS to hook thread (tid=" +
+                              std::to_string(hook_thread) + ")");
   }
   if (reregister_clipboard_ && reregister_clipboard_()) {
     log::info(kLogTarget, "[RESILIENCE] Posted WM_REREGISTER_CLIPBOARD to clipboard monitor");
@@ -137,8 +139,8 @@ void HookResilience::run_hook_watchdog() {
     const bool advanced = now != last;
     if (kb_alive && advanced) {
       if (stall > 0)
-        log::info(kLogTarget,
-                  "[WATCHDOG] Hook subsystem recovered (was stalled for " + std::to_string(stall) + " checks)");
+        log::info(kLogTarget, "[WATCHDOG] Hook subsystem recovered (was stalled for " +
+                                  std::to_string(stall) + " checks)");
       stall = 0;
     } else {
       log::warn(kLogTarget, "[WATCHDOG] Health check failed (kb_alive=" + std::string(flag(kb_alive)) +
@@ -169,8 +171,9 @@ void HookResilience::run_listener_watchdog() {
     const bool running = state->listener_running->load();
     const bool active = state->listener_active->load();
     if (running && active) continue;
-    log::error(kWatchdogTarget, "[WATCHDOG] Trigger listener disarmed (running=" + std::string(flag(running)) +
-                                    ", active=" + flag(active) + ") while tray is active. Force re-arming.");
+    log::error(kWatchdogTarget,
+               "[WATCHDOG] Trigger listener disarmed (running=" + std::string(flag(running)) +
+                   ", active=" + flag(active) + ") while tray is active. Force re-arming.");
     if (!running) {
       listener_.restart_hooks();
       log::info(kKeyboardTarget, "[KEYBOARD] Hook thread restarted via restart_hooks()");

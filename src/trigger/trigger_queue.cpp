@@ -67,11 +67,14 @@ void TriggerQueue::enqueue_trigger(const keyboard::BufferSnapshot& snapshot) {
     std::lock_guard idle(idle_mutex_);
     ++pending_;
   }
+  bool was_empty = false;
   {
     std::lock_guard channel_lock(sender_->mutex);
+    was_empty = sender_->items.empty();
     sender_->items.push_back(snapshot);
   }
-  sender_->changed.notify_one();
+  // The worker only sleeps on an empty channel: a wake-up call (a system call) is needed only then.
+  if (was_empty) sender_->changed.notify_one();
 }
 
 void TriggerQueue::close_channel() {
