@@ -17,6 +17,7 @@
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "embedded_page_source.h"
+#include "engine/typing_system.h"
 #include "host/host.h"
 #include "logging/startup.h"
 #include "platform/platform.h"
@@ -118,6 +119,9 @@ int run_program(const ProgramSettings& settings) {
   runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
   clipboard::ClipboardMonitor clipboard_monitor(*desktop);
   if (!clipboard_monitor.start()) return kFailed;
+  // Typing triggers: the hook thread, the trigger worker and the expansions.
+  engine::TypingSystem typing(desktop);
+  typing.start();
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
@@ -153,6 +157,7 @@ int run_program(const ProgramSettings& settings) {
 
   auto quitter = quit_on_termination(host);
   host.run();
+  typing.stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);
   clipboard::set_clipboard_event_sink(nullptr);

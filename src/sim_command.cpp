@@ -1,23 +1,29 @@
 #include "sim_command.h"
 
+#include <chrono>
 #include <istream>
 #include <ostream>
-
-#include <chrono>
 #include <thread>
 
 #include "clipboard/clipboard_monitor.h"
+#include "database/analytics/analytics_writer.h"
+#include "database/history/usage_writers.h"
+#include "database/shared_connection.h"
 #include "database/storage_init.h"
+#include "engine/typing_system.h"
+#include "logging/startup.h"
 #include "platform/platform.h"
-#include "setup/service_wiring.h"
-#include "program.h"
 #include "platform/sim/script_runner.h"
+#include "program.h"
+#include "setup/service_wiring.h"
 
 namespace tavrelo::app {
 
 namespace {
 constexpr int kFailed = 1;
+// How long the end of a script waits for the program's own work still in flight.
 constexpr auto kSettleLimit = std::chrono::seconds(10);
+constexpr auto kStopLimit = std::chrono::seconds(2);
 
 // Lets the clipboard monitor record what the script's last changes put on the clipboard.
 void wait_for_clipboard_monitor(clipboard::ClipboardMonitor& monitor) {
@@ -34,10 +40,19 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
     err << platform.error_text() << '\n';
     return kFailed;
   }
+  const auto logger = log::open_file_logging(data_folder / kLogsFolder);
   database::initialize_storage(data_folder, setup::storage_startup_steps());
+  const database::UsageWriters usage_writers(database::recorded_database_path());
+  const database::AnalyticsWriter analytics_writer;
   clipboard::ClipboardMonitor clipboard_monitor(**platform);
   if (!clipboard_monitor.start()) return kFailed;
-  auto outcome = platform::sim::run_script(script, *(*platform)->sim());
+  engine::TypingSystem typing(*platform);
+  typing.start();
+
+  platform::sim::ScriptOptions options;
+  options.settle_program = [&typing] { typing.wait_idle(kSettleLimit); };
+  auto outcome = platform::sim::run_script(script, *(*platform)->sim(), options);
+  typing.stop(kStopLimit);
   wait_for_clipboard_monitor(clipboard_monitor);
   if (!outcome) {
     err << outcome.error_text() << '\n';

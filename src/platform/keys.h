@@ -108,6 +108,7 @@ struct KeyEvent {
   std::uint16_t scan = 0;
   std::uint32_t flags = 0;
   std::uint32_t time_ms = 0;
+  std::uint64_t extra_info = 0;  // the value an injection call attached to the record
 
   bool is_down() const { return message == msg::kKeyDown || message == msg::kSysKeyDown; }
   bool injected() const { return (flags & key_flag::kInjected) != 0; }
@@ -136,6 +137,8 @@ struct InputRecord {
   VirtualKey vk = 0;
   std::uint16_t scan = 0;
   std::uint32_t flags = 0;
+  // Passed unchanged to the low-level hooks, so the program can tell its own records apart.
+  std::uint64_t extra_info = 0;
 
   bool key_up() const { return (flags & input_flag::kKeyUp) != 0; }
   bool unicode() const { return (flags & input_flag::kUnicode) != 0; }

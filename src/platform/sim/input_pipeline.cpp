@@ -22,6 +22,7 @@ KeyEvent key_event_of(const DesktopCore& core, const KeyInput& input) {
   event.flags = (record.extended() ? key_flag::kExtended : 0u) | (input.injected ? key_flag::kInjected : 0u) |
                 (record.key_up() ? key_flag::kUp : 0u) | (alt_down(core.keys) ? key_flag::kAltDown : 0u);
   event.time_ms = core.time_ms();
+  event.extra_info = record.extra_info;
   return event;
 }
 

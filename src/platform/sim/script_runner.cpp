@@ -48,7 +48,7 @@ Result<int> parse_count(std::string_view text, std::string_view what) {
 class ScriptRun {
  public:
   ScriptRun(SimDesktop& desktop, const ScriptOptions& options)
-      : desktop_(desktop), speed_(options.default_speed), sleep_(options.sleep) {
+      : desktop_(desktop), speed_(options.default_speed), sleep_(options.sleep), settle_program_(options.settle_program) {
     if (!sleep_) sleep_ = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
   }
 
@@ -71,6 +71,10 @@ class ScriptRun {
 
   ScriptOutcome outcome() {
     desktop_.settle();
+    if (settle_program_) {
+      settle_program_();
+      desktop_.settle();
+    }
     ScriptOutcome outcome;
     if (const auto app = desktop_.focused_app()) {
       outcome.text = desktop_.app_text(app->window);
@@ -148,6 +152,7 @@ class ScriptRun {
   SimDesktop& desktop_;
   std::chrono::milliseconds speed_;
   std::function<void(std::chrono::milliseconds)> sleep_;
+  std::function<void()> settle_program_;
 };
 
 }  // namespace

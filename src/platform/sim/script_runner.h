@@ -22,6 +22,8 @@ struct ScriptOptions {
   std::chrono::milliseconds default_speed{40};
   // Lets time pass for typing pauses and `wait`; the default sleeps in real time.
   std::function<void(std::chrono::milliseconds)> sleep;
+  // Runs after the last line, before the text is read: lets the program's own work finish.
+  std::function<void()> settle_program;
 };
 
 struct ScriptOutcome {

@@ -1,0 +1,172 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "database/analytics/analytics_writer.h"
+#include "database/history/usage_writers.h"
+#include "database/preference_store.h"
+#include "database/runtime_settings.h"
+#include "database/shared_connection.h"
+#include "database/storage_init.h"
+#include "engine/typing_system.h"
+#include "keyboard/key_processor.h"
+#include "keyboard/keyboard_state.h"
+#include "logging/startup.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
+#include "services/snippets/snippet_store.h"
+#include "services/snippets/trigger_snapshot.h"
+#include "trigger/trigger_queue.h"
+#include "trigger/typing_monitor.h"
+
+namespace tavrelo {
+namespace {
+
+using BenchClock = std::chrono::steady_clock;
+
+std::filesystem::path fresh_folder(const char* name) {
+  auto folder = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::shared_ptr<platform::Platform> sim_platform(const std::filesystem::path& folder) {
+  platform::PlatformOptions options;
+  options.data_dir = folder / "data";
+  options.profile_root = folder / "profile";
+  return std::shared_ptr<platform::Platform>(platform::make_platform("sim", std::move(options)).value());
+}
+
+// Reports the 50th and 99th percentile of per-call durations in microseconds.
+void report_percentiles(benchmark::State& state, std::vector<double>& micros) {
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double q) {
+    return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))];
+  };
+  state.counters["p50_us"] = at(0.50);
+  state.counters["p99_us"] = at(0.99);
+}
+
+// One key-down through the keyboard procedure: checks, translation, the typed buffer and the
+// hand-off to the trigger worker (which drains concurrently, as in the program).
+void BM_KeyEventToBufferAndHandOff(benchmark::State& state) {
+  const auto folder = fresh_folder("tavrelo-bench-key");
+  const auto logger = log::open_file_logging(folder / "logs");
+  auto platform = sim_platform(folder);
+  platform::sim::AppSetup setup;
+  setup.exe_name = "notepad.exe";
+  platform->sim()->create_app(setup);
+  trigger::TriggerQueue queue([](const keyboard::BufferSnapshot&) {});
+  queue.ensure_trigger_worker();
+  auto keyboard_state = std::make_shared<keyboard::KeyboardState>();
+  std::atomic<bool> allow_secure{false};
+  keyboard::KeyProcessor processor(
+      keyboard_state, {platform->windows(), platform->keyboard(), platform->automation()},
+      [&queue](const keyboard::BufferSnapshot& snapshot) { queue.enqueue_trigger(snapshot); }, {},
+      allow_secure, keyboard::focused_own_windows());
+  platform::KeyEvent event;
+  event.vk = platform::vk::letter('A');
+  std::vector<double> micros;
+  micros.reserve(1 << 20);
+  for (auto _ : state) {
+    const auto start = BenchClock::now();
+    benchmark::DoNotOptimize(processor.on_key(event));
+    micros.push_back(std::chrono::duration<double, std::micro>(BenchClock::now() - start).count());
+  }
+  report_percentiles(state, micros);
+  queue.wait_idle(std::chrono::seconds(5));
+}
+BENCHMARK(BM_KeyEventToBufferAndHandOff)->Iterations(200000);
+
+// One buffer snapshot tested against 10,000 snippets, none of which matches (a full walk).
+class FixedEnvironment final : public trigger::TriggerEnvironment, public trigger::ExpansionStarter {
+ public:
+  explicit FixedEnvironment(services::TriggerSnapshotHandle snapshot) : snapshot_(std::move(snapshot)) {}
+  services::TriggerSnapshotHandle trigger_snippets() override { return snapshot_; }
+  std::optional<std::string> foreground_exe_name() override { return std::string("notepad.exe"); }
+  std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot&) override {
+    return std::string();
+  }
+  void release_typed_buffer() override {}
+  void set_listener_active(bool) override {}
+  void play_insert_sound() override {}
+  void sleep_ms(std::uint64_t) override {}
+  void start_secret(trigger::SecretExpansion) override {}
+  void start_substitution(trigger::SubstitutionRequest) override {}
+  void start_ai_prompt(snippets::Snippet, bool, std::string) override {}
+  void abandon() override {}
+
+ private:
+  services::TriggerSnapshotHandle snapshot_;
+};
+
+void BM_MatchSnapshotAgainstTenThousandSnippets(benchmark::State& state) {
+  services::TriggerSnapshot snapshot;
+  for (int i = 0; i < 10000; ++i) {
+    snippets::SnippetSummary s;
+    s.uuid = std::to_string(i);
+    // Half of them end with the buffer's last letter, so they pass the first look.
+    s.keyword = "kw" + std::to_string(i) + (i % 3 == 0 ? "\xC3\xA9" : "") + (i % 2 ? "w" : "");
+    s.case_sensitivity =
+        i % 2 ? snippets::CaseSensitivity::CaseInsensitive : snippets::CaseSensitivity::CaseSensitive;
+    s.matching_mode = i % 5 ? snippets::MatchingMode::Strict : snippets::MatchingMode::Loose;
+    if (i % 10 == 0) s.app_whitelist = "notepad.exe, winword.exe";
+    snapshot.summaries.push_back(std::move(s));
+  }
+  FixedEnvironment environment(std::make_shared<const services::TriggerSnapshot>(std::move(snapshot)));
+  keyboard::ExpansionSlots slots;
+  trigger::TypingMonitor monitor(environment, environment, {}, slots,
+                                 [] { return trigger::MonitorSettings{}; });
+  const keyboard::BufferSnapshot typed{"Thanks for the quick reply, see you at the meeting kw", 0, 0};
+  for (auto _ : state) monitor.process_typed_text(typed);
+}
+BENCHMARK(BM_MatchSnapshotAgainstTenThousandSnippets)->Unit(benchmark::kMicrosecond);
+
+// From the key that completes a keyword to the first injected record, with every configured
+// delay at 0: hook, hand-off, matching, the expansion task, evaluation and the usage records.
+void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
+  const auto folder = fresh_folder("tavrelo-bench-road");
+  const auto logger = log::open_file_logging(folder / "logs");
+  auto platform = sim_platform(folder);
+  database::initialize_storage(folder / "data");
+  // As in the program: usage and analytics rows go to their writer threads.
+  const database::UsageWriters usage_writers(database::recorded_database_path());
+  const database::AnalyticsWriter analytics_writer;
+  auto snippet = snippets::new_snippet("Sig", "sig", "Best regards", "", std::nullopt);
+  (void)services::insert_snippet(snippet);
+  (void)database::write_preference("substitution_erase_delay_ms", "0");
+  auto& settings = database::runtime_settings();
+  settings.typing_monitor_settle_delay_ms = 0;
+  settings.clipboard_restore_delay_ms = 0;
+  platform::sim::SimDesktop& desktop = *platform->sim();
+  platform::sim::AppSetup setup;
+  setup.exe_name = "notepad.exe";
+  desktop.create_app(setup);
+  {
+    engine::TypingSystem typing(platform);
+    typing.start();
+    std::vector<double> micros;
+    for (auto _ : state) {
+      desktop.type_text(" si");
+      typing.wait_idle(std::chrono::seconds(5));
+      const std::size_t before = desktop.injection_calls().size();
+      const auto start = BenchClock::now();
+      desktop.type_text("g");
+      while (desktop.injection_calls().size() == before) std::this_thread::yield();
+      micros.push_back(std::chrono::duration<double, std::micro>(BenchClock::now() - start).count());
+      typing.wait_idle(std::chrono::seconds(5));
+    }
+    report_percentiles(state, micros);
+  }
+  database::shared_connection().clear();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavrelo

@@ -1,0 +1,222 @@
+#include "engine/typing_system.h"
+
+#include <thread>
+
+#include "activity/input_counters.h"
+#include "clipboard/capture_flags.h"
+#include "clipboard/clipboard_monitor.h"
+#include "clipboard/platform_injector.h"
+#include "clipboard/saved_clipboard.h"
+#include "database/preference_store.h"
+#include "database/runtime_settings.h"
+#include "database/shared_connection.h"
+#include "engine/ai_completion.h"
+#include "engine/content_file.h"
+#include "engine/fragment_injection.h"
+#include "engine/usage_recording.h"
+#include "keyboard/expansion_slots.h"
+#include "keyboard/keyboard_state.h"
+#include "mfa/password_generator.h"
+#include "ollama/client.h"
+#include "services/snippets/attachment_paths.h"
+#include "services/snippets/snippet_store.h"
+#include "utils/log.h"
+#include "utils/runtime.h"
+
+namespace tavrelo::engine {
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr std::string_view kLogTarget = "tavrelo_lib::trigger::typing_monitor";
+constexpr int kSilentWriteAttempts = 3;
+constexpr auto kTriggerAwait = 1000ms;
+
+std::optional<std::string> read_preference_or_none(std::string_view key) {
+  auto value = database::fetch_preference(key);
+  return value ? *value : std::nullopt;
+}
+
+Result<std::optional<std::string>> group_name(std::string_view group_id) {
+  return database::shared_connection().with_connection(
+      [&](database::Connection& connection) -> Result<std::optional<std::string>> {
+        TAVRELO_ASSIGN_OR_RETURN(
+            auto statement,
+            connection.prepare("SELECT uuid, name, description, enabled, created_at, modified_at, is_pinned, "
+                               "sort_order, sync_enabled FROM groups WHERE uuid = ?1"));
+        TAVRELO_TRY(statement.bind_text(1, group_id));
+        TAVRELO_ASSIGN_OR_RETURN(const bool row, statement.step());
+        if (!row) return std::optional<std::string>();
+        return std::optional<std::string>(statement.column_text(1));
+      });
+}
+
+trigger::MonitorSettings current_monitor_settings() {
+  const auto& settings = database::runtime_settings();
+  return {settings.typing_monitor_settle_delay_ms.load(), settings.typing_monitor_retry_delay_ms.load(),
+          settings.smart_shorthand_enabled.load(), settings.smart_shorthand_trigger()};
+}
+
+}  // namespace
+
+TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
+    : platform_(std::move(platform)),
+      clock_(process_clock_handle()),
+      foreground_(platform_->windows()),
+      keys_(platform_->injection(), platform_->keyboard(), clock_),
+      injector_(clipboard::make_platform_injector(*platform_, {clock_, nullptr})) {
+  trigger::TriggerServices services;
+  services.group_name = group_name;
+  services.read_preference = read_preference_or_none;
+  services.fetch_snippet = [](std::string_view uuid) { return services::fetch_snippet_by_uuid(uuid); };
+  trigger::TriggerEnvironment& environment = *this;
+  trigger::ExpansionStarter& starter = *this;
+  monitor_ =
+      std::make_unique<trigger::TypingMonitor>(environment, starter, std::move(services),
+                                               keyboard::substitutions_in_flight(), current_monitor_settings);
+  queue_ = std::make_unique<trigger::TriggerQueue>(
+      [this](const keyboard::BufferSnapshot& snapshot) { monitor_->process_typed_text(snapshot); });
+
+  keyboard::KeyObservers observers;
+  observers.record_keystroke = activity::record_keystroke;
+  observers.record_pointer_event = activity::record_pointer_event;
+  listener_ = std::make_unique<keyboard::KeyboardListener>(
+      platform_, keyboard::keyboard_state(),
+      [this](const keyboard::BufferSnapshot& snapshot) { queue_->enqueue_trigger(snapshot); },
+      [this] { queue_->wait_idle(kTriggerAwait); }, std::move(observers),
+      database::runtime_settings().allow_secure_input);
+  resilience_ = std::make_unique<keyboard::HookResilience>(platform_, *listener_, clock_);
+  resilience_->set_clipboard_reregistration(
+      [this] { return clipboard::request_clipboard_reregister(platform_->messaging()); });
+}
+
+TypingSystem::~TypingSystem() {
+  stop(2000ms);
+  // Running expansions refer to this object: they end before it goes.
+  std::unique_lock lock(tasks_mutex_);
+  tasks_done_.wait(lock, [this] { return running_tasks_.load() == 0; });
+}
+
+void TypingSystem::start() {
+  queue_->ensure_trigger_worker();
+  listener_->start();
+  resilience_->start();
+}
+
+void TypingSystem::stop(std::chrono::milliseconds timeout) {
+  resilience_->stop();
+  listener_->stop();
+  wait_idle(timeout);
+  queue_->close_channel();
+}
+
+bool TypingSystem::wait_idle(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // Polled: the conditions belong to several threads (worker, tasks, hook thread).
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (queue_->wait_idle(left) && running_tasks_.load() == 0 &&
+        !listener_->state()->typed_buffer->holding() && queue_->wait_idle(0ms))
+      return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+services::TriggerSnapshotHandle TypingSystem::trigger_snippets() {
+  return services::refresh_snippet_cache();
+}
+
+std::optional<std::string> TypingSystem::foreground_exe_name() {
+  return foreground_.process_path(foreground_.foreground_window());
+}
+
+std::optional<std::string> TypingSystem::claim_typed_buffer(const keyboard::BufferSnapshot& snapshot) {
+  return listener_->state()->typed_buffer->claim(snapshot);
+}
+
+void TypingSystem::release_typed_buffer() {
+  // Off the worker's thread: the replay waits for the worker to match each replayed key.
+  spawn_expansion([this] { listener_->release_hold(); });
+}
+
+void TypingSystem::set_listener_active(bool active) {
+  listener_->state()->listener_active->store(active);
+}
+
+void TypingSystem::play_insert_sound() {
+  // No insertion sounds are bundled yet; the audio feedback switch has nothing to play.
+}
+
+void TypingSystem::sleep_ms(std::uint64_t milliseconds) {
+  clock_->sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TypingSystem::spawn_expansion(std::function<void()> task) {
+  running_tasks_.fetch_add(1);
+  runtime::process_runtime().spawn([this, task = std::move(task)](const runtime::AbortHandle&) {
+    task();
+    std::lock_guard lock(tasks_mutex_);
+    running_tasks_.fetch_sub(1);
+    tasks_done_.notify_all();
+  });
+}
+
+void TypingSystem::start_secret(trigger::SecretExpansion expansion) {
+  spawn_expansion([this, expansion = std::move(expansion)] {
+    injector_->erase_typed_chars(expansion.erase_count);
+    injector_->inject_text(expansion.secret);
+    // The vault's clipboard copy needs an unlocked vault, which this build does not have yet.
+    listener_->ensure_keyboard_listener(expansion.typed_ahead);
+  });
+}
+
+SubstitutionServices TypingSystem::substitution_services() {
+  SubstitutionServices services{*injector_, keys_, platform_->clipboard(), *clock_};
+  services.evaluate = [this](std::string_view text, const variable::CaptureContext& capture) {
+    return evaluator_.evaluate_variables(text, capture);
+  };
+  services.resolve_input_variables = [this](std::string_view text) {
+    return evaluator_.services().resolve_input_variables(text);
+  };
+  services.inject_fragments = [this](std::string_view text, std::optional<std::int32_t> caret) {
+    const auto ai = make_model_server_completions(ollama::get_ollama_client());
+    return inject_fragments(text, caret,
+                            FragmentTargets{*injector_, keys_, *ai, keyboard::ai_injection_cancel(),
+                                            [this] { return foreground_.foreground_window(); }});
+  };
+  services.resolve_content_file = [this](const snippets::Snippet& snippet, std::string_view default_name) {
+    return resolve_content_file(snippet, default_name, platform_->known_folders());
+  };
+  services.record_usage = record_snippet_usage;
+  services.set_clipboard_text_silently = [this](std::string_view text) {
+    const clipboard::ScopedCaptureFlag self_write(clipboard::clipboard_self_write());
+    clipboard::write_text_with_retry(platform_->clipboard(), keys_, text, kSilentWriteAttempts);
+  };
+  services.read_preference = read_preference_or_none;
+  services.foreground_is_terminal = [this] { return foreground_.foreground_is_terminal(); };
+  services.attachments_dir = services::attachments_dir;
+  return services;
+}
+
+void TypingSystem::start_substitution(trigger::SubstitutionRequest request) {
+  spawn_expansion([this, request = std::move(request)] {
+    SubstitutionServices services = substitution_services();
+    const SubstitutionOutcome outcome = run_substitution(request, services);
+    listener_->ensure_keyboard_listener(outcome.erased ? std::string_view(request.typed_ahead)
+                                                       : std::string_view());
+  });
+}
+
+void TypingSystem::start_ai_prompt(snippets::Snippet snippet, bool, std::string) {
+  log::warn(kLogTarget,
+            "[TRIGGER] AI prompt snippet " + snippet.uuid + " needs the assistant, which is not running");
+  abandon();
+}
+
+void TypingSystem::abandon() {
+  spawn_expansion([this] { listener_->ensure_keyboard_listener({}); });
+}
+
+}  // namespace tavrelo::engine

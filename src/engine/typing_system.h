@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "clipboard/injector.h"
+#include "clipboard/key_sender.h"
+#include "engine/substitution.h"
+#include "keyboard/hook_resilience.h"
+#include "keyboard/keyboard_listener.h"
+#include "platform/platform.h"
+#include "services/foreground/foreground_apps.h"
+#include "trigger/trigger_queue.h"
+#include "trigger/typing_monitor.h"
+#include "variable/template/evaluator.h"
+
+namespace tavrelo::engine {
+
+// The main road of the product, assembled: the hook thread feeds the typed buffer, the trigger
+// worker matches each snapshot, and every match runs as a task on the runtime that erases the
+// keyword and injects the expansion through the injector.
+class TypingSystem final : private trigger::TriggerEnvironment, private trigger::ExpansionStarter {
+ public:
+  explicit TypingSystem(std::shared_ptr<platform::Platform> platform);
+  ~TypingSystem() override;
+  TypingSystem(const TypingSystem&) = delete;
+  TypingSystem& operator=(const TypingSystem&) = delete;
+
+  // Starts the trigger worker and the hook thread.
+  void start();
+  // Stops the hook thread, then lets running expansions finish (at most `timeout`).
+  void stop(std::chrono::milliseconds timeout);
+  // True once nothing is queued, matched, expanding or held (waits at most `timeout`).
+  bool wait_idle(std::chrono::milliseconds timeout);
+
+  keyboard::KeyboardListener& listener() { return *listener_; }
+
+ private:
+  // TriggerEnvironment
+  services::TriggerSnapshotHandle trigger_snippets() override;
+  std::optional<std::string> foreground_exe_name() override;
+  std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot& snapshot) override;
+  void release_typed_buffer() override;
+  void set_listener_active(bool active) override;
+  void play_insert_sound() override;
+  void sleep_ms(std::uint64_t milliseconds) override;
+  // ExpansionStarter
+  void start_secret(trigger::SecretExpansion expansion) override;
+  void start_substitution(trigger::SubstitutionRequest request) override;
+  void start_ai_prompt(snippets::Snippet snippet, bool trailing_space, std::string typed_ahead) override;
+  void abandon() override;
+
+  SubstitutionServices substitution_services();
+  // Runs `task` on the runtime; the expansion counts as running until it returns.
+  void spawn_expansion(std::function<void()> task);
+
+  std::shared_ptr<platform::Platform> platform_;
+  std::shared_ptr<Clock> clock_;
+  services::ForegroundApps foreground_;
+  clipboard::KeySender keys_;
+  std::unique_ptr<clipboard::Injector> injector_;
+  variable::TemplateEvaluator evaluator_;
+  std::unique_ptr<trigger::TypingMonitor> monitor_;
+  std::unique_ptr<trigger::TriggerQueue> queue_;
+  std::unique_ptr<keyboard::KeyboardListener> listener_;
+  std::unique_ptr<keyboard::HookResilience> resilience_;
+  std::atomic<int> running_tasks_{0};
+  std::mutex tasks_mutex_;
+  std::condition_variable tasks_done_;
+};
+
+}  // namespace tavrelo::engine

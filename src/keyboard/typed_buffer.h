@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace tavrelo::keyboard {
+
+// What one key does to the typed text.
+struct KeyEffect {
+  enum class Kind { append, backspace, reset };
+  Kind kind = Kind::append;
+  std::string text;  // append: the characters, UTF-8
+};
+
+// A copy of the buffer taken right after characters were added, with the counters that tell
+// whether the buffer has only grown since.
+struct BufferSnapshot {
+  std::string text;
+  std::uint64_t appended_chars = 0;  // characters added since the buffer was created
+  std::uint64_t epoch = 0;           // changes other than appending (reset, backspace, claim)
+};
+
+// A user key held back while an expansion replaces text: the records that send it again and what
+// it does to the typed text.
+struct HeldKey {
+  platform::VirtualKey vk = 0;
+  std::vector<platform::InputRecord> replay;
+  KeyEffect effect;
+};
+
+// One replayed key: the records to send, the buffer snapshot when it added characters, and a
+// text the buffer discarded (Enter, a navigation key, a chord).
+struct ReplayStep {
+  std::vector<platform::InputRecord> records;
+  std::optional<BufferSnapshot> snapshot;
+  std::optional<std::string> discarded;
+};
+
+// The rolling buffer of what the user typed last, at most 200 bytes of UTF-8 cut at character
+// boundaries, and the gate that holds the user's keys while an expansion erases and injects.
+//
+// Holding is what keeps fast typing intact: a key pressed between a match and the end of its
+// injection would otherwise land in the middle of the erase or before the expansion. Held keys
+// are replayed, in order, right after the expansion; characters that reached the application
+// after the keyword but before the hold are erased with it and typed again after it.
+class TypedBuffer {
+ public:
+  static constexpr std::size_t kMaxBytes = 200;
+  // More held keys than this pass through instead (a long-running expansion).
+  static constexpr std::size_t kMaxHeldKeys = 256;
+
+  // Appends characters, dropping whole characters from the front past kMaxBytes.
+  BufferSnapshot append(std::string_view chars);
+  void remove_last_char();
+  // Empties the buffer and returns what it held.
+  std::string take();
+  std::string text() const;
+  std::size_t size() const;
+
+  // At a match on `snapshot`: empties the buffer and holds the user's keys until `release`. The
+  // characters added after the snapshot (already in the application, after the keyword) are
+  // returned: the expansion erases them and `release` types them again. None when the buffer
+  // changed otherwise since the snapshot (Backspace, a reset): the match is stale and nothing
+  // is held.
+  std::optional<std::string> claim(const BufferSnapshot& snapshot);
+  // Ends one claim. `retype` (the claim's typed-ahead characters when the expansion erased them,
+  // else empty) goes before the held keys.
+  void end_claim(std::string_view retype);
+  // Replaying is one caller's job at a time: false while another replays.
+  bool begin_replay();
+  // The next held key, applied to the buffer. None (and the replay ends) once no key is held or
+  // a new claim holds them for its own expansion. Each step is sent and matched before the
+  // next, so a keyword completed among the held keys expands in turn.
+  std::optional<ReplayStep> next_replay_step();
+
+  // --- the keyboard procedure's side
+  // True while keys are held: a claim is open, keys wait for replay, or replayed keys have not
+  // passed yet.
+  bool holding() const;
+  // False (nothing kept) when not holding or the hold is full.
+  bool hold(HeldKey key);
+  // A key-down carrying kReplayMark: counted off.
+  bool consume_replayed();
+  // A key-up whose key-down was held: swallowed with it.
+  bool take_held_key_up(platform::VirtualKey vk);
+  // Keys are waiting that no running replay will send (they arrived as the last one ended).
+  bool needs_replay_round() const;
+
+ private:
+  BufferSnapshot snapshot_locked() const;
+  void grow_locked(std::string_view chars);
+  void apply_locked(const KeyEffect& effect, ReplayStep& out);
+  bool holding_locked() const { return claims_ > 0 || replay_pending_ > 0 || !held_.empty(); }
+
+  mutable std::mutex mutex_;
+  std::string text_;
+  std::uint64_t appended_chars_ = 0;
+  std::uint64_t epoch_ = 0;
+  std::uint32_t claims_ = 0;
+  std::uint64_t replay_pending_ = 0;
+  bool replaying_ = false;
+  std::deque<HeldKey> held_;
+  std::multiset<platform::VirtualKey> held_down_;
+};
+
+// Marks the records of replayed keys, so that the keyboard procedure can tell them from the
+// expansion's own input still on its way.
+inline constexpr std::uint64_t kReplayMark = 0x54415652'45504C59ull;
+
+// Records that type `text` as Unicode key events (two per UTF-16 unit, surrogate pairs in order).
+std::vector<platform::InputRecord> unicode_records(std::string_view text);
+
+}  // namespace tavrelo::keyboard

@@ -1,0 +1,318 @@
+#include "trigger/typing_monitor.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/unicode.h"
+#include "trigger/password_triggers.h"
+#include "utils/log.h"
+#include "utils/utf8.h"
+
+namespace tavrelo::trigger {
+
+namespace {
+
+constexpr std::string_view kMonitorTarget = "tavrelo_lib::trigger::typing_monitor";
+constexpr std::string_view kContextTarget = "tavrelo_lib::trigger::context";
+constexpr std::string_view kPasswordTarget = "tavrelo_lib::mfa::password_trigger";
+constexpr std::string_view kShorthandTarget = "tavrelo_lib::trigger::typing_monitor::smart_shorthand";
+
+std::mutex& prefix_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::string& prefix_cell() {
+  static std::string prefix = "mfa-";
+  return prefix;
+}
+
+std::string lower_text(std::string_view text) {
+  std::string out;
+  for (char32_t ch : platform::utf8_to_utf32(text)) {
+    if (ch < 0x80)
+      utf8::append(out, static_cast<char32_t>(std::tolower(static_cast<int>(ch))));
+    else
+      utf8::append(out, ch);
+  }
+  return out;
+}
+
+std::string_view trim(std::string_view text) {
+  const auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Calls `fn` with each non-empty entry of a comma-separated list until it returns true.
+template <typename Fn>
+bool any_list_entry(std::string_view list, Fn&& fn) {
+  while (true) {
+    const std::size_t comma = list.find(',');
+    const std::string_view entry = list.substr(0, comma);
+    if (!trim(entry).empty() && fn(entry)) return true;
+    if (comma == std::string_view::npos) return false;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+bool has_list_entry(std::string_view list) {
+  return any_list_entry(list, [](std::string_view) { return true; });
+}
+
+bool app_in_list(std::string_view list, std::string_view app) {
+  return any_list_entry(list, [&](std::string_view entry) { return app_name_matches(entry, app); });
+}
+
+std::size_t char_count(std::string_view text) {
+  return utf8::count_chars(text);
+}
+
+}  // namespace
+
+std::string mfa_trigger_prefix() {
+  std::lock_guard lock(prefix_mutex());
+  return prefix_cell();
+}
+
+void set_mfa_trigger_prefix(std::string prefix) {
+  std::lock_guard lock(prefix_mutex());
+  prefix_cell() = std::move(prefix);
+}
+
+TypingMonitor::TypingMonitor(TriggerEnvironment& environment, ExpansionStarter& starter,
+                             TriggerServices services, keyboard::ExpansionSlots& slots,
+                             std::function<MonitorSettings()> settings)
+    : environment_(environment),
+      starter_(starter),
+      services_(std::move(services)),
+      slots_(slots),
+      settings_(std::move(settings)) {}
+
+void TypingMonitor::process_typed_text(const keyboard::BufferSnapshot& snapshot) {
+  const services::TriggerSnapshotHandle snippets = environment_.trigger_snippets();
+  // Lengths only: the buffer is what the user typed.
+  log::debug(kMonitorTarget, "[TRIGGER] Buffer: len=" + std::to_string(snapshot.text.size()) +
+                                 ", Snippet count: " + std::to_string(snippets->summaries.size()));
+  Pass pass{snapshot, settings_(), environment_.foreground_exe_name().value_or(""), std::nullopt};
+  if (try_password(pass) == Outcome::handled) return;
+  if (try_one_time_code(pass) == Outcome::handled) return;
+  if (try_smart_shorthand(pass) == Outcome::handled) return;
+  if (try_snippets(pass, *snippets) == Outcome::handled) return;
+  release_unused_claim(pass);
+  if (!services_.start_ghost_suggestion) return;
+  services_.start_ghost_suggestion(snapshot.text, ghost_generation_.fetch_add(1) + 1);
+}
+
+bool TypingMonitor::claim(Pass& pass) {
+  if (pass.claimed) return true;
+  pass.claimed = environment_.claim_typed_buffer(pass.snapshot);
+  if (!pass.claimed) log::debug(kMonitorTarget, "[TRIGGER] Buffer changed since the match; match dropped");
+  return pass.claimed.has_value();
+}
+
+void TypingMonitor::release_unused_claim(Pass& pass) {
+  if (!pass.claimed) return;
+  environment_.release_typed_buffer();
+  pass.claimed.reset();
+}
+
+std::optional<std::string> TypingMonitor::hand_off(Pass& pass, std::string_view kind,
+                                                   const std::string& drop_message) {
+  environment_.play_insert_sound();
+  if (!claim(pass)) return std::nullopt;
+  environment_.sleep_ms(pass.settings.settle_delay_ms);
+  std::uint32_t seen = 0;
+  if (!slots_.try_take(seen)) {
+    log::warn(kMonitorTarget, "[TRIGGER] Substitution at capacity (" + std::to_string(seen) + "/" +
+                                  std::to_string(keyboard::ExpansionSlots::kCapacity) +
+                                  "), waiting for a slot" +
+                                  (kind.empty() ? "" : " (" + std::string(kind) + ")"));
+    environment_.sleep_ms(pass.settings.retry_delay_ms);
+    if (!slots_.try_take(seen)) {
+      log::error(kMonitorTarget, drop_message);
+      release_unused_claim(pass);
+      return std::nullopt;
+    }
+  }
+  environment_.set_listener_active(false);
+  std::string typed_ahead = std::move(*pass.claimed);
+  pass.claimed.reset();
+  return typed_ahead;
+}
+
+TypingMonitor::Outcome TypingMonitor::try_password(Pass& pass) {
+  const auto hit = find_password_trigger(pass.snapshot.text);
+  if (!hit) return Outcome::no_match;
+  auto generated = mfa::generate_password(generator_options(*hit->trigger));
+  if (!generated) {
+    log::warn(kPasswordTarget, "[PASSWORD_TRIGGER] Failed to generate for keyword '" +
+                                   std::string(hit->trigger->keyword) + "': " + generated.error_text());
+    return Outcome::no_match;
+  }
+  log::info(kMonitorTarget, "[TRIGGER] Password trigger hook matched, injecting generated password");
+  auto typed_ahead =
+      hand_off(pass, "Password", "[TRIGGER] Still at capacity after wait — dropping Password match");
+  if (typed_ahead) {
+    starter_.start_secret({SecretExpansion::Kind::password, std::move(generated).value(),
+                           hit->erase_count + char_count(*typed_ahead), std::move(*typed_ahead)});
+  }
+  return Outcome::handled;
+}
+
+TypingMonitor::Outcome TypingMonitor::try_one_time_code(Pass& pass) {
+  if (!services_.generate_mfa_code_for_alias) return Outcome::no_match;
+  const std::string prefix = mfa_trigger_prefix();
+  const std::string lower = lower_text(prefix);
+  const std::size_t n = char_count(prefix);
+  const std::string_view buffer = pass.snapshot.text;
+  if (n == 0) return Outcome::no_match;
+
+  // Every position where the marker begins, case ignored: (byte offset, marker bytes).
+  std::vector<std::pair<std::size_t, std::size_t>> occurrences;
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    if ((static_cast<unsigned char>(buffer[i]) & 0xC0) == 0x80) continue;
+    const std::string_view rest = buffer.substr(i);
+    if (rest.size() < prefix.size()) continue;
+    const std::string_view head = utf8::first_chars(rest, n);
+    if (lower_text(head) == lower) occurrences.emplace_back(i, head.size());
+  }
+  for (auto it = occurrences.rbegin(); it != occurrences.rend(); ++it) {
+    std::string_view alias = buffer.substr(it->first + it->second);
+    const bool space = alias.ends_with(' ');
+    if (space) alias.remove_suffix(1);
+    if (alias.empty()) continue;
+    std::size_t erase = 0;
+    std::optional<std::string> code;
+    if (auto first = services_.generate_mfa_code_for_alias(alias)) {
+      code = std::move(first).value();
+      erase = n + char_count(alias) + (space ? 1 : 0);
+    } else {
+      const std::string joined = prefix + std::string(alias);
+      if (auto second = services_.generate_mfa_code_for_alias(joined)) {
+        code = std::move(second).value();
+        erase = char_count(joined) + (space ? 1 : 0);
+      }
+    }
+    if (!code) continue;
+    log::info(kMonitorTarget, "[TRIGGER] MFA hook matched, injecting OTP");
+    auto typed_ahead = hand_off(pass, "MFA", "[TRIGGER] Still at capacity after wait — dropping MFA match");
+    if (typed_ahead) {
+      starter_.start_secret({SecretExpansion::Kind::one_time_code, std::move(*code),
+                             erase + char_count(*typed_ahead), std::move(*typed_ahead)});
+    }
+    return Outcome::handled;
+  }
+  return Outcome::no_match;
+}
+
+TypingMonitor::Outcome TypingMonitor::try_smart_shorthand(Pass& pass) {
+  if (!pass.settings.smart_shorthand_enabled || !services_.extract_trigger_sentence) return Outcome::no_match;
+  const std::string trigger =
+      pass.settings.smart_shorthand_trigger.empty() ? "--" : pass.settings.smart_shorthand_trigger;
+  const std::string_view buffer = pass.snapshot.text;
+  if (!buffer.ends_with(trigger)) return Outcome::no_match;
+  auto sentence =
+      services_.extract_trigger_sentence(buffer, buffer.substr(0, buffer.size() - trigger.size()));
+  if (!sentence) return Outcome::no_match;
+  log::info(kShorthandTarget,
+            "[TRIGGER] Smart Shorthand Expansion matched: len=" + std::to_string(sentence->sentence.size()));
+  environment_.play_insert_sound();
+  if (!claim(pass)) return Outcome::handled;
+  environment_.sleep_ms(pass.settings.settle_delay_ms);
+  std::uint32_t seen = 0;
+  if (!slots_.try_take(seen)) {
+    log::warn(kMonitorTarget, "[TRIGGER] Smart Shorthand Expansion at capacity (" + std::to_string(seen) +
+                                  "/" + std::to_string(keyboard::ExpansionSlots::kCapacity) +
+                                  "), falling through to snippet matching");
+    return Outcome::no_match;
+  }
+  environment_.set_listener_active(false);
+  std::string typed_ahead = std::move(*pass.claimed);
+  pass.claimed.reset();
+  sentence->erase_count += char_count(typed_ahead);
+  if (services_.start_smart_shorthand)
+    services_.start_smart_shorthand(std::move(*sentence), pass.app, std::move(typed_ahead));
+  else
+    starter_.abandon();
+  return Outcome::handled;
+}
+
+bool TypingMonitor::companion_enabled() {
+  const auto value =
+      services_.read_preference ? services_.read_preference("companion_enabled") : std::nullopt;
+  return value.value_or("false") == "true";
+}
+
+bool TypingMonitor::is_ai_prompt_group(const std::optional<std::string>& group_id) {
+  if (!group_id || !services_.group_name) return false;
+  auto name = services_.group_name(*group_id);
+  if (!name || !name->has_value()) return false;  // a missing group makes a plain snippet
+  const std::string lower = lower_text(**name);
+  return lower.find("ai companion") != std::string::npos || lower.find("ai prompt") != std::string::npos;
+}
+
+TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass, const services::TriggerSnapshot& snippets) {
+  const PreparedBuffer buffer(pass.snapshot.text);
+  const auto& list = snippets.summaries;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const snippets::SnippetSummary& snippet = list[i];
+    // The keyword first: it rejects nearly every snippet at its last byte, before the lists.
+    const MatchResult result = match_keyword(buffer, snippet);
+    if (!result.matched()) continue;
+    if (snippet.app_whitelist && has_list_entry(*snippet.app_whitelist) &&
+        !app_in_list(*snippet.app_whitelist, pass.app)) {
+      log::debug(kContextTarget, "[TRIGGER] P3: Snippet skipped — app '" + pass.app + "' not in whitelist '" +
+                                     *snippet.app_whitelist + "'");
+      continue;
+    }
+    if (snippet.app_blacklist && app_in_list(*snippet.app_blacklist, pass.app)) {
+      log::debug(kContextTarget, "[TRIGGER] P3: Snippet skipped — app '" + pass.app + "' is in blacklist '" +
+                                     *snippet.app_blacklist + "'");
+      continue;
+    }
+    // Only matches are logged: a line per tested snippet would cost more than the matching.
+    log::debug(kMonitorTarget,
+               "[TRIGGER] Check #" + std::to_string(i) + ": uuid='" + snippet.uuid + "' matching_mode=" +
+                   std::string(snippets::to_text(snippet.matching_mode)) + " -> " + debug_text(result));
+    const bool ai_prompt = is_ai_prompt_group(snippet.group_id);
+    if (ai_prompt && !companion_enabled()) {
+      log::debug(kMonitorTarget,
+                 "[TRIGGER] Skipping AI Prompt '" + snippet.uuid + "' because companion is disabled.");
+      continue;
+    }
+    log::info(kMonitorTarget, "[TRIGGER] MATCHED! uuid='" + snippet.uuid +
+                                  "' keyword_len=" + std::to_string(snippet.keyword.size()) +
+                                  " trailing_space=" + (result.trailing_space() ? "true" : "false") +
+                                  " case_style=" + std::string(to_text(result.style)));
+    auto typed_ahead = hand_off(
+        pass, "", "[TRIGGER] Still at capacity after wait — dropping match for '" + snippet.uuid + "'");
+    if (!typed_ahead) return Outcome::handled;
+    auto full = services_.fetch_snippet ? services_.fetch_snippet(snippet.uuid)
+                                        : Result<snippets::Snippet>(make_error("Database not initialized"));
+    if (!full) {
+      log::error(kMonitorTarget,
+                 "[TRIGGER] Failed to load full snippet " + snippet.uuid + ": " + full.error_text());
+      starter_.abandon();
+      return Outcome::handled;
+    }
+    if (ai_prompt) {
+      starter_.start_ai_prompt(std::move(full).value(), result.trailing_space(), std::move(*typed_ahead));
+    } else {
+      SubstitutionRequest request;
+      request.snippet = std::move(full).value();
+      request.trailing_space = result.trailing_space();
+      request.case_style = result.style;
+      request.typed_ahead = std::move(*typed_ahead);
+      starter_.start_substitution(std::move(request));
+    }
+    ghost_generation_.fetch_add(1);
+    if (services_.ghost_text_active && services_.ghost_text_active() && services_.start_ghost_dismiss)
+      services_.start_ghost_dismiss();
+    return Outcome::handled;
+  }
+  return Outcome::no_match;
+}
+
+}  // namespace tavrelo::trigger

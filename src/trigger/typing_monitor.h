@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "keyboard/expansion_slots.h"
+#include "trigger/trigger_environment.h"
+
+namespace tavrelo::trigger {
+
+// The delays and switches the monitor reads on every snapshot.
+struct MonitorSettings {
+  std::uint64_t settle_delay_ms = 20;
+  std::uint64_t retry_delay_ms = 150;
+  bool smart_shorthand_enabled = false;
+  std::string smart_shorthand_trigger = "--";
+};
+
+// Decides for each buffer snapshot whether it ends with something to expand: the built-in
+// password and PIN triggers, the vault's one-time-code trigger, the smart-shorthand rewrite and
+// the snippet keywords, in that order; the first that matches starts its expansion task.
+// Runs on the trigger worker's thread, one snapshot at a time.
+class TypingMonitor {
+ public:
+  TypingMonitor(TriggerEnvironment& environment, ExpansionStarter& starter, TriggerServices services,
+                keyboard::ExpansionSlots& slots, std::function<MonitorSettings()> settings);
+
+  void process_typed_text(const keyboard::BufferSnapshot& snapshot);
+
+  std::uint64_t ghost_generation() const { return ghost_generation_.load(); }
+
+ private:
+  // One snapshot's pass through the tests.
+  struct Pass {
+    const keyboard::BufferSnapshot& snapshot;
+    MonitorSettings settings;
+    std::string app;
+    std::optional<std::string> claimed;  // typed-ahead text once the buffer was claimed
+  };
+  enum class Outcome { no_match, handled };
+
+  Outcome try_password(Pass& pass);
+  Outcome try_one_time_code(Pass& pass);
+  Outcome try_smart_shorthand(Pass& pass);
+  Outcome try_snippets(Pass& pass, const services::TriggerSnapshot& snippets);
+  // Sound, buffer claim, settle delay, then a slot with one retry; on success the listener is
+  // disarmed and the typed-ahead text returned. None when the match was stale or dropped.
+  std::optional<std::string> hand_off(Pass& pass, std::string_view kind, const std::string& drop_message);
+  bool claim(Pass& pass);
+  void release_unused_claim(Pass& pass);
+  bool companion_enabled();
+  bool is_ai_prompt_group(const std::optional<std::string>& group_id);
+
+  TriggerEnvironment& environment_;
+  ExpansionStarter& starter_;
+  TriggerServices services_;
+  keyboard::ExpansionSlots& slots_;
+  std::function<MonitorSettings()> settings_;
+  std::atomic<std::uint64_t> ghost_generation_{0};
+};
+
+// The one-time-code trigger's marker, "mfa-" unless changed.
+std::string mfa_trigger_prefix();
+void set_mfa_trigger_prefix(std::string prefix);
+
+}  // namespace tavrelo::trigger

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+
+#include "cli/program_runner.h"
+
+// The main road from outside: snippets added with `tavrelo invoke`, typed with `tavrelo sim`.
+namespace tavrelo::testing {
+namespace {
+
+using nlohmann::json;
+
+class TypingSim : public ::testing::Test {
+ protected:
+  std::string invoke(const std::string& command, const json& args) {
+    const auto output = program_.run({"invoke", command, args.dump(), "--data-dir", data_.string()});
+    EXPECT_EQ(output.exit_code, 0) << command << ": " << output.err;
+    return output.out;
+  }
+
+  // Adds a snippet; `changes` are applied to the stored record afterwards.
+  void add_snippet(const std::string& keyword, const std::string& text,
+                   const json& changes = json::object()) {
+    json record = json::parse(invoke("add_snippet", {{"name", keyword},
+                                                     {"keyword", keyword},
+                                                     {"snippetText", text},
+                                                     {"description", ""},
+                                                     {"aiGenerated", false}}));
+    if (changes.empty()) return;
+    record.update(changes);
+    invoke("update_snippet_cmd", {{"snippet", record}});
+  }
+
+  std::string sim(const std::string& script) {
+    const auto output = program_.run({"sim", "--data-dir", data_.string()}, script);
+    EXPECT_EQ(output.exit_code, 0) << output.err;
+    return output.out;
+  }
+
+  ProgramRunner program_;
+  TempDir folder_;
+  std::filesystem::path data_ = folder_ / "Tavrelo";
+};
+
+TEST_F(TypingSim, TheKeywordIsReplacedWhereItWasTyped) {
+  add_snippet("sig", "Best regards");
+  EXPECT_EQ(sim("app notepad.exe\ntype Hi sig\n"), "Hi Best regards");
+  EXPECT_EQ(sim("app notepad.exe\ntype sig, bye\n"), "Best regards, bye");
+}
+
+TEST_F(TypingSim, CaseFollowsTheTypedKeywordForCaseInsensitiveSnippets) {
+  add_snippet("sig", "best regards", {{"case_sensitivity", "CaseInsensitive"}});
+  EXPECT_EQ(sim("app notepad.exe\ntype SIG Sig sIg\n"), "BEST REGARDS Best Regards best regards");
+}
+
+TEST_F(TypingSim, StrictKeywordsNeedABoundaryLooseOnesDoNot) {
+  add_snippet("sig", "S");
+  add_snippet("brb", "be right back", {{"matching_mode", "Loose"}});
+  EXPECT_EQ(sim("app notepad.exe\ntype desisig (sig xbrb\n"), "desisig (S xbe right back");
+}
+
+TEST_F(TypingSim, ApplicationListsAndDisabledSnippets) {
+  add_snippet("sig", "Best regards", {{"app_whitelist", "winword.exe"}});
+  add_snippet("adr", "Main Street 1", {{"app_blacklist", "notepad"}});
+  add_snippet("off", "never", {{"enabled", false}});
+  EXPECT_EQ(sim("app notepad.exe\ntype sig adr off\n"), "sig adr off");
+  EXPECT_EQ(sim("app winword.exe\ntype sig adr off\n"), "Best regards Main Street 1 off");
+}
+
+TEST_F(TypingSim, PasswordFieldsAndClicksAddNothing) {
+  add_snippet("sig", "Best regards");
+  EXPECT_EQ(sim("app notepad.exe\npassword on\ntype sig\n"), "sig");
+  EXPECT_EQ(sim("app notepad.exe\ntype si\nclick\ntype g\n"), "sig");
+}
+
+TEST_F(TypingSim, MultiLineAndCharactersBeyondTheBasicPlane) {
+  add_snippet("ml;", "Dear team,\nthanks \xF0\x9F\x98\x80");
+  EXPECT_EQ(sim("app notepad.exe\ntype x ml;\n"), "x Dear team,\nthanks \xF0\x9F\x98\x80");
+}
+
+TEST_F(TypingSim, ThePasteLeavesTheClipboardAsItWasWhenOutputToTheClipboardIsOff) {
+  add_snippet("sig", "Best regards");
+  invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
+  EXPECT_EQ(sim("app notepad.exe\nclip BEFORE\ntype sig \nwait 600\nkey ctrl+v\n"), "Best regards BEFORE");
+}
+
+TEST_F(TypingSim, TheExpandedTextStaysOnTheClipboardByDefault) {
+  add_snippet("sig", "Best regards");
+  EXPECT_EQ(sim("app notepad.exe\nclip BEFORE\ntype sig \nwait 600\nkey ctrl+v\n"),
+            "Best regards Best regards");
+}
+
+TEST_F(TypingSim, BuiltInPinAndPasswordTriggers) {
+  EXPECT_TRUE(std::regex_match(sim("app notepad.exe\ntype pin: !pin \n"), std::regex("pin: [0-9]{4}")));
+  EXPECT_TRUE(std::regex_match(sim("app notepad.exe\ntype !pin10\n"), std::regex("[0-9]{10}")));
+  const std::string password = sim("app notepad.exe\ntype !pwd12 \n");
+  EXPECT_EQ(password.size(), 12u) << password;
+}
+
+// Keys pressed while an expansion replaces text are held and replayed after it, so no keyword is
+// lost and no character lands inside an expansion.
+TEST_F(TypingSim, FiftyKeywordsTypedFifteenKeysASecondAllExpandInOrder) {
+  add_snippet("sig", "Best regards");
+  std::string typed;
+  std::string expected;
+  for (int i = 0; i < 50; ++i) {
+    typed += "sig ";
+    expected += "Best regards ";
+  }
+  EXPECT_EQ(sim("app notepad.exe\nspeed 66\ntype " + typed + "\n"), expected);
+}
+
+}  // namespace
+}  // namespace tavrelo::testing

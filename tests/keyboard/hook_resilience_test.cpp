@@ -1,0 +1,85 @@
+#include "keyboard/hook_resilience.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "keyboard/keyboard_fixture.h"
+
+namespace tavrelo::keyboard::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::HookKind;
+
+class HookResilienceTest : public KeyboardFixture {
+ protected:
+  void start_all() {
+    start();
+    resilience_ = std::make_unique<HookResilience>(platform_, *listener_, clock_);
+    resilience_->start();
+  }
+  void TearDown() override { resilience_.reset(); }
+
+  // Moves the manual clock on in half-second steps until `done` holds (at most `limit`).
+  template <typename Done>
+  bool advance_until(Done done, Clock::Duration limit) {
+    for (Clock::Duration passed{}; passed <= limit; passed += 500ms) {
+      if (done()) return true;
+      clock_->advance(500ms);
+      std::this_thread::sleep_for(25ms);
+    }
+    return done();
+  }
+
+  std::unique_ptr<HookResilience> resilience_;
+};
+
+TEST_F(HookResilienceTest, ALostKeyboardHookIsReinstalledAfterTwoFailedChecks) {
+  start_all();
+  start_app("notepad.exe");
+  ASSERT_TRUE(desktop_->drop_hook(HookKind::keyboard));
+  desktop_->type_text("lost");
+  EXPECT_EQ(buffer(), "");
+  EXPECT_TRUE(advance_until([&] { return desktop_->hook_count(HookKind::keyboard) == 1; }, 40s));
+  EXPECT_TRUE(advance_until([&] { return hook_globals().keyboard_hook.load() != 0; }, 5s));
+  desktop_->type_text("back");
+  EXPECT_EQ(buffer(), "back");
+}
+
+TEST_F(HookResilienceTest, AnUnlockRequestsRecoveryALockDoesNot) {
+  start_all();
+  advance_until([] { return false; }, 1s);  // the session listener is up
+  desktop_->emit_session_change(platform::session_reason::kLock);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(resilience_->recovery_in_progress());
+  const auto before = hook_globals().keyboard_hook.load();
+  desktop_->emit_session_change(platform::session_reason::kUnlock);
+  EXPECT_TRUE(advance_until([&] { return resilience_->recovery_in_progress(); }, 2s));
+  EXPECT_TRUE(advance_until(
+      [&] {
+        const auto hook = hook_globals().keyboard_hook.load();
+        return hook != 0 && hook != before;
+      },
+      10s));
+  EXPECT_TRUE(advance_until([&] { return !resilience_->recovery_in_progress(); }, 5s));
+}
+
+TEST_F(HookResilienceTest, TheListenerWatchdogReArmsAndRestartsOnlyWhileExpansionIsOn) {
+  start_all();
+  state_->listener_active->store(false);
+  state_->expander_enabled->store(false);
+  advance_until([] { return false; }, 20s);
+  EXPECT_FALSE(state_->listener_active->load());
+
+  state_->expander_enabled->store(true);
+  EXPECT_TRUE(advance_until([&] { return state_->listener_active->load(); }, 10s));
+
+  listener_->stop();
+  ASSERT_FALSE(state_->listener_running->load());
+  EXPECT_TRUE(advance_until([&] { return hook_globals().keyboard_hook.load() != 0; }, 10s));
+  EXPECT_TRUE(state_->listener_running->load());
+}
+
+}  // namespace
+}  // namespace tavrelo::keyboard::testing

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "keyboard/hook_messages.h"
+#include "keyboard/keyboard_fixture.h"
+
+namespace tavrelo::keyboard::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::HookKind;
+
+// Polls (real time) until `done` holds; the hook thread works on its own.
+template <typename Done>
+bool eventually(Done done) {
+  for (int i = 0; i < 400; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return done();
+}
+
+class HookThreadTest : public KeyboardFixture {
+ protected:
+  bool post(std::uint32_t message) {
+    const auto id = hook_globals().hook_thread_id.load();
+    return platform_->messaging().post_thread_message(id, platform::Message{message, 0, 0});
+  }
+};
+
+TEST_F(HookThreadTest, AFailedKeyboardHookEndsTheThreadAtOnce) {
+  desktop_->fail_hook_installs(HookKind::keyboard, 1);
+  start();
+  EXPECT_TRUE(eventually([&] { return !state_->listener_running->load(); }));
+  EXPECT_EQ(hook_globals().hook_thread_id.load(), 0u);
+  EXPECT_EQ(desktop_->hook_count(HookKind::keyboard), 0u);
+}
+
+TEST_F(HookThreadTest, WithoutAMouseHookTypingWorksButClicksKeepTheBuffer) {
+  desktop_->fail_hook_installs(HookKind::mouse, 1);
+  start();
+  start_app("notepad.exe");
+  EXPECT_EQ(hook_globals().mouse_hook.load(), 0u);
+  desktop_->type_text("abc");
+  desktop_->click();
+  EXPECT_EQ(buffer(), "abc");
+}
+
+TEST_F(HookThreadTest, HeartbeatsAndIdleWaitsAdvanceTheAliveCounter) {
+  start();
+  const auto before = hook_globals().alive_counter.load();
+  ASSERT_TRUE(post(kHookHeartbeat));
+  EXPECT_TRUE(eventually([&] { return hook_globals().alive_counter.load() == before + 1; }));
+  clock_->advance(30s);
+  EXPECT_TRUE(eventually([&] { return hook_globals().alive_counter.load() >= before + 2; }));
+}
+
+TEST_F(HookThreadTest, AReinstallThatFailsLeavesTheThreadRunningUntilItIsToldToQuit) {
+  start();
+  start_app("notepad.exe");
+  desktop_->fail_hook_installs(HookKind::keyboard, 1);
+  ASSERT_TRUE(post(kReinstallHooks));
+  clock_->advance(100ms);
+  EXPECT_TRUE(eventually([&] { return hook_globals().keyboard_hook.load() == 0; }));
+  EXPECT_TRUE(state_->listener_running->load());
+  desktop_->type_text("x");
+  EXPECT_EQ(buffer(), "");
+
+  listener_->stop();
+  EXPECT_FALSE(state_->listener_running->load());
+  EXPECT_EQ(hook_globals().hook_thread_id.load(), 0u);
+}
+
+TEST_F(HookThreadTest, AReinstallPutsBothHooksBackAndTypingGoesOn) {
+  start();
+  start_app("notepad.exe");
+  const auto old_hook = hook_globals().keyboard_hook.load();
+  ASSERT_TRUE(post(kReinstallHooks));
+  clock_->advance(100ms);
+  EXPECT_TRUE(eventually([&] {
+    const auto hook = hook_globals().keyboard_hook.load();
+    return hook != 0 && hook != old_hook;
+  }));
+  EXPECT_EQ(desktop_->hook_count(HookKind::keyboard), 1u);
+  EXPECT_EQ(desktop_->hook_count(HookKind::mouse), 1u);
+  desktop_->type_text("ok");
+  EXPECT_EQ(buffer(), "ok");
+}
+
+TEST_F(HookThreadTest, RestartingEndsTheOldThreadAndStartsANewOne) {
+  start();
+  const auto first = hook_globals().hook_thread_id.load();
+  listener_->restart_hooks();
+  EXPECT_TRUE(eventually([&] {
+    const auto id = hook_globals().hook_thread_id.load();
+    return id != 0 && id != first;
+  }));
+  EXPECT_EQ(desktop_->hook_count(HookKind::keyboard), 1u);
+}
+
+}  // namespace
+}  // namespace tavrelo::keyboard::testing

@@ -1,0 +1,175 @@
+#include "keyboard/key_processor.h"
+
+#include <gtest/gtest.h>
+
+#include "keyboard/keyboard_fixture.h"
+#include "keyboard/own_windows.h"
+
+namespace tavrelo::keyboard::testing {
+namespace {
+
+using platform::PasswordVerdict;
+using platform::sim::AppSetup;
+namespace vk = platform::vk;
+
+class KeyProcessorTest : public KeyboardFixture {};
+
+TEST_F(KeyProcessorTest, TypedCharactersFillTheBufferAndEachAdditionIsHandedOn) {
+  start();
+  const auto app = start_app("notepad.exe");
+  desktop_->type_text("abc");
+  EXPECT_EQ(buffer(), "abc");
+  EXPECT_EQ(snapshots(), (std::vector<std::string>{"a", "ab", "abc"}));
+  desktop_->press_key(vk::kBackspace);
+  EXPECT_EQ(buffer(), "ab");
+  EXPECT_EQ(snapshots().size(), 3u);  // Backspace hands nothing on
+  EXPECT_EQ(desktop_->app_text(app.window), "ab");
+  EXPECT_EQ(keystrokes(), 4);
+}
+
+TEST_F(KeyProcessorTest, ShiftTypesCapitalsWhileCtrlChordsEmptyTheBuffer) {
+  start();
+  start_app("notepad.exe");
+  desktop_->type_text("xA");
+  EXPECT_EQ(buffer(), "xA");
+  desktop_->press_chord(platform::sim::Chord{{vk::kControl}, vk::letter('A')});
+  EXPECT_EQ(buffer(), "");
+  EXPECT_EQ(snapshots().back(), "xA");
+}
+
+TEST_F(KeyProcessorTest, ADeadKeyCountsAsAKeystrokeButAddsNothing) {
+  start();
+  start_app("notepad.exe", [](AppSetup& s) { s.layout = platform::layout::kUnitedStatesInternational; });
+  desktop_->press_key(vk::kOemQuote);
+  EXPECT_EQ(keystrokes(), 1);
+  EXPECT_EQ(buffer(), "");
+  EXPECT_TRUE(snapshots().empty());
+}
+
+// What the focused field lets into the buffer; the keys always reach the application.
+TEST_F(KeyProcessorTest, PasswordFieldsOwnWindowsAndUndeterminedBrowsersAddNothing) {
+  struct Case {
+    const char* name;
+    const char* exe;
+    void (*tweak)(AppSetup&);
+    bool allow_secure_input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain field", "notepad.exe", nullptr, false, "abc"},
+      {"password field", "notepad.exe", [](AppSetup& s) { s.password = PasswordVerdict::password; }, false,
+       ""},
+      {"password field allowed", "notepad.exe", [](AppSetup& s) { s.password = PasswordVerdict::password; },
+       true, "abc"},
+      {"undetermined browser", "firefox.exe",
+       [](AppSetup& s) {
+         s.password = PasswordVerdict::undetermined;
+         s.focus_class.reset();
+       },
+       false, ""},
+      {"undetermined other app", "notepad.exe",
+       [](AppSetup& s) {
+         s.password = PasswordVerdict::undetermined;
+         s.focus_class.reset();
+       },
+       false, "abc"},
+      {"undetermined password edit", "notepad.exe",
+       [](AppSetup& s) {
+         s.password = PasswordVerdict::undetermined;
+         s.focus_class = u"EDIT";
+         s.password_style = true;
+       },
+       false, ""},
+      {"own window", "tavrelo.exe", [](AppSetup& s) { s.own_process = true; }, false, ""},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    allow_secure_input_ = c.allow_secure_input;
+    const auto app = start_app(c.exe, c.tweak);
+    desktop_->type_text("abc");
+    EXPECT_EQ(buffer(), c.expected);
+    EXPECT_EQ(desktop_->app_text(app.window), "abc");
+    (void)state_->typed_buffer->take();
+  }
+}
+
+TEST_F(KeyProcessorTest, SwitchingWindowsEmptiesTheBufferBeforeTheFirstKeyThere) {
+  start();
+  const auto first = start_app("notepad.exe");
+  desktop_->type_text("one");
+  start_app("wordpad.exe");
+  desktop_->type_text("x");
+  EXPECT_EQ(buffer(), "x");
+  desktop_->focus(first.window);
+  desktop_->type_text("y");
+  EXPECT_EQ(buffer(), "y");
+}
+
+TEST_F(KeyProcessorTest, AClickEmptiesTheBufferOnlyWhileExpansionIsOn) {
+  start();
+  start_app("notepad.exe");
+  desktop_->type_text("abc");
+  desktop_->click();
+  EXPECT_EQ(buffer(), "");
+  EXPECT_EQ(pointer_events(), 1);
+
+  desktop_->type_text("def");
+  state_->expander_enabled->store(false);
+  desktop_->click();
+  desktop_->type_text("g");
+  EXPECT_EQ(buffer(), "def");
+  EXPECT_EQ(pointer_events(), 1);
+}
+
+TEST_F(KeyProcessorTest, EnterKeepsADiscardedSentenceOfSixteenBytesWithASpace) {
+  start();
+  start_app("notepad.exe");
+  desktop_->type_text("  see you at the gym  ");
+  desktop_->press_key(vk::kEnter);
+  desktop_->type_text("short text");
+  desktop_->press_key(vk::kEnter);
+  desktop_->type_text("twentyoneletterswords");
+  desktop_->press_key(vk::kTab);
+  EXPECT_EQ(stored_texts(), (std::vector<std::string>{"see you at the gym"}));
+  EXPECT_EQ(buffer(), "");
+}
+
+TEST_F(KeyProcessorTest, EscapeRaisesTheAiCancelFlagAlsoWhileTheListenerIsDisarmed) {
+  start();
+  start_app("notepad.exe");
+  ai_injection_cancel().store(false);
+  state_->listener_active->store(false);
+  desktop_->press_key(vk::kEscape);
+  EXPECT_TRUE(ai_injection_cancel().load());
+  ai_injection_cancel().store(false);
+}
+
+TEST_F(KeyProcessorTest, KeysPressedDuringAnExpansionReachTheApplicationAfterItInOrder) {
+  start();
+  const auto app = start_app("notepad.exe");
+  desktop_->type_text("sig");
+  const auto typed_ahead = state_->typed_buffer->claim(last_snapshot());
+  ASSERT_TRUE(typed_ahead.has_value());
+  desktop_->type_text(" Ok");
+  EXPECT_EQ(desktop_->app_text(app.window), "sig");  // held back
+
+  platform_->injection().send_input(std::vector<platform::InputRecord>{
+      platform::InputRecord::key(vk::kBackspace, false), platform::InputRecord::key(vk::kBackspace, true)});
+  listener_->ensure_keyboard_listener("");
+  desktop_->settle();
+  EXPECT_EQ(desktop_->app_text(app.window), "si Ok");
+  EXPECT_EQ(buffer(), " Ok");
+  desktop_->type_text("!");
+  EXPECT_EQ(desktop_->app_text(app.window), "si Ok!");
+}
+
+TEST(TypedTextWorthKeeping, NeedsSixteenTrimmedBytesAndASpace) {
+  EXPECT_EQ(typed_text_worth_keeping(" hello there again \t"),
+            std::optional<std::string>("hello there again"));
+  EXPECT_EQ(typed_text_worth_keeping("   short text   "), std::nullopt);
+  EXPECT_EQ(typed_text_worth_keeping("twentyoneletterswords"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tavrelo::keyboard::testing

@@ -1,0 +1,167 @@
+#include "keyboard/typed_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include "utils/utf8.h"
+
+namespace tavrelo::keyboard {
+namespace {
+
+std::string repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(TypedBuffer, KeepsTheLastTwoHundredBytesCutAtCharacterBoundaries) {
+  struct Case {
+    std::string typed;
+    std::size_t min_bytes;
+    std::string expected_tail;
+  };
+  const Case cases[] = {
+      {repeat("a", 249) + "z", 200, repeat("a", 199) + "z"},
+      // Two-byte characters straddling the cut: 199 or 200 bytes, never half a character.
+      {"x" + repeat("\xC3\xA9", 120), 199, repeat("\xC3\xA9", 100)},
+      {repeat("\xC3\xA9", 120) + "x", 199, repeat("\xC3\xA9", 99) + "x"},
+  };
+  for (const Case& c : cases) {
+    TypedBuffer buffer;
+    buffer.append(c.typed);
+    const std::string text = buffer.text();
+    EXPECT_LE(text.size(), TypedBuffer::kMaxBytes);
+    EXPECT_GE(text.size(), c.min_bytes);
+    EXPECT_TRUE(utf8::is_valid(text));
+    EXPECT_EQ(text, c.expected_tail);
+  }
+}
+
+TEST(TypedBuffer, BackspaceRemovesOneWholeCharacterAndLeavesAnEmptyBufferEmpty) {
+  TypedBuffer buffer;
+  buffer.remove_last_char();
+  EXPECT_EQ(buffer.text(), "");
+  buffer.append("ab\xF0\x9F\x98\x80");  // U+1F600, four bytes
+  buffer.remove_last_char();
+  EXPECT_EQ(buffer.text(), "ab");
+}
+
+TEST(TypedBuffer, ClaimReturnsWhatWasTypedAfterTheSnapshotAndEmptiesTheBuffer) {
+  TypedBuffer buffer;
+  const BufferSnapshot at_match = buffer.append("Hi sig");
+  buffer.append(" ");
+  buffer.append("\xC3\xA9");
+  const auto typed_ahead = buffer.claim(at_match);
+  ASSERT_TRUE(typed_ahead.has_value());
+  EXPECT_EQ(*typed_ahead, " \xC3\xA9");
+  EXPECT_EQ(buffer.text(), "");
+  EXPECT_TRUE(buffer.holding());
+}
+
+TEST(TypedBuffer, AMatchIsStaleOnceTheBufferChangedOtherwiseThanByTyping) {
+  for (auto change :
+       {+[](TypedBuffer& b) { b.remove_last_char(); }, +[](TypedBuffer& b) { (void)b.take(); }}) {
+    TypedBuffer buffer;
+    const BufferSnapshot at_match = buffer.append("sig");
+    change(buffer);
+    EXPECT_FALSE(buffer.claim(at_match).has_value());
+    EXPECT_FALSE(buffer.holding());
+  }
+}
+
+HeldKey held_char(std::string text) {
+  HeldKey key;
+  key.vk = 'A';
+  key.effect.text = text;
+  key.replay = unicode_records(text);
+  return key;
+}
+
+TEST(TypedBuffer, HeldKeysReplayAfterTheRetypedCharactersOneStepAtATime) {
+  TypedBuffer buffer;
+  EXPECT_FALSE(buffer.hold(held_char("x")));  // nothing is held without a claim
+  const BufferSnapshot at_match = buffer.append("sig");
+  buffer.append(" ");
+  const auto typed_ahead = buffer.claim(at_match);
+  ASSERT_TRUE(buffer.hold(held_char("s")));
+  ASSERT_TRUE(buffer.hold(held_char("i")));
+
+  buffer.end_claim(*typed_ahead);
+  ASSERT_TRUE(buffer.begin_replay());
+  EXPECT_FALSE(buffer.begin_replay());  // one replayer at a time
+  std::string replayed;
+  while (auto step = buffer.next_replay_step()) {
+    ASSERT_EQ(step->records.size(), 2u);
+    ASSERT_TRUE(step->snapshot.has_value());
+    replayed = step->snapshot->text;
+  }
+  EXPECT_EQ(replayed, " si");
+  EXPECT_EQ(buffer.text(), " si");
+  // Until the three replayed key-downs have passed the hook, new keys are still held.
+  EXPECT_TRUE(buffer.holding());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(buffer.consume_replayed());
+  EXPECT_FALSE(buffer.consume_replayed());
+  EXPECT_FALSE(buffer.holding());
+}
+
+TEST(TypedBuffer, AReplayStopsWhenAReplayedKeyCompletesAnotherMatch) {
+  TypedBuffer buffer;
+  const auto first = buffer.claim(buffer.append("sig"));
+  for (const char* ch : {" ", "s", "i", "g", " ", "x"}) ASSERT_TRUE(buffer.hold(held_char(ch)));
+  buffer.end_claim(*first);
+  ASSERT_TRUE(buffer.begin_replay());
+  std::optional<BufferSnapshot> last;
+  while (auto step = buffer.next_replay_step()) {
+    last = step->snapshot;
+    if (last->text.ends_with("sig")) {
+      ASSERT_TRUE(buffer.claim(*last).has_value());
+    }
+  }
+  // " x" is still held for after the second expansion.
+  EXPECT_EQ(buffer.text(), "");
+  EXPECT_TRUE(buffer.holding());
+  buffer.end_claim("");
+  ASSERT_TRUE(buffer.begin_replay());
+  std::string rest;
+  while (auto step = buffer.next_replay_step()) rest = step->snapshot->text;
+  EXPECT_EQ(rest, " x");
+}
+
+TEST(TypedBuffer, HeldKeyUpsAreSwallowedWithTheirKeyDowns) {
+  TypedBuffer buffer;
+  (void)buffer.claim(buffer.append("a"));
+  ASSERT_TRUE(buffer.hold(held_char("b")));
+  EXPECT_TRUE(buffer.take_held_key_up('A'));
+  EXPECT_FALSE(buffer.take_held_key_up('A'));
+  EXPECT_FALSE(buffer.take_held_key_up('C'));
+}
+
+TEST(TypedBuffer, ReplayedResetKeysDiscardTheBufferForTheHistory) {
+  TypedBuffer buffer;
+  (void)buffer.claim(buffer.append("sig"));
+  HeldKey enter;
+  enter.vk = 13;
+  enter.effect.kind = KeyEffect::Kind::reset;
+  enter.replay = {platform::InputRecord::key(13, false), platform::InputRecord::key(13, true)};
+  ASSERT_TRUE(buffer.hold(held_char("hello")));
+  ASSERT_TRUE(buffer.hold(enter));
+  buffer.end_claim("");
+  ASSERT_TRUE(buffer.begin_replay());
+  ASSERT_TRUE(buffer.next_replay_step().has_value());
+  auto reset = buffer.next_replay_step();
+  ASSERT_TRUE(reset.has_value());
+  EXPECT_EQ(reset->discarded, std::optional<std::string>("hello"));
+  EXPECT_FALSE(reset->snapshot.has_value());
+  EXPECT_FALSE(buffer.next_replay_step().has_value());
+}
+
+TEST(UnicodeRecords, CharactersOutsideTheBasicPlaneGoAsSurrogatePairsHighFirst) {
+  const auto records = unicode_records("\xF0\x9F\x98\x80");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0], platform::InputRecord::unicode_unit(0xD83D, false));
+  EXPECT_EQ(records[1], platform::InputRecord::unicode_unit(0xD83D, true));
+  EXPECT_EQ(records[2], platform::InputRecord::unicode_unit(0xDE00, false));
+  EXPECT_EQ(records[3], platform::InputRecord::unicode_unit(0xDE00, true));
+}
+
+}  // namespace
+}  // namespace tavrelo::keyboard

@@ -1,0 +1,234 @@
+#include "trigger/typing_monitor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tavrelo::trigger {
+namespace {
+
+class FakeEnvironment : public TriggerEnvironment {
+ public:
+  services::TriggerSnapshotHandle trigger_snippets() override { return snapshot; }
+  std::optional<std::string> foreground_exe_name() override { return app; }
+  std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot&) override {
+    ++claims;
+    if (stale) return std::nullopt;
+    return typed_ahead;
+  }
+  void release_typed_buffer() override { ++releases; }
+  void set_listener_active(bool active) override { listener_active = active; }
+  void play_insert_sound() override { ++sounds; }
+  void sleep_ms(std::uint64_t ms) override { sleeps.push_back(ms); }
+
+  services::TriggerSnapshotHandle snapshot = std::make_shared<const services::TriggerSnapshot>();
+  std::optional<std::string> app = "notepad.exe";
+  bool stale = false;
+  std::string typed_ahead;
+  int claims = 0;
+  int releases = 0;
+  int sounds = 0;
+  bool listener_active = true;
+  std::vector<std::uint64_t> sleeps;
+};
+
+class FakeStarter : public ExpansionStarter {
+ public:
+  void start_secret(SecretExpansion expansion) override { secrets.push_back(std::move(expansion)); }
+  void start_substitution(SubstitutionRequest request) override {
+    substitutions.push_back(std::move(request));
+  }
+  void start_ai_prompt(snippets::Snippet snippet, bool, std::string) override {
+    ai_prompts.push_back(snippet.uuid);
+  }
+  void abandon() override { ++abandoned; }
+
+  std::vector<SecretExpansion> secrets;
+  std::vector<SubstitutionRequest> substitutions;
+  std::vector<std::string> ai_prompts;
+  int abandoned = 0;
+};
+
+snippets::SnippetSummary snippet(std::string uuid, std::string keyword) {
+  snippets::SnippetSummary s;
+  s.uuid = std::move(uuid);
+  s.keyword = std::move(keyword);
+  s.case_sensitivity = snippets::CaseSensitivity::CaseInsensitive;
+  return s;
+}
+
+class TypingMonitorTest : public ::testing::Test {
+ protected:
+  TypingMonitorTest() {
+    services_.fetch_snippet = [this](std::string_view uuid) -> Result<snippets::Snippet> {
+      if (uuid == "missing") return make_error("Query returned no rows");
+      snippets::Snippet full;
+      full.uuid = std::string(uuid);
+      return full;
+    };
+    services_.group_name = [this](std::string_view id) -> Result<std::optional<std::string>> {
+      const auto it = groups_.find(std::string(id));
+      return it == groups_.end() ? std::optional<std::string>() : std::optional<std::string>(it->second);
+    };
+    services_.read_preference = [this](std::string_view key) -> std::optional<std::string> {
+      const auto it = preferences_.find(std::string(key));
+      return it == preferences_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+  }
+
+  void set_snippets(std::vector<snippets::SnippetSummary> list) {
+    env_.snapshot =
+        std::make_shared<const services::TriggerSnapshot>(services::TriggerSnapshot{std::move(list), 0});
+  }
+
+  void type(std::string buffer) {
+    TypingMonitor monitor(env_, starter_, services_, slots_, [] { return MonitorSettings{}; });
+    monitor.process_typed_text(keyboard::BufferSnapshot{std::move(buffer), 0, 0});
+  }
+
+  FakeEnvironment env_;
+  FakeStarter starter_;
+  TriggerServices services_;
+  keyboard::ExpansionSlots slots_;
+  std::map<std::string, std::string> groups_;
+  std::map<std::string, std::string> preferences_;
+};
+
+TEST_F(TypingMonitorTest, ASnippetMatchDisarmsTakesASlotAndStartsItsSubstitution) {
+  set_snippets({snippet("u1", "sig")});
+  env_.typed_ahead = "x";
+  type("Hi Sig ");
+  ASSERT_EQ(starter_.substitutions.size(), 1u);
+  const SubstitutionRequest& request = starter_.substitutions[0];
+  EXPECT_EQ(request.snippet.uuid, "u1");
+  EXPECT_TRUE(request.trailing_space);
+  EXPECT_EQ(request.case_style, CaseStyle::TitleCase);
+  EXPECT_FALSE(request.is_manual);
+  EXPECT_EQ(request.typed_ahead, "x");
+  EXPECT_FALSE(env_.listener_active);
+  EXPECT_EQ(slots_.in_flight(), 1u);
+  EXPECT_EQ(env_.sounds, 1);
+  EXPECT_EQ(env_.sleeps, (std::vector<std::uint64_t>{20}));
+}
+
+TEST_F(TypingMonitorTest, BuiltInPasswordTriggersComeBeforeSnippets) {
+  set_snippets({snippet("u1", "pin")});
+  env_.typed_ahead = "ab";
+  type("!pin ");
+  ASSERT_EQ(starter_.secrets.size(), 1u);
+  EXPECT_EQ(starter_.secrets[0].secret.size(), 4u);
+  EXPECT_EQ(starter_.secrets[0].erase_count, 5u + 2u);  // keyword, space, typed ahead
+  EXPECT_TRUE(starter_.substitutions.empty());
+}
+
+TEST_F(TypingMonitorTest, AtCapacityAMatchWaitsOnceThenIsDroppedWithoutDisarming) {
+  set_snippets({snippet("u1", "sig")});
+  std::uint32_t seen = 0;
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(slots_.try_take(seen));
+  type("sig");
+  EXPECT_TRUE(starter_.substitutions.empty());
+  EXPECT_EQ(env_.sleeps, (std::vector<std::uint64_t>{20, 150}));
+  EXPECT_TRUE(env_.listener_active);
+  EXPECT_EQ(env_.claims, 1);    // the typed buffer was emptied
+  EXPECT_EQ(env_.releases, 1);  // and the held keys go on
+}
+
+TEST_F(TypingMonitorTest, AStaleMatchStartsNothingAndTakesNoSlot) {
+  set_snippets({snippet("u1", "sig")});
+  env_.stale = true;
+  type("sig");
+  EXPECT_TRUE(starter_.substitutions.empty());
+  EXPECT_EQ(slots_.in_flight(), 0u);
+  EXPECT_TRUE(env_.listener_active);
+}
+
+TEST_F(TypingMonitorTest, AiPromptSnippetsAreSkippedUnlessTheCompanionIsEnabled) {
+  auto ai = snippet("ai", "sig");
+  ai.group_id = "g1";
+  groups_["g1"] = "My AI Prompt group";
+  set_snippets({ai, snippet("plain", "sig")});
+  type("sig");
+  ASSERT_EQ(starter_.substitutions.size(), 1u);
+  EXPECT_EQ(starter_.substitutions[0].snippet.uuid, "plain");
+
+  preferences_["companion_enabled"] = "true";
+  type("sig");
+  EXPECT_EQ(starter_.ai_prompts, (std::vector<std::string>{"ai"}));
+}
+
+TEST_F(TypingMonitorTest, AllowAndDenyListsByApplication) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> allow;
+    std::optional<std::string> deny;
+    std::optional<std::string> app;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"no lists", std::nullopt, std::nullopt, "notepad.exe", true},
+      {"only separators", " , ,", std::nullopt, "notepad.exe", true},
+      {"allowed without .exe", "word.exe, NOTEPAD.EXE", std::nullopt, "notepad", true},
+      {"not allowed", "word.exe", std::nullopt, "notepad.exe", false},
+      {"no foreground name", "notepad.exe", std::nullopt, std::nullopt, false},
+      {"denied", std::nullopt, "Notepad", "notepad.exe", false},
+      {"deny list of others", std::nullopt, "word.exe", "notepad.exe", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = snippet("u1", "sig");
+    s.app_whitelist = c.allow;
+    s.app_blacklist = c.deny;
+    set_snippets({s});
+    env_.app = c.app;
+    starter_.substitutions.clear();
+    type("sig");
+    EXPECT_EQ(starter_.substitutions.size(), c.fires ? 1u : 0u);
+  }
+}
+
+TEST_F(TypingMonitorTest, ASnippetThatCannotBeLoadedGivesItsSlotBack) {
+  set_snippets({snippet("missing", "sig")});
+  type("sig");
+  EXPECT_EQ(starter_.abandoned, 1);
+  EXPECT_TRUE(starter_.substitutions.empty());
+}
+
+TEST_F(TypingMonitorTest, OneTimeCodesTryTheLastMarkerFirstAndThePrefixedAliasSecond) {
+  std::vector<std::string> asked;
+  services_.generate_mfa_code_for_alias = [&](std::string_view alias) -> Result<std::string> {
+    asked.emplace_back(alias);
+    if (alias == "mfa-GitHub") return std::string("123456");
+    return make_error("No MFA account with alias '" + std::string(alias) + "'");
+  };
+  type("mfa-x MFA-GitHub ");
+  EXPECT_EQ(asked, (std::vector<std::string>{"GitHub", "mfa-GitHub"}));
+  ASSERT_EQ(starter_.secrets.size(), 1u);
+  EXPECT_EQ(starter_.secrets[0].secret, "123456");
+  EXPECT_EQ(starter_.secrets[0].erase_count, 11u);  // "mfa-GitHub" and the space
+}
+
+TEST_F(TypingMonitorTest, ALockedVaultLetsTheSnippetsBeTested) {
+  services_.generate_mfa_code_for_alias = [](std::string_view) -> Result<std::string> {
+    return make_error("Vault is locked");
+  };
+  set_snippets({snippet("u1", "hub")});
+  type("mfa-hub");
+  EXPECT_TRUE(starter_.secrets.empty());
+  EXPECT_EQ(starter_.substitutions.size(), 1u);
+}
+
+TEST_F(TypingMonitorTest, WithoutAMatchAGhostSuggestionIsAskedForOnlyOnceTheWindowsRun) {
+  set_snippets({snippet("u1", "sig")});
+  type("hello");
+  std::vector<std::pair<std::string, std::uint64_t>> asked;
+  services_.start_ghost_suggestion = [&](std::string buffer, std::uint64_t generation) {
+    asked.emplace_back(std::move(buffer), generation);
+  };
+  type("hello");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, "hello");
+  EXPECT_EQ(asked[0].second, 1u);
+}
+
+}  // namespace
+}  // namespace tavrelo::trigger
