@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "variable/template/secure_choice.h"
+#include "utils/secure_choice.h"
 
 namespace tavrelo::mfa {
 
@@ -29,7 +29,7 @@ Result<std::string> random_password(const PasswordGeneratorOptions& options) {
   if (options.numbers) groups.emplace_back("23456789");
   if (options.symbols) groups.emplace_back("!@#$%^&*()_+-=[]{}|;:,.<>?");
   if (groups.empty()) return make_error("At least one password character group must be enabled");
-  variable::SecureChoice choice;
+  SecureChoice choice;
   std::string out;
   std::string pool;
   for (std::string_view group : groups) {
@@ -47,7 +47,7 @@ Result<std::string> passphrase(const PasswordGeneratorOptions& options) {
   const std::string separator = options.separator.value_or("-");
   if (separator != "-" && separator != "." && separator != "_")
     return make_error("Passphrase separator must be '-', '.' or '_'");
-  variable::SecureChoice choice;
+  SecureChoice choice;
   std::string out;
   for (std::int64_t i = 0; i < w; ++i) {
     if (i > 0) out += separator;
@@ -59,7 +59,7 @@ Result<std::string> passphrase(const PasswordGeneratorOptions& options) {
 Result<std::string> pin(const PasswordGeneratorOptions& options) {
   const std::int64_t n = options.length.value_or(6);
   if (n < 4 || n > 12) return make_error("PIN length must be between 4 and 12");
-  variable::SecureChoice choice;
+  SecureChoice choice;
   std::string out;
   for (std::int64_t i = 0; i < n; ++i) out += static_cast<char>('0' + choice.index_below(10));
   return out;

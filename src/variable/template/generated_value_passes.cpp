@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "mfa/password_generator.h"
+#include "utils/secure_choice.h"
 #include "variable/input/literal_hash.h"
-#include "variable/template/password_generator.h"
-#include "variable/template/secure_choice.h"
 #include "variable/template/template_passes.h"
 #include "variable/template/template_patterns.h"
 #include "variable/template/text_edit.h"
@@ -35,9 +35,9 @@ void insert_passwords(std::string& text) {
     found.push_back({std::string(match.text()),
                      match.group(1) ? std::optional<std::string>(*match.group(1)) : std::nullopt});
   for (const Found& each : found) {
-    RandomPasswordOptions options;
-    options.length = password_length(each.digits);
-    auto password = generate_random_password(options);
+    mfa::PasswordGeneratorOptions options;
+    options.length = static_cast<std::int64_t>(password_length(each.digits));
+    auto password = mfa::generate_password(options);
     // Symbols may spell "#{"; escaped, a password can never open a variable for later passes.
     if (password) replace_every(text, each.variable, escape_outside_value(*password));
   }

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tavrelo::variable {
+namespace tavrelo {
 
 // Uniform choices from the operating system's secure generator, drawn in blocks so that a long
 // password costs one read, not one per character.
@@ -20,4 +20,4 @@ class SecureChoice {
   std::size_t used_ = block_.size();
 };
 
-}  // namespace tavrelo::variable
+}  // namespace tavrelo

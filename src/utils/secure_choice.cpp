@@ -1,10 +1,10 @@
-#include "variable/template/secure_choice.h"
+#include "utils/secure_choice.h"
 
 #include <cstring>
 
 #include "utils/random.h"
 
-namespace tavrelo::variable {
+namespace tavrelo {
 
 std::uint32_t SecureChoice::next_word() {
   if (used_ + sizeof(std::uint32_t) > block_.size()) {
@@ -27,4 +27,4 @@ std::size_t SecureChoice::index_below(std::size_t count) {
   }
 }
 
-}  // namespace tavrelo::variable
+}  // namespace tavrelo
