@@ -11,18 +11,14 @@
 #include "host/labels.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
+#include "queued_events.h"
 #include "support/temp_dir.h"
 #include "utils/runtime.h"
 
 namespace tavrelo::host {
 namespace {
 
-std::vector<PageEvent> drain(EventSubscription& subscription) {
-  ManualClock clock;
-  std::vector<PageEvent> events;
-  while (auto event = subscription.next(clock, Clock::Duration::zero())) events.push_back(*event);
-  return events;
-}
+using testing::drain;
 
 // A host on a sim desktop and a manual clock, with an empty command registry.
 class HostOnSimDesktop : public ::testing::Test {
