@@ -14,7 +14,7 @@
 #include "commands/router.h"
 #include "services/snippets/snippet_hooks.h"
 #include "snippet_engine/types/snippet.h"
-#include "support/temp_dir.h"
+#include "support/commands_on_storage.h"
 #include "utils/clock.h"
 #include "utils/json.h"
 #include "utils/runtime.h"
@@ -57,7 +57,7 @@ class RecordingHost : public services::EventSink, public services::FolderOpener 
 
 // A started database in a temporary data folder, a manual clock, a recording host and the
 // snippet commands behind a router.
-class SnippetTest : public ::testing::Test {
+class SnippetTest : public tavrelo::testing::CommandsOnStorageTest {
  protected:
   SnippetTest();
   ~SnippetTest() override;
@@ -65,8 +65,8 @@ class SnippetTest : public ::testing::Test {
   void start();
   std::filesystem::path attachments() const { return data_dir_ / "attachments"; }
 
-  Result<Json> call(const std::string& command, Json args = Json::object());
-  Json ok(const std::string& command, Json args = Json::object());
+  using CommandsOnStorageTest::call;
+  using CommandsOnStorageTest::ok;
   Result<Json> call(const std::string& command, commands::Bytes body);
   Json ok(const std::string& command, commands::Bytes body);
 
@@ -80,12 +80,7 @@ class SnippetTest : public ::testing::Test {
   static std::vector<std::string> event_names(const RecordingHost& host);
   static const std::vector<std::string>& change_events();
 
-  tavrelo::testing::TempDir temp_;
-  std::filesystem::path data_dir_ = temp_ / "data";
-  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
   std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
-  runtime::Runtime runtime_{2, 2};
-  std::unique_ptr<commands::Router> router_;
 };
 
 }  // namespace tavrelo::snippets::testing
