@@ -11,6 +11,7 @@
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "database/test_protector.h"
+#include "support/shared_sql.h"
 
 namespace tavrelo::clipboard::testing {
 
@@ -92,9 +93,7 @@ std::int64_t HistoryTest::count(std::string_view sql) {
 }
 
 void HistoryTest::exec(std::string_view sql) {
-  auto outcome = database::shared_connection().with_connection(
-      [sql](database::Connection& connection) { return connection.execute(sql); });
-  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+  tavrelo::testing::execute_shared_sql(sql);
 }
 
 void HistoryTest::set_preference(std::string_view key, std::string_view value) {
