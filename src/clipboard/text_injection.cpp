@@ -111,17 +111,11 @@ void inject_html(InjectionContext& context, std::string_view html) {
 
   ScopedCaptureFlag active(injection_active());
   const SavedClipboard saved = save_text_and_image(context.clipboard);
-  {
-    auto session = context.clipboard.open(0);
-    if (!session.ok()) {
-      log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: OpenClipboard failed");
-      return;
-    }
-    platform::Bytes data(payload.begin(), payload.end());
-    data.push_back(0);
-    (void)(*session)->empty();
-    (void)(*session)->set(*format, std::move(data));
-    (*session)->close();
+  platform::Bytes data(payload.begin(), payload.end());
+  data.push_back(0);
+  if (!put_only_format(context.clipboard, *format, std::move(data))) {
+    log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: OpenClipboard failed");
+    return;
   }
   paste_and_restore(context, saved, milliseconds(10), milliseconds(2));
 }
