@@ -15,35 +15,6 @@
 
 namespace tavrelo::clipboard::testing {
 
-void RecordedEvents::record(std::string_view name, const Json& payload) {
-  std::lock_guard guard(mutex_);
-  events_.emplace_back(std::string(name), payload);
-}
-
-std::vector<std::string> RecordedEvents::names() const {
-  std::lock_guard guard(mutex_);
-  std::vector<std::string> out;
-  for (const auto& [name, payload] : events_) out.push_back(name);
-  return out;
-}
-
-std::vector<Json> RecordedEvents::payloads_of(std::string_view name) const {
-  std::lock_guard guard(mutex_);
-  std::vector<Json> out;
-  for (const auto& [event, payload] : events_)
-    if (event == name) out.push_back(payload);
-  return out;
-}
-
-std::size_t RecordedEvents::count(std::string_view name) const {
-  return payloads_of(name).size();
-}
-
-void RecordedEvents::clear() {
-  std::lock_guard guard(mutex_);
-  events_.clear();
-}
-
 void HistoryTest::SetUp() {
   clock_ = std::make_shared<ManualClock>();
   set_process_clock(clock_);

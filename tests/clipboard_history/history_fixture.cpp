@@ -20,12 +20,6 @@ void forget_history_caches() {
 
 }  // namespace
 
-std::vector<std::string> RecordedEvents::names() const {
-  std::vector<std::string> names;
-  for (const auto& [name, payload] : all()) names.push_back(name);
-  return names;
-}
-
 HistoryTest::HistoryTest() : CommandsOnStorageTest(commands::register_clipboard_history_commands) {
   database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
   auto events = events_;

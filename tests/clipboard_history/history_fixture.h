@@ -14,31 +14,12 @@
 
 #include "clipboard/history_entry.h"
 #include "support/commands_on_storage.h"
+#include "support/recorded_events.h"
 #include "utils/json.h"
 
 namespace tavrelo::clipboard::testing {
 
-// Events to every window, as the host would receive them.
-class RecordedEvents {
- public:
-  void record(std::string_view event, const Json& payload) {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), payload);
-  }
-  std::vector<std::pair<std::string, Json>> all() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-  std::vector<std::string> names() const;
-  void clear() {
-    std::lock_guard lock(mutex_);
-    events_.clear();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, Json>> events_;
-};
+using tavrelo::testing::RecordedEvents;
 
 // One history row as a test writes it.
 struct Row {
