@@ -15,6 +15,7 @@
 #include "services/snippets/snippet_hooks.h"
 #include "snippet_engine/types/snippet.h"
 #include "support/commands_on_storage.h"
+#include "support/recorded_events.h"
 #include "utils/clock.h"
 #include "utils/json.h"
 #include "utils/runtime.h"
@@ -24,34 +25,28 @@ namespace tavrelo::snippets::testing {
 // Events, opener requests and shortcut re-registrations, as the host would receive them.
 class RecordingHost : public services::EventSink, public services::FolderOpener {
  public:
-  void emit_all(std::string_view event, const Json& payload) override {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), payload);
-  }
+  void emit_all(std::string_view event, const Json& payload) override { events_.record(event, payload); }
   Status open_folder(const std::filesystem::path& folder) override {
     std::lock_guard lock(mutex_);
     opened_.push_back(folder);
     return {};
   }
-  std::vector<std::pair<std::string, Json>> events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
+  std::vector<std::pair<std::string, Json>> events() const { return events_.all(); }
   std::vector<std::filesystem::path> opened() const {
     std::lock_guard lock(mutex_);
     return opened_;
   }
   void clear() {
-    std::lock_guard lock(mutex_);
     events_.clear();
+    std::lock_guard lock(mutex_);
     opened_.clear();
   }
   int reregistrations = 0;
   std::vector<std::string> forgotten_embeddings;
 
  private:
+  tavrelo::testing::RecordedEvents events_;
   mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, Json>> events_;
   std::vector<std::filesystem::path> opened_;
 };
 
