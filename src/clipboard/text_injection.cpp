@@ -5,6 +5,7 @@
 #include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_payloads.h"
 #include "clipboard/key_operations.h"
+#include "clipboard/paste_and_restore.h"
 #include "clipboard/saved_clipboard.h"
 #include "platform/clipboard_access.h"
 #include "utils/log.h"
@@ -109,29 +110,14 @@ void inject_html(InjectionContext& context, std::string_view html) {
   const std::string payload = build_cf_html(fragment);
 
   ScopedCaptureFlag active(injection_active());
-  KeySender& keys = context.keys;
   const SavedClipboard saved = save_text_and_image(context.clipboard);
-  {
-    auto session = context.clipboard.open(0);
-    if (!session.ok()) {
-      log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: OpenClipboard failed");
-      return;
-    }
-    platform::Bytes data(payload.begin(), payload.end());
-    data.push_back(0);
-    (void)(*session)->empty();
-    (void)(*session)->set(*format, std::move(data));
-    (*session)->close();
+  platform::Bytes data(payload.begin(), payload.end());
+  data.push_back(0);
+  if (!put_only_format(context.clipboard, *format, std::move(data))) {
+    log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: OpenClipboard failed");
+    return;
   }
-  note_own_write(context.clipboard);
-
-  keys.wait(milliseconds(10));
-  const auto released = keys.release_held_modifiers();
-  keys.send_paste_keys(milliseconds(2));
-  keys.press_keys_down(released);
-
-  keys.wait(context.restore_delay());
-  restore_image_or_text(context.clipboard, keys, saved);
+  paste_and_restore(context, saved, milliseconds(10), milliseconds(2));
 }
 
 void inject_text_with_caret(InjectionContext& context, std::string_view text, std::int32_t offset) {

@@ -2,11 +2,11 @@
 
 #include "clipboard/history_events.h"
 #include "commands/clipboard_history_commands.h"
-#include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "database/test_protector.h"
+#include "support/shared_sql.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::clipboard::testing {
@@ -20,32 +20,18 @@ void forget_history_caches() {
 
 }  // namespace
 
-std::vector<std::string> RecordedEvents::names() const {
-  std::vector<std::string> names;
-  for (const auto& [name, payload] : all()) names.push_back(name);
-  return names;
-}
-
-HistoryTest::HistoryTest() {
-  set_process_clock(clock_);
+HistoryTest::HistoryTest() : CommandsOnStorageTest(commands::register_clipboard_history_commands) {
   database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
   auto events = events_;
   set_clipboard_event_sink(
       [events](std::string_view event, const Json& payload) { events->record(event, payload); });
-  auto registry = std::make_shared<commands::CommandRegistry>();
-  commands::register_clipboard_history_commands(*registry);
-  router_ = std::make_unique<commands::Router>(std::move(registry), runtime_);
 }
 
 HistoryTest::~HistoryTest() {
   runtime_.wait_idle();
   forget_history_caches();
-  database::shared_connection().clear();
-  database::record_database_path(std::nullopt);
-  database::load_blurred_items();
   database::set_secret_protector(nullptr);
   set_clipboard_event_sink(nullptr);
-  set_process_clock(std::make_shared<RealClock>());
 }
 
 void HistoryTest::SetUp() {
@@ -92,35 +78,12 @@ std::int64_t HistoryTest::add(Row row) {
   return id.ok() ? *id : -1;
 }
 
-Result<Json> HistoryTest::call(const std::string& command, Json args) {
-  return router_->invoke_and_wait({"main", command, std::move(args)});
-}
-
-Json HistoryTest::ok(const std::string& command, Json args) {
-  auto result = call(command, std::move(args));
-  EXPECT_TRUE(result.ok()) << command << ": " << (result.ok() ? "" : result.error_text());
-  return result.ok() ? *result : Json();
-}
-
 void HistoryTest::exec(std::string_view sql) {
-  auto done = database::shared_connection().with_connection(
-      [sql](database::Connection& c) { return c.execute(sql); });
-  ASSERT_TRUE(done.ok()) << done.error_text();
+  tavrelo::testing::execute_shared_sql(sql);
 }
 
 std::vector<std::string> HistoryTest::column(std::string_view sql) {
-  auto rows = database::shared_connection().with_connection(
-      [sql](database::Connection& connection) -> Result<std::vector<std::string>> {
-        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
-        std::vector<std::string> values;
-        for (;;) {
-          TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
-          if (!has_row) return values;
-          values.push_back(statement.column_text(0));
-        }
-      });
-  EXPECT_TRUE(rows.ok()) << rows.error_text();
-  return rows.ok() ? *rows : std::vector<std::string>{};
+  return tavrelo::testing::first_column_texts(sql);
 }
 
 std::int64_t HistoryTest::count(std::string_view sql) {
