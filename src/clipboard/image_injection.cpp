@@ -2,6 +2,7 @@
 
 #include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_payloads.h"
+#include "clipboard/paste_and_restore.h"
 #include "clipboard/saved_clipboard.h"
 #include "clipboard/temp_files.h"
 #include "clipboard/text_injection.h"
@@ -86,7 +87,6 @@ void inject_file(InjectionContext& context, std::string_view path) {
   }
   platform::Bytes drop = build_file_drop(platform::utf8_to_utf16(path_text));
   ScopedCaptureFlag active(injection_active());
-  KeySender& keys = context.keys;
   const SavedClipboard saved = save_text_and_image(context.clipboard);
   {
     auto session = context.clipboard.open(0);
@@ -98,13 +98,7 @@ void inject_file(InjectionContext& context, std::string_view path) {
     (void)(*session)->set(platform::clipboard_format::kFileDrop, std::move(drop));
     (*session)->close();
   }
-  note_own_write(context.clipboard);
-  keys.wait(milliseconds(50));
-  const auto released = keys.release_held_modifiers();
-  keys.send_paste_keys(milliseconds(5));
-  keys.press_keys_down(released);
-  keys.wait(context.restore_delay());
-  restore_image_or_text(context.clipboard, keys, saved);
+  paste_and_restore(context, saved, milliseconds(50), milliseconds(5));
 }
 
 void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::optional<std::string>& text,

@@ -5,6 +5,7 @@
 #include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_payloads.h"
 #include "clipboard/key_operations.h"
+#include "clipboard/paste_and_restore.h"
 #include "clipboard/saved_clipboard.h"
 #include "platform/clipboard_access.h"
 #include "utils/log.h"
@@ -109,7 +110,6 @@ void inject_html(InjectionContext& context, std::string_view html) {
   const std::string payload = build_cf_html(fragment);
 
   ScopedCaptureFlag active(injection_active());
-  KeySender& keys = context.keys;
   const SavedClipboard saved = save_text_and_image(context.clipboard);
   {
     auto session = context.clipboard.open(0);
@@ -123,15 +123,7 @@ void inject_html(InjectionContext& context, std::string_view html) {
     (void)(*session)->set(*format, std::move(data));
     (*session)->close();
   }
-  note_own_write(context.clipboard);
-
-  keys.wait(milliseconds(10));
-  const auto released = keys.release_held_modifiers();
-  keys.send_paste_keys(milliseconds(2));
-  keys.press_keys_down(released);
-
-  keys.wait(context.restore_delay());
-  restore_image_or_text(context.clipboard, keys, saved);
+  paste_and_restore(context, saved, milliseconds(10), milliseconds(2));
 }
 
 void inject_text_with_caret(InjectionContext& context, std::string_view text, std::int32_t offset) {

@@ -1,18 +1,14 @@
 #include "clipboard/monitor_fixture.h"
 
 #include "clipboard/capture_flags.h"
+#include "support/sim_platform.h"
 
 namespace tavrelo::clipboard::testing {
 
 void MonitorTest::SetUp() {
   HistoryTest::SetUp();
-  platform::PlatformOptions options;
-  options.data_dir = temp_ / "data";
-  options.profile_root = temp_ / "profile";
-  options.clock = clock_;
-  auto created = platform::make_platform("sim", std::move(options));
-  ASSERT_TRUE(created.ok()) << created.error_text();
-  platform_ = std::move(created).value();
+  platform_ = tavrelo::testing::make_sim_platform(temp_, clock_);
+  ASSERT_TRUE(platform_);
   desktop_ = platform_->sim();
   forget_own_clipboard_writes();
   monitor_ = std::make_unique<ClipboardMonitor>(*platform_, *clock_);

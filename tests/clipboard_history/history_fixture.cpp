@@ -7,6 +7,7 @@
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "database/test_protector.h"
+#include "support/shared_sql.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::clipboard::testing {
@@ -103,24 +104,11 @@ Json HistoryTest::ok(const std::string& command, Json args) {
 }
 
 void HistoryTest::exec(std::string_view sql) {
-  auto done = database::shared_connection().with_connection(
-      [sql](database::Connection& c) { return c.execute(sql); });
-  ASSERT_TRUE(done.ok()) << done.error_text();
+  tavrelo::testing::execute_shared_sql(sql);
 }
 
 std::vector<std::string> HistoryTest::column(std::string_view sql) {
-  auto rows = database::shared_connection().with_connection(
-      [sql](database::Connection& connection) -> Result<std::vector<std::string>> {
-        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
-        std::vector<std::string> values;
-        for (;;) {
-          TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
-          if (!has_row) return values;
-          values.push_back(statement.column_text(0));
-        }
-      });
-  EXPECT_TRUE(rows.ok()) << rows.error_text();
-  return rows.ok() ? *rows : std::vector<std::string>{};
+  return tavrelo::testing::first_column_texts(sql);
 }
 
 std::int64_t HistoryTest::count(std::string_view sql) {

@@ -5,6 +5,7 @@
 #include "database/runtime_settings.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
+#include "support/shared_sql.h"
 
 namespace tavrelo::database::testing {
 
@@ -28,24 +29,11 @@ StorageInitReport StorageTest::start(const StorageStartupSteps& steps) {
 }
 
 void StorageTest::exec(std::string_view sql) {
-  auto outcome = shared_connection().with_connection([sql](Connection& connection) { return connection.execute(sql); });
-  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+  tavrelo::testing::execute_shared_sql(sql);
 }
 
 std::vector<std::string> StorageTest::texts(std::string_view sql, std::initializer_list<std::string_view> bound) {
-  auto rows = shared_connection().with_connection([&](Connection& connection) -> Result<std::vector<std::string>> {
-    TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
-    int index = 1;
-    for (auto value : bound) TAVRELO_TRY(statement.bind_text(index++, value));
-    std::vector<std::string> values;
-    for (;;) {
-      TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
-      if (!has_row) return values;
-      values.push_back(statement.column_text(0));
-    }
-  });
-  EXPECT_TRUE(rows.ok()) << rows.error_text();
-  return rows.ok() ? *rows : std::vector<std::string>{};
+  return tavrelo::testing::first_column_texts(sql, bound);
 }
 
 std::int64_t StorageTest::count(std::string_view sql) {

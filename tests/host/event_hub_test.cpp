@@ -5,18 +5,14 @@
 #include <chrono>
 #include <thread>
 
+#include "queued_events.h"
+
 namespace tavrelo::host {
 namespace {
 
 using std::chrono::milliseconds;
 
-// Takes what is queued now without waiting.
-std::vector<PageEvent> drain(EventSubscription& subscription) {
-  ManualClock clock;
-  std::vector<PageEvent> events;
-  while (auto event = subscription.next(clock, Clock::Duration::zero())) events.push_back(*event);
-  return events;
-}
+using testing::drain;
 
 TEST(EventHub, EmitToReachesOnlyThatWindowAndEmitAllReachesEveryWindow) {
   EventHub hub;

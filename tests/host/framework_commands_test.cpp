@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "host/event_hub.h"
+#include "queued_events.h"
 
 namespace tavrelo::host {
 namespace {
 
-std::vector<PageEvent> drain(EventSubscription& subscription) {
-  ManualClock clock;
-  std::vector<PageEvent> events;
-  while (auto event = subscription.next(clock, Clock::Duration::zero())) events.push_back(*event);
-  return events;
-}
+using testing::drain;
 
 class EventCommands : public ::testing::Test {
  protected:

@@ -11,30 +11,22 @@
 #include "host/labels.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
+#include "queued_events.h"
+#include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "utils/runtime.h"
 
 namespace tavrelo::host {
 namespace {
 
-std::vector<PageEvent> drain(EventSubscription& subscription) {
-  ManualClock clock;
-  std::vector<PageEvent> events;
-  while (auto event = subscription.next(clock, Clock::Duration::zero())) events.push_back(*event);
-  return events;
-}
+using testing::drain;
 
 // A host on a sim desktop and a manual clock, with an empty command registry.
 class HostOnSimDesktop : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlatformOptions platform_options;
-    platform_options.data_dir = temp_ / "data";
-    platform_options.profile_root = temp_ / "profile";
-    platform_options.clock = clock_;
-    auto platform = platform::make_platform("sim", std::move(platform_options));
-    ASSERT_TRUE(platform.ok()) << platform.error_text();
-    platform_ = std::move(platform).value();
+    platform_ = tavrelo::testing::make_sim_platform(temp_, clock_);
+    ASSERT_TRUE(platform_);
     router_ = std::make_unique<commands::Router>(std::make_shared<commands::CommandRegistry>(), runtime_);
   }
 

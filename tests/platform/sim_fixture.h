@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "utils/clock.h"
 
@@ -19,13 +20,7 @@ class SimFixture : public ::testing::Test {
   // A new desktop on the same folders, as after a restart.
   void recreate() {
     platform_.reset();
-    PlatformOptions options;
-    options.data_dir = temp_ / "data";
-    options.profile_root = temp_ / "profile";
-    options.clock = clock_;
-    auto created = make_platform("sim", std::move(options));
-    EXPECT_TRUE(created.ok()) << (created.ok() ? "" : created.error_text());
-    platform_ = std::move(created).value();
+    platform_ = tavrelo::testing::make_sim_platform(temp_, clock_);
     desktop_ = platform_->sim();
   }
 

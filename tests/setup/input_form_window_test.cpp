@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
-#include "sim_platform.h"
+#include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "variable/input/session_json.h"
 
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 class InputFormWindowTest : public ::testing::Test {
  protected:
   InputFormWindowTest() {
-    platform_ = testing::make_sim_platform(temp_, real_clock_);
+    platform_ = tavrelo::testing::make_sim_platform(temp_, real_clock_);
     desktop_ = platform_->sim();
     form_ = std::make_unique<InputFormWindow>(windows_, events_, main_, *platform_, runtime_, real_clock_,
                                               sessions_);

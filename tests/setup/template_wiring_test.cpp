@@ -11,8 +11,8 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/snippets/snippet_store.h"
-#include "sim_platform.h"
 #include "snippet_engine/types/snippet.h"
+#include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "variable/template/evaluator.h"
 #include "variable/template/template_services.h"
@@ -24,7 +24,7 @@ namespace {
 class TemplateWiringTest : public ::testing::Test {
  protected:
   TemplateWiringTest() {
-    platform_ = testing::make_sim_platform(temp_, process_clock_handle());
+    platform_ = tavrelo::testing::make_sim_platform(temp_, process_clock_handle());
     desktop_ = platform_->sim();
     install_template_services(platform_);
   }

@@ -9,6 +9,7 @@
 #include "services/files/guarded_opener.h"
 #include "services/files/temp_file_opener.h"
 #include "snippet_fixture.h"
+#include "support/sim_platform.h"
 
 namespace tavrelo::snippets::testing {
 namespace {
@@ -39,9 +40,8 @@ class FileCommandsTest : public SnippetTest {
  protected:
   void SetUp() override {
     start();
-    auto made = platform::make_platform("sim", {data_dir_, temp_ / "profile", clock_});
-    ASSERT_TRUE(made.ok()) << made.error_text();
-    desktop_ = std::shared_ptr<platform::Platform>(std::move(made).value());
+    desktop_ = tavrelo::testing::make_sim_platform(temp_, clock_);
+    ASSERT_TRUE(desktop_);
     files::set_desktop_files({std::shared_ptr<platform::Opener>(desktop_, &desktop_->opener()),
                               std::shared_ptr<platform::KnownFolders>(desktop_, &desktop_->known_folders())});
     temp_dir_ = *desktop_->known_folders().temp_folder();

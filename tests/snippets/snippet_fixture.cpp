@@ -13,6 +13,7 @@
 #include "services/snippets/snippet_list_caches.h"
 #include "services/snippets/snippet_store.h"
 #include "services/snippets/trigger_snapshot.h"
+#include "support/shared_sql.h"
 
 namespace tavrelo::snippets::testing {
 
@@ -92,25 +93,13 @@ Snippet SnippetTest::stored(std::string keyword, std::string text, bool enabled)
 }
 
 void SnippetTest::exec(std::string_view sql) {
-  auto outcome = database::shared_connection().with_connection(
-      [sql](database::Connection& connection) { return connection.execute(sql); });
-  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+  tavrelo::testing::execute_shared_sql(sql);
 }
 
 std::vector<std::string> SnippetTest::column(std::string_view sql, std::string_view bound) {
-  auto rows = database::shared_connection().with_connection(
-      [&](database::Connection& connection) -> Result<std::vector<std::string>> {
-        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
-        if (!bound.empty()) TAVRELO_TRY(statement.bind_text(1, bound));
-        std::vector<std::string> values;
-        for (;;) {
-          TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
-          if (!has_row) return values;
-          values.push_back(statement.column_is_null(0) ? "<null>" : statement.column_text(0));
-        }
-      });
-  EXPECT_TRUE(rows.ok()) << rows.error_text();
-  return rows.ok() ? *rows : std::vector<std::string>{};
+  std::vector<std::string_view> values;
+  if (!bound.empty()) values.push_back(bound);
+  return tavrelo::testing::first_column_texts(sql, values, "<null>");
 }
 
 std::int64_t SnippetTest::count(std::string_view sql, std::string_view bound) {

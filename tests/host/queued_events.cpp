@@ -1,0 +1,14 @@
+#include "queued_events.h"
+
+#include "utils/clock.h"
+
+namespace tavrelo::host::testing {
+
+std::vector<PageEvent> drain(EventSubscription& subscription) {
+  ManualClock clock;
+  std::vector<PageEvent> events;
+  while (auto event = subscription.next(clock, Clock::Duration::zero())) events.push_back(*event);
+  return events;
+}
+
+}  // namespace tavrelo::host::testing

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "host/event_hub.h"
+
+namespace tavrelo::host::testing {
+
+// Takes what is queued now without waiting.
+std::vector<PageEvent> drain(EventSubscription& subscription);
+
+}  // namespace tavrelo::host::testing
