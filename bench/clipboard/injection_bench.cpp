@@ -55,6 +55,7 @@ class PasteBench {
  public:
   PasteBench() { database::runtime_settings().clipboard_restore_delay_ms = 0; }
   ~PasteBench() {
+    restore.flush();  // the platform goes first
     platform_->sim()->settle();
     platform_.reset();
     std::filesystem::remove_all(folder_);
@@ -64,8 +65,9 @@ class PasteBench {
   FirstRecordProbe probe{platform_->injection()};
   KeySender keys{probe, platform_->keyboard(), std::make_shared<NoWaitClock>()};
   services::ForegroundApps foreground{platform_->windows()};
-  InjectionContext context{platform_->clipboard(), platform_->automation(), platform_->known_folders(), keys,
-                           foreground};
+  DeferredRestore restore{platform_->clipboard(), keys, std::make_shared<NoWaitClock>()};
+  InjectionContext context{
+      platform_->clipboard(), platform_->automation(), platform_->known_folders(), keys, foreground, restore};
 
   void settle() {
     platform_->sim()->settle();
