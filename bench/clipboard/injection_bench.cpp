@@ -70,6 +70,7 @@ class PasteBench {
       platform_->clipboard(), platform_->automation(), platform_->known_folders(), keys, foreground, restore};
 
   void settle() {
+    restore.flush();
     platform_->sim()->settle();
     platform_->sim()->set_app_text(app_, "");
   }
@@ -94,13 +95,15 @@ void BM_InjectTextToFirstRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_InjectTextToFirstRecord)->Arg(16)->Arg(4096)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The whole paste with every wait at zero: save, write, chord, restore.
+// The whole paste with every wait at zero: save, write, chord, restore (the deferred restore is
+// run before the clock stops).
 void BM_InjectTextWhole(benchmark::State& state) {
   PasteBench bench;
   (void)bench.desktop().set_clipboard_text("the user's clipboard");
   const std::string text(64, 'x');
   for (auto _ : state) {
     inject_text(bench.context, text);
+    bench.restore.flush();
     state.PauseTiming();
     bench.settle();
     state.ResumeTiming();
