@@ -1,18 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
+#include <vector>
 
+#include "bench/support/snippet_library.h"
 #include "commands/group_commands.h"
 #include "commands/snippet_read_commands.h"
 #include "database/preference_store.h"
-#include "database/shared_connection.h"
-#include "database/storage_init.h"
 #include "services/snippets/group_store.h"
-#include "services/snippets/snippet_store.h"
-#include "snippet_engine/types/snippet.h"
 
 namespace tavrelo::snippets::bench {
 namespace {
@@ -25,35 +20,17 @@ constexpr int kGroupCount = 30;
 class Library {
  public:
   Library() {
-    std::random_device entropy;
-    folder_ = std::filesystem::temp_directory_path() / ("tavrelo-bench-reads-" + std::to_string(entropy()));
-    database::initialize_storage(folder_);
     (void)database::write_preference("ollama_url", "http://127.0.0.1:9");
     std::vector<Group> groups;
     for (int g = 0; g < kGroupCount; ++g)
       groups.push_back(services::new_group_with_name("Group " + std::to_string(g), ""));
     (void)services::restore_groups(groups);
-    std::vector<Snippet> list;
-    for (int i = 0; i < kLibrarySize; ++i) {
-      auto s = new_snippet("Snippet " + std::to_string(i), "kw" + std::to_string(i),
-                           "Expansion text number " + std::to_string(i) + " with a few words in it",
-                           i % 3 == 0 ? "an email reply" : "",
-                           groups[static_cast<std::size_t>(i % kGroupCount)].uuid);
-      s.is_favorite = i % 50 == 0;
-      s.enabled = i % 10 != 0;
-      list.push_back(std::move(s));
-    }
-    (void)services::restore_snippets(list);
-    (void)database::shared_connection().with_connection([](database::Connection& connection) {
-      return connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    seed_snippet_library(kLibrarySize, [&groups](int i, Snippet& s) {
+      if (i % 3 == 0) s.description = "an email reply";
+      s.group_id = groups[static_cast<std::size_t>(i % kGroupCount)].uuid;
     });
     commands::register_snippet_read_commands(registry_);
     commands::register_group_commands(registry_);
-  }
-  ~Library() {
-    database::shared_connection().clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   Result<Json> call(const std::string& command, Json args) const {
@@ -62,7 +39,7 @@ class Library {
   }
 
  private:
-  std::filesystem::path folder_;
+  BenchDataFolder data_{"tavrelo-bench-reads-"};
   commands::CommandRegistry registry_;
 };
 

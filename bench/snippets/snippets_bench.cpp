@@ -1,17 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
-#include <system_error>
 
+#include "bench/support/snippet_library.h"
 #include "commands/snippet_commands.h"
-#include "database/shared_connection.h"
-#include "database/storage_init.h"
 #include "services/snippets/snippet_store.h"
 #include "services/snippets/trigger_snapshot.h"
-#include "snippet_engine/types/snippet.h"
 
 namespace tavrelo::snippets::bench {
 namespace {
@@ -22,34 +16,16 @@ constexpr int kLibrarySize = 10'000;
 class Library {
  public:
   Library() {
-    std::random_device entropy;
-    folder_ = std::filesystem::temp_directory_path() / ("tavrelo-bench-snippets-" + std::to_string(entropy()));
-    database::initialize_storage(folder_);
-    std::vector<Snippet> list;
-    for (int i = 0; i < kLibrarySize; ++i) {
-      auto s = new_snippet("Snippet " + std::to_string(i), "kw" + std::to_string(i),
-                           "Expansion text number " + std::to_string(i) + " with a few words in it", "", std::nullopt);
-      s.is_favorite = i % 50 == 0;
-      s.enabled = i % 10 != 0;
+    seed_snippet_library(kLibrarySize, [](int i, Snippet& s) {
       if (i % 7 == 0) s.attachments = R"([{"id":"a","type":"file","file_name":"x","order":0}])";
-      list.push_back(std::move(s));
-    }
-    (void)services::restore_snippets(list);
-    // A library of this size has long been checkpointed out of the write-ahead log.
-    (void)database::shared_connection().with_connection(
-        [](database::Connection& connection) { return connection.execute("PRAGMA wal_checkpoint(TRUNCATE)"); });
+    });
     commands::register_snippet_commands(registry_);
-  }
-  ~Library() {
-    database::shared_connection().clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   const commands::CommandRegistry& registry() const { return registry_; }
 
  private:
-  std::filesystem::path folder_;
+  BenchDataFolder data_{"tavrelo-bench-snippets-"};
   commands::CommandRegistry registry_;
 };
 

@@ -5,17 +5,14 @@
 #include <mutex>
 #include <vector>
 
+#include "utils/guarded_value.h"
+
 namespace tavrelo::clipboard {
 
 namespace {
 
-struct Sink {
-  std::mutex mutex;
-  ClipboardEventSink sink;
-};
-
-Sink& event_sink() {
-  static Sink sink;
+GuardedValue<ClipboardEventSink>& event_sink() {
+  static GuardedValue<ClipboardEventSink> sink;
   return sink;
 }
 
@@ -48,19 +45,11 @@ std::vector<std::shared_ptr<HistoryCacheObserver>> live_observers() {
 }  // namespace
 
 void set_clipboard_event_sink(ClipboardEventSink sink) {
-  auto& slot = event_sink();
-  std::lock_guard guard(slot.mutex);
-  slot.sink = std::move(sink);
+  event_sink().set(std::move(sink));
 }
 
 void emit_clipboard_event(std::string_view event, const Json& payload) {
-  ClipboardEventSink sink;
-  {
-    auto& slot = event_sink();
-    std::lock_guard guard(slot.mutex);
-    sink = slot.sink;
-  }
-  if (sink) sink(event, payload);
+  if (const ClipboardEventSink sink = event_sink().get()) sink(event, payload);
 }
 
 void emit_clipboard_updated() {

@@ -2,13 +2,13 @@
 
 #include <ctime>
 #include <fstream>
-#include <mutex>
 #include <system_error>
 
 #include "clipboard/content_types.h"
 #include "clipboard/history_query.h"
 #include "sensitive_detector/protection.h"
 #include "utils/base64.h"
+#include "utils/guarded_value.h"
 
 namespace tavrelo::clipboard {
 
@@ -16,23 +16,13 @@ namespace {
 
 constexpr std::string_view kSensitiveExcluded = "Content: [SENSITIVE CONTENT EXCLUDED FROM EXPORT]";
 
-struct ConfirmationSlot {
-  std::mutex mutex;
-  ExportConfirmation confirm;
-};
-
-ConfirmationSlot& confirmation_slot() {
-  static ConfirmationSlot slot;
+GuardedValue<ExportConfirmation>& confirmation_slot() {
+  static GuardedValue<ExportConfirmation> slot;
   return slot;
 }
 
 bool user_confirms_export() {
-  ExportConfirmation confirm;
-  {
-    auto& slot = confirmation_slot();
-    std::lock_guard guard(slot.mutex);
-    confirm = slot.confirm;
-  }
+  const ExportConfirmation confirm = confirmation_slot().get();
   return confirm && confirm(kExportWarningTitle, kExportWarningText);
 }
 
@@ -90,9 +80,7 @@ Status write_images(const std::vector<ClipboardEntry>& entries, const std::files
 }  // namespace
 
 void set_export_confirmation(ExportConfirmation confirm) {
-  auto& slot = confirmation_slot();
-  std::lock_guard guard(slot.mutex);
-  slot.confirm = std::move(confirm);
+  confirmation_slot().set(std::move(confirm));
 }
 
 std::filesystem::path export_images_folder(const std::filesystem::path& export_file) {

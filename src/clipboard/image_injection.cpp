@@ -90,15 +90,9 @@ void inject_file(InjectionContext& context, std::string_view path) {
   platform::Bytes drop = build_file_drop(platform::utf8_to_utf16(path_text));
   ScopedCaptureFlag active(injection_active());
   SavedClipboard kept = context.keep_text_and_image();
-  {
-    auto session = context.clipboard.open(0);
-    if (!session.ok()) {
-      log::error(kFileTarget, "Failed to open clipboard for file drop");
-      return;
-    }
-    (void)(*session)->empty();
-    (void)(*session)->set(platform::clipboard_format::kFileDrop, std::move(drop));
-    (*session)->close();
+  if (!put_only_format(context.clipboard, platform::clipboard_format::kFileDrop, std::move(drop))) {
+    log::error(kFileTarget, "Failed to open clipboard for file drop");
+    return;
   }
   paste_and_restore(context, std::move(kept), milliseconds(50), milliseconds(5));
 }

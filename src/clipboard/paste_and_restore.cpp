@@ -4,6 +4,15 @@
 
 namespace tavrelo::clipboard {
 
+bool put_only_format(platform::Clipboard& clipboard, platform::ClipboardFormat format, platform::Bytes data) {
+  auto session = clipboard.open(0);
+  if (!session.ok()) return false;
+  (void)(*session)->empty();
+  (void)(*session)->set(format, std::move(data));
+  (*session)->close();
+  return true;
+}
+
 void paste_and_restore(InjectionContext& context, SavedClipboard saved, std::chrono::milliseconds settle,
                        std::chrono::milliseconds key_step) {
   KeySender& keys = context.keys;

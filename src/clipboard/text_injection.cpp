@@ -111,17 +111,11 @@ void inject_html(InjectionContext& context, std::string_view html) {
 
   ScopedCaptureFlag active(injection_active());
   SavedClipboard kept = context.keep_text_and_image();
-  {
-    auto session = context.clipboard.open(0);
-    if (!session.ok()) {
-      log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: OpenClipboard failed");
-      return;
-    }
-    platform::Bytes data(payload.begin(), payload.end());
-    data.push_back(0);
-    (void)(*session)->empty();
-    (void)(*session)->set(*format, std::move(data));
-    (*session)->close();
+  platform::Bytes data(payload.begin(), payload.end());
+  data.push_back(0);
+  if (!put_only_format(context.clipboard, *format, std::move(data))) {
+    log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: OpenClipboard failed");
+    return;
   }
   paste_and_restore(context, std::move(kept), milliseconds(10), milliseconds(2));
 }

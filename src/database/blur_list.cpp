@@ -5,6 +5,7 @@
 
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
+#include "utils/guarded_value.h"
 #include "utils/json.h"
 #include "utils/json_reader.h"
 
@@ -20,13 +21,8 @@ struct BlurredSet {
   std::set<BlurredItem> items;
 };
 
-struct DetectorSlot {
-  std::mutex mutex;
-  SensitiveTextCheck detector;
-};
-
-DetectorSlot& detector_slot() {
-  static DetectorSlot slot;
+GuardedValue<SensitiveTextCheck>& detector_slot() {
+  static GuardedValue<SensitiveTextCheck> slot;
   return slot;
 }
 
@@ -171,19 +167,11 @@ Result<RescanCounts> rescan_and_blur_history(const SensitiveTextCheck& is_sensit
 }
 
 Result<RescanCounts> rescan_and_blur_history() {
-  SensitiveTextCheck detector;
-  {
-    auto& slot = detector_slot();
-    std::lock_guard guard(slot.mutex);
-    detector = slot.detector;
-  }
-  return rescan_and_blur_history(detector);
+  return rescan_and_blur_history(detector_slot().get());
 }
 
 void set_sensitive_text_detector(SensitiveTextCheck detector) {
-  auto& slot = detector_slot();
-  std::lock_guard guard(slot.mutex);
-  slot.detector = std::move(detector);
+  detector_slot().set(std::move(detector));
 }
 
 bool is_blur_enabled() {

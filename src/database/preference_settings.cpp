@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 #include <string>
 
 #include "database/embed_worker_signal.h"
 #include "database/runtime_settings.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
+#include "utils/guarded_value.h"
 
 namespace tavrelo::database {
 
@@ -17,20 +17,13 @@ namespace {
 constexpr std::array<std::string_view, 4> kEmbeddingSettingKeys{"ollama_url", "text_model", "embed_model",
                                                                  "clipboard_history_enabled"};
 
-struct HooksSlot {
-  std::mutex mutex;
-  PreferenceChangeHooks hooks;
-};
-
-HooksSlot& hooks_slot() {
-  static HooksSlot slot;
+GuardedValue<PreferenceChangeHooks>& hooks_slot() {
+  static GuardedValue<PreferenceChangeHooks> slot;
   return slot;
 }
 
 PreferenceChangeHooks current_hooks() {
-  auto& slot = hooks_slot();
-  std::lock_guard guard(slot.mutex);
-  return slot.hooks;
+  return hooks_slot().get();
 }
 
 // Copies that change before the write, even when the write then fails.
@@ -62,9 +55,7 @@ void apply_after_write(std::string_view key, std::string_view value) {
 }  // namespace
 
 void set_preference_change_hooks(PreferenceChangeHooks hooks) {
-  auto& slot = hooks_slot();
-  std::lock_guard guard(slot.mutex);
-  slot.hooks = std::move(hooks);
+  hooks_slot().set(std::move(hooks));
 }
 
 Result<PreferenceValue> get_preference(std::string_view key) {

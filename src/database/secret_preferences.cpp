@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
+
+#include "utils/guarded_value.h"
 
 namespace tavrelo::database {
 
@@ -17,28 +18,19 @@ constexpr std::array<std::string_view, 6> kStoreProtectedKeys{
 constexpr std::array<std::string_view, 2> kVaultSecretKeys{"vault_pin_v1_salt", "vault_pin_v1_verifier"};
 constexpr std::array<std::string_view, 2> kVaultSecretPrefixes{"mfa_secret_", "vault_payload_"};
 
-struct ProtectorSlot {
-  std::mutex mutex;
-  std::shared_ptr<SecretProtector> protector;
-};
-
-ProtectorSlot& protector_slot() {
-  static ProtectorSlot slot;
+GuardedValue<std::shared_ptr<SecretProtector>>& protector_slot() {
+  static GuardedValue<std::shared_ptr<SecretProtector>> slot;
   return slot;
 }
 
 }  // namespace
 
 void set_secret_protector(std::shared_ptr<SecretProtector> protector) {
-  auto& slot = protector_slot();
-  std::lock_guard guard(slot.mutex);
-  slot.protector = std::move(protector);
+  protector_slot().set(std::move(protector));
 }
 
 std::shared_ptr<SecretProtector> secret_protector() {
-  auto& slot = protector_slot();
-  std::lock_guard guard(slot.mutex);
-  return slot.protector;
+  return protector_slot().get();
 }
 
 bool is_store_protected_preference(std::string_view key) {

@@ -1,5 +1,7 @@
 #include "database/shared_connection.h"
 
+#include "utils/guarded_value.h"
+
 namespace tavrelo::database {
 
 void SharedConnection::publish(Connection connection) {
@@ -21,28 +23,19 @@ SharedConnection& shared_connection() {
 
 namespace {
 
-struct DatabasePathSlot {
-  std::mutex mutex;
-  std::optional<std::string> path;
-};
-
-DatabasePathSlot& database_path_slot() {
-  static DatabasePathSlot slot;
+GuardedValue<std::optional<std::string>>& database_path_slot() {
+  static GuardedValue<std::optional<std::string>> slot;
   return slot;
 }
 
 }  // namespace
 
 std::optional<std::string> recorded_database_path() {
-  auto& slot = database_path_slot();
-  std::lock_guard guard(slot.mutex);
-  return slot.path;
+  return database_path_slot().get();
 }
 
 void record_database_path(std::optional<std::string> path) {
-  auto& slot = database_path_slot();
-  std::lock_guard guard(slot.mutex);
-  slot.path = std::move(path);
+  database_path_slot().set(std::move(path));
 }
 
 }  // namespace tavrelo::database

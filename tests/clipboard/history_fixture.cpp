@@ -11,37 +11,9 @@
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "database/test_protector.h"
+#include "support/shared_sql.h"
 
 namespace tavrelo::clipboard::testing {
-
-void RecordedEvents::record(std::string_view name, const Json& payload) {
-  std::lock_guard guard(mutex_);
-  events_.emplace_back(std::string(name), payload);
-}
-
-std::vector<std::string> RecordedEvents::names() const {
-  std::lock_guard guard(mutex_);
-  std::vector<std::string> out;
-  for (const auto& [name, payload] : events_) out.push_back(name);
-  return out;
-}
-
-std::vector<Json> RecordedEvents::payloads_of(std::string_view name) const {
-  std::lock_guard guard(mutex_);
-  std::vector<Json> out;
-  for (const auto& [event, payload] : events_)
-    if (event == name) out.push_back(payload);
-  return out;
-}
-
-std::size_t RecordedEvents::count(std::string_view name) const {
-  return payloads_of(name).size();
-}
-
-void RecordedEvents::clear() {
-  std::lock_guard guard(mutex_);
-  events_.clear();
-}
 
 void HistoryTest::SetUp() {
   clock_ = std::make_shared<ManualClock>();
@@ -92,9 +64,7 @@ std::int64_t HistoryTest::count(std::string_view sql) {
 }
 
 void HistoryTest::exec(std::string_view sql) {
-  auto outcome = database::shared_connection().with_connection(
-      [sql](database::Connection& connection) { return connection.execute(sql); });
-  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+  tavrelo::testing::execute_shared_sql(sql);
 }
 
 void HistoryTest::set_preference(std::string_view key, std::string_view value) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clipboard/history_events.h"
+#include "support/recorded_events.h"
 #include "support/temp_dir.h"
 #include "utils/clock.h"
 #include "utils/json.h"
@@ -20,19 +21,7 @@
 
 namespace tavrelo::clipboard::testing {
 
-// Events sent to the pages, in order.
-class RecordedEvents {
- public:
-  void record(std::string_view name, const Json& payload);
-  std::vector<std::string> names() const;
-  std::vector<Json> payloads_of(std::string_view name) const;
-  std::size_t count(std::string_view name) const;
-  void clear();
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, Json>> events_;
-};
+using tavrelo::testing::RecordedEvents;
 
 // Counts what the history asked of the page caches.
 class CountingCacheObserver final : public HistoryCacheObserver {

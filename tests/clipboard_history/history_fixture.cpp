@@ -2,7 +2,6 @@
 
 #include "clipboard/history_events.h"
 #include "commands/clipboard_history_commands.h"
-#include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
@@ -21,32 +20,18 @@ void forget_history_caches() {
 
 }  // namespace
 
-std::vector<std::string> RecordedEvents::names() const {
-  std::vector<std::string> names;
-  for (const auto& [name, payload] : all()) names.push_back(name);
-  return names;
-}
-
-HistoryTest::HistoryTest() {
-  set_process_clock(clock_);
+HistoryTest::HistoryTest() : CommandsOnStorageTest(commands::register_clipboard_history_commands) {
   database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
   auto events = events_;
   set_clipboard_event_sink(
       [events](std::string_view event, const Json& payload) { events->record(event, payload); });
-  auto registry = std::make_shared<commands::CommandRegistry>();
-  commands::register_clipboard_history_commands(*registry);
-  router_ = std::make_unique<commands::Router>(std::move(registry), runtime_);
 }
 
 HistoryTest::~HistoryTest() {
   runtime_.wait_idle();
   forget_history_caches();
-  database::shared_connection().clear();
-  database::record_database_path(std::nullopt);
-  database::load_blurred_items();
   database::set_secret_protector(nullptr);
   set_clipboard_event_sink(nullptr);
-  set_process_clock(std::make_shared<RealClock>());
 }
 
 void HistoryTest::SetUp() {
@@ -91,16 +76,6 @@ std::int64_t HistoryTest::add(Row row) {
       });
   EXPECT_TRUE(id.ok()) << id.error_text();
   return id.ok() ? *id : -1;
-}
-
-Result<Json> HistoryTest::call(const std::string& command, Json args) {
-  return router_->invoke_and_wait({"main", command, std::move(args)});
-}
-
-Json HistoryTest::ok(const std::string& command, Json args) {
-  auto result = call(command, std::move(args));
-  EXPECT_TRUE(result.ok()) << command << ": " << (result.ok() ? "" : result.error_text());
-  return result.ok() ? *result : Json();
 }
 
 void HistoryTest::exec(std::string_view sql) {

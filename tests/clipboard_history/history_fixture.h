@@ -13,35 +13,13 @@
 #include <vector>
 
 #include "clipboard/history_entry.h"
-#include "commands/router.h"
-#include "support/temp_dir.h"
-#include "utils/clock.h"
+#include "support/commands_on_storage.h"
+#include "support/recorded_events.h"
 #include "utils/json.h"
-#include "utils/runtime.h"
 
 namespace tavrelo::clipboard::testing {
 
-// Events to every window, as the host would receive them.
-class RecordedEvents {
- public:
-  void record(std::string_view event, const Json& payload) {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), payload);
-  }
-  std::vector<std::pair<std::string, Json>> all() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-  std::vector<std::string> names() const;
-  void clear() {
-    std::lock_guard lock(mutex_);
-    events_.clear();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, Json>> events_;
-};
+using tavrelo::testing::RecordedEvents;
 
 // One history row as a test writes it.
 struct Row {
@@ -59,7 +37,7 @@ struct Row {
 // A started database in a temporary data folder, the test protector, a manual clock (moved on a
 // second per stored row, so that rows have distinct times), recorded events and the history
 // commands behind a router. The process-wide history caches are emptied around each test.
-class HistoryTest : public ::testing::Test {
+class HistoryTest : public tavrelo::testing::CommandsOnStorageTest {
  protected:
   HistoryTest();
   ~HistoryTest() override;
@@ -70,9 +48,6 @@ class HistoryTest : public ::testing::Test {
   // The current time minus `ago`, as stored timestamps are written.
   std::string time_ago(std::chrono::seconds ago) const;
 
-  Result<Json> call(const std::string& command, Json args = Json::object());
-  Json ok(const std::string& command, Json args = Json::object());
-
   void exec(std::string_view sql);
   std::int64_t count(std::string_view sql);
   std::vector<std::string> column(std::string_view sql);
@@ -80,12 +55,7 @@ class HistoryTest : public ::testing::Test {
   static std::vector<std::int64_t> ids(const std::vector<ClipboardEntry>& entries);
   static std::vector<std::int64_t> ids(const Json& entries);
 
-  tavrelo::testing::TempDir temp_;
-  std::filesystem::path data_dir_ = temp_ / "data";
-  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
   std::shared_ptr<RecordedEvents> events_ = std::make_shared<RecordedEvents>();
-  runtime::Runtime runtime_{2, 2};
-  std::unique_ptr<commands::Router> router_;
 };
 
 }  // namespace tavrelo::clipboard::testing

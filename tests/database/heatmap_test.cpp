@@ -9,6 +9,7 @@
 #include <string>
 
 #include "storage_fixture.h"
+#include "support/scoped_time_zone.h"
 #include "utils/clock.h"
 #include "utils/rfc3339.h"
 
@@ -18,26 +19,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// The local zone for one test.
-class ScopedZone {
- public:
-  explicit ScopedZone(const char* zone) {
-    if (const char* before = std::getenv("TZ")) before_ = before;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedZone() {
-    if (before_) {
-      setenv("TZ", before_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> before_;
-};
+using ScopedZone = tavrelo::testing::ScopedTimeZone;
 
 class HeatmapTest : public StorageTest {
  protected:

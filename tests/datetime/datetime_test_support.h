@@ -8,32 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_time_zone.h"
 #include "utils/clock.h"
 
 namespace tavrelo::variable::datetime::testing {
 
-// Sets the process's local zone for one test and restores the previous one afterwards.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* previous = std::getenv("TZ")) previous_ = previous;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (previous_) {
-      setenv("TZ", previous_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
- private:
-  std::optional<std::string> previous_;
-};
+using tavrelo::testing::ScopedTimeZone;
 
 // A UTC wall time from its calendar fields.
 inline Clock::WallTime utc(date::year_month_day day, std::chrono::hours hour = {},

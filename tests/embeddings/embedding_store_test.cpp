@@ -5,6 +5,7 @@
 #include "services/embeddings/embed_worker_control.h"
 #include "services/embeddings/embedding_store.h"
 #include "services/embeddings/vector_cache.h"
+#include "support/shared_sql.h"
 
 namespace tavrelo::embeddings {
 namespace {
@@ -19,11 +20,7 @@ class EmbeddingStoreTest : public testing::ModelServerTest {
     embedding_cache().reset();
     ModelServerTest::TearDown();
   }
-  void exec(std::string_view sql) {
-    auto done = database::shared_connection().with_connection(
-        [sql](database::Connection& connection) { return connection.execute(sql); });
-    ASSERT_TRUE(done.ok()) << done.error_text();
-  }
+  void exec(std::string_view sql) { tavrelo::testing::execute_shared_sql(sql); }
   void add_snippet(const std::string& uuid, bool enabled) {
     exec("INSERT INTO snippets (uuid, name, keyword, snippet, enabled, created_at, modified_at) VALUES ('" + uuid +
          "', 'n', '" + uuid + "', 's', " + (enabled ? "1" : "0") + ", '2026-01-01', '2026-01-01')");

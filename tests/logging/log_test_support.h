@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_time_zone.h"
 #include "utils/clock.h"
 
 namespace tavrelo::log::testing {
@@ -57,28 +58,7 @@ class ManualClockScope {
   std::shared_ptr<ManualClock> clock_;
 };
 
-// Sets TZ for the scope of a test and restores the previous value.
-class TimeZoneScope {
- public:
-  explicit TimeZoneScope(const char* zone) {
-    if (const char* current = std::getenv("TZ")) previous_ = current;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~TimeZoneScope() {
-    if (previous_) {
-      ::setenv("TZ", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-  TimeZoneScope(const TimeZoneScope&) = delete;
-  TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
- private:
-  std::optional<std::string> previous_;
-};
+using TimeZoneScope = tavrelo::testing::ScopedTimeZone;
 
 // 2026-01-01 00:00:00 UTC.
 inline constexpr Clock::WallTime kNewYear2026Utc{std::chrono::seconds{1'767'225'600}};

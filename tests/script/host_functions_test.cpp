@@ -5,6 +5,7 @@
 #include <map>
 
 #include "script_test_support.h"
+#include "support/scoped_time_zone.h"
 
 namespace tavrelo::variable::script::testing {
 namespace {
@@ -18,19 +19,8 @@ constexpr std::int64_t kDay = 86'400;
 // Local time is UTC here, so that dates do not depend on the machine's time zone.
 class HostFunctions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* zone = std::getenv("TZ")) saved_zone_ = zone;
-    setenv("TZ", "UTC0", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (saved_zone_) {
-      setenv("TZ", saved_zone_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
+  void SetUp() override { zone_.emplace("UTC0"); }
+  void TearDown() override { zone_.reset(); }
 
   static ScriptHost host_at(std::int64_t unix_seconds, std::map<std::string, std::string> environment = {}) {
     ScriptHost host = fixed_host();
@@ -48,7 +38,7 @@ class HostFunctions : public ::testing::Test {
   }
 
  private:
-  std::optional<std::string> saved_zone_;
+  std::optional<tavrelo::testing::ScopedTimeZone> zone_;
 };
 
 TEST_F(HostFunctions, DateFormatUsesTheCurrentLocalTime) {

@@ -5,8 +5,6 @@
 #include "commands/snippet_commands.h"
 #include "commands/snippet_history_commands.h"
 #include "commands/snippet_read_commands.h"
-#include "database/blur_list.h"
-#include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/attachment_migration.h"
@@ -17,30 +15,34 @@
 
 namespace tavrelo::snippets::testing {
 
-SnippetTest::SnippetTest() {
-  set_process_clock(clock_);
+namespace {
+
+void register_snippet_surface(commands::CommandRegistry& registry) {
+  commands::register_snippet_commands(registry);
+  commands::register_snippet_read_commands(registry);
+  commands::register_snippet_history_commands(registry);
+  commands::register_group_commands(registry);
+  commands::register_file_commands(registry);
+}
+
+}  // namespace
+
+SnippetTest::SnippetTest() : CommandsOnStorageTest(register_snippet_surface) {
   services::set_event_sink(host_);
   services::set_folder_opener(host_);
   auto* host = host_.get();
   services::set_snippet_hooks({
       .reregister_global_shortcuts = [host] { ++host->reregistrations; },
-      .forget_snippet_embedding = [host](std::string_view uuid) { host->forgotten_embeddings.emplace_back(uuid); },
-      .is_sensitive_text = [](std::string_view text) { return text.find("secret") != std::string_view::npos; },
+      .forget_snippet_embedding =
+          [host](std::string_view uuid) { host->forgotten_embeddings.emplace_back(uuid); },
+      .is_sensitive_text =
+          [](std::string_view text) { return text.find("secret") != std::string_view::npos; },
       .mask_sensitive_text = {},
   });
-  auto registry = std::make_shared<commands::CommandRegistry>();
-  commands::register_snippet_commands(*registry);
-  commands::register_snippet_read_commands(*registry);
-  commands::register_snippet_history_commands(*registry);
-  commands::register_group_commands(*registry);
-  commands::register_file_commands(*registry);
-  router_ = std::make_unique<commands::Router>(std::move(registry), runtime_);
 }
 
 SnippetTest::~SnippetTest() {
-  database::shared_connection().clear();
-  database::record_database_path(std::nullopt);
-  database::load_blurred_items();
+  runtime_.wait_idle();  // the hooks point at host_, which goes before the runtime does
   services::set_event_sink(nullptr);
   services::set_folder_opener(nullptr);
   services::set_snippet_hooks({});
@@ -48,7 +50,6 @@ SnippetTest::~SnippetTest() {
   services::invalidate_snippet_list_cache();
   services::invalidate_group_list_cache();
   embeddings::embedding_cache().reset();
-  set_process_clock(std::make_shared<RealClock>());
 }
 
 void SnippetTest::start() {
@@ -59,27 +60,12 @@ void SnippetTest::start() {
   exec("DELETE FROM snippets");  // the default snippets are not what these tests look at
 }
 
-namespace {
-
-Json expect_ok(const std::string& command, Result<Json> result) {
-  EXPECT_TRUE(result.ok()) << command << ": " << (result.ok() ? "" : result.error_text());
-  return result.ok() ? *result : Json();
-}
-
-}  // namespace
-
-Result<Json> SnippetTest::call(const std::string& command, Json args) {
-  return router_->invoke_and_wait({"main", command, std::move(args)});
-}
-
 Result<Json> SnippetTest::call(const std::string& command, commands::Bytes body) {
   return router_->invoke_and_wait({"main", command, std::move(body)});
 }
 
-Json SnippetTest::ok(const std::string& command, Json args) { return expect_ok(command, call(command, std::move(args))); }
-
 Json SnippetTest::ok(const std::string& command, commands::Bytes body) {
-  return expect_ok(command, call(command, std::move(body)));
+  return tavrelo::testing::expect_ok(command, call(command, std::move(body)));
 }
 
 Snippet SnippetTest::stored(std::string keyword, std::string text, bool enabled) {

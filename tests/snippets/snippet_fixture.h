@@ -14,7 +14,8 @@
 #include "commands/router.h"
 #include "services/snippets/snippet_hooks.h"
 #include "snippet_engine/types/snippet.h"
-#include "support/temp_dir.h"
+#include "support/commands_on_storage.h"
+#include "support/recorded_events.h"
 #include "utils/clock.h"
 #include "utils/json.h"
 #include "utils/runtime.h"
@@ -24,40 +25,34 @@ namespace tavrelo::snippets::testing {
 // Events, opener requests and shortcut re-registrations, as the host would receive them.
 class RecordingHost : public services::EventSink, public services::FolderOpener {
  public:
-  void emit_all(std::string_view event, const Json& payload) override {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), payload);
-  }
+  void emit_all(std::string_view event, const Json& payload) override { events_.record(event, payload); }
   Status open_folder(const std::filesystem::path& folder) override {
     std::lock_guard lock(mutex_);
     opened_.push_back(folder);
     return {};
   }
-  std::vector<std::pair<std::string, Json>> events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
+  std::vector<std::pair<std::string, Json>> events() const { return events_.all(); }
   std::vector<std::filesystem::path> opened() const {
     std::lock_guard lock(mutex_);
     return opened_;
   }
   void clear() {
-    std::lock_guard lock(mutex_);
     events_.clear();
+    std::lock_guard lock(mutex_);
     opened_.clear();
   }
   int reregistrations = 0;
   std::vector<std::string> forgotten_embeddings;
 
  private:
+  tavrelo::testing::RecordedEvents events_;
   mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, Json>> events_;
   std::vector<std::filesystem::path> opened_;
 };
 
 // A started database in a temporary data folder, a manual clock, a recording host and the
 // snippet commands behind a router.
-class SnippetTest : public ::testing::Test {
+class SnippetTest : public tavrelo::testing::CommandsOnStorageTest {
  protected:
   SnippetTest();
   ~SnippetTest() override;
@@ -65,8 +60,8 @@ class SnippetTest : public ::testing::Test {
   void start();
   std::filesystem::path attachments() const { return data_dir_ / "attachments"; }
 
-  Result<Json> call(const std::string& command, Json args = Json::object());
-  Json ok(const std::string& command, Json args = Json::object());
+  using CommandsOnStorageTest::call;
+  using CommandsOnStorageTest::ok;
   Result<Json> call(const std::string& command, commands::Bytes body);
   Json ok(const std::string& command, commands::Bytes body);
 
@@ -80,12 +75,7 @@ class SnippetTest : public ::testing::Test {
   static std::vector<std::string> event_names(const RecordingHost& host);
   static const std::vector<std::string>& change_events();
 
-  tavrelo::testing::TempDir temp_;
-  std::filesystem::path data_dir_ = temp_ / "data";
-  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
   std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
-  runtime::Runtime runtime_{2, 2};
-  std::unique_ptr<commands::Router> router_;
 };
 
 }  // namespace tavrelo::snippets::testing

@@ -1,32 +1,26 @@
 #include "services/files/desktop_files.h"
 
-#include <mutex>
+#include "utils/guarded_value.h"
 
 namespace tavrelo::files {
 
 namespace {
 
-struct Slot {
-  std::mutex mutex;
-  DesktopFiles desktop;
-};
-
-Slot& slot() {
-  static Slot instance;
+GuardedValue<DesktopFiles>& slot() {
+  static GuardedValue<DesktopFiles> instance;
   return instance;
 }
 
 }  // namespace
 
 void set_desktop_files(DesktopFiles desktop) {
-  std::lock_guard lock(slot().mutex);
-  slot().desktop = std::move(desktop);
+  slot().set(std::move(desktop));
 }
 
 Result<DesktopFiles> desktop_files() {
-  std::lock_guard lock(slot().mutex);
-  if (!slot().desktop.opener || !slot().desktop.folders) return Error(std::string(kNoDesktop));
-  return slot().desktop;
+  DesktopFiles desktop = slot().get();
+  if (!desktop.opener || !desktop.folders) return Error(std::string(kNoDesktop));
+  return desktop;
 }
 
 }  // namespace tavrelo::files
