@@ -55,6 +55,7 @@ class PasteBench {
  public:
   PasteBench() { database::runtime_settings().clipboard_restore_delay_ms = 0; }
   ~PasteBench() {
+    restore.flush();  // the platform goes first
     platform_->sim()->settle();
     platform_.reset();
     std::filesystem::remove_all(folder_);
@@ -64,10 +65,12 @@ class PasteBench {
   FirstRecordProbe probe{platform_->injection()};
   KeySender keys{probe, platform_->keyboard(), std::make_shared<NoWaitClock>()};
   services::ForegroundApps foreground{platform_->windows()};
-  InjectionContext context{platform_->clipboard(), platform_->automation(), platform_->known_folders(), keys,
-                           foreground};
+  DeferredRestore restore{platform_->clipboard(), keys, std::make_shared<NoWaitClock>()};
+  InjectionContext context{
+      platform_->clipboard(), platform_->automation(), platform_->known_folders(), keys, foreground, restore};
 
   void settle() {
+    restore.flush();
     platform_->sim()->settle();
     platform_->sim()->set_app_text(app_, "");
   }
@@ -92,13 +95,15 @@ void BM_InjectTextToFirstRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_InjectTextToFirstRecord)->Arg(16)->Arg(4096)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The whole paste with every wait at zero: save, write, chord, restore.
+// The whole paste with every wait at zero: save, write, chord, restore (the deferred restore is
+// run before the clock stops).
 void BM_InjectTextWhole(benchmark::State& state) {
   PasteBench bench;
   (void)bench.desktop().set_clipboard_text("the user's clipboard");
   const std::string text(64, 'x');
   for (auto _ : state) {
     inject_text(bench.context, text);
+    bench.restore.flush();
     state.PauseTiming();
     bench.settle();
     state.ResumeTiming();

@@ -1,5 +1,7 @@
 #include "clipboard/image_injection.h"
 
+#include <utility>
+
 #include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_payloads.h"
 #include "clipboard/paste_and_restore.h"
@@ -58,15 +60,15 @@ void inject_image(InjectionContext& context, std::string_view image) {
     return;
   }
   KeySender& keys = context.keys;
-  const SavedClipboard saved = save_text_and_image(context.clipboard);
+  SavedClipboard kept = context.keep_text_and_image();
   if (!write_image_with_retry(context.clipboard, keys, *decoded, kImageWriteAttempts)) {
     log::error(kImageTarget, "Failed to set clipboard image after retries");
     return;
   }
+  const std::uint32_t pasted = context.clipboard.sequence_number();
   keys.wait(milliseconds(10));
   paste_with_modifiers_restored(keys);
-  keys.wait(context.restore_delay());
-  restore_image_or_text(context.clipboard, keys, saved);
+  context.restore_later(std::move(kept), pasted);
 }
 
 void inject_text_and_image(InjectionContext& context, std::string_view text, std::string_view image) {
@@ -87,12 +89,12 @@ void inject_file(InjectionContext& context, std::string_view path) {
   }
   platform::Bytes drop = build_file_drop(platform::utf8_to_utf16(path_text));
   ScopedCaptureFlag active(injection_active());
-  const SavedClipboard saved = save_text_and_image(context.clipboard);
+  SavedClipboard kept = context.keep_text_and_image();
   if (!put_only_format(context.clipboard, platform::clipboard_format::kFileDrop, std::move(drop))) {
     log::error(kFileTarget, "Failed to open clipboard for file drop");
     return;
   }
-  paste_and_restore(context, saved, milliseconds(50), milliseconds(5));
+  paste_and_restore(context, std::move(kept), milliseconds(50), milliseconds(5));
 }
 
 void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::optional<std::string>& text,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
+#include "clipboard/deferred_restore.h"
 #include "clipboard/key_sender.h"
 #include "platform/clipboard.h"
 #include "platform/known_folders.h"
@@ -17,9 +19,17 @@ struct InjectionContext {
   platform::KnownFolders& folders;
   KeySender& keys;
   services::ForegroundApps& foreground;
+  DeferredRestore& restore;
 
   // Between the paste chord and putting the previous content back (`clipboard_restore_delay`).
   std::chrono::milliseconds restore_delay() const;
+
+  // The user's clipboard content a paste must put back: the text alone, or the text and the image.
+  SavedClipboard keep_text();
+  SavedClipboard keep_text_and_image();
+  // After the paste chord: the kept content goes back after the restore delay, unless the
+  // clipboard has changed from the pasted content by then.
+  void restore_later(SavedClipboard kept, std::uint32_t pasted);
 };
 
 }  // namespace tavrelo::clipboard

@@ -12,8 +12,9 @@ namespace tavrelo::clipboard {
 // Everything a feature sends to the foreground application goes through this interface.
 //
 // Each operation runs to its end on the calling thread, spacing its input by the injector's
-// clock (a few milliseconds per step, plus the clipboard restore delay for pastes): call it from
-// a runtime task, never from the hook thread. Failures are logged or absorbed inside; no
+// clock (a few milliseconds per step): call it from a runtime task, never from the hook thread.
+// A paste returns after its paste chord; the previous clipboard content goes back after the
+// restore delay on the injector's own restore thread. Failures are logged or absorbed inside; no
 // operation reports an error. Operations running at the same time may interleave their input.
 class Injector {
  public:
@@ -21,7 +22,7 @@ class Injector {
 
   // Backspace `count` times, after releasing the modifiers the user still holds.
   virtual void erase_typed_chars(std::size_t count) = 0;
-  // Pastes the text through the clipboard and restores the previous clipboard text; types the
+  // Pastes the text through the clipboard and restores the previous clipboard text later; types the
   // text key by key when the clipboard cannot be written.
   virtual void inject_text(std::string_view text) = 0;
   // `image` is a data URL ("data:image/png;base64,...") or bare base64.

@@ -1,5 +1,7 @@
 #include "clipboard/paste_and_restore.h"
 
+#include <utility>
+
 namespace tavrelo::clipboard {
 
 bool put_only_format(platform::Clipboard& clipboard, platform::ClipboardFormat format, platform::Bytes data) {
@@ -11,16 +13,16 @@ bool put_only_format(platform::Clipboard& clipboard, platform::ClipboardFormat f
   return true;
 }
 
-void paste_and_restore(InjectionContext& context, const SavedClipboard& saved,
-                       std::chrono::milliseconds settle, std::chrono::milliseconds key_step) {
+void paste_and_restore(InjectionContext& context, SavedClipboard saved, std::chrono::milliseconds settle,
+                       std::chrono::milliseconds key_step) {
   KeySender& keys = context.keys;
   note_own_write(context.clipboard);
+  const std::uint32_t pasted = context.clipboard.sequence_number();
   keys.wait(settle);
   const auto released = keys.release_held_modifiers();
   keys.send_paste_keys(key_step);
   keys.press_keys_down(released);
-  keys.wait(context.restore_delay());
-  restore_image_or_text(context.clipboard, keys, saved);
+  context.restore_later(std::move(saved), pasted);
 }
 
 }  // namespace tavrelo::clipboard

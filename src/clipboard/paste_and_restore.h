@@ -13,8 +13,9 @@ bool put_only_format(platform::Clipboard& clipboard, platform::ClipboardFormat f
 
 // The tail every paste injection shares once its content is on the clipboard: marks the write as
 // the program's own, waits `settle`, pastes with the user's held modifiers lifted (`key_step`
-// between the chord's key events) and pressed again, then puts `saved` back after the restore delay.
-void paste_and_restore(InjectionContext& context, const SavedClipboard& saved,
-                       std::chrono::milliseconds settle, std::chrono::milliseconds key_step);
+// between the chord's key events) and pressed again, then leaves putting `saved` back to the
+// deferred restore.
+void paste_and_restore(InjectionContext& context, SavedClipboard saved, std::chrono::milliseconds settle,
+                       std::chrono::milliseconds key_step);
 
 }  // namespace tavrelo::clipboard

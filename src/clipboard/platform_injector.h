@@ -15,10 +15,13 @@ struct PlatformInjectorOptions {
   // Tells whether the foreground application is a terminal; one over the platform's windows
   // when not given.
   std::shared_ptr<services::ForegroundApps> foreground;
+  // Times the deferred clipboard restore; `clock` when not given.
+  std::shared_ptr<Clock> restore_clock;
 };
 
 // The injector that reaches the foreground application through the platform: keys through its
-// input injection, pastes through its clipboard. The platform must outlive it.
+// input injection, pastes through its clipboard. The platform must outlive it; a clipboard
+// restore still pending when it goes is done at once.
 std::unique_ptr<Injector> make_platform_injector(platform::Platform& platform,
                                                  PlatformInjectorOptions options = {});
 

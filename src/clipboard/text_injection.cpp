@@ -1,6 +1,7 @@
 #include "clipboard/text_injection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_payloads.h"
@@ -19,7 +20,6 @@ using std::chrono::milliseconds;
 constexpr std::string_view kTextTarget = "tavrelo_lib::clipboard::inject_text";
 constexpr std::string_view kHtmlTarget = "tavrelo_lib::clipboard::inject_html";
 constexpr int kTextWriteAttempts = 4;
-constexpr int kRestoreAttempts = 3;
 constexpr milliseconds kFirstBackoff{15};
 constexpr milliseconds kMaxBackoff{120};
 constexpr milliseconds kReadRetryDelay{25};
@@ -78,7 +78,7 @@ std::string_view trim_white_space(std::string_view text) {
 void inject_text(InjectionContext& context, std::string_view text) {
   ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
-  const std::optional<std::string> saved = read_text_or_none(context.clipboard);
+  SavedClipboard kept = context.keep_text();
 
   if (!write_text_with_backoff(context, text)) {
     log::warn(kTextTarget, "inject_text: clipboard write failed, using SendInput fallback");
@@ -88,15 +88,15 @@ void inject_text(InjectionContext& context, std::string_view text) {
     return;
   }
 
+  const std::uint32_t pasted = context.clipboard.sequence_number();
+
   keys.wait(milliseconds(15));
   (void)keys.release_held_modifiers();
   keys.wait(milliseconds(10));
   keys.send_paste_keys(milliseconds(5));
   keys.release_all_modifier_keys();
 
-  keys.wait(context.restore_delay());
-  if (saved) (void)write_text_with_retry(context.clipboard, keys, *saved, kRestoreAttempts);
-  keys.release_all_modifier_keys();
+  context.restore_later(std::move(kept), pasted);
 }
 
 void inject_html(InjectionContext& context, std::string_view html) {
@@ -110,14 +110,14 @@ void inject_html(InjectionContext& context, std::string_view html) {
   const std::string payload = build_cf_html(fragment);
 
   ScopedCaptureFlag active(injection_active());
-  const SavedClipboard saved = save_text_and_image(context.clipboard);
+  SavedClipboard kept = context.keep_text_and_image();
   platform::Bytes data(payload.begin(), payload.end());
   data.push_back(0);
   if (!put_only_format(context.clipboard, *format, std::move(data))) {
     log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: OpenClipboard failed");
     return;
   }
-  paste_and_restore(context, saved, milliseconds(10), milliseconds(2));
+  paste_and_restore(context, std::move(kept), milliseconds(10), milliseconds(2));
 }
 
 void inject_text_with_caret(InjectionContext& context, std::string_view text, std::int32_t offset) {

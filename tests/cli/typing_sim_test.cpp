@@ -101,7 +101,7 @@ TEST_F(TypingSim, BuiltInPinAndPasswordTriggers) {
 
 // Keys pressed while an expansion replaces text are held and replayed after it, so no keyword is
 // lost and no character lands inside an expansion.
-TEST_F(TypingSim, FiftyKeywordsTypedFifteenKeysASecondAllExpandInOrder) {
+TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
   add_snippet("sig", "Best regards");
   std::string typed;
   std::string expected;
@@ -109,7 +109,7 @@ TEST_F(TypingSim, FiftyKeywordsTypedFifteenKeysASecondAllExpandInOrder) {
     typed += "sig ";
     expected += "Best regards ";
   }
-  EXPECT_EQ(sim("app notepad.exe\nspeed 66\ntype " + typed + "\n"), expected);
+  EXPECT_EQ(sim("app notepad.exe\nspeed 33\ntype " + typed + "\n"), expected);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <fstream>
 #include <iterator>
-#include <thread>
 
+#include "clipboard/eventually.h"
 #include "clipboard/sensitive_purge.h"
 #include "database/blur_list.h"
 #include "database/preference_store.h"
@@ -83,11 +83,7 @@ std::string HistoryTest::database_bytes() const {
 }
 
 bool HistoryTest::eventually(const std::function<bool()>& done) {
-  for (int attempt = 0; attempt < 500; ++attempt) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
+  return testing::eventually(done);
 }
 
 }  // namespace tavrelo::clipboard::testing

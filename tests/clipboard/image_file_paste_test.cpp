@@ -43,12 +43,6 @@ class ImageFilePaste : public PasteFixture {
 TEST_F(ImageFilePaste, ImageIsPastedAndThePreviousTextRestored) {
   const auto editor = start("mspaint.exe");
   ASSERT_TRUE(desktop_->set_clipboard_text("previous").ok());
-  bool image_during_restore = false;
-  during_wait = [&](milliseconds wait) {
-    if (wait == milliseconds(300))
-      image_during_restore =
-          platform::read_clipboard_image(platform_->clipboard()).value_or({}) == kTwoPixels;
-  };
   injector_->inject_image(png_data_url());
 
   const auto pastes = desktop_->paste_log(editor.window);
@@ -56,9 +50,10 @@ TEST_F(ImageFilePaste, ImageIsPastedAndThePreviousTextRestored) {
   EXPECT_EQ(pastes[0].format, "image");
   EXPECT_EQ(pastes[0].detail, "2x1");
   EXPECT_TRUE(pastes[0].accepted);
-  EXPECT_TRUE(image_during_restore);
-  EXPECT_EQ(desktop_->clipboard_text(), "previous");
+  EXPECT_EQ(platform::read_clipboard_image(platform_->clipboard()).value_or({}), kTwoPixels)
+      << "the image stays until the restore delay ends";
   EXPECT_FALSE(injection_active().load());
+  EXPECT_TRUE(restored_after(milliseconds(300), "previous"));
 }
 
 TEST_F(ImageFilePaste, BareBase64WithoutACommaIsDecodedWhole) {
@@ -109,13 +104,9 @@ TEST_F(ImageFilePaste, TerminalImageThatCannotBeWrittenIsPastedAsAnImage) {
 TEST_F(ImageFilePaste, FileIsDroppedWithBackslashesAndThePreviousTextRestored) {
   const auto explorer = start("explorer.exe");
   ASSERT_TRUE(desktop_->set_clipboard_text("previous").ok());
-  std::optional<platform::Bytes> drop;
-  during_wait = [&](milliseconds wait) {
-    if (wait != milliseconds(300)) return;
-    auto session = platform_->clipboard().open(0);
-    drop = (*session)->get(platform::clipboard_format::kFileDrop);
-  };
   injector_->inject_file("//?/C:/Users/me/report final.pdf");
+  std::optional<platform::Bytes> drop =
+      (*platform_->clipboard().open(0))->get(platform::clipboard_format::kFileDrop);
 
   ASSERT_TRUE(drop);
   EXPECT_EQ(*drop, build_file_drop(u"C:\\Users\\me\\report final.pdf"));
@@ -123,7 +114,7 @@ TEST_F(ImageFilePaste, FileIsDroppedWithBackslashesAndThePreviousTextRestored) {
   ASSERT_EQ(pastes.size(), 1u);
   EXPECT_EQ(pastes[0].format, "files");
   EXPECT_TRUE(pastes[0].accepted);
-  EXPECT_EQ(desktop_->clipboard_text(), "previous");
+  EXPECT_TRUE(restored_after(milliseconds(300), "previous"));
   EXPECT_EQ(waits().front(), milliseconds(50));
 }
 

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "clipboard/capture_flags.h"
+#include "clipboard/eventually.h"
 #include "clipboard/platform_injector.h"
 #include "sim_fixture.h"
 #include "virtual_time_clock.h"
@@ -15,7 +17,8 @@ using std::chrono::milliseconds;
 
 // The program's injector on the simulated desktop. Its waits take no real time: each lets the
 // desktop process the input queued so far, as the real desktop would while the program waits,
-// then shows the wait to `during_wait`.
+// then shows the wait to `during_wait`. The deferred clipboard restore runs on a manual clock of
+// its own, so a test decides when the restore delay has passed.
 class PasteFixture : public platform::testing::SimFixture {
  protected:
   PasteFixture() {
@@ -25,6 +28,7 @@ class PasteFixture : public platform::testing::SimFixture {
     });
     PlatformInjectorOptions options;
     options.clock = wait_clock_;
+    options.restore_clock = restore_clock_;
     injector_ = make_platform_injector(*platform_, std::move(options));
   }
 
@@ -44,9 +48,16 @@ class PasteFixture : public platform::testing::SimFixture {
     return out;
   }
 
+  // Lets the restore delay pass and waits until the clipboard holds `text` again.
+  bool restored_after(milliseconds delay, const std::optional<std::string>& text) {
+    restore_clock_->advance(delay);
+    return eventually([&] { return desktop_->clipboard_text() == text; });
+  }
+
   std::function<void(milliseconds)> during_wait;
   std::shared_ptr<tavrelo::testing::VirtualTimeClock> wait_clock_ =
       std::make_shared<tavrelo::testing::VirtualTimeClock>();
+  std::shared_ptr<ManualClock> restore_clock_ = std::make_shared<ManualClock>();
   std::unique_ptr<Injector> injector_;
 };
 

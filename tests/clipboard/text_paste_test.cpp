@@ -17,51 +17,72 @@ class TextPaste : public PasteFixture {
   void SetUp() override { notepad_ = start("notepad.exe"); }
   void TearDown() override { database::runtime_settings().reset(); }
 
-  struct RestoreWait {
-    bool seen = false;
-    std::optional<std::string> clipboard_text;
-    bool injection_active = false;
-    bool own_write = false;
-  };
-  // What the clipboard and the flag were while the restore delay ran.
-  void watch_restore_wait(milliseconds delay = milliseconds(300)) {
-    during_wait = [this, delay](milliseconds wait) {
-      if (wait != delay || restore_.seen) return;
-      restore_ = {true, desktop_->clipboard_text(), injection_active().load(),
-                  is_own_clipboard_write(platform_->clipboard().sequence_number())};
-    };
-  }
+  std::uint32_t sequence() { return platform_->clipboard().sequence_number(); }
 
   platform::sim::AppInfo notepad_;
-  RestoreWait restore_;
 };
 
 TEST_F(TextPaste, PastesAndPutsThePreviousTextBackAfterTheRestoreDelay) {
   ASSERT_TRUE(desktop_->set_clipboard_text("previous").ok());
-  watch_restore_wait();
   injector_->inject_text("expanded \xE2\x9C\xA8 text");
 
   EXPECT_EQ(text_of(notepad_), "expanded \xE2\x9C\xA8 text");
-  ASSERT_TRUE(restore_.seen);
-  EXPECT_EQ(restore_.clipboard_text, "expanded \xE2\x9C\xA8 text")
-      << "the pasted text stays until the delay ends";
-  EXPECT_TRUE(restore_.injection_active);
-  EXPECT_TRUE(restore_.own_write) << "the monitor must not record the pasted text";
-  EXPECT_EQ(desktop_->clipboard_text(), "previous");
-  EXPECT_TRUE(is_own_clipboard_write(platform_->clipboard().sequence_number()))
-      << "nor the restored one again";
-  EXPECT_FALSE(injection_active().load());
+  // The injection ends with its paste chord; the restore delay is not on its path.
   EXPECT_EQ(waits(), (std::vector<milliseconds>{milliseconds(15), milliseconds(10), milliseconds(5),
-                                                milliseconds(5), milliseconds(5), milliseconds(300)}));
+                                                milliseconds(5), milliseconds(5)}));
+  EXPECT_FALSE(injection_active().load());
+  EXPECT_EQ(desktop_->clipboard_text(), "expanded \xE2\x9C\xA8 text")
+      << "the pasted text stays until the delay ends";
+  EXPECT_TRUE(is_own_clipboard_write(sequence())) << "the monitor must not record the pasted text";
+
+  restore_clock_->advance(milliseconds(299));
+  EXPECT_TRUE(restored_after(milliseconds(1), "previous"));
+  EXPECT_TRUE(is_own_clipboard_write(sequence())) << "nor the restored one again";
 }
 
 TEST_F(TextPaste, RestoreDelayFollowsTheSetting) {
   database::runtime_settings().clipboard_restore_delay_ms = 40;
   ASSERT_TRUE(desktop_->set_clipboard_text("previous").ok());
-  watch_restore_wait(milliseconds(40));
   injector_->inject_text("x");
-  EXPECT_TRUE(restore_.seen);
-  EXPECT_EQ(waits().back(), milliseconds(40));
+  EXPECT_TRUE(restored_after(milliseconds(40), "previous"));
+}
+
+TEST_F(TextPaste, PastesWithinTheDelayPutTheUserTextBackOnceAfterTheLast) {
+  ASSERT_TRUE(desktop_->set_clipboard_text("the user's").ok());
+  injector_->inject_text("first ");
+  restore_clock_->advance(milliseconds(200));
+  injector_->inject_text("second");
+  const std::uint32_t pasted = sequence();
+  EXPECT_EQ(desktop_->clipboard_text(), "second");
+
+  restore_clock_->advance(milliseconds(200));  // the first paste's restore would be due now
+  EXPECT_TRUE(restored_after(milliseconds(100), "the user's")) << "never our own \"first \"";
+  EXPECT_EQ(sequence(), pasted + 1) << "one restore write";
+  EXPECT_EQ(text_of(notepad_), "first second");
+}
+
+TEST_F(TextPaste, ACopyTheUserMakesDuringTheDelayIsKept) {
+  ASSERT_TRUE(desktop_->set_clipboard_text("old").ok());
+  injector_->inject_text("one");
+  ASSERT_TRUE(desktop_->set_clipboard_text("copied in between").ok());
+  restore_clock_->advance(milliseconds(300));
+
+  // The next paste keeps the user's copy, not the older content.
+  injector_->inject_text("two");
+  EXPECT_TRUE(restored_after(milliseconds(300), "copied in between"));
+
+  injector_->inject_text("three");
+  ASSERT_TRUE(desktop_->set_clipboard_text("copied again").ok());
+  restore_clock_->advance(milliseconds(300));
+  injector_.reset();  // a restore still pending would run now
+  EXPECT_EQ(desktop_->clipboard_text(), "copied again");
+  EXPECT_EQ(text_of(notepad_), "onetwothree");
+}
+
+TEST_F(TextPaste, ShutdownPutsAPendingRestoreBackAtOnce) {
+  ASSERT_TRUE(desktop_->set_clipboard_text("previous").ok());
+  injector_->inject_text("x");
+  injector_.reset();
   EXPECT_EQ(desktop_->clipboard_text(), "previous");
 }
 
@@ -69,6 +90,7 @@ TEST_F(TextPaste, AnImageAloneIsNotRestoredByTextInjection) {
   ASSERT_TRUE(platform::write_clipboard_image(platform_->clipboard(), kDot).ok());
   injector_->inject_text("typed");
   EXPECT_EQ(text_of(notepad_), "typed");
+  injector_.reset();
   EXPECT_EQ(desktop_->clipboard_text(), "typed");
 }
 
@@ -95,6 +117,7 @@ TEST_F(TextPaste, ClipboardFreedDuringTheRetriesStillPastes) {
   EXPECT_EQ(text_of(notepad_), "pasted");
   EXPECT_EQ(desktop_->paste_log(notepad_.window).size(), 1u);
   // The save failed, so there is nothing to put back.
+  injector_.reset();
   EXPECT_EQ(desktop_->clipboard_text(), "pasted");
 }
 
@@ -104,27 +127,27 @@ TEST_F(TextPaste, HtmlIsPastedAsHtmlFormatOnlyAndTheImageWinsTheRestore) {
                       {{platform::clipboard_format::kUnicodeText, platform::encode_unicode_text("previous")},
                        {platform::clipboard_format::kDibV5, platform::encode_dib_v5(kDot)}})
                   .ok());
-  std::optional<platform::Bytes> html_during_restore;
-  bool text_during_restore = true;
-  during_wait = [&](milliseconds wait) {
-    if (wait != milliseconds(300)) return;
-    auto session = platform_->clipboard().open(0);
-    ASSERT_TRUE(session.ok());
-    const auto html = platform_->clipboard().register_format(platform::clipboard_format::kHtmlName);
-    html_during_restore = (*session)->get(*html);
-    text_during_restore = (*session)->get(platform::clipboard_format::kUnicodeText).has_value();
-  };
   injector_->inject_html("\n  <b>bold</b> move \n");
 
   EXPECT_EQ(text_of(notepad_), "bold move");
-  ASSERT_TRUE(html_during_restore);
-  std::string expected = build_cf_html("<b>bold</b> move");
-  expected.push_back('\0');
-  EXPECT_EQ(std::string(html_during_restore->begin(), html_during_restore->end()), expected);
-  EXPECT_FALSE(text_during_restore) << "no plain text beside the HTML";
-  EXPECT_EQ(platform::read_clipboard_image(platform_->clipboard()).value_or({}), kDot);
-  EXPECT_FALSE(desktop_->clipboard_text()) << "only the image is restored";
+  {
+    auto session = platform_->clipboard().open(0);
+    ASSERT_TRUE(session.ok());
+    const auto format = platform_->clipboard().register_format(platform::clipboard_format::kHtmlName);
+    const auto html = (*session)->get(*format);
+    ASSERT_TRUE(html);
+    std::string expected = build_cf_html("<b>bold</b> move");
+    expected.push_back('\0');
+    EXPECT_EQ(std::string(html->begin(), html->end()), expected);
+    EXPECT_FALSE((*session)->get(platform::clipboard_format::kUnicodeText))
+        << "no plain text beside the HTML";
+  }
   EXPECT_FALSE(injection_active().load());
+
+  restore_clock_->advance(milliseconds(300));
+  EXPECT_TRUE(eventually(
+      [&] { return platform::read_clipboard_image(platform_->clipboard()).value_or({}) == kDot; }));
+  EXPECT_FALSE(desktop_->clipboard_text()) << "only the image is restored";
 }
 
 TEST_F(TextPaste, WhiteSpaceHtmlDoesNothingAtAll) {
