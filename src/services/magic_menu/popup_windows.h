@@ -20,7 +20,7 @@ struct WindowSpec {
 
 const WindowSpec& window_spec(PopupWindowKind kind);
 
-// The kind's window as built: the spec, the content address "/?window=" + label, and the pop-up
+// The kind's window as built: its `WindowSpec`, the content address "/?window=" + label, and the pop-up
 // style (no frame, fixed size, no shadow, transparent, hidden, always on top, off the taskbar).
 host::WindowOptions popup_window_options(PopupWindowKind kind);
 
