@@ -6,10 +6,10 @@
 #include <memory>
 #include <thread>
 
-#include "commands/inspect_commands.h"
 #include "clipboard/clipboard_monitor.h"
 #include "clipboard/history_events.h"
 #include "clipboard/history_export.h"
+#include "commands/inspect_commands.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/analytics/analytics_writer.h"
@@ -41,7 +41,9 @@ constexpr std::string_view kLogTarget = "tavrelo_lib";
 class HostEventSink final : public services::EventSink {
  public:
   explicit HostEventSink(host::Host& host) : host_(host) {}
-  void emit_all(std::string_view event, const Json& payload) override { host_.events().emit_all(event, payload); }
+  void emit_all(std::string_view event, const Json& payload) override {
+    host_.events().emit_all(event, payload);
+  }
 
  private:
   host::Host& host_;
@@ -61,8 +63,8 @@ host::WindowOptions main_window_options(bool visible) {
 // The export's privacy warning as a native warning dialog; only OK proceeds.
 clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
   return [&host](std::string_view title, std::string_view message) {
-    const host::MessageDialogOptions dialog{std::string(title), std::string(message), host::MessageKind::warning,
-                                            host::MessageButtons::ok_cancel};
+    const host::MessageDialogOptions dialog{std::string(title), std::string(message),
+                                            host::MessageKind::warning, host::MessageButtons::ok_cancel};
     return host.dialogs().message(dialog) == host::MessageAnswer::ok;
   };
 }
@@ -116,7 +118,8 @@ int run_program(const ProgramSettings& settings) {
   // Usage and analytics rows are written off the callers' threads for the whole run.
   const database::UsageWriters usage_writers(database::recorded_database_path());
   const database::AnalyticsWriter analytics_writer;
-  runtime::process_runtime().spawn_blocking([](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+  runtime::process_runtime().spawn_blocking(
+      [](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
   clipboard::ClipboardMonitor clipboard_monitor(*desktop);
   if (!clipboard_monitor.start()) return kFailed;
   // Typing triggers: the hook thread, the trigger worker and the expansions.

@@ -29,11 +29,13 @@ class FilledHistory {
     (void)database::initialize_storage(folder_ / "data");
     (void)database::shared_connection().with_connection([](database::Connection& connection) -> Status {
       return database::in_transaction(connection, [&]() -> Status {
-        TAVRELO_ASSIGN_OR_RETURN(auto insert, connection.prepare("INSERT INTO clipboard_history (content, content_type, "
-                                                                 "created_at, content_hash) VALUES (?1, 'Text', ?2, ?3)"));
+        TAVRELO_ASSIGN_OR_RETURN(auto insert,
+                                 connection.prepare("INSERT INTO clipboard_history (content, content_type, "
+                                                    "created_at, content_hash) VALUES (?1, 'Text', ?2, ?3)"));
         const auto now = process_clock().now();
         for (std::int64_t i = 0; i < kHistorySize; ++i) {
-          const std::string content = "history entry number " + std::to_string(i) + " with some ordinary words";
+          const std::string content =
+              "history entry number " + std::to_string(i) + " with some ordinary words";
           TAVRELO_TRY(insert.bind_text(1, content));
           TAVRELO_TRY(insert.bind_text(2, format_rfc3339(now - std::chrono::seconds(kHistorySize - i))));
           TAVRELO_TRY(insert.bind_text(3, clipboard_content_hash(content, "Text")));
@@ -65,8 +67,8 @@ void BM_StoreNewEntry(benchmark::State& state) {
   FilledHistory history;
   std::int64_t n = 0;
   for (auto _ : state) {
-    auto id = add_clipboard_entry({kCopiedText + " #" + std::to_string(n++), "Text", "notepad.exe", std::nullopt,
-                                   std::nullopt, std::nullopt});
+    auto id = add_clipboard_entry({kCopiedText + " #" + std::to_string(n++), "Text", "notepad.exe",
+                                   std::nullopt, std::nullopt, std::nullopt});
     benchmark::DoNotOptimize(id);
   }
 }
@@ -76,7 +78,8 @@ BENCHMARK(BM_StoreNewEntry)->Unit(benchmark::kMillisecond);
 void BM_StoreDuplicateEntry(benchmark::State& state) {
   FilledHistory history;
   for (auto _ : state) {
-    auto id = add_clipboard_entry({kCopiedText, "Text", "notepad.exe", std::nullopt, std::nullopt, std::nullopt});
+    auto id =
+        add_clipboard_entry({kCopiedText, "Text", "notepad.exe", std::nullopt, std::nullopt, std::nullopt});
     benchmark::DoNotOptimize(id);
   }
 }
@@ -89,8 +92,8 @@ void BM_CaptureText(benchmark::State& state) {
   for (auto _ : state) {
     const std::string text = kCopiedText + " #" + std::to_string(n++);
     if (!sensitive_detector::is_sensitive_text(text)) {
-      auto id = add_clipboard_entry(
-          {text, std::string(classify_clipboard_text(text)), "notepad.exe", std::nullopt, std::nullopt, std::nullopt});
+      auto id = add_clipboard_entry({text, std::string(classify_clipboard_text(text)), "notepad.exe",
+                                     std::nullopt, std::nullopt, std::nullopt});
       benchmark::DoNotOptimize(id);
     }
   }
@@ -103,7 +106,8 @@ void BM_SensitiveDetector(benchmark::State& state) {
 BENCHMARK(BM_SensitiveDetector)->Unit(benchmark::kMicrosecond);
 
 void BM_CleanTrackingParams(benchmark::State& state) {
-  const std::string link = "https://www.example.com/articles/2026/clipboard?id=42&utm_source=news&utm_medium=mail&ref=x#top";
+  const std::string link =
+      "https://www.example.com/articles/2026/clipboard?id=42&utm_source=news&utm_medium=mail&ref=x#top";
   for (auto _ : state) benchmark::DoNotOptimize(clean_tracking_params(link));
 }
 BENCHMARK(BM_CleanTrackingParams)->Unit(benchmark::kMicrosecond);

@@ -38,8 +38,11 @@ void BM_AddSnippet(benchmark::State& state) {
   const auto& add = library().registry().find("add_snippet")->handler;
   static int next = 0;  // the runner calls this function more than once
   for (auto _ : state) {
-    Json args{{"keyword", "bench" + std::to_string(next++)}, {"snippetText", "Hello there"}, {"name", "n"},
-              {"description", ""}, {"aiGenerated", false}};
+    Json args{{"keyword", "bench" + std::to_string(next++)},
+              {"snippetText", "Hello there"},
+              {"name", "n"},
+              {"description", ""},
+              {"aiGenerated", false}};
     auto created = add(commands::CommandCall{"main", commands::Args("add_snippet", std::move(args))});
     if (!created.ok()) state.SkipWithError(created.error_text().c_str());
   }

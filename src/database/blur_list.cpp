@@ -31,7 +31,9 @@ BlurredSet& blurred_set() {
   return set;
 }
 
-std::vector<BlurredItem> copy_of(const std::set<BlurredItem>& items) { return {items.begin(), items.end()}; }
+std::vector<BlurredItem> copy_of(const std::set<BlurredItem>& items) {
+  return {items.begin(), items.end()};
+}
 
 // Applies `change` to the set under its mutex, then saves a copy outside it.
 template <typename Change>
@@ -49,15 +51,16 @@ auto change_and_save(Change&& change) {
 }
 
 Result<std::vector<std::string>> select_ids(std::string_view sql) {
-  return shared_connection().with_connection([sql](Connection& connection) -> Result<std::vector<std::string>> {
-    TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
-    std::vector<std::string> ids;
-    for (;;) {
-      TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
-      if (!has_row) return ids;
-      ids.push_back(statement.column_text(0));
-    }
-  });
+  return shared_connection().with_connection(
+      [sql](Connection& connection) -> Result<std::vector<std::string>> {
+        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(sql));
+        std::vector<std::string> ids;
+        for (;;) {
+          TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
+          if (!has_row) return ids;
+          ids.push_back(statement.column_text(0));
+        }
+      });
 }
 
 Result<std::int64_t> blur_all_of(std::string_view item_type, std::string_view sql) {
@@ -97,7 +100,8 @@ std::optional<BlurredItem> item_from_json(const Json& element) {
   if (!element.is_object()) return std::nullopt;
   const auto type = element.find("item_type");
   const auto id = element.find("item_id");
-  if (type == element.end() || id == element.end() || !type->is_string() || !id->is_string()) return std::nullopt;
+  if (type == element.end() || id == element.end() || !type->is_string() || !id->is_string())
+    return std::nullopt;
   return BlurredItem{type->get<std::string>(), id->get<std::string>()};
 }
 
@@ -129,15 +133,21 @@ bool blur_item(BlurredItem item) {
   return true;
 }
 
-Result<std::int64_t> blur_all_snippets() { return blur_all_of(kSnippetItemType, "SELECT uuid FROM snippets"); }
+Result<std::int64_t> blur_all_snippets() {
+  return blur_all_of(kSnippetItemType, "SELECT uuid FROM snippets");
+}
 
 Result<std::int64_t> blur_all_clipboard() {
   return blur_all_of(kClipboardItemType, "SELECT id FROM clipboard_history");
 }
 
-std::int64_t unblur_all_snippets() { return unblur_all_of(kSnippetItemType); }
+std::int64_t unblur_all_snippets() {
+  return unblur_all_of(kSnippetItemType);
+}
 
-std::int64_t unblur_all_clipboard() { return unblur_all_of(kClipboardItemType); }
+std::int64_t unblur_all_clipboard() {
+  return unblur_all_of(kClipboardItemType);
+}
 
 Result<RescanCounts> rescan_and_blur_history(const SensitiveTextCheck& is_sensitive) {
   TAVRELO_ASSIGN_OR_RETURN(
@@ -145,7 +155,8 @@ Result<RescanCounts> rescan_and_blur_history(const SensitiveTextCheck& is_sensit
       shared_connection().with_connection([](Connection& connection) -> Result<std::vector<RescanCandidate>> {
         std::vector<RescanCandidate> found;
         collect_candidates(connection, "SELECT uuid, snippet FROM snippets", kSnippetItemType, found);
-        collect_candidates(connection, "SELECT id, content FROM clipboard_history", kClipboardItemType, found);
+        collect_candidates(connection, "SELECT id, content FROM clipboard_history", kClipboardItemType,
+                           found);
         return found;
       }));
 
@@ -157,7 +168,8 @@ Result<RescanCounts> rescan_and_blur_history(const SensitiveTextCheck& is_sensit
     for (auto& candidate : candidates) {
       if (!is_sensitive || !is_sensitive(candidate.text)) continue;
       const bool snippet = candidate.item.item_type == kSnippetItemType;
-      if (set.items.insert(std::move(candidate.item)).second) ++(snippet ? counts.snippets : counts.clipboard);
+      if (set.items.insert(std::move(candidate.item)).second)
+        ++(snippet ? counts.snippets : counts.clipboard);
     }
     if (counts.snippets == 0 && counts.clipboard == 0) return counts;
     snapshot = copy_of(set.items);
@@ -179,7 +191,9 @@ bool is_blur_enabled() {
   return value.ok() && *value == "true";
 }
 
-void save_blur_enabled(bool enabled) { (void)write_preference(kBlurEnabledKey, enabled ? "true" : "false"); }
+void save_blur_enabled(bool enabled) {
+  (void)write_preference(kBlurEnabledKey, enabled ? "true" : "false");
+}
 
 void save_blurred_items(const std::vector<BlurredItem>& items) {
   Json list = Json::array();

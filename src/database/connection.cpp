@@ -104,7 +104,9 @@ std::int64_t Statement::column_int64(int column) const {
   return sqlite3_column_int64(handle_.get(), column);
 }
 
-int Statement::column_type(int column) const { return sqlite3_column_type(handle_.get(), column); }
+int Statement::column_type(int column) const {
+  return sqlite3_column_type(handle_.get(), column);
+}
 
 std::string Statement::column_name(int column) const {
   const char* name = sqlite3_column_name(handle_.get(), column);

@@ -66,7 +66,8 @@ class Connection {
   };
 
   // Opens (creating when missing) the database file at `path`.
-  static Result<Connection> open(const std::string& path, Serialisation serialisation = Serialisation::by_sqlite);
+  static Result<Connection> open(const std::string& path,
+                                 Serialisation serialisation = Serialisation::by_sqlite);
 
   Status set_busy_timeout(std::chrono::milliseconds timeout);
   // Runs one or more statements separated by semicolons, in autocommit mode.

@@ -15,7 +15,7 @@ namespace tavrelo::database {
 namespace {
 
 constexpr std::array<std::string_view, 4> kEmbeddingSettingKeys{"ollama_url", "text_model", "embed_model",
-                                                                 "clipboard_history_enabled"};
+                                                                "clipboard_history_enabled"};
 
 GuardedValue<PreferenceChangeHooks>& hooks_slot() {
   static GuardedValue<PreferenceChangeHooks> slot;
@@ -46,7 +46,8 @@ Status apply_retention(std::string_view value) {
 
 void apply_after_write(std::string_view key, std::string_view value) {
   if (std::ranges::find(kEmbeddingSettingKeys, key) != kEmbeddingSettingKeys.end()) wake_embed_worker();
-  if (key == "typing_monitor_settle_delay_ms" || key == "typing_monitor_retry_delay_ms") reload_typing_monitor_delays();
+  if (key == "typing_monitor_settle_delay_ms" || key == "typing_monitor_retry_delay_ms")
+    reload_typing_monitor_delays();
   if (key == "smart_shorthand_expansion_enabled" || key == "smart_shorthand_expansion_trigger")
     reload_smart_shorthand_settings();
   if (key == "allow_secure_input_expansion") runtime_settings().allow_secure_input = value == "true";

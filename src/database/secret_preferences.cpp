@@ -10,8 +10,8 @@ namespace tavrelo::database {
 namespace {
 
 constexpr std::array<std::string_view, 6> kStoreProtectedKeys{
-    "ollama_api_key",   "ai_web_search_api_key", "telegram_bot_token",
-    "sync_lan_token",   "todoist_api_token",     "lan_crypto_secret",
+    "ollama_api_key", "ai_web_search_api_key", "telegram_bot_token",
+    "sync_lan_token", "todoist_api_token",     "lan_crypto_secret",
 };
 
 // Vault PIN material and per-account secrets; the vault writes them already protected.
@@ -40,9 +40,12 @@ bool is_store_protected_preference(std::string_view key) {
 bool is_secret_preference(std::string_view key) {
   return is_store_protected_preference(key) ||
          std::ranges::find(kVaultSecretKeys, key) != kVaultSecretKeys.end() ||
-         std::ranges::any_of(kVaultSecretPrefixes, [key](std::string_view prefix) { return key.starts_with(prefix); });
+         std::ranges::any_of(kVaultSecretPrefixes,
+                             [key](std::string_view prefix) { return key.starts_with(prefix); });
 }
 
-bool is_protected_text(std::string_view stored) { return stored.starts_with(kProtectedPrefix); }
+bool is_protected_text(std::string_view stored) {
+  return stored.starts_with(kProtectedPrefix);
+}
 
 }  // namespace tavrelo::database

@@ -64,7 +64,8 @@ Result<MigrationReport> prepare_database(Connection& connection, const std::file
   return report;
 }
 
-StorageInitReport initialize_storage(const std::filesystem::path& data_dir, const StorageStartupSteps& steps) {
+StorageInitReport initialize_storage(const std::filesystem::path& data_dir,
+                                     const StorageStartupSteps& steps) {
   StorageInitReport report;
   std::error_code ignored;
   std::filesystem::create_directories(data_dir, ignored);  // a failure shows at the open

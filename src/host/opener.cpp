@@ -26,7 +26,9 @@ Status require_absolute(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool is_inert_path(const std::filesystem::path& path) { return tavrelo::is_inert_path(path); }
+bool is_inert_path(const std::filesystem::path& path) {
+  return tavrelo::is_inert_path(path);
+}
 
 Status Opener::open_url(std::string_view url) {
   std::string scheme_part = lower(url.substr(0, 8));

@@ -88,7 +88,9 @@ void connect_snippet_hooks() {
     embeddings::embedding_cache().remove(std::string(uuid));
   };
   hooks.is_sensitive_text = sensitive_detector::is_sensitive_text;
-  hooks.mask_sensitive_text = [](std::string_view text) { return sensitive_detector::mask_sensitive_text(text).text; };
+  hooks.mask_sensitive_text = [](std::string_view text) {
+    return sensitive_detector::mask_sensitive_text(text).text;
+  };
   database::set_sensitive_text_detector(sensitive_detector::is_sensitive_text);
   services::set_snippet_hooks(std::move(hooks));
 }

@@ -210,8 +210,7 @@ struct Decoder<std::pair<A, B>> {
     if (reader.peek().kind == Token::Kind::EndArray)
       return reader.fail("invalid length 1, expected " + expected(), reader.next());
     TAVRELO_ASSIGN_OR_RETURN(B second, Decoder<B>::decode(reader));
-    if (reader.peek().kind != Token::Kind::EndArray)
-      return reader.fail("trailing characters", reader.peek());
+    if (reader.peek().kind != Token::Kind::EndArray) return reader.fail("trailing characters", reader.peek());
     reader.next();
     return std::pair<A, B>(std::move(first), std::move(second));
   }

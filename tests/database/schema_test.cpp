@@ -17,25 +17,28 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kExpectedTab
     {"groups",
      {"uuid", "name", "description", "enabled", "created_at", "modified_at", "is_pinned", "sort_order",
       "sync_enabled", "logical_clock", "is_deleted"}},
-    {"snippets",
-     {"uuid", "name", "keyword", "snippet", "description", "matching_mode", "case_sensitivity", "group_id",
-      "enabled", "is_favorite", "created_at", "modified_at", "last_used_at", "ai_generated", "embedding",
-      "image_data", "content_type", "logical_clock", "is_deleted", "hotkey", "file_data", "file_path", "file_type",
-      "app_whitelist", "app_blacklist", "attachments"}},
+    {"snippets", {"uuid",          "name",          "keyword",          "snippet",
+                  "description",   "matching_mode", "case_sensitivity", "group_id",
+                  "enabled",       "is_favorite",   "created_at",       "modified_at",
+                  "last_used_at",  "ai_generated",  "embedding",        "image_data",
+                  "content_type",  "logical_clock", "is_deleted",       "hotkey",
+                  "file_data",     "file_path",     "file_type",        "app_whitelist",
+                  "app_blacklist", "attachments"}},
     {"preferences", {"key", "value"}},
     {"companion_chat_history", {"id", "session_id", "role", "content", "created_at"}},
     {"companion_sessions",
      {"session_id", "title", "created_at", "updated_at", "title_updated_at", "user_message_count"}},
     {"snippet_recommendations",
-     {"cluster_hash", "representative_text", "occurrence_count", "is_dismissed", "created_at", "last_seen_at"}},
+     {"cluster_hash", "representative_text", "occurrence_count", "is_dismissed", "created_at",
+      "last_seen_at"}},
     {"chat_history", {"id", "role", "content", "created_at"}},
     {"usage_events",
      {"id", "snippet_uuid", "snippet_keyword", "snippet_name", "snippet_char_count", "triggered_at"}},
     {"snippet_audit_log",
      {"id", "snippet_uuid", "snippet_keyword", "triggered_at", "source_app", "expansion_duration_ms"}},
     {"clipboard_history",
-     {"id", "content", "content_type", "source_app", "created_at", "embedding", "html_content", "source_app_path",
-      "pinned_order", "use_count", "content_hash", "image_data", "is_favorite"}},
+     {"id", "content", "content_type", "source_app", "created_at", "embedding", "html_content",
+      "source_app_path", "pinned_order", "use_count", "content_hash", "image_data", "is_favorite"}},
     {"clipboard_entry_tags", {"entry_id", "tag"}},
     {"clipboard_tag_colors", {"tag", "color"}},
     {"snippet_history",
@@ -66,7 +69,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kExpectedTab
      {"id", "word", "replacement", "is_auto", "confidence", "original_heard", "hit_count", "created_at"}},
     {"speech_preferences", {"key", "value"}},
     {"tts_history",
-     {"id", "entry_type", "text_content", "word_count", "duration_ms", "wpm", "voice_id", "language", "timestamp"}},
+     {"id", "entry_type", "text_content", "word_count", "duration_ms", "wpm", "voice_id", "language",
+      "timestamp"}},
 };
 
 // Index name → "table(columns)" with uniqueness.
@@ -113,16 +117,20 @@ TEST_F(FreshSchemaTest, CreatesEveryTableWithItsColumnsInOrder) {
     expected_tables.push_back(table);
     EXPECT_THAT(columns_of(table), ElementsAreArray(columns)) << table;
   }
-  EXPECT_THAT(texts("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
-              ElementsAreArray(expected_tables));
+  EXPECT_THAT(
+      texts(
+          "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"),
+      ElementsAreArray(expected_tables));
 }
 
 TEST_F(FreshSchemaTest, CreatesEveryIndexIncludingTheDependentOnes) {
   start();
   std::map<std::string, std::string> found;
-  for (const auto& name : texts("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'")) {
+  for (const auto& name :
+       texts("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'")) {
     const auto table = texts("SELECT tbl_name FROM sqlite_master WHERE name = ?1", {name}).front();
-    const bool unique = texts("SELECT sql FROM sqlite_master WHERE name = ?1", {name}).front().starts_with("CREATE UNIQUE");
+    const bool unique =
+        texts("SELECT sql FROM sqlite_master WHERE name = ?1", {name}).front().starts_with("CREATE UNIQUE");
     std::string columns;
     for (const auto& column : texts("SELECT name FROM pragma_index_info(?1) ORDER BY seqno", {name}))
       columns += (columns.empty() ? "" : ",") + column;
@@ -183,17 +191,21 @@ TEST_F(FreshSchemaTest, DeclaresTheForeignKeys) {
 
 TEST_F(FreshSchemaTest, EnforcesUniqueKeywordsAndMetricChecks) {
   start();
-  exec("INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) VALUES ('a', 'A', 'kw', 'x', 't', 't')");
+  exec(
+      "INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) VALUES ('a', 'A', 'kw', "
+      "'x', 't', 't')");
   const auto duplicate = shared_connection().with_connection([](Connection& connection) {
     return connection.execute(
-        "INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) VALUES ('b', 'B', 'kw', 'y', 't', 't')");
+        "INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) VALUES ('b', 'B', "
+        "'kw', 'y', 't', 't')");
   });
   ASSERT_FALSE(duplicate.ok());
   EXPECT_EQ(duplicate.error_text(), "UNIQUE constraint failed: snippets.keyword");
 
   const auto negative = shared_connection().with_connection([](Connection& connection) {
     return connection.execute(
-        "INSERT INTO analytics_events (event_id, occurred_at, feature, action, outcome, surface, quantity, created_at) "
+        "INSERT INTO analytics_events (event_id, occurred_at, feature, action, outcome, surface, quantity, "
+        "created_at) "
         "VALUES ('e', 't', 'f', 'a', 'o', 's', -1, 't')");
   });
   ASSERT_FALSE(negative.ok());
@@ -202,9 +214,10 @@ TEST_F(FreshSchemaTest, EnforcesUniqueKeywordsAndMetricChecks) {
 
 TEST_F(FreshSchemaTest, SeedsGamificationDefaultPreferencesAndCompanionSnippets) {
   start();
-  EXPECT_EQ(texts("SELECT current_xp || ',' || current_level || ',' || current_streak || ',' || longest_streak "
-                  "FROM user_gamification WHERE id = 1"),
-            std::vector<std::string>{"0,1,0,0"});
+  EXPECT_EQ(
+      texts("SELECT current_xp || ',' || current_level || ',' || current_streak || ',' || longest_streak "
+            "FROM user_gamification WHERE id = 1"),
+      std::vector<std::string>{"0,1,0,0"});
   EXPECT_EQ(texts("SELECT key || '=' || value FROM preferences ORDER BY key"),
             (std::vector<std::string>{"clipboard_history_enabled=true", "smart_shorthand_idle_timeout=5s",
                                       "smart_shorthand_model=hf.co/quorvintalmeshadex/tavrelo-qwen-1.5b-gguf",
@@ -212,11 +225,13 @@ TEST_F(FreshSchemaTest, SeedsGamificationDefaultPreferencesAndCompanionSnippets)
   EXPECT_EQ(texts("SELECT name || '|' || is_pinned || '|' || (created_at = modified_at) FROM groups "
                   "WHERE uuid = 'group-ai-companion-default'"),
             std::vector<std::string>{"AI Companion|1|1"});
-  EXPECT_EQ(texts("SELECT keyword || '|' || is_favorite || '|' || group_id FROM snippets ORDER BY keyword"),
-            (std::vector<std::string>{":exp|0|group-ai-companion-default", ":fix|0|group-ai-companion-default",
-                                      ":sum|1|group-ai-companion-default"}));
-  EXPECT_EQ(texts("SELECT snippet FROM snippets WHERE uuid = 'snippet-ai-summarize'"),
-            std::vector<std::string>{"#{ai:prompt:Summarize the selected text or active context concisely.}"});
+  EXPECT_EQ(
+      texts("SELECT keyword || '|' || is_favorite || '|' || group_id FROM snippets ORDER BY keyword"),
+      (std::vector<std::string>{":exp|0|group-ai-companion-default", ":fix|0|group-ai-companion-default",
+                                ":sum|1|group-ai-companion-default"}));
+  EXPECT_EQ(
+      texts("SELECT snippet FROM snippets WHERE uuid = 'snippet-ai-summarize'"),
+      std::vector<std::string>{"#{ai:prompt:Summarize the selected text or active context concisely.}"});
 }
 
 TEST_F(FreshSchemaTest, DeletedCompanionSnippetComesBackWhileEditsSurvive) {

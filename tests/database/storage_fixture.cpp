@@ -32,7 +32,8 @@ void StorageTest::exec(std::string_view sql) {
   tavrelo::testing::execute_shared_sql(sql);
 }
 
-std::vector<std::string> StorageTest::texts(std::string_view sql, std::initializer_list<std::string_view> bound) {
+std::vector<std::string> StorageTest::texts(std::string_view sql,
+                                            std::initializer_list<std::string_view> bound) {
   return tavrelo::testing::first_column_texts(sql, bound);
 }
 

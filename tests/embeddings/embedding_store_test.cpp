@@ -1,9 +1,10 @@
+#include "services/embeddings/embedding_store.h"
+
 #include <gtest/gtest.h>
 
 #include "database/shared_connection.h"
 #include "ollama/model_server_fixture.h"
 #include "services/embeddings/embed_worker_control.h"
-#include "services/embeddings/embedding_store.h"
 #include "services/embeddings/vector_cache.h"
 #include "support/shared_sql.h"
 
@@ -22,8 +23,8 @@ class EmbeddingStoreTest : public testing::ModelServerTest {
   }
   void exec(std::string_view sql) { tavrelo::testing::execute_shared_sql(sql); }
   void add_snippet(const std::string& uuid, bool enabled) {
-    exec("INSERT INTO snippets (uuid, name, keyword, snippet, enabled, created_at, modified_at) VALUES ('" + uuid +
-         "', 'n', '" + uuid + "', 's', " + (enabled ? "1" : "0") + ", '2026-01-01', '2026-01-01')");
+    exec("INSERT INTO snippets (uuid, name, keyword, snippet, enabled, created_at, modified_at) VALUES ('" +
+         uuid + "', 'n', '" + uuid + "', 's', " + (enabled ? "1" : "0") + ", '2026-01-01', '2026-01-01')");
   }
   std::vector<RowVector> rows(std::string_view sql) {
     auto loaded = database::shared_connection().with_connection(
@@ -76,7 +77,9 @@ TEST_F(EmbeddingStoreTest, SnippetSaverKeepsFullValuesInTheCacheEvenWithoutARow)
 
 TEST_F(EmbeddingStoreTest, RowSaversAndReader) {
   exec("INSERT INTO clipboard_history (id, content, created_at) VALUES (7, 'c', '2026-01-01')");
-  exec("INSERT INTO snippet_history (id, snippet_name, expanded_text, created_at) VALUES (9, 'n', 'e', '2026')");
+  exec(
+      "INSERT INTO snippet_history (id, snippet_name, expanded_text, created_at) VALUES (9, 'n', 'e', "
+      "'2026')");
   ASSERT_TRUE(save_clipboard_embedding(7, {1.0f, -1.0f}).ok());
   ASSERT_TRUE(save_history_embedding(9, {0.0f}).ok());
   ASSERT_TRUE(save_history_embedding(404, {0.0f}).ok());

@@ -125,7 +125,8 @@ TEST(ExtractInspectContent, BareTableRowsGetTheImpliedBodyBrowsersShow) {
     EXPECT_EQ(result.ok() ? result.text() : extract_error_text(result.error()), expected);
   }
   // Tag names are matched in any case, rows written in capitals included.
-  const auto upper = extract_inspect_content("<TABLE><Tr><TD>upper</TD></tR></TABLE>", "table > tbody > tr > td");
+  const auto upper =
+      extract_inspect_content("<TABLE><Tr><TD>upper</TD></tR></TABLE>", "table > tbody > tr > td");
   ASSERT_TRUE(upper.ok());
   EXPECT_EQ(upper.text(), "upper");
 }

@@ -35,7 +35,8 @@ inline void write_text(const std::filesystem::path& path, const std::string& tex
 }
 
 // A text of `size` bytes beginning with `marker`, so a file can be told apart after renames.
-inline void write_marked_file(const std::filesystem::path& path, const std::string& marker, std::uintmax_t size) {
+inline void write_marked_file(const std::filesystem::path& path, const std::string& marker,
+                              std::uintmax_t size) {
   write_text(path, marker);
   std::filesystem::resize_file(path, size);
 }

@@ -59,7 +59,8 @@ TEST_F(HostFunctions, AddDaysMovesTheLocalDate) {
   EXPECT_EQ(evaluate("add_days(-739616)", host), "0001-01-01");
   EXPECT_EQ(evaluate("add_days(-739617)", host), "0000-12-31");
   EXPECT_EQ(evaluate("add_days(10000000)", host), "29405-01-27");
-  for (const char* far : {"add_days(10000001)", "add_days(-10000001)", "add_days(-9223372036854775807 - 1)"}) {
+  for (const char* far :
+       {"add_days(10000001)", "add_days(-10000001)", "add_days(-9223372036854775807 - 1)"}) {
     EXPECT_EQ(evaluate(far, host),
               "[Script Error: add_days: the date lies outside the supported range (line 1, position 1)]")
         << far;
@@ -84,7 +85,8 @@ TEST_F(HostFunctions, GetUserNamePrefersUsernameThenUser) {
 TEST_F(HostFunctions, DefaultEnvironmentReaderSkipsUndecodableValues) {
   const char* saved_username = std::getenv("USERNAME");
   const char* saved_user = std::getenv("USER");
-  const std::optional<std::string> username = saved_username ? std::optional<std::string>(saved_username) : std::nullopt;
+  const std::optional<std::string> username =
+      saved_username ? std::optional<std::string>(saved_username) : std::nullopt;
   const std::optional<std::string> user = saved_user ? std::optional<std::string>(saved_user) : std::nullopt;
   setenv("USERNAME", "\xff\xfe", 1);
   setenv("USER", "tester", 1);

@@ -48,7 +48,10 @@ Result<int> parse_count(std::string_view text, std::string_view what) {
 class ScriptRun {
  public:
   ScriptRun(SimDesktop& desktop, const ScriptOptions& options)
-      : desktop_(desktop), speed_(options.default_speed), sleep_(options.sleep), settle_program_(options.settle_program) {
+      : desktop_(desktop),
+        speed_(options.default_speed),
+        sleep_(options.sleep),
+        settle_program_(options.settle_program) {
     if (!sleep_) sleep_ = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
   }
 
