@@ -6,18 +6,15 @@
 #include <memory>
 #include <thread>
 
-#include "clipboard/clipboard_monitor.h"
+#include "background_services.h"
 #include "clipboard/history_events.h"
 #include "clipboard/history_export.h"
 #include "commands/inspect_commands.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
-#include "database/analytics/analytics_writer.h"
-#include "database/history/usage_writers.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "embedded_page_source.h"
-#include "engine/typing_system.h"
 #include "host/host.h"
 #include "logging/startup.h"
 #include "platform/platform.h"
@@ -115,16 +112,13 @@ int run_program(const ProgramSettings& settings) {
 
   setup::sync_app_version(data_folder / database::kDatabaseFileName);
   database::initialize_storage(data_folder, setup::storage_startup_steps());
-  // Usage and analytics rows are written off the callers' threads for the whole run.
-  const database::UsageWriters usage_writers(database::recorded_database_path());
-  const database::AnalyticsWriter analytics_writer;
   runtime::process_runtime().spawn_blocking(
       [](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
-  clipboard::ClipboardMonitor clipboard_monitor(*desktop);
-  if (!clipboard_monitor.start()) return kFailed;
-  // Typing triggers: the hook thread, the trigger worker and the expansions.
-  engine::TypingSystem typing(desktop);
-  typing.start();
+  BackgroundServices background(desktop);
+  if (auto started = background.start(); !started) {
+    std::cerr << started.error_text() << '\n';
+    return kFailed;
+  }
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
@@ -160,7 +154,7 @@ int run_program(const ProgramSettings& settings) {
 
   auto quitter = quit_on_termination(host);
   host.run();
-  typing.stop(std::chrono::seconds(2));
+  background.typing().stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);
   clipboard::set_clipboard_event_sink(nullptr);

@@ -5,12 +5,8 @@
 #include <ostream>
 #include <thread>
 
-#include "clipboard/clipboard_monitor.h"
-#include "database/analytics/analytics_writer.h"
-#include "database/history/usage_writers.h"
-#include "database/shared_connection.h"
+#include "background_services.h"
 #include "database/storage_init.h"
-#include "engine/typing_system.h"
 #include "logging/startup.h"
 #include "platform/platform.h"
 #include "platform/sim/script_runner.h"
@@ -42,18 +38,18 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
   }
   const auto logger = log::open_file_logging(data_folder / kLogsFolder);
   database::initialize_storage(data_folder, setup::storage_startup_steps());
-  const database::UsageWriters usage_writers(database::recorded_database_path());
-  const database::AnalyticsWriter analytics_writer;
-  clipboard::ClipboardMonitor clipboard_monitor(**platform);
-  if (!clipboard_monitor.start()) return kFailed;
-  engine::TypingSystem typing(*platform);
-  typing.start();
+  BackgroundServices background(*platform);
+  if (auto started = background.start(); !started) {
+    err << started.error_text() << '\n';
+    return kFailed;
+  }
+  engine::TypingSystem& typing = background.typing();
 
   platform::sim::ScriptOptions options;
   options.settle_program = [&typing] { typing.wait_idle(kSettleLimit); };
   auto outcome = platform::sim::run_script(script, *(*platform)->sim(), options);
   typing.stop(kStopLimit);
-  wait_for_clipboard_monitor(clipboard_monitor);
+  wait_for_clipboard_monitor(background.clipboard_monitor());
   if (!outcome) {
     err << outcome.error_text() << '\n';
     return kFailed;
