@@ -12,6 +12,7 @@
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "engine/typing_system.h"
+#include "keyboard/hook_messages.h"
 #include "keyboard/key_processor.h"
 #include "keyboard/keyboard_state.h"
 #include "logging/startup.h"
@@ -53,7 +54,10 @@ void report_percentiles(benchmark::State& state, std::vector<double>& micros) {
 }
 
 // One key-down through the keyboard procedure: checks, translation, the typed buffer and the
-// hand-off to the trigger worker (which drains concurrently, as in the program).
+// post to the trigger worker (which drains concurrently, as in the program). The bench thread
+// plays the hook thread: after each procedure it runs its loop's half, the deferred wake of the
+// worker, timed apart. Arg: the pause between keys in microseconds (0: back to back; with a
+// pause the worker is asleep at every key, as it is while a person types).
 void BM_KeyEventToBufferAndHandOff(benchmark::State& state) {
   const auto folder = fresh_folder("tavrelo-bench-key");
   const auto logger = log::open_file_logging(folder / "logs");
@@ -61,27 +65,49 @@ void BM_KeyEventToBufferAndHandOff(benchmark::State& state) {
   platform::sim::AppSetup setup;
   setup.exe_name = "notepad.exe";
   platform->sim()->create_app(setup);
+  auto hook_queue = platform->messaging().open_queue().value();
   trigger::TriggerQueue queue([](const keyboard::BufferSnapshot&) {});
   queue.ensure_trigger_worker();
   auto keyboard_state = std::make_shared<keyboard::KeyboardState>();
+  keyboard_state->hook_thread_id->set(hook_queue->thread_id());
   std::atomic<bool> allow_secure{false};
   keyboard::KeyProcessor processor(
-      keyboard_state, {platform->windows(), platform->keyboard(), platform->automation()},
-      [&queue](const keyboard::BufferSnapshot& snapshot) { queue.enqueue_trigger(snapshot); }, {},
-      allow_secure, keyboard::focused_own_windows());
+      keyboard_state,
+      {platform->windows(), platform->keyboard(), platform->automation(), platform->messaging()},
+      keyboard::TriggerHandOff{
+          [&queue](const keyboard::BufferSnapshot& snapshot) { return queue.post_trigger(snapshot); },
+          [&queue] { queue.wake_worker(); }},
+      {}, allow_secure, keyboard::focused_own_windows());
   platform::KeyEvent event;
   event.vk = platform::vk::letter('A');
-  std::vector<double> micros;
-  micros.reserve(1 << 20);
+  const auto pause = std::chrono::microseconds(state.range(0));
+  std::vector<double> procedure_micros;
+  std::vector<double> wake_micros;
+  procedure_micros.reserve(state.max_iterations);
+  wake_micros.reserve(state.max_iterations);
   for (auto _ : state) {
+    if (pause.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(pause);
+      state.ResumeTiming();
+    }
     const auto start = BenchClock::now();
     benchmark::DoNotOptimize(processor.on_key(event));
-    micros.push_back(std::chrono::duration<double, std::micro>(BenchClock::now() - start).count());
+    const auto returned = BenchClock::now();
+    while (const auto message = hook_queue->peek())
+      if (message->id == keyboard::kWakeTriggerWorker) processor.run_deferred_wake();
+    const auto woken = BenchClock::now();
+    procedure_micros.push_back(std::chrono::duration<double, std::micro>(returned - start).count());
+    wake_micros.push_back(std::chrono::duration<double, std::micro>(woken - returned).count());
   }
-  report_percentiles(state, micros);
+  report_percentiles(state, procedure_micros);
+  std::sort(wake_micros.begin(), wake_micros.end());
+  state.counters["wake_p50_us"] = wake_micros[wake_micros.size() / 2];
+  state.counters["wake_p99_us"] = wake_micros[wake_micros.size() * 99 / 100];
   queue.wait_idle(std::chrono::seconds(5));
 }
-BENCHMARK(BM_KeyEventToBufferAndHandOff)->Iterations(200000);
+BENCHMARK(BM_KeyEventToBufferAndHandOff)->Arg(0)->Iterations(200000);
+BENCHMARK(BM_KeyEventToBufferAndHandOff)->Arg(1000)->Iterations(5000);
 
 // One buffer snapshot tested against 10,000 snippets, none of which matches (a full walk).
 class FixedEnvironment final : public trigger::TriggerEnvironment, public trigger::ExpansionStarter {
@@ -157,7 +183,7 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
       const std::size_t before = desktop.injection_calls().size();
       const auto start = BenchClock::now();
       desktop.type_text("g");
-      while (desktop.injection_calls().size() == before) std::this_thread::yield();
+      desktop.wait_for_injection_calls(before + 1, std::chrono::seconds(5));
       micros.push_back(std::chrono::duration<double, std::micro>(BenchClock::now() - start).count());
       typing.wait_idle(std::chrono::seconds(5));
     }

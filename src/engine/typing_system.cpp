@@ -82,7 +82,9 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
   observers.record_pointer_event = activity::record_pointer_event;
   listener_ = std::make_unique<keyboard::KeyboardListener>(
       platform_, keyboard::keyboard_state(),
-      [this](const keyboard::BufferSnapshot& snapshot) { queue_->enqueue_trigger(snapshot); },
+      keyboard::TriggerHandOff{
+          [this](const keyboard::BufferSnapshot& snapshot) { return queue_->post_trigger(snapshot); },
+          [this] { queue_->wake_worker(); }},
       [this] { queue_->wait_idle(kTriggerAwait); }, std::move(observers),
       database::runtime_settings().allow_secure_input);
   resilience_ = std::make_unique<keyboard::HookResilience>(platform_, *listener_, clock_);

@@ -32,17 +32,7 @@ void write_audit_row(const UsageRecord& record, const std::string& now) {
   });
 }
 
-}  // namespace
-
-void record_snippet_usage(const UsageRecord& record) {
-  const std::string now = format_rfc3339(process_clock().now());
-  const std::int32_t chars = database::count_unicode_scalars(record.final_text);
-  database::send_last_used({record.uuid, now});
-  database::send_usage_event({record.uuid, record.keyword, record.name, now, chars});
-  // The row's values are fixed now; the commit (a disk flush) happens off the expansion's path.
-  runtime::process_runtime().spawn_blocking(
-      [record, now](const runtime::AbortHandle&) { write_audit_row(record, now); });
-
+void track_expansion(const UsageRecord& record, std::int32_t chars) {
   database::AnalyticsMetrics metrics;
   metrics.quantity = 1;
   metrics.character_count = chars;
@@ -53,6 +43,21 @@ void record_snippet_usage(const UsageRecord& record) {
       database::AnalyticsOutcome::Success, database::opaque_source_id("snippet", record.uuid),
       database::AnalyticsSurface::Background, metrics);
   if (!tracked) log::error(kLogTarget, "Failed to record snippet analytics: " + tracked.error_text());
+}
+
+}  // namespace
+
+void record_snippet_usage(const UsageRecord& record) {
+  // The values are fixed now; handing each row to its writer wakes a thread, and the audit
+  // commit flushes to disk, so all of it happens off the expansion's path in one task.
+  runtime::process_runtime().spawn_blocking(
+      [record, now = format_rfc3339(process_clock().now())](const runtime::AbortHandle&) {
+        const std::int32_t chars = database::count_unicode_scalars(record.final_text);
+        database::send_last_used({record.uuid, now});
+        database::send_usage_event({record.uuid, record.keyword, record.name, now, chars});
+        write_audit_row(record, now);
+        track_expansion(record, chars);
+      });
 }
 
 }  // namespace tavrelo::engine

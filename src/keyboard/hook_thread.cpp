@@ -122,6 +122,8 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
   platform.system().set_execution_state(execution_state::kContinuous | execution_state::kSystemRequired);
   log::info(kLogTarget, "Power management flag set — system will not sleep");
   const LockedCode locked = lock_procedure_code(platform.system());
+  // A wake asked of an earlier hook thread went with its queue.
+  processor->run_deferred_wake();
 
   for (;;) {
     if (queue.wait(kIdleWait) == platform::WaitOutcome::timed_out) {
@@ -130,7 +132,9 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
     }
     const platform::Message message = queue.get();
     if (message.id == platform::msg::kQuit) break;
-    if (message.id == kHookHeartbeat) {
+    if (message.id == kWakeTriggerWorker) {
+      processor->run_deferred_wake();
+    } else if (message.id == kHookHeartbeat) {
       globals.alive_counter.fetch_add(1);
     } else if (message.id == kReinstallHooks) {
       log::info(kLogTarget, "[HOOK-THREAD] Received WM_REINSTALL_HOOKS — reinstalling hooks");
@@ -154,6 +158,7 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
   if (locked.keyboard) platform.system().unlock_memory(locked.keyboard, kLockedCodeBytes);
   if (locked.mouse) platform.system().unlock_memory(locked.mouse, kLockedCodeBytes);
   platform.system().set_execution_state(execution_state::kContinuous);
+  processor->run_deferred_wake();
   finish();
 }
 

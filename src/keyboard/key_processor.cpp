@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "keyboard/hook_messages.h"
 #include "keyboard/key_tables.h"
 #include "platform/unicode.h"
 #include "utils/utf8.h"
@@ -91,11 +92,11 @@ std::optional<std::string> typed_text_worth_keeping(std::string_view discarded) 
 }
 
 KeyProcessor::KeyProcessor(std::shared_ptr<KeyboardState> state, KeyPlatform platform,
-                           TriggerCallback trigger, KeyObservers observers,
+                           TriggerHandOff hand_off, KeyObservers observers,
                            const std::atomic<bool>& allow_secure_input, OwnWindowFocus& own_windows)
     : state_(std::move(state)),
       platform_(platform),
-      trigger_(std::move(trigger)),
+      hand_off_(std::move(hand_off)),
       observers_(std::move(observers)),
       allow_secure_input_(allow_secure_input),
       own_windows_(own_windows),
@@ -115,6 +116,19 @@ void KeyProcessor::note_keystroke(bool is_deletion, std::optional<char32_t> ch, 
                                   WindowHandle window) {
   if (observers_.record_keystroke) observers_.record_keystroke(is_deletion);
   if (observers_.track_post_hoc_keystroke) observers_.track_post_hoc_keystroke(ch, backspace, del, window);
+}
+
+void KeyProcessor::defer_wake() {
+  if (wake_pending_.exchange(true)) return;  // the message already queued wakes for this one too
+  const auto thread = state_->hook_thread_id->get();
+  if (!thread || !platform_.messaging.post_thread_message(*thread, {kWakeTriggerWorker, 0, 0}))
+    run_deferred_wake();
+}
+
+void KeyProcessor::run_deferred_wake() {
+  // Cleared first: a snapshot posted from here on asks for a wake of its own.
+  wake_pending_.store(false);
+  if (hand_off_.wake) hand_off_.wake();
 }
 
 HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
@@ -186,7 +200,7 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
   const BufferSnapshot snapshot = buffer.append(text);
   // No log line here: a file write per key would be disk work on the hook thread. The trigger
   // worker logs each snapshot's length instead.
-  if (trigger_) trigger_(snapshot);
+  if (hand_off_.post && hand_off_.post(snapshot)) defer_wake();
   return HookVerdict::pass;
 }
 

@@ -12,6 +12,7 @@
 #include "keyboard/own_windows.h"
 #include "platform/input_hooks.h"
 #include "platform/keyboard_layout.h"
+#include "platform/message_queue.h"
 #include "platform/text_automation.h"
 #include "platform/window_manager.h"
 
@@ -36,10 +37,22 @@ struct KeyPlatform {
   platform::WindowManager& windows;
   platform::KeyboardLayout& layout;
   platform::TextAutomation& automation;
+  platform::Messaging& messaging;
 };
 
-// The snapshot hand-off: `enqueue_trigger` in the program.
-using TriggerCallback = std::function<void(const BufferSnapshot&)>;
+// The snapshot hand-off to the matcher, in two halves. Waking a sleeping matcher is a system
+// call whose cost the keyboard procedure must not carry (it runs under the system's hook
+// timeout), so the procedure only posts and the hook thread wakes from its message loop.
+struct TriggerHandOff {
+  // Stores the snapshot; true when the matcher may be asleep and needs `wake`.
+  std::function<bool(const BufferSnapshot&)> post;
+  std::function<void()> wake;
+
+  // Both halves at once, for callers off the hook procedure.
+  void send_now(const BufferSnapshot& snapshot) const {
+    if (post && post(snapshot) && wake) wake();
+  }
+};
 
 // A discarded buffer is kept in the history when, trimmed, it is at least 16 bytes and holds a
 // space.
@@ -50,7 +63,7 @@ std::optional<std::string> typed_text_worth_keeping(std::string_view discarded);
 // held and replayed after it (see TypedBuffer).
 class KeyProcessor {
  public:
-  KeyProcessor(std::shared_ptr<KeyboardState> state, KeyPlatform platform, TriggerCallback trigger,
+  KeyProcessor(std::shared_ptr<KeyboardState> state, KeyPlatform platform, TriggerHandOff hand_off,
                KeyObservers observers, const std::atomic<bool>& allow_secure_input,
                OwnWindowFocus& own_windows);
 
@@ -59,6 +72,10 @@ class KeyProcessor {
 
   // Empties the buffer; a discarded sentence goes to the history.
   void reset_typed_buffer();
+
+  // The hook thread's loop, on kWakeTriggerWorker (and when it starts or ends, so that a wake
+  // whose message was lost with an old queue is not owed forever).
+  void run_deferred_wake();
 
  private:
   enum class HoldOutcome { held, passed, not_holding };
@@ -79,10 +96,14 @@ class KeyProcessor {
   void note_keystroke(bool is_deletion, std::optional<char32_t> ch, bool backspace, bool del,
                       platform::WindowHandle window);
   void keep_discarded(std::string_view discarded);
+  // Asks the hook thread's loop to wake the matcher once this procedure has returned; wakes at
+  // once when no hook thread can take the message.
+  void defer_wake();
 
   const std::shared_ptr<KeyboardState> state_;
   KeyPlatform platform_;
-  TriggerCallback trigger_;
+  TriggerHandOff hand_off_;
+  std::atomic<bool> wake_pending_{false};
   KeyObservers observers_;
   const std::atomic<bool>& allow_secure_input_;
   OwnWindowFocus& own_windows_;

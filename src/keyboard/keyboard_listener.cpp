@@ -20,20 +20,22 @@ constexpr auto kStopPoll = 50ms;
 }  // namespace
 
 KeyboardListener::KeyboardListener(std::shared_ptr<platform::Platform> platform,
-                                   std::shared_ptr<KeyboardState> state, TriggerCallback trigger,
+                                   std::shared_ptr<KeyboardState> state, TriggerHandOff hand_off,
                                    std::function<void()> await_trigger, KeyObservers observers,
                                    const std::atomic<bool>& allow_secure_input)
     : platform_(std::move(platform)),
       state_(std::move(state)),
-      trigger_(std::move(trigger)),
+      hand_off_(std::move(hand_off)),
       await_trigger_(std::move(await_trigger)) {
   observers.schedule_replay = [this] {
     runtime::process_runtime().spawn([this](const runtime::AbortHandle&) { replay_held(); });
   };
   observers_ = observers;
-  processor_ = std::make_shared<KeyProcessor>(
-      state_, KeyPlatform{platform_->windows(), platform_->keyboard(), platform_->automation()}, trigger_,
-      std::move(observers), allow_secure_input, focused_own_windows());
+  processor_ = std::make_shared<KeyProcessor>(state_,
+                                              KeyPlatform{platform_->windows(), platform_->keyboard(),
+                                                          platform_->automation(), platform_->messaging()},
+                                              hand_off_, std::move(observers), allow_secure_input,
+                                              focused_own_windows());
 }
 
 KeyboardListener::~KeyboardListener() {
@@ -103,8 +105,8 @@ void KeyboardListener::replay_held() {
       if (auto kept = typed_text_worth_keeping(*step->discarded); kept && observers_.store_typed_text)
         observers_.store_typed_text(std::move(*kept));
     }
-    if (step->snapshot && trigger_) {
-      trigger_(*step->snapshot);
+    if (step->snapshot && hand_off_.post) {
+      hand_off_.send_now(*step->snapshot);
       if (await_trigger_) await_trigger_();
     }
   }

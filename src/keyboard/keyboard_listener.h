@@ -16,9 +16,9 @@ namespace tavrelo::keyboard {
 // expansion, stopped at exit. Also sends the keys held during an expansion once it is over.
 class KeyboardListener {
  public:
-  // `await_trigger` blocks until the snapshots handed to `trigger` have been matched.
+  // `await_trigger` blocks until the snapshots handed off have been matched.
   KeyboardListener(std::shared_ptr<platform::Platform> platform, std::shared_ptr<KeyboardState> state,
-                   TriggerCallback trigger, std::function<void()> await_trigger, KeyObservers observers,
+                   TriggerHandOff hand_off, std::function<void()> await_trigger, KeyObservers observers,
                    const std::atomic<bool>& allow_secure_input);
   ~KeyboardListener();
   KeyboardListener(const KeyboardListener&) = delete;
@@ -47,7 +47,7 @@ class KeyboardListener {
 
   std::shared_ptr<platform::Platform> platform_;
   std::shared_ptr<KeyboardState> state_;
-  TriggerCallback trigger_;
+  TriggerHandOff hand_off_;
   std::function<void()> await_trigger_;
   std::shared_ptr<KeyProcessor> processor_;
   KeyObservers observers_;

@@ -13,11 +13,14 @@ namespace {
 constexpr std::string_view kLogTarget = "tavrelo_lib::trigger::worker_pool";
 }  // namespace
 
+// Only the newest snapshot is ever matched, so the channel keeps one. The worker swaps it out,
+// which leaves the slot's buffer behind for the next post to copy into without allocating.
 struct TriggerQueue::Channel {
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<keyboard::BufferSnapshot> items;
-  bool closed = false;  // the sending end is gone
+  keyboard::BufferSnapshot newest;
+  std::size_t waiting = 0;  // snapshots sent since the worker last took one
+  bool closed = false;      // the sending end is gone
 };
 
 TriggerQueue::TriggerQueue(Processor processor) : processor_(std::move(processor)) {}
@@ -28,14 +31,9 @@ TriggerQueue::~TriggerQueue() {
   workers_cv_.wait(lock, [this] { return workers_ == 0; });
 }
 
-void TriggerQueue::ensure_trigger_worker() {
-  std::shared_ptr<Channel> channel;
-  {
-    std::lock_guard lock(sender_mutex_);
-    if (sender_) return;
-    channel = std::make_shared<Channel>();
-    sender_ = channel;
-  }
+std::shared_ptr<TriggerQueue::Channel> TriggerQueue::open_channel_locked() {
+  if (sender_) return sender_;
+  auto channel = std::make_shared<Channel>();
   {
     std::lock_guard lock(idle_mutex_);
     ++workers_;
@@ -49,32 +47,42 @@ void TriggerQueue::ensure_trigger_worker() {
     // Tried again on the next snapshot.
     log::error(kLogTarget,
                std::string("[TRIGGER-WORKER] Failed to start the worker thread: ") + error.what());
-    {
-      std::lock_guard lock(sender_mutex_);
-      if (sender_ == channel) sender_.reset();
-    }
-    std::lock_guard lock(idle_mutex_);
-    --workers_;
-    workers_cv_.notify_all();
+    note_worker_gone();
+    return nullptr;
   }
+  sender_ = channel;
+  return channel;
+}
+
+void TriggerQueue::ensure_trigger_worker() {
+  std::lock_guard lock(sender_mutex_);
+  open_channel_locked();
 }
 
 void TriggerQueue::enqueue_trigger(const keyboard::BufferSnapshot& snapshot) {
-  ensure_trigger_worker();
+  if (post_trigger(snapshot)) wake_worker();
+}
+
+bool TriggerQueue::post_trigger(const keyboard::BufferSnapshot& snapshot) {
   std::lock_guard lock(sender_mutex_);
-  if (!sender_) return;
+  const std::shared_ptr<Channel> channel = open_channel_locked();
+  if (!channel) return false;
+  pending_.fetch_add(1);
+  std::lock_guard channel_lock(channel->mutex);
+  channel->newest.text.assign(snapshot.text);
+  channel->newest.appended_chars = snapshot.appended_chars;
+  channel->newest.epoch = snapshot.epoch;
+  // The worker only sleeps on an empty channel.
+  return channel->waiting++ == 0;
+}
+
+void TriggerQueue::wake_worker() {
+  std::shared_ptr<Channel> channel;
   {
-    std::lock_guard idle(idle_mutex_);
-    ++pending_;
+    std::lock_guard lock(sender_mutex_);
+    channel = sender_;
   }
-  bool was_empty = false;
-  {
-    std::lock_guard channel_lock(sender_->mutex);
-    was_empty = sender_->items.empty();
-    sender_->items.push_back(snapshot);
-  }
-  // The worker only sleeps on an empty channel: a wake-up call (a system call) is needed only then.
-  if (was_empty) sender_->changed.notify_one();
+  if (channel) channel->changed.notify_one();
 }
 
 void TriggerQueue::close_channel() {
@@ -94,30 +102,37 @@ void TriggerQueue::close_channel() {
 void TriggerQueue::note_done(std::size_t count) {
   {
     std::lock_guard lock(idle_mutex_);
-    pending_ -= count;
+    pending_.fetch_sub(count);
     processed_ += count;
   }
   idle_cv_.notify_all();
 }
 
+void TriggerQueue::note_worker_gone() {
+  {
+    std::lock_guard lock(idle_mutex_);
+    --workers_;
+  }
+  workers_cv_.notify_all();
+}
+
 void TriggerQueue::run_worker(const std::shared_ptr<Channel>& channel) {
   log::info(kLogTarget, "[TRIGGER-WORKER] Worker thread started");
+  keyboard::BufferSnapshot current;
   for (;;) {
-    keyboard::BufferSnapshot newest;
     std::size_t taken = 0;
     {
       std::unique_lock lock(channel->mutex);
-      channel->changed.wait(lock, [&] { return channel->closed || !channel->items.empty(); });
-      if (channel->items.empty()) {
+      channel->changed.wait(lock, [&] { return channel->closed || channel->waiting > 0; });
+      if (channel->waiting == 0) {
         log::warn(kLogTarget, "[TRIGGER-WORKER] Channel closed (all senders dropped). Worker exiting.");
         break;
       }
-      // Only the newest snapshot is matched; the states in between are dropped.
-      newest = std::move(channel->items.back());
-      taken = channel->items.size();
-      channel->items.clear();
+      // The states in between were dropped: only the newest is matched.
+      std::swap(current, channel->newest);
+      taken = std::exchange(channel->waiting, 0);
     }
-    processor_(newest);
+    processor_(current);
     note_done(taken);
   }
   log::warn(kLogTarget,
@@ -126,14 +141,12 @@ void TriggerQueue::run_worker(const std::shared_ptr<Channel>& channel) {
     std::lock_guard lock(sender_mutex_);
     if (sender_ == channel) sender_.reset();
   }
-  std::lock_guard lock(idle_mutex_);
-  --workers_;
-  workers_cv_.notify_all();
+  note_worker_gone();
 }
 
 bool TriggerQueue::wait_idle(std::chrono::milliseconds timeout) {
   std::unique_lock lock(idle_mutex_);
-  return idle_cv_.wait_for(lock, timeout, [this] { return pending_ == 0; });
+  return idle_cv_.wait_for(lock, timeout, [this] { return pending_.load() == 0; });
 }
 
 std::uint64_t TriggerQueue::processed_count() const {

@@ -1,6 +1,5 @@
 #include "utils/clock.h"
 
-
 namespace tavrelo {
 
 namespace {
@@ -13,6 +12,8 @@ std::shared_ptr<Clock> g_process_clock = std::make_shared<RealClock>();
 }  // namespace
 
 void Clock::sleep_for(Duration duration) {
+  // A zero delay (a setting at 0) costs no timed wait.
+  if (duration <= Duration::zero()) return;
   std::mutex mutex;
   std::condition_variable cv;
   std::unique_lock lock(mutex);
@@ -22,9 +23,13 @@ void Clock::sleep_for(Duration duration) {
 RealClock::RealClock(WallTime start_wall_time)
     : wall_offset_(start_wall_time - std::chrono::system_clock::now()) {}
 
-Clock::WallTime RealClock::now() const { return std::chrono::system_clock::now() + wall_offset_; }
+Clock::WallTime RealClock::now() const {
+  return std::chrono::system_clock::now() + wall_offset_;
+}
 
-Clock::SteadyTime RealClock::steady_now() const { return std::chrono::steady_clock::now(); }
+Clock::SteadyTime RealClock::steady_now() const {
+  return std::chrono::steady_clock::now();
+}
 
 bool RealClock::wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                            SteadyTime deadline, const std::function<bool()>& ready) {
@@ -63,7 +68,9 @@ void ManualClock::set_wall_time(WallTime wall) {
   wall_ = wall;
 }
 
-Clock& process_clock() { return *process_clock_handle(); }
+Clock& process_clock() {
+  return *process_clock_handle();
+}
 
 std::shared_ptr<Clock> process_clock_handle() {
   std::lock_guard guard(g_process_clock_mutex);

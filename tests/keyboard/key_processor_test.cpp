@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "keyboard/hook_messages.h"
 #include "keyboard/keyboard_fixture.h"
 #include "keyboard/own_windows.h"
 
@@ -25,6 +29,55 @@ TEST_F(KeyProcessorTest, TypedCharactersFillTheBufferAndEachAdditionIsHandedOn) 
   EXPECT_EQ(snapshots().size(), 3u);  // Backspace hands nothing on
   EXPECT_EQ(desktop_->app_text(app.window), "ab");
   EXPECT_EQ(keystrokes(), 4);
+}
+
+// The matcher's wake is a system call: the hook thread's loop makes it once the procedure has
+// returned, never the procedure itself.
+TEST_F(KeyProcessorTest, TheMatcherIsWokenFromTheHookThreadsLoop) {
+  snapshots_ask_for_wake_ = true;
+  start();
+  start_app("notepad.exe");
+  desktop_->type_text("abc");
+  for (int waited = 0; wake_threads().empty() && waited < 2000; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto threads = wake_threads();
+  ASSERT_FALSE(threads.empty());
+  EXPECT_LE(threads.size(), 4u) << "at most one per key, and the one a hook thread makes as it starts";
+  for (platform::ThreadId thread : threads) EXPECT_EQ(thread, state_->hook_thread_id->get());
+}
+
+// Driven by hand on this thread, which plays the hook thread: keys before the loop runs share
+// one wake message, the loop's wake lets the next key ask again, and with no hook thread to ask
+// the procedure wakes at once rather than never.
+TEST_F(KeyProcessorTest, KeysBeforeTheLoopRunsShareOneWakeAndWithoutAHookThreadItIsImmediate) {
+  start_app("notepad.exe");
+  auto hook_queue = platform_->messaging().open_queue().value();
+  auto state = std::make_shared<KeyboardState>();
+  int wakes = 0;
+  KeyProcessor processor(
+      state, {platform_->windows(), platform_->keyboard(), platform_->automation(), platform_->messaging()},
+      TriggerHandOff{[](const BufferSnapshot&) { return true; }, [&wakes] { ++wakes; }}, {},
+      allow_secure_input_, focused_own_windows());
+  platform::KeyEvent key;
+  key.vk = vk::letter('A');
+  auto drain = [&] {
+    std::vector<std::uint32_t> ids;
+    while (const auto message = hook_queue->peek()) ids.push_back(message->id);
+    return ids;
+  };
+
+  processor.on_key(key);
+  EXPECT_EQ(wakes, 1) << "no hook thread: woken at once";
+
+  state->hook_thread_id->set(hook_queue->thread_id());
+  processor.on_key(key);
+  processor.on_key(key);
+  EXPECT_EQ(wakes, 1);
+  EXPECT_EQ(drain(), std::vector<std::uint32_t>{kWakeTriggerWorker});
+  processor.run_deferred_wake();
+  EXPECT_EQ(wakes, 2);
+  processor.on_key(key);
+  EXPECT_EQ(drain(), std::vector<std::uint32_t>{kWakeTriggerWorker});
 }
 
 TEST_F(KeyProcessorTest, ShiftTypesCapitalsWhileCtrlChordsEmptyTheBuffer) {

@@ -27,10 +27,16 @@ void KeyboardFixture::start() {
   };
   listener_ = std::make_unique<KeyboardListener>(
       platform_, state_,
-      [this](const BufferSnapshot& snapshot) {
-        std::lock_guard lock(mutex_);
-        snapshots_.push_back(snapshot);
-      },
+      TriggerHandOff{[this](const BufferSnapshot& snapshot) {
+                       std::lock_guard lock(mutex_);
+                       snapshots_.push_back(snapshot);
+                       return snapshots_ask_for_wake_.load();
+                     },
+                     [this] {
+                       const platform::ThreadId thread = platform_->messaging().current_thread_id();
+                       std::lock_guard lock(mutex_);
+                       wake_threads_.push_back(thread);
+                     }},
       nullptr, std::move(observers), allow_secure_input_);
   listener_->start();
 }
@@ -48,6 +54,11 @@ std::vector<std::string> KeyboardFixture::snapshots() const {
   std::vector<std::string> texts;
   for (const auto& snapshot : snapshots_) texts.push_back(snapshot.text);
   return texts;
+}
+
+std::vector<platform::ThreadId> KeyboardFixture::wake_threads() const {
+  std::lock_guard lock(mutex_);
+  return wake_threads_;
 }
 
 BufferSnapshot KeyboardFixture::last_snapshot() const {

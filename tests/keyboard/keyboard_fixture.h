@@ -28,6 +28,8 @@ class KeyboardFixture : public ::testing::Test {
   std::string buffer() const { return state_->typed_buffer->text(); }
   std::vector<std::string> snapshots() const;
   BufferSnapshot last_snapshot() const;
+  // The threads the matcher's wake ran on, one entry per wake.
+  std::vector<platform::ThreadId> wake_threads() const;
   std::vector<std::string> stored_texts() const;
   int keystrokes() const { return keystrokes_.load(); }
   int pointer_events() const { return pointer_events_.load(); }
@@ -38,12 +40,15 @@ class KeyboardFixture : public ::testing::Test {
   platform::sim::SimDesktop* desktop_ = nullptr;
   std::shared_ptr<KeyboardState> state_ = std::make_shared<KeyboardState>();
   std::atomic<bool> allow_secure_input_{false};
+  // What the recorded hand-off answers: whether the matcher needs a wake.
+  std::atomic<bool> snapshots_ask_for_wake_{false};
   std::unique_ptr<KeyboardListener> listener_;
 
  private:
   mutable std::mutex mutex_;
   std::vector<BufferSnapshot> snapshots_;
   std::vector<std::string> stored_;
+  std::vector<platform::ThreadId> wake_threads_;
   std::atomic<int> keystrokes_{0};
   std::atomic<int> pointer_events_{0};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,6 +87,7 @@ struct DesktopCore {
   FailurePlan failures;
 
   std::vector<std::vector<InputRecord>> injection_calls;
+  std::condition_variable injection_sent;  // notified after each call is recorded
   MemoryStatus memory{16ull << 30, 8ull << 30};
   std::uint32_t execution_state = 0;
   std::vector<Monitor> monitors;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sim/thread_ids.h"
+
 namespace tavrelo::platform::sim {
 
 QueueState::QueueState(ThreadId thread, std::shared_ptr<Clock> clock)
@@ -11,7 +13,8 @@ bool QueueState::post(const Message& message) {
   std::lock_guard guard(mutex_);
   if (closed_) return false;
   messages_.push_back(message);
-  changed_.notify_all();
+  // Only the owner sleeps for messages, and an owner posting to itself is awake.
+  if (current_thread_id() != thread_) changed_.notify_all();
   return true;
 }
 

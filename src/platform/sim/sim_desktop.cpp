@@ -201,6 +201,11 @@ std::vector<std::vector<InputRecord>> SimDesktop::injection_calls() {
   return core_.injection_calls;
 }
 
+bool SimDesktop::wait_for_injection_calls(std::size_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(core_.mutex);
+  return core_.injection_sent.wait_for(lock, timeout, [&] { return core_.injection_calls.size() >= count; });
+}
+
 std::size_t SimDesktop::hook_count(HookKind kind) {
   std::lock_guard guard(core_.mutex);
   return static_cast<std::size_t>(std::count_if(core_.hooks.begin(), core_.hooks.end(),

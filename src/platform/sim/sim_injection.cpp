@@ -12,6 +12,7 @@ std::uint32_t SimInjection::send_input(std::span<const InputRecord> records) {
     const std::uint64_t call = core_.injection_calls.size();
     for (const InputRecord& record : records) items.emplace_back(KeyInput{record, true, call});
   }
+  core_.injection_sent.notify_all();
   pipeline_.enqueue(std::move(items));
   return static_cast<std::uint32_t>(records.size());
 }
