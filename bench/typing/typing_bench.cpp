@@ -20,6 +20,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "services/snippets/snippet_store.h"
 #include "services/snippets/trigger_snapshot.h"
+#include "trigger/keyword_index.h"
 #include "trigger/trigger_queue.h"
 #include "trigger/typing_monitor.h"
 
@@ -131,8 +132,8 @@ class FixedEnvironment final : public trigger::TriggerEnvironment, public trigge
   services::TriggerSnapshotHandle snapshot_;
 };
 
-void BM_MatchSnapshotAgainstTenThousandSnippets(benchmark::State& state) {
-  services::TriggerSnapshot snapshot;
+std::vector<snippets::SnippetSummary> ten_thousand_summaries() {
+  std::vector<snippets::SnippetSummary> summaries;
   for (int i = 0; i < 10000; ++i) {
     snippets::SnippetSummary s;
     s.uuid = std::to_string(i);
@@ -142,8 +143,15 @@ void BM_MatchSnapshotAgainstTenThousandSnippets(benchmark::State& state) {
         i % 2 ? snippets::CaseSensitivity::CaseInsensitive : snippets::CaseSensitivity::CaseSensitive;
     s.matching_mode = i % 5 ? snippets::MatchingMode::Strict : snippets::MatchingMode::Loose;
     if (i % 10 == 0) s.app_whitelist = "notepad.exe, winword.exe";
-    snapshot.summaries.push_back(std::move(s));
+    summaries.push_back(std::move(s));
   }
+  return summaries;
+}
+
+// Matching reads a per-snapshot keyword index, made on the first snapshot after a change.
+void BM_MatchSnapshotAgainstTenThousandSnippets(benchmark::State& state) {
+  services::TriggerSnapshot snapshot;
+  snapshot.summaries = ten_thousand_summaries();
   FixedEnvironment environment(std::make_shared<const services::TriggerSnapshot>(std::move(snapshot)));
   keyboard::ExpansionSlots slots;
   trigger::TypingMonitor monitor(environment, environment, {}, slots,
@@ -152,6 +160,13 @@ void BM_MatchSnapshotAgainstTenThousandSnippets(benchmark::State& state) {
   for (auto _ : state) monitor.process_typed_text(typed);
 }
 BENCHMARK(BM_MatchSnapshotAgainstTenThousandSnippets)->Unit(benchmark::kMicrosecond);
+
+// The one-off cost of that index on the first key after the snippets changed.
+void BM_KeywordIndexOfTenThousandSnippets(benchmark::State& state) {
+  const auto summaries = ten_thousand_summaries();
+  for (auto _ : state) benchmark::DoNotOptimize(trigger::KeywordIndex(summaries));
+}
+BENCHMARK(BM_KeywordIndexOfTenThousandSnippets)->Unit(benchmark::kMicrosecond);
 
 // From the key that completes a keyword to the first injected record, with every configured
 // delay at 0: hook, hand-off, matching, the expansion task, evaluation and the usage records.

@@ -168,6 +168,21 @@ MatchResult match_keyword(std::string_view buffer, const snippets::SnippetSummar
   return match_keyword(PreparedBuffer(buffer), snippet);
 }
 
+std::uint32_t case_fold_key(char32_t ch) {
+  if (ch < 0x80) return ch >= U'A' && ch <= U'Z' ? ch + 32 : ch;
+  const std::u16string lowered = full_lower(ch);
+  if (lowered.size() == 1 && !platform::is_high_surrogate(lowered[0]) &&
+      !platform::is_low_surrogate(lowered[0]))
+    return lowered[0];
+  if (lowered.size() == 2 && platform::is_high_surrogate(lowered[0]) &&
+      platform::is_low_surrogate(lowered[1]))
+    return platform::combine_surrogates(lowered[0], lowered[1]);
+  constexpr std::uint32_t kSeveralCharacters = 0x8000'0000u;
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char16_t unit : lowered) hash = (hash ^ unit) * 16777619u;
+  return hash | kSeveralCharacters;
+}
+
 CaseStyle classify_word_case(std::u32string_view word) {
   if (word.empty() || (word.size() == 1 && word[0] < 0x80)) return CaseStyle::Original;
   const auto lower = [](char32_t c) { return u_isULowercase(static_cast<UChar32>(c)) != 0; };

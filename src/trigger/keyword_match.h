@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,11 @@ class PreparedBuffer {
 // a keyword followed by one space also matches, with that space to be erased too.
 MatchResult match_keyword(const PreparedBuffer& buffer, const snippets::SnippetSummary& snippet);
 MatchResult match_keyword(std::string_view buffer, const snippets::SnippetSummary& snippet);
+
+// Two characters that are equal ignoring case (their full lower-case mappings are equal) share
+// this key: the mapping's code point, or, for a mapping of several characters, a hash above the
+// code point range.
+std::uint32_t case_fold_key(char32_t ch);
 
 CaseStyle classify_word_case(std::u32string_view word);
 CaseStyle classify_word_case(std::string_view word);

@@ -99,7 +99,7 @@ void TypingMonitor::process_typed_text(const keyboard::BufferSnapshot& snapshot)
   if (try_password(pass) == Outcome::handled) return;
   if (try_one_time_code(pass) == Outcome::handled) return;
   if (try_smart_shorthand(pass) == Outcome::handled) return;
-  if (try_snippets(pass, *snippets) == Outcome::handled) return;
+  if (try_snippets(pass, snippets) == Outcome::handled) return;
   release_unused_claim(pass);
   if (!services_.start_ghost_suggestion) return;
   services_.start_ghost_suggestion(snapshot.text, ghost_generation_.fetch_add(1) + 1);
@@ -253,12 +253,24 @@ bool TypingMonitor::is_ai_prompt_group(const std::optional<std::string>& group_i
   return lower.find("ai companion") != std::string::npos || lower.find("ai prompt") != std::string::npos;
 }
 
-TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass, const services::TriggerSnapshot& snippets) {
+const KeywordIndex& TypingMonitor::keyword_index(const services::TriggerSnapshotHandle& snippets) {
+  if (indexed_ != snippets) {
+    index_ = KeywordIndex(snippets->summaries);
+    indexed_ = snippets;
+  }
+  return index_;
+}
+
+TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass,
+                                                   const services::TriggerSnapshotHandle& snippets) {
   const PreparedBuffer buffer(pass.snapshot.text);
-  const auto& list = snippets.summaries;
+  const TypedEnds ends(buffer);
+  const KeywordIndex& index = keyword_index(snippets);
+  const auto& list = snippets->summaries;
   for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!index.may_match(i, ends)) continue;
     const snippets::SnippetSummary& snippet = list[i];
-    // The keyword first: it rejects nearly every snippet at its last byte, before the lists.
+    // The keyword before the lists, which are dearer to test.
     const MatchResult result = match_keyword(buffer, snippet);
     if (!result.matched()) continue;
     if (snippet.app_whitelist && has_list_entry(*snippet.app_whitelist) &&

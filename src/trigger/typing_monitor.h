@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "keyboard/expansion_slots.h"
+#include "trigger/keyword_index.h"
 #include "trigger/trigger_environment.h"
 
 namespace tavrelo::trigger {
@@ -28,6 +29,7 @@ class TypingMonitor {
   TypingMonitor(TriggerEnvironment& environment, ExpansionStarter& starter, TriggerServices services,
                 keyboard::ExpansionSlots& slots, std::function<MonitorSettings()> settings);
 
+  // Called by one thread at a time (the trigger worker).
   void process_typed_text(const keyboard::BufferSnapshot& snapshot);
 
   std::uint64_t ghost_generation() const { return ghost_generation_.load(); }
@@ -45,7 +47,9 @@ class TypingMonitor {
   Outcome try_password(Pass& pass);
   Outcome try_one_time_code(Pass& pass);
   Outcome try_smart_shorthand(Pass& pass);
-  Outcome try_snippets(Pass& pass, const services::TriggerSnapshot& snippets);
+  Outcome try_snippets(Pass& pass, const services::TriggerSnapshotHandle& snippets);
+  // The index of `snippets`, made on the first snapshot after a change.
+  const KeywordIndex& keyword_index(const services::TriggerSnapshotHandle& snippets);
   // Sound, buffer claim, settle delay, then a slot with one retry; on success the listener is
   // disarmed and the typed-ahead text returned. None when the match was stale or dropped.
   std::optional<std::string> hand_off(Pass& pass, std::string_view kind, const std::string& drop_message);
@@ -60,6 +64,8 @@ class TypingMonitor {
   keyboard::ExpansionSlots& slots_;
   std::function<MonitorSettings()> settings_;
   std::atomic<std::uint64_t> ghost_generation_{0};
+  services::TriggerSnapshotHandle indexed_;  // the snapshot `index_` was made from
+  KeywordIndex index_;
 };
 
 // The one-time-code trigger's marker, "mfa-" unless changed.
