@@ -191,23 +191,27 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
   {
     engine::TypingSystem typing(platform);
     typing.start();
-    std::vector<double> micros;
-    for (auto _ : state) {
+    auto expand_once = [&] {
       desktop.type_text(" si");
       typing.wait_idle(std::chrono::seconds(5));
       const std::size_t before = desktop.injection_calls().size();
       const auto start = BenchClock::now();
       desktop.type_text("g");
       desktop.wait_for_injection_calls(before + 1, std::chrono::seconds(5));
-      micros.push_back(std::chrono::duration<double, std::micro>(BenchClock::now() - start).count());
+      const double micros = std::chrono::duration<double, std::micro>(BenchClock::now() - start).count();
       typing.wait_idle(std::chrono::seconds(5));
-    }
+      return micros;
+    };
+    // The first expansions after start-up pay one-off costs (worker threads, first statements).
+    for (int i = 0; i < 5; ++i) expand_once();
+    std::vector<double> micros;
+    for (auto _ : state) micros.push_back(expand_once());
     report_percentiles(state, micros);
   }
   database::shared_connection().clear();
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo
