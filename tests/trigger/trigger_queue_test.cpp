@@ -14,57 +14,66 @@ keyboard::BufferSnapshot snapshot(std::string text) {
   return {std::move(text), 0, 0};
 }
 
+// A queue whose worker is held inside the snapshot "busy" until `release`, recording what it
+// matched.
+class BusyWorker {
+ public:
+  BusyWorker()
+      : released_(release_.get_future().share()), queue_([this](const keyboard::BufferSnapshot& s) {
+          {
+            std::lock_guard lock(mutex_);
+            seen_.push_back(s.text);
+          }
+          if (s.text == "busy") {
+            started_.set_value();
+            released_.wait();
+          }
+        }) {
+    queue_.enqueue_trigger(snapshot("busy"));
+    started_.get_future().wait();
+  }
+  ~BusyWorker() {
+    if (!released_once_) release_.set_value();
+  }
+
+  TriggerQueue& queue() { return queue_; }
+  void release() {
+    released_once_ = true;
+    release_.set_value();
+  }
+  std::vector<std::string> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> seen_;
+  std::promise<void> release_;
+  std::shared_future<void> released_;
+  std::promise<void> started_;
+  bool released_once_ = false;
+  TriggerQueue queue_;  // last: its worker uses the members above
+};
+
 TEST(TriggerQueue, WhileTheWorkerIsBusyOnlyTheNewestSnapshotIsMatchedNext) {
-  std::mutex mutex;
-  std::vector<std::string> seen;
-  std::promise<void> release_first;
-  std::shared_future<void> first_released = release_first.get_future().share();
-  std::promise<void> first_started;
-  TriggerQueue queue([&](const keyboard::BufferSnapshot& s) {
-    {
-      std::lock_guard lock(mutex);
-      seen.push_back(s.text);
-    }
-    if (s.text == "busy") {
-      first_started.set_value();
-      first_released.wait();
-    }
-  });
-  queue.enqueue_trigger(snapshot("busy"));
-  first_started.get_future().wait();
-  for (const char* text : {"a", "ab", "abc"}) queue.enqueue_trigger(snapshot(text));
-  release_first.set_value();
-  ASSERT_TRUE(queue.wait_idle(5s));
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(seen, (std::vector<std::string>{"busy", "abc"}));
+  BusyWorker busy;
+  for (const char* text : {"a", "ab", "abc"}) busy.queue().enqueue_trigger(snapshot(text));
+  busy.release();
+  ASSERT_TRUE(busy.queue().wait_idle(5s));
+  EXPECT_EQ(busy.seen(), (std::vector<std::string>{"busy", "abc"}));
 }
 
 TEST(TriggerQueue, WhileASnapshotWaitsFurtherPostsNeedNoWakeOfTheirOwn) {
-  std::mutex mutex;
-  std::vector<std::string> seen;
-  std::promise<void> release_first;
-  std::shared_future<void> first_released = release_first.get_future().share();
-  std::promise<void> first_started;
-  TriggerQueue queue([&](const keyboard::BufferSnapshot& s) {
-    {
-      std::lock_guard lock(mutex);
-      seen.push_back(s.text);
-    }
-    if (s.text == "busy") {
-      first_started.set_value();
-      first_released.wait();
-    }
-  });
-  queue.enqueue_trigger(snapshot("busy"));
-  first_started.get_future().wait();
+  BusyWorker busy;
+  TriggerQueue& queue = busy.queue();
   EXPECT_TRUE(queue.post_trigger(snapshot("a")));
   EXPECT_FALSE(queue.post_trigger(snapshot("ab")));
   EXPECT_FALSE(queue.post_trigger(snapshot("abc")));
   queue.wake_worker();
-  release_first.set_value();
+  busy.release();
   ASSERT_TRUE(queue.wait_idle(5s));
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(seen, (std::vector<std::string>{"busy", "abc"}));
+  EXPECT_EQ(busy.seen(), (std::vector<std::string>{"busy", "abc"}));
   EXPECT_EQ(queue.processed_count(), 4u);
 }
 

@@ -71,6 +71,8 @@ Result<std::string> InputSessionStore::resolve_input_variables(std::string_view 
   std::vector<InputField> fields = collect_input_fields(text);
   if (fields.empty()) return std::string(text);
   const PendingInputSession session{new_uuid_v4(), fields};
+  // Counted from publication: whoever sees the session pending sees its time running.
+  const Clock::SteadyTime deadline = clock_->steady_now() + kInputSessionTimeout;
   {
     std::lock_guard guard(mutex_);
     if (pending_) log::warn(kLogTarget, "[INPUT MODAL] Overwriting stale pending session with new session");
@@ -88,12 +90,12 @@ Result<std::string> InputSessionStore::resolve_input_variables(std::string_view 
     clear_pending_session(session.session_id);
     return make_error("Failed to dispatch input modal: " + dispatched.error_text());
   }
-  TAVRELO_ASSIGN_OR_RETURN(std::vector<std::string> values, wait_for_answer(session.session_id));
+  TAVRELO_ASSIGN_OR_RETURN(std::vector<std::string> values, wait_for_answer(session.session_id, deadline));
   return substitute_input_values(text, fields, values);
 }
 
-Result<std::vector<std::string>> InputSessionStore::wait_for_answer(const std::string& session_id) {
-  const Clock::SteadyTime deadline = clock_->steady_now() + kInputSessionTimeout;
+Result<std::vector<std::string>> InputSessionStore::wait_for_answer(const std::string& session_id,
+                                                                    Clock::SteadyTime deadline) {
   std::unique_lock lock(mutex_);
   auto answered = [&] { return answer_ && answer_->session_id == session_id; };
   auto still_ours = [&] { return pending_ && pending_->session_id == session_id; };

@@ -60,7 +60,8 @@ class InputSessionStore {
   InputFormHost host() const;
   void show_input_modal(const PendingInputSession& session);
   void notify_form(const PendingInputSession& session, bool deferred);
-  Result<std::vector<std::string>> wait_for_answer(const std::string& session_id);
+  // Until `deadline` on the clock, then the session is cleared and the wait times out.
+  Result<std::vector<std::string>> wait_for_answer(const std::string& session_id, Clock::SteadyTime deadline);
   void clear_locked(std::string_view session_id);
 
   std::shared_ptr<Clock> clock_;
