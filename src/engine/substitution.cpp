@@ -231,9 +231,11 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
   std::string final_text = adapt_case(text, request.case_style);
   if (request.dry_run) return {final_text, false};
 
-  if (services.record_usage)
-    services.record_usage(
-        {snippet.uuid, snippet.keyword, snippet.name, final_text, elapsed_ms(services.clock, start)});
+  // Taken before the erase, so the elapsed time covers capture, input and evaluation but not the
+  // injection; handed to the writers once the text is in, so that waking them never delays it.
+  const UsageRecord usage{
+      snippet.uuid,        snippet.keyword, snippet.name, final_text, elapsed_ms(services.clock, start),
+      services.clock.now()};
 
   SubstitutionOutcome outcome{final_text, false};
   if (!request.is_manual) {
@@ -252,6 +254,7 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
       services.set_clipboard_text_silently) {
     services.set_clipboard_text_silently(injected);
   }
+  if (services.record_usage) services.record_usage(usage);
   if (services.notify && preference(services, "notifications_enabled").value_or("") == "true")
     services.notify("Snippet Triggered", "'" + snippet.name + "' has been expanded");
   return outcome;

@@ -26,6 +26,7 @@ struct UsageRecord {
   std::string name;
   std::string final_text;
   std::int64_t elapsed_ms = 0;
+  Clock::WallTime triggered_at;  // when the records were taken, before the erase
 };
 
 // The services the substitution engine works with; the program wires the real ones, tests their

@@ -48,10 +48,10 @@ void track_expansion(const UsageRecord& record, std::int32_t chars) {
 }  // namespace
 
 void record_snippet_usage(const UsageRecord& record) {
-  // The values are fixed now; handing each row to its writer wakes a thread, and the audit
-  // commit flushes to disk, so all of it happens off the expansion's path in one task.
+  // Handing each row to its writer wakes a thread, and the audit commit flushes to disk: all of
+  // it happens in one task off the expansion's path.
   runtime::process_runtime().spawn_blocking(
-      [record, now = format_rfc3339(process_clock().now())](const runtime::AbortHandle&) {
+      [record, now = format_rfc3339(record.triggered_at)](const runtime::AbortHandle&) {
         const std::int32_t chars = database::count_unicode_scalars(record.final_text);
         database::send_last_used({record.uuid, now});
         database::send_usage_event({record.uuid, record.keyword, record.name, now, chars});

@@ -16,6 +16,7 @@ constexpr std::string_view kMonitorTarget = "tavrelo_lib::trigger::typing_monito
 constexpr std::string_view kContextTarget = "tavrelo_lib::trigger::context";
 constexpr std::string_view kPasswordTarget = "tavrelo_lib::mfa::password_trigger";
 constexpr std::string_view kShorthandTarget = "tavrelo_lib::trigger::typing_monitor::smart_shorthand";
+constexpr std::size_t kKeptFullSnippets = 32;
 
 std::mutex& prefix_mutex() {
   static std::mutex mutex;
@@ -253,19 +254,30 @@ bool TypingMonitor::is_ai_prompt_group(const std::optional<std::string>& group_i
   return lower.find("ai companion") != std::string::npos || lower.find("ai prompt") != std::string::npos;
 }
 
-const KeywordIndex& TypingMonitor::keyword_index(const services::TriggerSnapshotHandle& snippets) {
-  if (indexed_ != snippets) {
-    index_ = KeywordIndex(snippets->summaries);
-    indexed_ = snippets;
-  }
-  return index_;
+void TypingMonitor::follow_snapshot(const services::TriggerSnapshotHandle& snippets) {
+  if (followed_ == snippets) return;
+  index_ = KeywordIndex(snippets->summaries);
+  full_snippets_.clear();
+  followed_ = snippets;
+}
+
+Result<snippets::Snippet> TypingMonitor::full_snippet(const std::string& uuid) {
+  if (const auto kept = full_snippets_.find(uuid); kept != full_snippets_.end()) return kept->second;
+  if (!services_.fetch_snippet) return make_error("Database not initialized");
+  auto fetched = services_.fetch_snippet(uuid);
+  if (!fetched) return fetched;
+  // Bounded: a snippet may carry inline images.
+  if (full_snippets_.size() >= kKeptFullSnippets) full_snippets_.clear();
+  full_snippets_.emplace(uuid, *fetched);
+  return fetched;
 }
 
 TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass,
                                                    const services::TriggerSnapshotHandle& snippets) {
   const PreparedBuffer buffer(pass.snapshot.text);
   const TypedEnds ends(buffer);
-  const KeywordIndex& index = keyword_index(snippets);
+  follow_snapshot(snippets);
+  const KeywordIndex& index = index_;
   const auto& list = snippets->summaries;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!index.may_match(i, ends)) continue;
@@ -301,8 +313,7 @@ TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass,
     auto typed_ahead = hand_off(
         pass, "", "[TRIGGER] Still at capacity after wait — dropping match for '" + snippet.uuid + "'");
     if (!typed_ahead) return Outcome::handled;
-    auto full = services_.fetch_snippet ? services_.fetch_snippet(snippet.uuid)
-                                        : Result<snippets::Snippet>(make_error("Database not initialized"));
+    auto full = full_snippet(snippet.uuid);
     if (!full) {
       log::error(kMonitorTarget,
                  "[TRIGGER] Failed to load full snippet " + snippet.uuid + ": " + full.error_text());

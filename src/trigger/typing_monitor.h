@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "keyboard/expansion_slots.h"
 #include "trigger/keyword_index.h"
@@ -48,8 +49,12 @@ class TypingMonitor {
   Outcome try_one_time_code(Pass& pass);
   Outcome try_smart_shorthand(Pass& pass);
   Outcome try_snippets(Pass& pass, const services::TriggerSnapshotHandle& snippets);
-  // The index of `snippets`, made on the first snapshot after a change.
-  const KeywordIndex& keyword_index(const services::TriggerSnapshotHandle& snippets);
+  // On the first pass over a new snapshot: its keyword index is made and the full snippets read
+  // for the one before are dropped.
+  void follow_snapshot(const services::TriggerSnapshotHandle& snippets);
+  // A matched snippet in full, read from the database once per snapshot: the snippets a person
+  // types again and again cost no read on the way to their expansion.
+  Result<snippets::Snippet> full_snippet(const std::string& uuid);
   // Sound, buffer claim, settle delay, then a slot with one retry; on success the listener is
   // disarmed and the typed-ahead text returned. None when the match was stale or dropped.
   std::optional<std::string> hand_off(Pass& pass, std::string_view kind, const std::string& drop_message);
@@ -64,8 +69,9 @@ class TypingMonitor {
   keyboard::ExpansionSlots& slots_;
   std::function<MonitorSettings()> settings_;
   std::atomic<std::uint64_t> ghost_generation_{0};
-  services::TriggerSnapshotHandle indexed_;  // the snapshot `index_` was made from
+  services::TriggerSnapshotHandle followed_;  // the snapshot the two below belong to
   KeywordIndex index_;
+  std::unordered_map<std::string, snippets::Snippet> full_snippets_;
 };
 
 // The one-time-code trigger's marker, "mfa-" unless changed.

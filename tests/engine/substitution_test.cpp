@@ -131,13 +131,15 @@ TEST_F(SubstitutionTest, ErasesTheKeywordItsSpaceAndWhatWasTypedAheadThenInjects
   }
 }
 
-TEST_F(SubstitutionTest, RecordsTheUseBeforeErasingAndWaitsTheEraseDelay) {
+TEST_F(SubstitutionTest, TakesTheUseBeforeErasingAndWaitsTheEraseDelay) {
   preferences_["substitution_erase_delay_ms"] = "abc";
   const auto outcome = run(request("Best regards"));
   EXPECT_EQ(outcome.final_text, "Best regards");
   ASSERT_EQ(recorded_.size(), 1u);
   EXPECT_EQ(recorded_[0].uuid, "u1");
   EXPECT_EQ(recorded_[0].final_text, "Best regards");
+  // Stamped before the erase and its delay, though handed on after the injection.
+  EXPECT_GE(clock_->now() - recorded_[0].triggered_at, 15ms);
   const auto waits = clock_->waits();
   EXPECT_NE(std::find(waits.begin(), waits.end(), std::chrono::duration_cast<Clock::Duration>(15ms)),
             waits.end());

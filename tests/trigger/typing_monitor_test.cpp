@@ -111,6 +111,35 @@ TEST_F(TypingMonitorTest, ASnippetMatchDisarmsTakesASlotAndStartsItsSubstitution
   EXPECT_EQ(env_.sleeps, (std::vector<std::uint64_t>{20}));
 }
 
+// A snippet typed again is read again only once the library changed (a new snapshot); a failed
+// read is not kept.
+TEST_F(TypingMonitorTest, AMatchedSnippetIsReadOncePerSnapshot) {
+  std::map<std::string, int> reads;
+  services_.fetch_snippet = [&reads](std::string_view uuid) -> Result<snippets::Snippet> {
+    const int read = ++reads[std::string(uuid)];
+    if (uuid == "missing") return make_error("Query returned no rows");
+    snippets::Snippet full;
+    full.uuid = std::string(uuid);
+    full.snippet = "read " + std::to_string(read);
+    return full;
+  };
+  TypingMonitor monitor(env_, starter_, services_, slots_, [] { return MonitorSettings{}; });
+  auto type_keyword = [&](std::string text) { monitor.process_typed_text({std::move(text), 0, 0}); };
+
+  set_snippets({snippet("u1", "sig"), snippet("missing", "gone")});
+  type_keyword("sig");
+  type_keyword("sig");
+  type_keyword("gone");
+  type_keyword("gone");
+  set_snippets({snippet("u1", "sig")});
+  type_keyword("sig");
+
+  EXPECT_EQ(reads, (std::map<std::string, int>{{"u1", 2}, {"missing", 2}}));
+  std::vector<std::string> texts;
+  for (const auto& request : starter_.substitutions) texts.push_back(request.snippet.snippet);
+  EXPECT_EQ(texts, (std::vector<std::string>{"read 1", "read 1", "read 2"}));
+}
+
 TEST_F(TypingMonitorTest, BuiltInPasswordTriggersComeBeforeSnippets) {
   set_snippets({snippet("u1", "pin")});
   env_.typed_ahead = "ab";

@@ -87,7 +87,8 @@ struct DesktopCore {
   FailurePlan failures;
 
   std::vector<std::vector<InputRecord>> injection_calls;
-  std::condition_variable injection_sent;  // notified after each call is recorded
+  std::vector<Clock::SteadyTime> injection_call_times;  // on `clock`, one per call
+  std::condition_variable injection_sent;               // notified after each call is recorded
   MemoryStatus memory{16ull << 30, 8ull << 30};
   std::uint32_t execution_state = 0;
   std::vector<Monitor> monitors;

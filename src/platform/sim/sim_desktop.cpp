@@ -201,9 +201,13 @@ std::vector<std::vector<InputRecord>> SimDesktop::injection_calls() {
   return core_.injection_calls;
 }
 
-bool SimDesktop::wait_for_injection_calls(std::size_t count, std::chrono::milliseconds timeout) {
+std::optional<Clock::SteadyTime> SimDesktop::wait_for_injection_call(std::size_t number,
+                                                                     std::chrono::milliseconds timeout) {
   std::unique_lock lock(core_.mutex);
-  return core_.injection_sent.wait_for(lock, timeout, [&] { return core_.injection_calls.size() >= count; });
+  if (number == 0 ||
+      !core_.injection_sent.wait_for(lock, timeout, [&] { return core_.injection_calls.size() >= number; }))
+    return std::nullopt;
+  return core_.injection_call_times[number - 1];
 }
 
 std::size_t SimDesktop::hook_count(HookKind kind) {

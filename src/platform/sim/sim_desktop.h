@@ -84,9 +84,11 @@ class SimDesktop {
 
   // --- observations and settings
   std::vector<std::vector<InputRecord>> injection_calls();
-  // Blocks (real time) until at least `count` injection calls were made; false on timeout. An
-  // observer that polls instead would hold a processor the program's threads may need.
-  bool wait_for_injection_calls(std::size_t count, std::chrono::milliseconds timeout);
+  // Blocks (real time) until injection call `number` (counted from 1) was made and returns when
+  // it was made, on the desktop's clock; none on timeout. An observer that polls instead would
+  // hold a processor the program's threads may need.
+  std::optional<Clock::SteadyTime> wait_for_injection_call(std::size_t number,
+                                                           std::chrono::milliseconds timeout);
   std::size_t hook_count(HookKind kind);
   std::vector<OpenRequest> open_requests();
   std::vector<PlayedSound> played_sounds();
