@@ -26,6 +26,7 @@ InputFormWindow::InputFormWindow(host::WindowRegistry& windows, host::EventHub& 
 }
 
 InputFormWindow::~InputFormWindow() {
+  delayed_tasks_.close();
   sessions_.set_host({});
   windows_.remove_event_handler(close_handler_);
 }
@@ -53,8 +54,10 @@ variable::InputFormHost InputFormWindow::form_host() {
                                         magic_menu::IdleEviction::GateCheck::on_expiry_only);
   };
   form.restore_previous_foreground = [this] { overlays_.restore_previous_foreground(); };
+  // A delayed task may come due as this object goes: the gate keeps it from reaching a dead one.
   form.run_later = [this](Clock::Duration after, std::function<void()> task) {
-    runtime_.delay(after, [task = std::move(task)](const runtime::AbortHandle&) { task(); });
+    runtime_.delay(after,
+                   [task = delayed_tasks_.guard(std::move(task))](const runtime::AbortHandle&) { task(); });
   };
   return form;
 }

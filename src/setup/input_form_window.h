@@ -10,6 +10,7 @@
 #include "services/magic_menu/overlay_windows.h"
 #include "utils/clock.h"
 #include "utils/runtime.h"
+#include "utils/task_gate.h"
 #include "variable/input/input_session.h"
 
 namespace tavrelo::platform {
@@ -48,6 +49,7 @@ class InputFormWindow {
   magic_menu::IdleEviction eviction_;
   magic_menu::OverlayWindows overlays_;
   host::ListenerId close_handler_ = 0;
+  TaskGate delayed_tasks_;  // closed first when this object goes
 };
 
 }  // namespace tavrelo::setup
