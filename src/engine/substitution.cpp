@@ -233,9 +233,12 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
 
   // Taken before the erase, so the elapsed time covers capture, input and evaluation but not the
   // injection; handed to the writers once the text is in, so that waking them never delays it.
-  const UsageRecord usage{
-      snippet.uuid,        snippet.keyword, snippet.name, final_text, elapsed_ms(services.clock, start),
-      services.clock.now()};
+  const UsageRecord usage{.uuid = snippet.uuid,
+                          .keyword = snippet.keyword,
+                          .name = snippet.name,
+                          .final_text = final_text,
+                          .elapsed_ms = elapsed_ms(services.clock, start),
+                          .triggered_at = services.clock.now()};
 
   SubstitutionOutcome outcome{final_text, false};
   if (!request.is_manual) {
