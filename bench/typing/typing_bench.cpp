@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "database/analytics/analytics_writer.h"
@@ -45,14 +46,15 @@ std::shared_ptr<platform::Platform> sim_platform(const std::filesystem::path& fo
 }
 
 // Reports the 50th and 99th percentile of per-call durations in microseconds.
-void report_percentiles(benchmark::State& state, std::vector<double>& micros) {
+void report_percentiles(benchmark::State& state, std::vector<double>& micros,
+                        const std::string& prefix = "") {
   if (micros.empty()) return;
   std::sort(micros.begin(), micros.end());
   auto at = [&](double q) {
     return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))];
   };
-  state.counters["p50_us"] = at(0.50);
-  state.counters["p99_us"] = at(0.99);
+  state.counters[prefix + "p50_us"] = at(0.50);
+  state.counters[prefix + "p99_us"] = at(0.99);
 }
 
 // One key-down through the keyboard procedure: checks, translation, the typed buffer and the
@@ -103,9 +105,7 @@ void BM_KeyEventToBufferAndHandOff(benchmark::State& state) {
     wake_micros.push_back(std::chrono::duration<double, std::micro>(woken - returned).count());
   }
   report_percentiles(state, procedure_micros);
-  std::sort(wake_micros.begin(), wake_micros.end());
-  state.counters["wake_p50_us"] = wake_micros[wake_micros.size() / 2];
-  state.counters["wake_p99_us"] = wake_micros[wake_micros.size() * 99 / 100];
+  report_percentiles(state, wake_micros, "wake_");
   queue.wait_idle(std::chrono::seconds(5));
 }
 BENCHMARK(BM_KeyEventToBufferAndHandOff)->Arg(0)->Iterations(200000);

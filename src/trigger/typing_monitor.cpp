@@ -277,10 +277,9 @@ TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass,
   const PreparedBuffer buffer(pass.snapshot.text);
   const TypedEnds ends(buffer);
   follow_snapshot(snippets);
-  const KeywordIndex& index = index_;
   const auto& list = snippets->summaries;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!index.may_match(i, ends)) continue;
+    if (!index_.may_match(i, ends)) continue;
     const snippets::SnippetSummary& snippet = list[i];
     // The keyword before the lists, which are dearer to test.
     const MatchResult result = match_keyword(buffer, snippet);
