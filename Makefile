@@ -7,7 +7,10 @@ BUILD_DIR ?= build-san
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRELO_SANITIZE=ON
 else
 BUILD_DIR ?= build
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables only: full debug info of the template-heavy sources doubles the compile time of a clean
+# build, and backtraces need no more than lines.
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+               "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 endif
 BENCH_DIR ?= build-bench
 # Reuse objects across build folders when ccache is installed; a fresh machine simply builds.
