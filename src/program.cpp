@@ -91,6 +91,7 @@ Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem:
                            platform::make_platform("sim", {data_folder, data_folder / kSimProfileFolder}));
   setup::connect_platform_services(desktop);
   setup::connect_snippet_hooks();
+  setup::connect_preference_hooks();
   return desktop;
 }
 

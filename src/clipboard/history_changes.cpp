@@ -19,15 +19,6 @@ namespace {
 
 using database::Connection;
 
-// The same steps after every change, run once the connection is released.
-void announce_history_change() {
-  invalidate_clipboard_history_cache();
-  emit_clipboard_event(kClipboardUpdatedEvent, Json(nullptr));
-  clear_clipboard_page_cache();
-  invalidate_clipboard_history_cache();
-  emit_clipboard_event(kCacheInvalidatedEvent, Json{{"surface", kClipboardSurface}});
-}
-
 template <typename Work>
 Status change_history(Work&& work) {
   TAVRELO_TRY(database::shared_connection().with_connection(std::forward<Work>(work)));
@@ -40,6 +31,14 @@ Status run(Connection& connection, std::string_view sql) {
 }
 
 }  // namespace
+
+void announce_history_change() {
+  invalidate_clipboard_history_cache();
+  emit_clipboard_event(kClipboardUpdatedEvent, Json(nullptr));
+  clear_clipboard_page_cache();
+  invalidate_clipboard_history_cache();
+  emit_clipboard_event(kCacheInvalidatedEvent, Json{{"surface", kClipboardSurface}});
+}
 
 // Once the rows are gone the caches must forget them, even when the usage-event cleanup after
 // the delete fails; that failure is still the call's answer.

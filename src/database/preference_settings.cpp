@@ -38,10 +38,14 @@ void update_copies_before_write(std::string_view key, std::string_view value) {
 
 Status apply_retention(std::string_view value) {
   const auto hooks = current_hooks();
-  return shared_connection().with_connection([&](Connection& connection) -> Status {
-    if (!hooks.apply_clipboard_retention) return {};
-    return hooks.apply_clipboard_retention(connection, value);
-  });
+  TAVRELO_ASSIGN_OR_RETURN(
+      const std::int64_t expired,
+      shared_connection().with_connection([&](Connection& connection) -> Result<std::int64_t> {
+        if (!hooks.apply_clipboard_retention) return std::int64_t{0};
+        return hooks.apply_clipboard_retention(connection, value);
+      }));
+  if (expired > 0 && hooks.clipboard_entries_expired) hooks.clipboard_entries_expired();
+  return {};
 }
 
 void apply_after_write(std::string_view key, std::string_view value) {

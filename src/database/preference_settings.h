@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -11,8 +12,12 @@ namespace tavrelo::database {
 
 // Effects of a preference change owned by subsystems built elsewhere; unset ones do nothing.
 struct PreferenceChangeHooks {
-  // Deletes clipboard entries older than the retention `value`, on the locked shared connection.
-  std::function<Status(Connection& connection, std::string_view value)> apply_clipboard_retention;
+  // Deletes clipboard entries older than the retention `value`, on the locked shared connection;
+  // the number deleted.
+  std::function<Result<std::int64_t>(Connection& connection, std::string_view value)>
+      apply_clipboard_retention;
+  // Told, once the connection is released, that retention deleted entries.
+  std::function<void()> clipboard_entries_expired;
 };
 
 void set_preference_change_hooks(PreferenceChangeHooks hooks);

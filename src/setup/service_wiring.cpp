@@ -2,6 +2,7 @@
 
 #include "clipboard/platform_injector.h"
 #include "clipboard/raw_text_injection.h"
+#include "clipboard/retention_setting.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "platform/data_protection.h"
@@ -93,6 +94,10 @@ void connect_snippet_hooks() {
   };
   database::set_sensitive_text_detector(sensitive_detector::is_sensitive_text);
   services::set_snippet_hooks(std::move(hooks));
+}
+
+void connect_preference_hooks() {
+  database::set_preference_change_hooks(clipboard::retention_change_hooks());
 }
 
 void connect_inspect_variables(variable::TemplateServices& services, inspect::InspectResolveOptions options) {

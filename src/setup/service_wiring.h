@@ -26,6 +26,10 @@ database::StorageStartupSteps storage_startup_steps();
 // Deleting a snippet forgets its cached embedding.
 void connect_snippet_hooks();
 
+// A new clipboard retention deletes the entries older than it at once, and the history's caches
+// and windows learn of it.
+void connect_preference_hooks();
+
 // Evaluation scans, fetches and extracts inspect variables through the inspect library; the
 // program's cookie source supplies no cookies. `options` replaces the fetch settings in tests.
 void connect_inspect_variables(variable::TemplateServices& services,

@@ -2,8 +2,12 @@
 
 #include <string_view>
 
+#include "utils/project_version.h"
+
 namespace tavrelo {
 
-inline constexpr std::string_view kVersion = "0.1.0";
+// The program's one version: `--version`, the log banner, the stored `app_version`, the
+// inspect User-Agent and the application identity the pages read all take it from here.
+inline constexpr std::string_view kVersion = kProjectVersion;
 
 }  // namespace tavrelo

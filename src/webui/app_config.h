@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "utils/version.h"
 #include "webui/updater_key.h"
 
 namespace tavrelo::webui {
@@ -19,7 +20,7 @@ struct AppIdentity {
 
 inline constexpr AppIdentity kAppIdentity{
     "Tavrelo",
-    "0.6.761",
+    kVersion,
     "com.quorvintalmeshadex.tavrelo",
     "tavrelo",
     "Tavrelo — Smart AI-Powered Snippet Manager & Text Expander",

@@ -64,5 +64,35 @@ TEST(ClipboardSimTest, ChangesReachTheHistoryAsTheUserWouldExpect) {
   EXPECT_EQ(file_text(data / "tavrelo.db").find("Secr3tValue9"), std::string::npos);
 }
 
+// A retention chosen in the settings deletes the older entries when it is set, not only at the
+// next capture.
+TEST(ClipboardSimTest, SettingARetentionDeletesOlderEntriesAtOnce) {
+  ProgramRunner program;
+  TempDir folder;
+  const auto data = folder / "data";
+  const auto copy_at = [&](const std::string& now, const std::string& text) {
+    const auto output = program.run({"sim", "--data-dir", data.string(), "--now", now},
+                                    "app notepad.exe Notes\nclip " + text + "\nwait 500\n");
+    ASSERT_EQ(output.exit_code, 0) << output.err;
+  };
+  copy_at("2026-03-01T10:00:00Z", "older");
+  copy_at("2026-03-05T10:00:00Z", "newer");
+
+  struct Step {
+    std::string retention;
+    std::vector<std::string> remaining;
+  };
+  const Step steps[] = {{"30 days", {"older", "newer"}}, {"3 days", {"newer"}}};
+  for (const Step& step : steps) {
+    const auto output = program.run({"invoke", "set_preference",
+                                     R"({"key":"clipboard_retention","value":")" + step.retention + R"("})",
+                                     "--data-dir", data.string(), "--now", "2026-03-06T10:00:00Z"});
+    ASSERT_EQ(output.exit_code, 0) << output.err;
+    std::vector<std::string> contents;
+    for (const auto& row : history_rows(data / "tavrelo.db")) contents.push_back(row[0]);
+    EXPECT_EQ(contents, step.remaining) << step.retention;
+  }
+}
+
 }  // namespace
 }  // namespace tavrelo::testing

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,10 +23,17 @@ class TavreloCli : public ::testing::Test {
   ProgramRunner program_;
 };
 
-TEST_F(TavreloCli, PrintsItsVersion) {
+// The pages' package is built beside the program and must call itself by the same version.
+std::string ui_package_version() {
+  std::ifstream file(fs::path(TAVRELO_SOURCE_DIR) / "ui" / "package.json");
+  return nlohmann::json::parse(file).at("version").get<std::string>();
+}
+
+TEST_F(TavreloCli, PrintsItsVersionTheOneThePagesPackageCarries) {
   const auto output = program_.run({"--version"});
   EXPECT_EQ(output.exit_code, 0);
   EXPECT_EQ(output.out, std::string(kVersion) + "\n");
+  EXPECT_EQ(ui_package_version(), kVersion);
 }
 
 TEST_F(TavreloCli, InvokeAnswersErrorsOnStandardErrorWithExitCodeOne) {

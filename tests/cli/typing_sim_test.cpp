@@ -1,48 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
-#include "cli/program_runner.h"
+#include "cli/sim_program_fixture.h"
 
 // The main road from outside: snippets added with `tavrelo invoke`, typed with `tavrelo sim`.
 namespace tavrelo::testing {
 namespace {
 
-using nlohmann::json;
-
-class TypingSim : public ::testing::Test {
- protected:
-  std::string invoke(const std::string& command, const json& args) {
-    const auto output = program_.run({"invoke", command, args.dump(), "--data-dir", data_.string()});
-    EXPECT_EQ(output.exit_code, 0) << command << ": " << output.err;
-    return output.out;
-  }
-
-  // Adds a snippet; `changes` are applied to the stored record afterwards.
-  void add_snippet(const std::string& keyword, const std::string& text,
-                   const json& changes = json::object()) {
-    json record = json::parse(invoke("add_snippet", {{"name", keyword},
-                                                     {"keyword", keyword},
-                                                     {"snippetText", text},
-                                                     {"description", ""},
-                                                     {"aiGenerated", false}}));
-    if (changes.empty()) return;
-    record.update(changes);
-    invoke("update_snippet_cmd", {{"snippet", record}});
-  }
-
-  std::string sim(const std::string& script) {
-    const auto output = program_.run({"sim", "--data-dir", data_.string()}, script);
-    EXPECT_EQ(output.exit_code, 0) << output.err;
-    return output.out;
-  }
-
-  ProgramRunner program_;
-  TempDir folder_;
-  std::filesystem::path data_ = folder_ / "Tavrelo";
-};
+using TypingSim = SimProgramTest;
 
 TEST_F(TypingSim, TheKeywordIsReplacedWhereItWasTyped) {
   add_snippet("sig", "Best regards");

@@ -8,8 +8,10 @@
 #include "clipboard/history_export.h"
 #include "clipboard/history_store.h"
 #include "clipboard/raw_text_injection.h"
+#include "clipboard/retention_setting.h"
 #include "database/analytics/analytics_ids.h"
 #include "database/blur_list.h"
+#include "database/preference_settings.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
 #include "history_fixture.h"
@@ -135,6 +137,33 @@ TEST_F(HistoryCommandsTest, DeleteRemovesTheEntryItsTagsAndItsUsageEvents) {
   EXPECT_EQ(column("SELECT source_id FROM analytics_events"),
             std::vector<std::string>{database::opaque_source_id("clipboard", std::to_string(kept))});
   EXPECT_EQ(events_->all(), kChangeEvents);
+}
+
+TEST_F(HistoryCommandsTest, ANewRetentionDeletesOlderEntriesAtOnceAndTheCachesForgetThem) {
+  database::set_preference_change_hooks(retention_change_hooks());
+  constexpr auto kDay = std::chrono::hours(24);
+  const auto old_entry = add({.created_at = time_ago(5 * kDay)});
+  const auto old_favourite = add({.created_at = time_ago(5 * kDay), .is_favorite = true});
+  const auto recent = add({.created_at = time_ago(kDay)});
+  prime_caches();
+  events_->clear();
+
+  struct Step {
+    std::string retention;
+    std::vector<std::int64_t> remaining;  // favourites first, then newest first
+    std::vector<std::pair<std::string, Json>> events;
+  };
+  const Step steps[] = {
+      {"30 days", {old_favourite, recent, old_entry}, {}},
+      {"3 days", {recent}, kChangeEvents},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(ok("set_preference", {{"key", "clipboard_retention"}, {"value", step.retention}}),
+              Json(nullptr));
+    EXPECT_EQ(cached_and_fresh(), step.remaining) << step.retention;
+    EXPECT_EQ(events_->all(), step.events) << step.retention;
+    events_->clear();
+  }
 }
 
 TEST_F(HistoryCommandsTest, ChangesFailWithoutADatabaseAndAnnounceNothing) {

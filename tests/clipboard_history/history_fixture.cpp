@@ -2,6 +2,8 @@
 
 #include "clipboard/history_events.h"
 #include "commands/clipboard_history_commands.h"
+#include "commands/preference_commands.h"
+#include "database/preference_settings.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
@@ -20,7 +22,11 @@ void forget_history_caches() {
 
 }  // namespace
 
-HistoryTest::HistoryTest() : CommandsOnStorageTest(commands::register_clipboard_history_commands) {
+HistoryTest::HistoryTest()
+    : CommandsOnStorageTest([](commands::CommandRegistry& registry) {
+        commands::register_clipboard_history_commands(registry);
+        commands::register_preference_commands(registry);
+      }) {
   database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
   auto events = events_;
   set_clipboard_event_sink(
@@ -31,6 +37,7 @@ HistoryTest::~HistoryTest() {
   runtime_.wait_idle();
   forget_history_caches();
   database::set_secret_protector(nullptr);
+  database::set_preference_change_hooks({});
   set_clipboard_event_sink(nullptr);
 }
 

@@ -1,12 +1,14 @@
+#include "database/preference_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 
 #include "database/embed_worker_signal.h"
-#include "database/preference_settings.h"
 #include "database/runtime_settings.h"
 #include "database/secret_preferences.h"
+#include "database/shared_connection.h"
 #include "storage_fixture.h"
 #include "test_protector.h"
 
@@ -107,18 +109,35 @@ TEST_F(PreferenceSettingsTest, ModelSettingsWakeTheEmbeddingWorker) {
 TEST_F(PreferenceSettingsTest, ClipboardRetentionRunsOnTheLockedConnectionAfterTheWrite) {
   start();
   std::string seen;
-  set_preference_change_hooks({.apply_clipboard_retention = [&](Connection& connection, std::string_view value) -> Status {
-    seen = value;
-    // The value is already stored when retention runs.
-    auto statement = connection.prepare("SELECT value FROM preferences WHERE key = 'clipboard_retention'");
-    EXPECT_TRUE(statement->step().value_or(false));
-    EXPECT_EQ(statement->column_text(0), value);
-    return value == "broken" ? Status(Error("bad retention")) : Status();
-  }});
+  std::int64_t deleted = 0;
+  int told = 0;
+  set_preference_change_hooks(
+      {.apply_clipboard_retention = [&](Connection& connection,
+                                        std::string_view value) -> Result<std::int64_t> {
+         seen = value;
+         // The value is already stored when retention runs.
+         auto statement =
+             connection.prepare("SELECT value FROM preferences WHERE key = 'clipboard_retention'");
+         EXPECT_TRUE(statement->step().value_or(false));
+         EXPECT_EQ(statement->column_text(0), value);
+         if (value == "broken") return Error("bad retention");
+         return deleted;
+       },
+       // Told with the connection released: it can be taken again here.
+       .clipboard_entries_expired =
+           [&] {
+             EXPECT_TRUE(shared_connection().with_connection([](Connection&) -> Status { return {}; }).ok());
+             ++told;
+           }});
   ASSERT_TRUE(set_preference("clipboard_retention", "3d").ok());
   EXPECT_EQ(seen, "3d");
+  EXPECT_EQ(told, 0);  // nothing deleted, nothing to tell
+  deleted = 2;
+  ASSERT_TRUE(set_preference("clipboard_retention", "1d").ok());
+  EXPECT_EQ(told, 1);
   EXPECT_EQ(set_preference("clipboard_retention", "broken").error_text(), "bad retention");
   EXPECT_EQ(*get_preference("clipboard_retention"), "broken");
+  EXPECT_EQ(told, 1);
 }
 
 class SecretPagePreferenceTest : public PreferenceSettingsTest {

@@ -40,8 +40,7 @@ TEST_F(EmbeddingStoreTest, SavedVectorsReadBackAndWarmTheCache) {
   ASSERT_TRUE(save_snippet_embedding("on", {0.5f, -0.5f}).ok());
   ASSERT_TRUE(save_snippet_embedding("off", {1.0f, 0.0f}).ok());
 
-  EXPECT_TRUE(snapshot_embedding_cache().value()->empty());  // not ready before the start-up load
-  embedding_cache().reset();
+  EXPECT_FALSE(embedding_cache_ready());  // saving does not stand in for the start-up load
   warm_embedding_cache();
   ASSERT_TRUE(embedding_cache_ready());
   const auto snapshot = snapshot_embedding_cache();

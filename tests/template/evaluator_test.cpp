@@ -158,10 +158,13 @@ TEST_F(EvaluatorTest, OutsideValuesAreInsertedLiterally) {
   script_results["1"] = hostile;
   const EvaluationResult result =
       evaluate("#{clipboard}|#{selection}|#{browser_url}|#{script:1}", {hostile, hostile});
-  const std::string literal = "#{script:steal()} #{password} #{cursor} #{ai:x} FRAGKEY:enter:5 #{random:a}";
-  EXPECT_EQ(result.text, literal + "|" + literal + "|" + literal + "|" + literal);
+  const std::string after_cursor = " #{ai:x} FRAGKEY:enter:5 #{random:a}";
+  const std::string literal = "#{script:steal()} #{password} #{cursor}" + after_cursor;
+  // The script's caret marker alone is live: it places the caret and leaves the text.
+  const std::string script_value = "#{script:steal()} #{password} " + after_cursor;
+  EXPECT_EQ(result.text, literal + "|" + literal + "|" + literal + "|" + script_value);
   EXPECT_EQ(scripts_run, std::vector<std::string>{"1"});
-  EXPECT_FALSE(result.cursor_offset.has_value());
+  EXPECT_EQ(result.cursor_offset, -static_cast<std::int32_t>(after_cursor.size()));
   EXPECT_EQ(parse_fragments(result.text).size(), 1u);
 }
 
@@ -248,11 +251,41 @@ TEST_F(EvaluatorTest, NestedSnippetsKeepTheirFragmentMarkers) {
   EXPECT_EQ(result.cursor_offset, -4);
 }
 
-TEST_F(EvaluatorTest, CursorWrittenByAScriptStaysAsWritten) {
-  script_results["c"] = "#{cursor}";
-  const EvaluationResult result = evaluate("x#{script:c}");
-  EXPECT_EQ(result.text, "x#{cursor}");
-  EXPECT_FALSE(result.cursor_offset.has_value());
+TEST_F(EvaluatorTest, CursorMarkersNeverReachTheTextUnlessCopiedFromOutside) {
+  struct Case {
+    std::string text;
+    std::string script_value;  // of "#{script:c}"
+    std::optional<std::string> clipboard;
+    std::string expected_text;
+    std::optional<std::int32_t> offset;
+  };
+  const Case cases[] = {
+      {"a#{cursor}bc", "", std::nullopt, "abc", -2},
+      {"x#{script:c}yz", "#{cursor}", std::nullopt, "xyz", -2},
+      {"x#{script:c}y", "a#{cursor}b#{cursor}c", std::nullopt, "xabcy", -3},
+      // The first marker in the text places the caret, whoever wrote it.
+      {"#{cursor}x#{script:c}y", "#{cursor}", std::nullopt, "xy", -2},
+      {"x#{script:c}y#{cursor}", "#{cursor}", std::nullopt, "xy", -1},
+      // NUL is dropped before the marker is looked for, as it is from every outside value.
+      {"x#{script:c}", std::string("#\0{cursor}!", 11), std::nullopt, "x!", -1},
+      // Copied text is the user's own: its marker stays literal and moves no caret.
+      {"a#{clipboard}b", "", "#{cursor}", "a#{cursor}b", std::nullopt},
+      {"#{clipboard}#{cursor}b", "", "#{cursor}", "#{cursor}b", -1},
+  };
+  for (const Case& c : cases) {
+    script_results["c"] = c.script_value;
+    const EvaluationResult result = evaluate(c.text, {c.clipboard, std::nullopt});
+    EXPECT_EQ(result.text, c.expected_text) << c.text << " / " << c.script_value;
+    EXPECT_EQ(result.cursor_offset, c.offset) << c.text << " / " << c.script_value;
+  }
+}
+
+TEST_F(EvaluatorTest, CursorFromAScriptInANestedSnippetPositionsTheCaret) {
+  snippets["s"] = "#{script:c}!";
+  script_results["c"] = "hi#{cursor}";
+  const EvaluationResult result = evaluate("<#{snippet:s}>");
+  EXPECT_EQ(result.text, "<hi!>");
+  EXPECT_EQ(result.cursor_offset, -2);
 }
 
 TEST_F(EvaluatorTest, ScriptBodiesBalanceBracesAndRunAfterEarlierPasses) {
@@ -270,6 +303,18 @@ TEST_F(EvaluatorTest, AiPromptsAreEvaluatedThenMaskedUnlessDisabled) {
   preferences["ai_privacy_masking"] = "false";
   EXPECT_EQ(evaluate("#{ai:x} and #{ai:{y}}").text, marker("x") + " and " + marker("{y}"));
   EXPECT_EQ(evaluate("#{ai:open {").text, "#{ai:open {");
+}
+
+TEST(EvaluatorDefaultsTest, AiPromptsAreMaskedByTheDetectorWhenNoMaskerIsGiven) {
+  std::optional<std::string> masking;
+  TemplateServices services;
+  services.read_preference = [&masking](std::string_view) { return masking; };
+  const TemplateEvaluator evaluator(services);
+  const std::string prompt = "check api_key=abcdefghij0123456789";
+  const auto evaluate = [&] { return evaluator.evaluate_variables("#{ai:" + prompt + "}", {})->text; };
+  EXPECT_EQ(evaluate(), ai_marker("check ap[REDACTED]"));
+  masking = "false";
+  EXPECT_EQ(evaluate(), ai_marker(prompt));
 }
 
 TEST_F(EvaluatorTest, AiPromptRecursionIsBounded) {

@@ -45,7 +45,7 @@ void EmbeddingCache::clear() {
 void EmbeddingCache::replace_all_and_mark_ready(std::vector<SnippetVector> entries) {
   if (!broken()) {
     std::unique_lock lock(mutex_);
-  published_.reset();
+    published_.reset();
     entries_.clear();
     for (auto& [uuid, vector] : entries)
       entries_.insert_or_assign(std::move(uuid), std::make_shared<const EmbeddingVector>(std::move(vector)));
@@ -66,22 +66,50 @@ EmbeddingCache& embedding_cache() {
   return cache;
 }
 
-Result<CacheSnapshot> snapshot_embedding_cache() { return embedding_cache().snapshot(); }
+namespace {
+
+constexpr std::string_view kLogTarget = "tavrelo_lib::setup";
+
+std::mutex& load_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// One load at a time: a search racing the start-up load waits for it rather than loading again,
+// and nothing loads once the cache is ready.
+Status load_unless_ready() {
+  std::lock_guard lock(load_mutex());
+  if (embedding_cache().ready()) return {};
+  TAVRELO_ASSIGN_OR_RETURN(auto loaded, load_enabled_snippet_embeddings());
+  embedding_cache().replace_all_and_mark_ready(std::move(loaded));
+  return {};
+}
+
+}  // namespace
+
+// Every mode answers from the stored vectors, whether or not it ran the start-up load.
+Result<CacheSnapshot> snapshot_embedding_cache() {
+  if (!embedding_cache().ready()) {
+    if (auto loaded = load_unless_ready(); !loaded)
+      log::warn(kLogTarget, "[EMBED] Embedding cache could not be loaded: " + loaded.error_text());
+  }
+  return embedding_cache().snapshot();
+}
 
 void embedding_cache_insert(std::string uuid, EmbeddingVector vector) {
   embedding_cache().insert(std::move(uuid), std::move(vector));
 }
 
-bool embedding_cache_ready() { return embedding_cache().ready(); }
+bool embedding_cache_ready() {
+  return embedding_cache().ready();
+}
 
 void warm_embedding_cache() {
-  auto loaded = load_enabled_snippet_embeddings();
-  if (!loaded.ok()) {
-    log::error("tavrelo_lib::setup", "Background embedding cache init failed: " + loaded.error_text());
+  if (auto loaded = load_unless_ready(); !loaded) {
+    log::error(kLogTarget, "Background embedding cache init failed: " + loaded.error_text());
     return;
   }
-  embedding_cache().replace_all_and_mark_ready(std::move(loaded).value());
-  log::info("tavrelo_lib::setup", "[EMBED] Embedding cache warmed in background — semantic search now available");
+  log::info(kLogTarget, "[EMBED] Embedding cache warmed in background — semantic search now available");
 }
 
 }  // namespace tavrelo::embeddings

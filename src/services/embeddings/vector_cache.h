@@ -62,12 +62,14 @@ class EmbeddingCache {
 
 EmbeddingCache& embedding_cache();
 
+// The cache's snapshot; a cache that is not ready yet is first loaded as the start-up does, so
+// that a process that skipped the start-up load (`tavrelo invoke`) answers the same.
 Result<CacheSnapshot> snapshot_embedding_cache();
 void embedding_cache_insert(std::string uuid, EmbeddingVector vector);
 bool embedding_cache_ready();
 
-// The start-up load: enabled snippets' stored vectors into the cache, then ready. A read failure
-// is logged and leaves the cache not ready.
+// The start-up load: enabled snippets' stored vectors into the cache, then ready; nothing when
+// already ready. A read failure is logged and leaves the cache not ready.
 void warm_embedding_cache();
 
 }  // namespace tavrelo::embeddings

@@ -54,12 +54,12 @@ Result<EvaluationResult> TemplateEvaluator::evaluate_at(std::string_view source,
   datetime::expand_datetime_variables(text);
   insert_passwords(text);
   insert_random_choices(text);
-  const std::size_t cursors = keep_first_cursor(text);
+  keep_first_cursor(text);
   run_scripts(text, context);
   evaluate_inspect_variables(text, context);
   insert_ai_markers(text, context);
   EvaluationResult result;
-  result.cursor_offset = take_cursor_offset(text, cursors);
+  result.cursor_offset = take_cursor_offset(text);
   restore_literal_hashes(text);
   result.text = std::move(text);
   return result;

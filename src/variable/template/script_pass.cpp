@@ -1,8 +1,31 @@
+#include <string>
+
 #include "variable/input/literal_hash.h"
 #include "variable/template/template_passes.h"
 #include "variable/template/text_edit.h"
 
 namespace tavrelo::variable {
+
+namespace {
+
+// A script's value is outside text: it may not open variables or carry fragment markers. Its
+// caret markers alone stay live, so that the caret pass places the caret there and none reaches
+// the user's text. NUL goes first, as in every outside value, so that it cannot split a marker.
+std::string inert_script_value(std::string_view value) {
+  std::string plain(value);
+  std::erase(plain, '\0');
+  std::string out;
+  out.reserve(plain.size());
+  for (std::size_t from = 0;;) {
+    const std::size_t marker = plain.find(kCursorMarker, from);
+    out += escape_variable_openings(std::string_view(plain).substr(from, marker - from));
+    if (marker == std::string::npos) return out;
+    out += kCursorMarker;
+    from = marker + kCursorMarker.size();
+  }
+}
+
+}  // namespace
 
 void run_scripts(std::string& text, const PassContext& context) {
   constexpr std::string_view kPrefix = "#{script:";
@@ -18,8 +41,7 @@ void run_scripts(std::string& text, const PassContext& context) {
       continue;
     }
     out.append(text, copied, search.start - copied);
-    // A script's value is outside text: it may not open variables or carry fragment markers.
-    out += escape_outside_value(context.services.run_script(search.variable->body));
+    out += inert_script_value(context.services.run_script(search.variable->body));
     copied = from = search.variable->end;
   }
   out.append(text, copied);

@@ -7,8 +7,6 @@ namespace tavrelo::variable {
 
 namespace {
 
-constexpr std::string_view kCursor = "#{cursor}";
-
 // The nested result made inert for this level: its variables were all evaluated already, so
 // every "#{" left in it is escaped, except the caret marker put back for this level's cursor
 // passes. Nothing the nested text holds can then bring back a snippet variable and repeat the
@@ -18,8 +16,8 @@ std::string inert_nested_text(const EvaluationResult& nested) {
   const auto length = static_cast<std::int64_t>(utf8::count_chars(nested.text));
   const std::int64_t position = std::max<std::int64_t>(0, length + *nested.cursor_offset);
   const std::size_t split = utf8::first_chars(nested.text, static_cast<std::size_t>(position)).size();
-  return escape_variable_openings(std::string_view(nested.text).substr(0, split)) + std::string(kCursor) +
-         escape_variable_openings(std::string_view(nested.text).substr(split));
+  return escape_variable_openings(std::string_view(nested.text).substr(0, split)) +
+         std::string(kCursorMarker) + escape_variable_openings(std::string_view(nested.text).substr(split));
 }
 
 }  // namespace

@@ -33,12 +33,17 @@ void insert_captured_values(std::string& text, const PassContext& context);
 void insert_passwords(std::string& text);
 void insert_random_choices(std::string& text);
 
-// Keeps only the first "#{cursor}"; returns how many remain (0 or 1).
-std::size_t keep_first_cursor(std::string& text);
-// Removes the cursor markers and gives minus the visible characters after the first one.
-std::optional<std::int32_t> take_cursor_offset(std::string& text, std::size_t cursors_counted);
+// The caret marker. Outside values never carry a live one (their "#{" is escaped); a script's
+// value may, and the caret pass then consumes it like one the template wrote.
+inline constexpr std::string_view kCursorMarker = "#{cursor}";
 
-// "#{script:CODE}" with balanced braces.
+// Keeps only the first "#{cursor}" written so far.
+void keep_first_cursor(std::string& text);
+// Removes every cursor marker and gives minus the visible characters after the first one; none
+// when the text holds no marker.
+std::optional<std::int32_t> take_cursor_offset(std::string& text);
+
+// "#{script:CODE}" with balanced braces; each value goes in inert but for its caret markers.
 void run_scripts(std::string& text, const PassContext& context);
 
 // "#{inspect:...}" when enabled.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "database/preference_store.h"
+#include "sensitive_detector/masking.h"
 #include "variable/input/input_session.h"
 #include "variable/script/script_engine.h"
 
@@ -66,7 +67,9 @@ TemplateServices complete_template_services(TemplateServices services) {
       return value ? *value : std::nullopt;
     };
   if (!services.mask_sensitive_text)
-    services.mask_sensitive_text = [](std::string_view prompt) { return std::string(prompt); };
+    services.mask_sensitive_text = [](std::string_view prompt) {
+      return sensitive_detector::mask_sensitive_text(prompt).text;
+    };
   if (!services.run_script)
     services.run_script = [](std::string_view body) { return script::evaluate_script_variable(body); };
   if (!services.has_inspect_variable) services.has_inspect_variable = [](std::string_view) { return false; };

@@ -27,7 +27,8 @@ struct TemplateServices {
   std::function<std::optional<std::string>()> active_window_url;
   // A stored preference value; none when missing or unreadable. Default: the preference store.
   std::function<std::optional<std::string>(std::string_view key)> read_preference;
-  // Masks sensitive data in an AI prompt. Default: the prompt unchanged.
+  // Masks sensitive data in an AI prompt. Default: the sensitive-data detector's masking, so that
+  // no evaluator can send a secret to the model only because nobody installed a masker.
   std::function<std::string(std::string_view prompt)> mask_sensitive_text;
   // Runs one script variable's body: its value as text or "[Script Error: ...]". Default: the
   // process-wide script engine.
