@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "clipboard/history_changes.h"
 #include "clipboard/history_query.h"
+#include "database/clipboard_search_index.h"
 #include "database/connection.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
@@ -114,10 +116,15 @@ class SearchFixture {
   std::filesystem::path folder_;
 };
 
-void prepare_history(int entries) {
-  // One history at a time: the shared connection holds one database.
+// One history at a time: the shared connection holds one database.
+std::unique_ptr<SearchFixture>& current_history() {
   static std::unique_ptr<SearchFixture> current;
+  return current;
+}
+
+void prepare_history(int entries) {
   static int current_entries = 0;
+  auto& current = current_history();
   if (current && current_entries == entries) return;
   current.reset();
   current = std::make_unique<SearchFixture>(entries, entries <= 100'000);
@@ -158,6 +165,32 @@ BENCHMARK_CAPTURE(BM_Search, absent, 100'000, "zebra")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_Search, short_term, 100'000, "#9")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchTagged, rare, 100'000, "#9999")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchTagged, common, 100'000, "invoice")->Unit(benchmark::kMillisecond);
+
+// The first start after an update that brings the index: building it over an existing history.
+void BM_IndexBuild(benchmark::State& state) {
+  prepare_history(100'000);
+  for (auto _ : state) {
+    auto built =
+        database::shared_connection().with_connection([](database::Connection& connection) -> Status {
+          TAVRELO_TRY(connection.execute("DROP TABLE clipboard_history_search"));
+          return database::ensure_clipboard_search_index(connection);
+        });
+    if (!built.ok()) state.SkipWithError(built.error_text().c_str());
+  }
+}
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Clearing a full history, whose every row the index forgets too; the history is rebuilt for
+// whatever runs next.
+void BM_ClearHistory(benchmark::State& state) {
+  prepare_history(100'000);
+  for (auto _ : state) {
+    auto cleared = clear_clipboard_history();
+    if (!cleared.ok()) state.SkipWithError(cleared.error_text().c_str());
+  }
+  current_history().reset();
+}
+BENCHMARK(BM_ClearHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_CAPTURE(BM_Search, Million_rare, 1'000'000, "#9999")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, Million_middling, 1'000'000, "#12")->Unit(benchmark::kMillisecond);

@@ -155,9 +155,8 @@ HistoryStatement build_history_statement(const HistoryPageQuery& query,
   if (present(query.search)) {
     builder.condition(" AND ch.content LIKE ", "%" + *query.search + "%");
     if (narrowing)
-      builder.condition(
-          " AND ch.id IN (SELECT rowid FROM clipboard_history_search WHERE clipboard_history_search MATCH ",
-          *narrowing, ")");
+      builder.condition(" AND ch.id IN (" + std::string(kCandidatesBeforeQuery), *narrowing,
+                        std::string(kCandidatesAfterQuery) + ")");
   }
   if (query.filter) add_filter_conditions(builder, *query.filter);
   builder.append(kFavouritesAndPinsFirst);

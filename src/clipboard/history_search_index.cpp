@@ -69,9 +69,8 @@ std::optional<std::string> trigram_query(std::string_view search) {
 std::optional<std::string> narrowing_query(database::Connection& connection, std::string_view search) {
   auto query = trigram_query(search);
   if (!query) return std::nullopt;
-  auto statement = connection.prepare(
-      "SELECT COUNT(*) FROM (SELECT 1 FROM clipboard_history_search WHERE clipboard_history_search MATCH ?1 "
-      "LIMIT ?2)");
+  auto statement = connection.prepare("SELECT COUNT(*) FROM (" + std::string(kCandidatesBeforeQuery) + "?1" +
+                                      std::string(kCandidatesAfterQuery) + " LIMIT ?2)");
   if (!statement.ok() || !statement->bind_text(1, *query).ok() ||
       !statement->bind_int64(2, kIndexedCandidateLimit + 1).ok())
     return std::nullopt;

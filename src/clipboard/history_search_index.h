@@ -9,6 +9,13 @@
 
 namespace tavrelo::clipboard {
 
+// The rows a narrowed search reads, around its bound query: those whose indexed text holds all
+// of the query's trigrams, and every text too long for the index.
+inline constexpr std::string_view kCandidatesBeforeQuery =
+    "SELECT rowid FROM clipboard_history_search WHERE clipboard_history_search MATCH ";
+inline constexpr std::string_view kCandidatesAfterQuery =
+    " UNION ALL SELECT id FROM clipboard_history WHERE length(content) > 20000";
+
 // Beyond this many candidate rows, reading them one by one and sorting them costs more than
 // the scan in history order, which stops as soon as the page is full.
 inline constexpr std::int64_t kIndexedCandidateLimit = 4000;
@@ -19,7 +26,7 @@ inline constexpr std::int64_t kIndexedCandidateLimit = 4000;
 // valid UTF-8, or when it holds a NUL (SQLite's LIKE stops reading its pattern there).
 std::optional<std::string> trigram_query(std::string_view search);
 
-// The query above when at most kIndexedCandidateLimit rows satisfy it; none when the search
+// The query above when it leaves at most kIndexedCandidateLimit candidate rows; none when the search
 // should scan instead (short text, too many candidates, or an index that cannot be read).
 std::optional<std::string> narrowing_query(database::Connection& connection, std::string_view search);
 

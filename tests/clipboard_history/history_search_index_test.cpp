@@ -8,6 +8,7 @@
 #include "clipboard/history_changes.h"
 #include "clipboard/history_query.h"
 #include "clipboard/retention.h"
+#include "database/clipboard_search_index.h"
 #include "database/shared_connection.h"
 #include "history_fixture.h"
 #include "support/shared_sql.h"
@@ -137,6 +138,13 @@ TEST_F(SearchIndexTest, SearchesFindExactlyWhatTheLikeScanFinds) {
     if (i % 7 == 0) row.created_at = "2026-01-01T00:00:00Z";  // ties broken by id
     add(row);
   }
+  // Texts too long for the index, which every narrowed search reads as they are.
+  for (int i = 0; i < 3; ++i) {
+    std::string content;
+    while (content.size() <= static_cast<std::size_t>(database::kMaxIndexedCharacters))
+      content += pick(kPieces) + pick(kSeparators);
+    add({.content = content, .is_favorite = i == 0});
+  }
   exec("COMMIT");
 
   const std::vector<std::string> searches{"a",
@@ -252,6 +260,24 @@ TEST_F(SearchIndexTest, TriggersKeepTheIndexInStepWithEveryChange) {
   const auto fresh = add({.content = "again: alpha"});
   EXPECT_THAT(indexed("ALPHA"), ElementsAre(fresh));
   expect_index_in_step();
+}
+
+TEST_F(SearchIndexTest, TextsPastTheLimitStayOutOfTheIndexYetAreFound) {
+  const auto limit = static_cast<std::size_t>(database::kMaxIndexedCharacters);
+  const std::string filler(limit - std::string_view("needle").size(), '.');
+  const auto longest_indexed = add({.content = filler + "needle"});
+  const auto too_long = add({.content = filler + "Needle!"});
+  const auto short_one = add({.content = "a needle"});
+  EXPECT_THAT(indexed("needle"), ElementsAre(longest_indexed, short_one));
+  EXPECT_THAT(listed({std::nullopt, 50, 0, "needle", false, true}),
+              ElementsAre(short_one, too_long, longest_indexed));
+
+  ASSERT_TRUE(update_clipboard_entry(too_long, "needle, shortened", std::nullopt).ok());
+  ASSERT_TRUE(update_clipboard_entry(longest_indexed, filler + "needle grown", std::nullopt).ok());
+  EXPECT_THAT(indexed("needle"), ElementsAre(too_long, short_one));
+  ASSERT_TRUE(delete_clipboard_entry(longest_indexed).ok());
+  EXPECT_THAT(listed({std::nullopt, 50, 0, "needle", false, true}), ElementsAre(short_one, too_long));
+  expect_index_in_step();  // no long text is left, so the index must hold every row
 }
 
 TEST_F(SearchIndexTest, ManyCandidatesFallBackToTheScan) {
