@@ -109,9 +109,9 @@ class SearchIndexTest : public HistoryTest {
   }
 };
 
-// Pieces whose case, script and punctuation put LIKE's ASCII-only folding and its wildcards to
+// Fragments whose case, script and punctuation put LIKE's ASCII-only folding and its wildcards to
 // the test: the index folds more than LIKE does and ignores where trigrams stand.
-const std::vector<std::string> kPieces{
+const std::vector<std::string> kFragments{
     "Straße",   "STRASSE",    "strasse",    "ÄÖÜ",    "äöü",           "İstanbul",   "istanbul",
     "ISTANBUL", "😀🎉",         "漢字テスト", "日本語", "100%",          "50% off",    "a_b",
     "a\\b",     "C:\\tmp\\x", "snake_case", "Hello",  "hELLo",         "world",      "naïve",
@@ -125,9 +125,9 @@ TEST_F(SearchIndexTest, SearchesFindExactlyWhatTheLikeScanFinds) {
   auto pick = [&](const auto& list) { return list[random() % list.size()]; };
   exec("BEGIN");
   for (int i = 0; i < 3000; ++i) {
-    std::string content = pick(kPieces);
+    std::string content = pick(kFragments);
     for (int more = static_cast<int>(random() % 4); more > 0; --more)
-      content += pick(kSeparators) + pick(kPieces);
+      content += pick(kSeparators) + pick(kFragments);
     Row row{.content = content,
             .content_type = pick(kContentTypes),
             .source_app = i % 3 == 0 ? "code.exe" : "notepad.exe",
@@ -142,7 +142,7 @@ TEST_F(SearchIndexTest, SearchesFindExactlyWhatTheLikeScanFinds) {
   for (int i = 0; i < 3; ++i) {
     std::string content;
     while (content.size() <= static_cast<std::size_t>(database::kMaxIndexedCharacters))
-      content += pick(kPieces) + pick(kSeparators);
+      content += pick(kFragments) + pick(kSeparators);
     add({.content = content, .is_favorite = i == 0});
   }
   exec("COMMIT");
