@@ -8,6 +8,7 @@
 #include "database/analytics/analytics_cleanup.h"
 #include "database/analytics/analytics_ids.h"
 #include "database/blur_list.h"
+#include "database/clipboard_search_index.h"
 #include "database/shared_connection.h"
 #include "database/snippets/snippet_analytics.h"
 #include "sensitive_detector/detector.h"
@@ -45,7 +46,7 @@ void announce_history_change() {
 Status clear_clipboard_history() {
   Status ledger_cleanup;
   TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
-    TAVRELO_TRY(run(connection, "DELETE FROM clipboard_history"));
+    TAVRELO_TRY(database::delete_every_clipboard_entry(connection));
     ledger_cleanup = database::delete_analytics_by_feature(connection, database::AnalyticsFeature::Clipboard);
     if (!ledger_cleanup.ok()) return {};
     (void)run(connection, "PRAGMA wal_checkpoint(TRUNCATE)");

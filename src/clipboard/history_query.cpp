@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "clipboard/history_search_index.h"
 #include "clipboard/history_time_range.h"
 #include "database/shared_connection.h"
 #include "sensitive_detector/protection.h"
@@ -146,11 +147,17 @@ Status attach_tags(Connection& connection, std::vector<ClipboardEntry>& page) {
 
 }  // namespace
 
-HistoryStatement build_history_statement(const HistoryPageQuery& query) {
+HistoryStatement build_history_statement(const HistoryPageQuery& query,
+                                         const std::optional<std::string>& narrowing) {
   StatementBuilder builder(kSelectHead);
   builder.append(query.include_images ? "ch.image_data" : "NULL");
   builder.append(kSelectTail);
-  if (present(query.search)) builder.condition(" AND ch.content LIKE ", "%" + *query.search + "%");
+  if (present(query.search)) {
+    builder.condition(" AND ch.content LIKE ", "%" + *query.search + "%");
+    if (narrowing)
+      builder.condition(" AND ch.id IN (" + std::string(kCandidatesBeforeQuery), *narrowing,
+                        std::string(kCandidatesAfterQuery) + ")");
+  }
   if (query.filter) add_filter_conditions(builder, *query.filter);
   builder.append(kFavouritesAndPinsFirst);
   builder.append(order_tail(query.filter));
@@ -160,9 +167,11 @@ HistoryStatement build_history_statement(const HistoryPageQuery& query) {
 }
 
 Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query) {
-  const HistoryStatement built = build_history_statement(query);
   return database::shared_connection().with_connection(
       [&](Connection& connection) -> Result<std::vector<ClipboardEntry>> {
+        const std::optional<std::string> narrowing =
+            present(query.search) ? narrowing_query(connection, *query.search) : std::nullopt;
+        const HistoryStatement built = build_history_statement(query, narrowing);
         TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(built.sql));
         TAVRELO_TRY(bind_all(statement, built));
         std::vector<ClipboardEntry> page;

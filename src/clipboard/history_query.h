@@ -31,10 +31,14 @@ struct HistoryStatement {
   std::vector<std::variant<std::string, std::int64_t>> parameters;
 };
 
-HistoryStatement build_history_statement(const HistoryPageQuery& query);
+// `narrowing`, a query of the clipboard search index that every LIKE match satisfies, makes the
+// statement read only the rows the index names; the LIKE test still decides which of them match.
+HistoryStatement build_history_statement(const HistoryPageQuery& query,
+                                         const std::optional<std::string>& narrowing = std::nullopt);
 
 // One page of the history in statement order, with each entry's tags; protected values opened
-// when `decrypt` is set. Two statements whatever the page size; any error fails the whole call.
+// when `decrypt` is set. Two statements whatever the page size (a search that the index narrows
+// counts its candidates first); any error fails the whole call.
 Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query);
 
 // The form every reader but the export uses.

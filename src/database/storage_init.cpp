@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "database/blur_list.h"
+#include "database/clipboard_search_index.h"
 #include "database/schema.h"
 #include "database/seed_rows.h"
 #include "database/shared_connection.h"
@@ -61,6 +62,7 @@ Result<MigrationReport> prepare_database(Connection& connection, const std::file
   TAVRELO_ASSIGN_OR_RETURN(MigrationReport report, run_column_migrations(connection));
   if (steps.migrate_inline_attachments) TAVRELO_TRY(steps.migrate_inline_attachments(connection, data_dir));
   TAVRELO_TRY(create_dependent_indices(connection));
+  TAVRELO_TRY(ensure_clipboard_search_index(connection));
   return report;
 }
 

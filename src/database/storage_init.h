@@ -37,13 +37,15 @@ struct StorageInitReport {
 bool is_fresh_database(const std::filesystem::path& database_path);
 
 // Schema script, seed rows, default companion snippets, column migrations, the inline
-// attachment step and the dependent indices, on a connection not yet published.
+// attachment step, the dependent indices and the clipboard search index (built and filled on
+// the first start that lacks it), on a connection not yet published.
 Result<MigrationReport> prepare_database(Connection& connection, const std::filesystem::path& data_dir,
                                          const StorageStartupSteps& steps);
 
 // Opens and prepares "tavrelo.db" in `data_dir`, publishes it as the shared connection, records
 // its path and loads the blur list. A failure is logged, written to "db_error.log", and leaves
 // the program without a database; the start-up goes on either way.
-StorageInitReport initialize_storage(const std::filesystem::path& data_dir, const StorageStartupSteps& steps = {});
+StorageInitReport initialize_storage(const std::filesystem::path& data_dir,
+                                     const StorageStartupSteps& steps = {});
 
 }  // namespace tavrelo::database
