@@ -101,7 +101,7 @@ TEST_F(TypingSim, BuiltInPinAndPasswordTriggers) {
 
 // Keys pressed while an expansion replaces text are held and replayed after it, so no keyword is
 // lost and no character lands inside an expansion.
-TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
+TEST_F(TypingSim, FiftyKeywordsTypedThirtyAndAHundredKeysASecondAllExpandInOrder) {
   add_snippet("sig", "Best regards");
   std::string typed;
   std::string expected;
@@ -109,7 +109,20 @@ TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
     typed += "sig ";
     expected += "Best regards ";
   }
-  EXPECT_EQ(sim("app notepad.exe\nspeed 33\ntype " + typed + "\n"), expected);
+  for (const std::string speed : {"33", "10"})
+    EXPECT_EQ(sim("app notepad.exe\nspeed " + speed + "\ntype " + typed + "\n"), expected) << speed;
+}
+
+// Another application copying at any moment of an expansion never gets its text pasted.
+TEST_F(TypingSim, CopiesByOtherApplicationsDuringExpansionsAreNeverPasted) {
+  add_snippet("sig", "Best regards");
+  std::string script = "app notepad.exe\nspeed 10\n";
+  std::string expected;
+  for (int wait = 0; wait <= 120; wait += 10) {
+    script += "type sig \nwait " + std::to_string(wait) + "\nclip theirs\nwait 150\n";
+    expected += "Best regards ";
+  }
+  EXPECT_EQ(sim(script), expected);
 }
 
 }  // namespace
