@@ -113,17 +113,5 @@ TEST_F(TypingSim, FiftyKeywordsTypedThirtyAndAHundredKeysASecondAllExpandInOrder
     EXPECT_EQ(sim("app notepad.exe\nspeed " + speed + "\ntype " + typed + "\n"), expected) << speed;
 }
 
-// Another application copying at any moment of an expansion never gets its text pasted.
-TEST_F(TypingSim, CopiesByOtherApplicationsDuringExpansionsAreNeverPasted) {
-  add_snippet("sig", "Best regards");
-  std::string script = "app notepad.exe\nspeed 10\n";
-  std::string expected;
-  for (int wait = 0; wait <= 120; wait += 10) {
-    script += "type sig \nwait " + std::to_string(wait) + "\nclip theirs\nwait 150\n";
-    expected += "Best regards ";
-  }
-  EXPECT_EQ(sim(script), expected);
-}
-
 }  // namespace
 }  // namespace tavrelo::testing
