@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/support/snippet_library.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
 #include "database/preference_store.h"
@@ -16,6 +17,7 @@
 #include "keyboard/hook_messages.h"
 #include "keyboard/key_processor.h"
 #include "keyboard/keyboard_state.h"
+#include "keyboard/typed_buffer.h"
 #include "logging/startup.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
@@ -218,6 +220,125 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// When the injected calls of one expansion were made, on the desktop's clock.
+struct ExpansionCalls {
+  BenchClock::time_point erase;         // its first Backspace
+  BenchClock::time_point paste;         // V of its paste chord
+  BenchClock::time_point first_replay;  // the first held key sent again after it
+  BenchClock::time_point last_replay;   // the last one before the next expansion
+};
+
+// Splits the injected calls into expansions: each begins with a Backspace after a paste.
+std::vector<ExpansionCalls> expansion_calls(platform::sim::SimDesktop& desktop) {
+  const auto calls = desktop.injection_calls();
+  std::vector<ExpansionCalls> expansions;
+  enum class Phase { before_erase, erasing, pasted } phase = Phase::before_erase;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const auto at = desktop.wait_for_injection_call(i + 1, std::chrono::milliseconds(0));
+    if (!at) break;
+    for (const auto& record : calls[i]) {
+      if (record.key_up()) continue;
+      if (record.extra_info == keyboard::kReplayMark) {
+        if (phase != Phase::pasted) continue;
+        if (expansions.back().first_replay == BenchClock::time_point{}) expansions.back().first_replay = *at;
+        expansions.back().last_replay = *at;
+      } else if (record.vk == platform::vk::kBackspace && phase != Phase::erasing) {
+        expansions.push_back({*at, {}, {}, {}});
+        phase = Phase::erasing;
+      } else if (record.vk == platform::vk::letter('V') && phase == Phase::erasing) {
+        expansions.back().paste = *at;
+        phase = Phase::pasted;
+      }
+    }
+  }
+  return expansions;
+}
+
+// Fifty keywords typed with the default delays and 10,000 snippets, a key every Arg ms (10: 100 keys
+// a second); each
+// keyword completed while an expansion runs is held and expands in its turn. Reports the time
+// from one expansion's erase to the next one's (end to end) and its parts: the erase to the paste
+// chord's V, V to the first held key sent again, the held keys, and the last of them (which
+// completes the next keyword) to the next erase, the settle delay included.
+void BM_FiftyConsecutiveExpansions(benchmark::State& state) {
+  constexpr int kKeywords = 50;
+  const auto per_key = std::chrono::milliseconds(state.range(0));
+  const auto folder = fresh_folder("tavrelo-bench-burst");
+  const auto logger = log::open_file_logging(folder / "logs");
+  auto platform = sim_platform(folder);
+  database::initialize_storage(folder / "data");
+  const database::UsageWriters usage_writers(database::recorded_database_path());
+  const database::AnalyticsWriter analytics_writer;
+  snippets::bench::seed_snippet_library(10000, [](int, snippets::Snippet&) {});
+  (void)services::insert_snippet(snippets::new_snippet("Sig", "sig", "Best regards", "", std::nullopt));
+  // A session has long loaded its snippets by then; the first load is reported on its own.
+  const auto load_start = BenchClock::now();
+  (void)services::refresh_snippet_cache();
+  state.counters["snippet_load_ms"] =
+      std::chrono::duration<double, std::milli>(BenchClock::now() - load_start).count();
+  platform::sim::SimDesktop& desktop = *platform->sim();
+  std::vector<double> cycle_ms;
+  std::vector<double> erase_to_paste_ms;
+  std::vector<double> paste_to_replay_ms;
+  std::vector<double> replay_ms;
+  std::vector<double> replay_to_erase_ms;
+  std::string expected;
+  for (int i = 0; i < kKeywords; ++i) expected += "Best regards ";
+  {
+    engine::TypingSystem typing(platform);
+    typing.start();
+    for (auto _ : state) {
+      state.PauseTiming();
+      platform::sim::AppSetup setup;
+      setup.exe_name = "notepad.exe";
+      const auto app = desktop.create_app(setup);
+      state.ResumeTiming();
+      for (int i = 0; i < kKeywords; ++i) {
+        for (char ch : std::string_view("sig ")) {
+          desktop.type_text(std::string(1, ch));
+          std::this_thread::sleep_for(per_key);
+        }
+      }
+      typing.wait_idle(std::chrono::seconds(30));
+      desktop.settle();
+      state.PauseTiming();
+      if (desktop.app_text(app.window) != expected) {
+        state.SkipWithError("a keyword did not expand in order, or a character was lost or stray");
+        break;
+      }
+      auto expansions = expansion_calls(desktop);
+      expansions.erase(expansions.begin(),
+                       expansions.end() - std::min<std::ptrdiff_t>(kKeywords, expansions.size()));
+      auto ms = [](BenchClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+      for (std::size_t i = 0; i < expansions.size(); ++i) {
+        erase_to_paste_ms.push_back(ms(expansions[i].paste - expansions[i].erase));
+        if (i + 1 < expansions.size()) {
+          cycle_ms.push_back(ms(expansions[i + 1].erase - expansions[i].erase));
+          paste_to_replay_ms.push_back(ms(expansions[i].first_replay - expansions[i].paste));
+          replay_ms.push_back(ms(expansions[i].last_replay - expansions[i].first_replay));
+          replay_to_erase_ms.push_back(ms(expansions[i + 1].erase - expansions[i].last_replay));
+        }
+      }
+      runtime::process_runtime().wait_idle();
+      state.ResumeTiming();
+    }
+  }
+  auto report = [&](std::vector<double>& values, const std::string& name) {
+    if (values.empty()) return;
+    std::sort(values.begin(), values.end());
+    state.counters[name + "_p50_ms"] = values[values.size() / 2];
+    state.counters[name + "_p99_ms"] = values[std::min(values.size() - 1, values.size() * 99 / 100)];
+  };
+  report(cycle_ms, "expansion");
+  report(erase_to_paste_ms, "erase_to_v");
+  report(paste_to_replay_ms, "v_to_replay");
+  report(replay_ms, "replay");
+  report(replay_to_erase_ms, "replay_to_erase");
+  database::shared_connection().clear();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FiftyConsecutiveExpansions)->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo

@@ -69,8 +69,9 @@ void DeferredRestore::run() {
 // Under the lock, so that a paste starting meanwhile sees either the pending content or the
 // restored clipboard, never our pasted content without a pending restore.
 void DeferredRestore::restore_locked(Pending pending) {
-  if (clipboard_.sequence_number() != pending.pasted) return;  // the user copied something since
-  restore_image_or_text(clipboard_, keys_, pending.saved);
+  // Checked while the write holds the clipboard: a copy made since the paste, up to that moment,
+  // is never overwritten.
+  restore_image_or_text(clipboard_, keys_, pending.saved, pending.pasted);
 }
 
 }  // namespace tavrelo::clipboard

@@ -18,13 +18,13 @@ namespace tavrelo::clipboard {
 
 namespace {
 
-namespace vk = platform::vk;
 using std::chrono::milliseconds;
 
 constexpr std::string_view kImageTarget = "tavrelo_lib::clipboard::inject_image";
 constexpr std::string_view kFileTarget = "tavrelo_lib::clipboard::inject_file";
 constexpr std::string_view kBundleTarget = "tavrelo_lib::clipboard::win32_clipboard";
 constexpr int kImageWriteAttempts = 3;
+constexpr milliseconds kImageRetryDelay{15};
 
 // A terminal cannot paste an image: it gets the path of a temporary copy typed instead. False
 // when the copy could not be written; the image is then pasted as for any application.
@@ -37,10 +37,13 @@ bool inject_image_path(InjectionContext& context, std::string_view image) {
   return true;
 }
 
-void paste_with_modifiers_restored(KeySender& keys) {
-  const auto released = keys.release_held_modifiers();
-  keys.press_two_key_chord(vk::kLeftControl, vk::letter('V'));
-  keys.press_keys_down(released);
+// Three writes, 15 ms after each failure.
+bool write_with_retry(OwnPaste& paste, KeySender& keys) {
+  for (int attempt = 0; attempt < kImageWriteAttempts; ++attempt) {
+    if (paste.write()) return true;
+    keys.wait(kImageRetryDelay);
+  }
+  return false;
 }
 
 }  // namespace
@@ -60,15 +63,22 @@ void inject_image(InjectionContext& context, std::string_view image) {
     return;
   }
   KeySender& keys = context.keys;
-  SavedClipboard kept = context.keep_text_and_image();
-  if (!write_image_with_retry(context.clipboard, keys, *decoded, kImageWriteAttempts)) {
+  OwnPaste paste(context, image_fill(context.clipboard, std::move(decoded).value()),
+                 OwnPaste::Keep::text_and_image);
+  if (!write_with_retry(paste, keys)) {
     log::error(kImageTarget, "Failed to set clipboard image after retries");
     return;
   }
-  const std::uint32_t pasted = context.clipboard.sequence_number();
   keys.wait(milliseconds(10));
-  paste_with_modifiers_restored(keys);
-  context.restore_later(std::move(kept), pasted);
+  const auto released = keys.release_held_modifiers();
+  const bool pasted = paste.send_paste_keys(milliseconds(2));
+  keys.release_all_modifier_keys();
+  keys.press_keys_down(released);
+  if (!pasted) {
+    log::error(kImageTarget, "Another program kept replacing the clipboard image");
+    return;
+  }
+  paste.restore_later();
 }
 
 void inject_text_and_image(InjectionContext& context, std::string_view text, std::string_view image) {
@@ -89,12 +99,14 @@ void inject_file(InjectionContext& context, std::string_view path) {
   }
   platform::Bytes drop = build_file_drop(platform::utf8_to_utf16(path_text));
   ScopedCaptureFlag active(injection_active());
-  SavedClipboard kept = context.keep_text_and_image();
-  if (!put_only_format(context.clipboard, platform::clipboard_format::kFileDrop, std::move(drop))) {
+  OwnPaste paste(context, format_fill(platform::clipboard_format::kFileDrop, std::move(drop)),
+                 OwnPaste::Keep::text_and_image);
+  if (!paste.write()) {
     log::error(kFileTarget, "Failed to open clipboard for file drop");
     return;
   }
-  paste_and_restore(context, std::move(kept), milliseconds(50), milliseconds(5));
+  if (!paste_and_restore(paste, context.keys, milliseconds(50), milliseconds(5)))
+    log::error(kFileTarget, "Another program kept replacing the clipboard file drop");
 }
 
 void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::optional<std::string>& text,

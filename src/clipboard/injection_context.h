@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 #include "clipboard/deferred_restore.h"
 #include "clipboard/key_sender.h"
@@ -20,6 +21,8 @@ struct InjectionContext {
   KeySender& keys;
   services::ForegroundApps& foreground;
   DeferredRestore& restore;
+  // Held by one paste at a time (see OwnPaste).
+  std::mutex paste_turn{};
 
   // Between the paste chord and putting the previous content back (`clipboard_restore_delay`).
   std::chrono::milliseconds restore_delay() const;

@@ -151,16 +151,6 @@ void KeySender::paste_chord() {
   release_all_modifier_keys();
 }
 
-void KeySender::send_paste_keys(milliseconds step) {
-  send_key_down(vk::kLeftControl);
-  wait(step);
-  send_key_down(vk::letter('V'));
-  wait(step);
-  send_key_up(vk::letter('V'));
-  wait(step);
-  send_key_up(vk::kLeftControl);
-}
-
 void KeySender::wait(milliseconds duration) {
   if (duration > milliseconds::zero()) clock_->sleep_for(duration);
 }

@@ -47,8 +47,6 @@ class KeySender {
   void send_copy_chord();
   // Ctrl+V as the paste queue sends it.
   void paste_chord();
-  // Left Ctrl down, V down, V up, left Ctrl up, `step` apart, with no modifier handling.
-  void send_paste_keys(std::chrono::milliseconds step);
 
   void wait(std::chrono::milliseconds duration);
   Clock& clock() { return *clock_; }

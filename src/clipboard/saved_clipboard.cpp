@@ -1,6 +1,7 @@
 #include "clipboard/saved_clipboard.h"
 
 #include "clipboard/capture_flags.h"
+#include "clipboard/own_write.h"
 #include "platform/clipboard_access.h"
 
 namespace tavrelo::clipboard {
@@ -10,16 +11,16 @@ namespace {
 constexpr std::chrono::milliseconds kRetryDelay{15};
 constexpr int kRestoreAttempts = 3;
 
-template <typename Write>
-bool with_retry(platform::Clipboard& clipboard, KeySender& keys, int attempts, Write&& write) {
+// Up to `attempts` writes, 15 ms after each one that found the clipboard busy.
+OwnWrite write_with_retry(platform::Clipboard& clipboard, KeySender& keys, const ClipboardFill& fill,
+                          int attempts, std::optional<std::uint32_t> only_at = std::nullopt) {
+  OwnWrite write;
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (write().ok()) {
-      note_own_write(clipboard);
-      return true;
-    }
+    write = write_own_content(clipboard, fill, only_at);
+    if (write.outcome != OwnWrite::Outcome::busy) return write;
     keys.wait(kRetryDelay);
   }
-  return false;
+  return write;
 }
 
 }  // namespace
@@ -44,21 +45,20 @@ SavedClipboard save_text_and_image(platform::Clipboard& clipboard) {
 
 bool write_text_with_retry(platform::Clipboard& clipboard, KeySender& keys, std::string_view text,
                            int attempts) {
-  return with_retry(clipboard, keys, attempts,
-                    [&] { return platform::write_clipboard_text(clipboard, text); });
+  return write_with_retry(clipboard, keys, text_fill(std::string(text)), attempts).written();
 }
 
 bool write_image_with_retry(platform::Clipboard& clipboard, KeySender& keys, const platform::RgbaImage& image,
                             int attempts) {
-  return with_retry(clipboard, keys, attempts,
-                    [&] { return platform::write_clipboard_image(clipboard, image); });
+  return write_with_retry(clipboard, keys, image_fill(clipboard, image), attempts).written();
 }
 
-void restore_image_or_text(platform::Clipboard& clipboard, KeySender& keys, const SavedClipboard& saved) {
+void restore_image_or_text(platform::Clipboard& clipboard, KeySender& keys, const SavedClipboard& saved,
+                           std::optional<std::uint32_t> only_at) {
   if (saved.image) {
-    (void)write_image_with_retry(clipboard, keys, *saved.image, kRestoreAttempts);
+    (void)write_with_retry(clipboard, keys, image_fill(clipboard, *saved.image), kRestoreAttempts, only_at);
   } else if (saved.text) {
-    (void)write_text_with_retry(clipboard, keys, *saved.text, kRestoreAttempts);
+    (void)write_with_retry(clipboard, keys, text_fill(*saved.text), kRestoreAttempts, only_at);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,10 @@ bool write_image_with_retry(platform::Clipboard& clipboard, KeySender& keys, con
                             int attempts);
 
 // Puts the saved image back, else the saved text (3 attempts); nothing when neither was saved.
-// A final failure leaves the pasted content on the clipboard.
-void restore_image_or_text(platform::Clipboard& clipboard, KeySender& keys, const SavedClipboard& saved);
+// A final failure leaves the pasted content on the clipboard. With `only_at`, only while the
+// clipboard is still at that sequence number when held for the write: a change another program
+// makes up to that moment is kept.
+void restore_image_or_text(platform::Clipboard& clipboard, KeySender& keys, const SavedClipboard& saved,
+                           std::optional<std::uint32_t> only_at = std::nullopt);
 
 }  // namespace tavrelo::clipboard

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "clipboard/capture_flags.h"
-#include "platform/clipboard_access.h"
+#include "clipboard/own_write.h"
 #include "utils/runtime.h"
 
 namespace tavrelo::clipboard {
@@ -16,7 +16,7 @@ void set_clipboard_text_silently(platform::Clipboard& clipboard, std::string_vie
                                  runtime::Runtime& runtime) {
   if (text.empty()) return;
   clipboard_self_write().store(true);
-  if (platform::write_clipboard_text(clipboard, text)) note_own_clipboard_write(clipboard.sequence_number());
+  (void)write_own_content(clipboard, text_fill(std::string(text)));
   const auto lowering =
       runtime.delay(kSelfWriteHold, [](const runtime::AbortHandle&) { clipboard_self_write().store(false); });
   // A runtime that is shutting down takes no task: the flag must not stay up for good.

@@ -8,7 +8,6 @@
 #include "clipboard/key_operations.h"
 #include "clipboard/paste_and_restore.h"
 #include "clipboard/saved_clipboard.h"
-#include "platform/clipboard_access.h"
 #include "utils/log.h"
 
 namespace tavrelo::clipboard {
@@ -25,17 +24,20 @@ constexpr milliseconds kMaxBackoff{120};
 constexpr milliseconds kReadRetryDelay{25};
 
 // Four writes with a doubling wait after each failure (15, 30, 60, 120 ms).
-bool write_text_with_backoff(InjectionContext& context, std::string_view text) {
+bool write_with_backoff(OwnPaste& paste, KeySender& keys) {
   milliseconds backoff = kFirstBackoff;
   for (int attempt = 0; attempt < kTextWriteAttempts; ++attempt) {
-    if (platform::write_clipboard_text(context.clipboard, text).ok()) {
-      note_own_write(context.clipboard);
-      return true;
-    }
-    context.keys.wait(backoff);
+    if (paste.write()) return true;
+    keys.wait(backoff);
     backoff = std::min(backoff * 2, kMaxBackoff);
   }
   return false;
+}
+
+void type_instead(KeySender& keys, std::string_view text) {
+  (void)keys.release_held_modifiers();
+  keys.type_text(text);
+  keys.release_all_modifier_keys();
 }
 
 // The Unicode White_Space characters.
@@ -78,25 +80,24 @@ std::string_view trim_white_space(std::string_view text) {
 void inject_text(InjectionContext& context, std::string_view text) {
   ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
-  SavedClipboard kept = context.keep_text();
+  OwnPaste paste(context, text_fill(std::string(text)), OwnPaste::Keep::text);
 
-  if (!write_text_with_backoff(context, text)) {
+  if (!write_with_backoff(paste, keys)) {
     log::warn(kTextTarget, "inject_text: clipboard write failed, using SendInput fallback");
-    (void)keys.release_held_modifiers();
-    keys.type_text(text);
-    keys.release_all_modifier_keys();
+    type_instead(keys, text);
     return;
   }
-
-  const std::uint32_t pasted = context.clipboard.sequence_number();
 
   keys.wait(milliseconds(15));
   (void)keys.release_held_modifiers();
   keys.wait(milliseconds(10));
-  keys.send_paste_keys(milliseconds(5));
+  if (!paste.send_paste_keys(milliseconds(5))) {
+    log::warn(kTextTarget, "inject_text: another program kept replacing the clipboard, typing instead");
+    type_instead(keys, text);
+    return;
+  }
   keys.release_all_modifier_keys();
-
-  context.restore_later(std::move(kept), pasted);
+  paste.restore_later();
 }
 
 void inject_html(InjectionContext& context, std::string_view html) {
@@ -110,14 +111,15 @@ void inject_html(InjectionContext& context, std::string_view html) {
   const std::string payload = build_cf_html(fragment);
 
   ScopedCaptureFlag active(injection_active());
-  SavedClipboard kept = context.keep_text_and_image();
   platform::Bytes data(payload.begin(), payload.end());
   data.push_back(0);
-  if (!put_only_format(context.clipboard, *format, std::move(data))) {
+  OwnPaste paste(context, format_fill(*format, std::move(data)), OwnPaste::Keep::text_and_image);
+  if (!paste.write()) {
     log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: OpenClipboard failed");
     return;
   }
-  paste_and_restore(context, std::move(kept), milliseconds(10), milliseconds(2));
+  if (!paste_and_restore(paste, context.keys, milliseconds(10), milliseconds(2)))
+    log::warn(kHtmlTarget, "[CLIPBOARD] inject_html: another program kept replacing the clipboard");
 }
 
 void inject_text_with_caret(InjectionContext& context, std::string_view text, std::int32_t offset) {

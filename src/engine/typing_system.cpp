@@ -3,10 +3,9 @@
 #include <thread>
 
 #include "activity/input_counters.h"
-#include "clipboard/capture_flags.h"
 #include "clipboard/clipboard_monitor.h"
 #include "clipboard/platform_injector.h"
-#include "clipboard/saved_clipboard.h"
+#include "clipboard/silent_write.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
 #include "database/shared_connection.h"
@@ -29,7 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr std::string_view kLogTarget = "tavrelo_lib::trigger::typing_monitor";
-constexpr int kSilentWriteAttempts = 3;
 constexpr auto kTriggerAwait = 1000ms;
 
 std::optional<std::string> read_preference_or_none(std::string_view key) {
@@ -192,9 +190,9 @@ SubstitutionServices TypingSystem::substitution_services() {
     return resolve_content_file(snippet, default_name, platform_->known_folders());
   };
   services.record_usage = record_snippet_usage;
+  // One write and no retries: the held keys wait for it.
   services.set_clipboard_text_silently = [this](std::string_view text) {
-    const clipboard::ScopedCaptureFlag self_write(clipboard::clipboard_self_write());
-    clipboard::write_text_with_retry(platform_->clipboard(), keys_, text, kSilentWriteAttempts);
+    clipboard::set_clipboard_text_silently(platform_->clipboard(), text);
   };
   services.read_preference = read_preference_or_none;
   services.foreground_is_terminal = [this] { return foreground_.foreground_is_terminal(); };

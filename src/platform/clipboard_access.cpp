@@ -16,7 +16,11 @@ Result<std::string> read_clipboard_text(Clipboard& clipboard) {
 Status write_clipboard_text(Clipboard& clipboard, std::string_view text, WindowHandle owner) {
   TAVRELO_ASSIGN_OR_RETURN(auto session, clipboard.open(owner));
   TAVRELO_TRY(session->empty());
-  return session->set(clipboard_format::kUnicodeText, encode_unicode_text(text));
+  return put_clipboard_text(*session, text);
+}
+
+Status put_clipboard_text(ClipboardSession& session, std::string_view text) {
+  return session.set(clipboard_format::kUnicodeText, encode_unicode_text(text));
 }
 
 Result<RgbaImage> read_clipboard_image(Clipboard& clipboard) {
@@ -32,12 +36,16 @@ Result<RgbaImage> read_clipboard_image(Clipboard& clipboard) {
 }
 
 Status write_clipboard_image(Clipboard& clipboard, const RgbaImage& image, WindowHandle owner) {
-  TAVRELO_ASSIGN_OR_RETURN(const ClipboardFormat png, clipboard.register_format(clipboard_format::kPngName));
-  TAVRELO_ASSIGN_OR_RETURN(Bytes png_bytes, encode_png(image));
   TAVRELO_ASSIGN_OR_RETURN(auto session, clipboard.open(owner));
   TAVRELO_TRY(session->empty());
-  TAVRELO_TRY(session->set(png, std::move(png_bytes)));
-  return session->set(clipboard_format::kDibV5, encode_dib_v5(image));
+  return put_clipboard_image(clipboard, *session, image);
+}
+
+Status put_clipboard_image(Clipboard& clipboard, ClipboardSession& session, const RgbaImage& image) {
+  TAVRELO_ASSIGN_OR_RETURN(const ClipboardFormat png, clipboard.register_format(clipboard_format::kPngName));
+  TAVRELO_ASSIGN_OR_RETURN(Bytes png_bytes, encode_png(image));
+  TAVRELO_TRY(session.set(png, std::move(png_bytes)));
+  return session.set(clipboard_format::kDibV5, encode_dib_v5(image));
 }
 
 }  // namespace tavrelo::platform

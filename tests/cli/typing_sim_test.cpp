@@ -68,7 +68,7 @@ TEST_F(TypingSim, BuiltInPinAndPasswordTriggers) {
 
 // Keys pressed while an expansion replaces text are held and replayed after it, so no keyword is
 // lost and no character lands inside an expansion.
-TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
+TEST_F(TypingSim, FiftyKeywordsTypedThirtyAndAHundredKeysASecondAllExpandInOrder) {
   add_snippet("sig", "Best regards");
   std::string typed;
   std::string expected;
@@ -76,7 +76,8 @@ TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
     typed += "sig ";
     expected += "Best regards ";
   }
-  EXPECT_EQ(sim("app notepad.exe\nspeed 33\ntype " + typed + "\n"), expected);
+  for (const std::string speed : {"33", "10"})
+    EXPECT_EQ(sim("app notepad.exe\nspeed " + speed + "\ntype " + typed + "\n"), expected) << speed;
 }
 
 }  // namespace

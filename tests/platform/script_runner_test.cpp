@@ -37,6 +37,25 @@ TEST_F(ScriptRunnerTest, TypingBackspacesAndPastingYieldsTheEditedText) {
   EXPECT_EQ(outcome->text, "helX");
 }
 
+TEST_F(ScriptRunnerTest, ClipWaitsForAClipboardHeldOpenAndGivesUpAfterAWhile) {
+  auto held = platform_->clipboard().open(0);
+  ASSERT_TRUE(held.ok());
+  std::istringstream script("app a.exe\nclip X\nkey ctrl+v\n");
+  ScriptOptions options;
+  int pauses = 0;
+  options.sleep = [&](std::chrono::milliseconds) {
+    if (++pauses == 3) (*held)->close();
+  };
+  const auto outcome = run_script(script, *desktop_, options);
+  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+  EXPECT_EQ(outcome->text, "X");
+
+  auto kept = platform_->clipboard().open(0);
+  ASSERT_TRUE(kept.ok());
+  EXPECT_EQ(run("clip Y\n").error_text(), "line 1: The clipboard is held by another program");
+  EXPECT_EQ(pauses_.size(), 99u);
+}
+
 TEST_F(ScriptRunnerTest, ScriptsProduceTheTextAnEditorWouldHold) {
   struct Case {
     const char* script;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,6 +33,8 @@ struct ClipboardState {
   std::map<ClipboardFormat, std::string> names;
   ClipboardFormat next_format = clipboard_format::kFirstRegistered;
   std::set<ThreadId> listeners;
+  // Run by the program's session after its change was published, outside the desktop lock.
+  std::function<void()> after_program_write;
 };
 
 Result<std::uint64_t> open_clipboard(DesktopCore& core, WindowHandle window);

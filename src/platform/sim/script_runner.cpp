@@ -10,6 +10,9 @@ namespace tavrelo::platform::sim {
 
 namespace {
 
+constexpr int kCopyAttempts = 100;
+constexpr std::chrono::milliseconds kCopyRetryPause{1};
+
 struct Line {
   std::string_view action;
   std::string_view rest;
@@ -66,7 +69,7 @@ class ScriptRun {
       desktop_.click();
       return {};
     }
-    if (action == "clip") return desktop_.set_clipboard_text(unescape(rest));
+    if (action == "clip") return copy_to_clipboard(unescape(rest));
     if (action == "wait") return wait(rest);
     if (action == "password") return password(rest);
     return Error("unknown action \"" + std::string(line) + "\"");
@@ -111,6 +114,16 @@ class ScriptRun {
       sleep_(speed_);
     }
     return {};
+  }
+
+  // Like another program, tries again a moment later while the clipboard is held open.
+  Status copy_to_clipboard(const std::string& text) {
+    Status status = desktop_.set_clipboard_text(text);
+    for (int attempt = 1; !status.ok() && attempt < kCopyAttempts; ++attempt) {
+      sleep_(kCopyRetryPause);
+      status = desktop_.set_clipboard_text(text);
+    }
+    return status;
   }
 
   Status set_speed(std::string_view rest) {

@@ -13,7 +13,8 @@
 //   app EXE [TITLE]    start an application and focus it     focus EXE     focus it again
 //   type TEXT          type key by key (escapes \n \t \\)    speed MS      pause between typed keys
 //   key CHORD [N]      press a key or chord N times          click         a mouse click
-//   clip TEXT          another program puts TEXT on the clipboard
+//   clip TEXT          another program puts TEXT on the clipboard (again a moment later
+//                      while the clipboard is held open)
 //   wait MS            let time pass                         password on|off|undetermined
 // Blank lines and lines starting with '#' are skipped.
 namespace tavrelo::platform::sim {

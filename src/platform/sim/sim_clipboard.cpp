@@ -26,8 +26,14 @@ std::vector<ClipboardFormat> SimClipboardSession::formats() {
 }
 
 void SimClipboardSession::close() {
-  std::lock_guard guard(core_.mutex);
-  close_clipboard(core_, session_);
+  std::function<void()> after_write;
+  {
+    std::lock_guard guard(core_.mutex);
+    const std::uint32_t before = core_.clipboard.sequence;
+    close_clipboard(core_, session_);
+    if (core_.clipboard.sequence != before) after_write = core_.clipboard.after_program_write;
+  }
+  if (after_write) after_write();
 }
 
 Result<std::unique_ptr<ClipboardSession>> SimClipboard::open(WindowHandle owner) {

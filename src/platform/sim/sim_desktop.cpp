@@ -120,6 +120,11 @@ std::optional<std::string> SimDesktop::clipboard_text() {
   return utf16_to_utf8(decode_unicode_text(found->second));
 }
 
+void SimDesktop::after_program_clipboard_write(std::function<void()> action) {
+  std::lock_guard guard(core_.mutex);
+  core_.clipboard.after_program_write = std::move(action);
+}
+
 void SimDesktop::post_to_session_listeners(const Message& message) {
   std::lock_guard guard(core_.mutex);
   for (ThreadId listener : core_.session_listeners) core_.post(listener, message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +63,11 @@ class SimDesktop {
   Status set_clipboard_text(std::string_view text, WindowHandle owner = 0);
   Status set_clipboard_content(std::map<ClipboardFormat, Bytes> formats, WindowHandle owner = 0);
   std::optional<std::string> clipboard_text();
+  // Runs `action` each time one of the program's clipboard writes has been published, on the
+  // writing thread before the program goes on: the moment another program can slip in between
+  // the program's write and its next step. Other programs' writes do not run it. An empty action
+  // removes it.
+  void after_program_clipboard_write(std::function<void()> action);
   void emit_session_change(std::uint64_t reason);
   void emit_power_event(std::uint64_t event);
 
