@@ -18,6 +18,7 @@
 #include "setup/service_wiring.h"
 #include "sim_command.h"
 #include "utils/clock.h"
+#include "utils/file_modes.h"
 #include "utils/json.h"
 #include "utils/rfc3339.h"
 #include "utils/runtime.h"
@@ -73,21 +74,30 @@ void add_common_options(CLI::App& cli, CommonOptions& options) {
   cli.add_option("--now", options.now, "Start the wall clock at this instant")->check(kRfc3339);
 }
 
-// What every mode does first: the clock, then the data folder.
-Result<std::filesystem::path> prepare_process(const CommonOptions& options) {
+// Which start of the file log a mode takes.
+enum class LogStart { plain, with_banner };
+
+// What every mode does first: the clock, the data folder, then the file log in it.
+Result<std::filesystem::path> prepare_process(const CommonOptions& options, LogStart log_start) {
   if (options.now) set_process_clock(std::make_shared<RealClock>(parse_rfc3339(*options.now).value()));
   std::optional<std::filesystem::path> override_dir;
   if (options.data_dir) override_dir = *options.data_dir;
   TAVRELO_ASSIGN_OR_RETURN(
       auto folder, setup::resolve_data_folder(setup::data_folder_sources_from_environment(override_dir)));
-  TAVRELO_TRY(setup::ensure_data_folder(folder));
+  TAVRELO_ASSIGN_OR_RETURN(auto wider, setup::ensure_data_folder(folder));
+  if (log_start == LogStart::with_banner) {
+    log::start_file_logging(folder / kLogsFolder);
+  } else {
+    log::open_file_logging(folder / kLogsFolder);
+  }
+  setup::log_wider_entries(wider);
   return folder;
 }
 
 int run_program_mode(const CommonOptions& common, const RunOptions& options) {
   // Before any thread starts, so that every thread inherits the mask.
   block_termination_signals();
-  auto data_folder = prepare_process(common);
+  auto data_folder = prepare_process(common, LogStart::with_banner);
   if (!data_folder) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
@@ -113,13 +123,12 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
     std::cerr << payload.error_text() << '\n';
     return kBadUsage;
   }
-  auto data_folder = prepare_process(common);
+  auto data_folder = prepare_process(common, LogStart::plain);
   if (!data_folder) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
   }
 
-  log::open_file_logging(*data_folder / kLogsFolder);
   auto desktop = start_desktop(*data_folder);
   if (!desktop) {
     std::cerr << desktop.error_text() << '\n';
@@ -140,18 +149,19 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
 }
 
 int run_sim(const CommonOptions& common, const SimOptions& options) {
-  auto data_folder = prepare_process(common);
+  auto data_folder = prepare_process(common, LogStart::plain);
   if (!data_folder) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
   }
-  log::open_file_logging(*data_folder / kLogsFolder);
   return run_sim_script(*data_folder, options.log, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
 
 int run(int argc, char** argv) {
+  // Before anything is written and before any thread starts.
+  make_created_files_private();
   Options options;
   CLI::App cli{"Tavrelo: text expander and snippet manager"};
   cli.set_version_flag("--version", std::string(kVersion));

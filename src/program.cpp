@@ -16,7 +16,6 @@
 #include "database/storage_init.h"
 #include "embedded_page_source.h"
 #include "host/host.h"
-#include "logging/startup.h"
 #include "platform/platform.h"
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/snippet_hooks.h"
@@ -102,8 +101,6 @@ void block_termination_signals() {
 
 int run_program(const ProgramSettings& settings) {
   const auto& data_folder = settings.data_folder;
-  log::start_file_logging(data_folder / kLogsFolder);
-
   auto started_desktop = start_desktop(data_folder);
   if (!started_desktop) {
     std::cerr << started_desktop.error_text() << '\n';

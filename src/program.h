@@ -32,7 +32,7 @@ Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem:
 void block_termination_signals();
 
 // The program's own run: start-up in order, then the main-thread loop until SIGINT or SIGTERM.
-// The caller has blocked both signals in every thread. Returns the exit code.
+// The caller has blocked both signals in every thread and started the file log. Returns the exit code.
 int run_program(const ProgramSettings& settings);
 
 }  // namespace tavrelo::app

@@ -7,7 +7,6 @@
 
 #include "background_services.h"
 #include "database/storage_init.h"
-#include "logging/startup.h"
 #include "platform/platform.h"
 #include "platform/sim/script_runner.h"
 #include "program.h"
@@ -36,7 +35,6 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
     err << platform.error_text() << '\n';
     return kFailed;
   }
-  const auto logger = log::open_file_logging(data_folder / kLogsFolder);
   database::initialize_storage(data_folder, setup::storage_startup_steps());
   BackgroundServices background(*platform);
   if (auto started = background.start(); !started) {

@@ -1,13 +1,12 @@
 #include "clipboard/history_export.h"
 
 #include <ctime>
-#include <fstream>
-#include <system_error>
 
 #include "clipboard/content_types.h"
 #include "clipboard/history_query.h"
 #include "sensitive_detector/protection.h"
 #include "utils/base64.h"
+#include "utils/file_modes.h"
 #include "utils/guarded_value.h"
 
 namespace tavrelo::clipboard {
@@ -49,30 +48,21 @@ std::string_view image_base64(std::string_view data) {
   return comma == std::string_view::npos ? data : data.substr(comma + 1);
 }
 
-Status write_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return Error(std::error_code(errno, std::generic_category()).message());
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return Error(std::error_code(errno, std::generic_category()).message());
-  return {};
-}
-
 // Decoding or writing failures skip the file; only the folder's creation fails the export.
 Status write_images(const std::vector<ClipboardEntry>& entries, const std::filesystem::path& folder) {
   bool folder_ready = false;
   for (const auto& entry : entries) {
     if (!has_image(entry)) continue;
     if (!folder_ready) {
-      std::error_code failure;
-      std::filesystem::create_directories(folder, failure);
-      if (failure) return Error("Failed to create images directory: " + failure.message());
+      if (auto created = create_folders_for_user(folder); !created) {
+        return Error("Failed to create images directory: " + created.error_text());
+      }
       folder_ready = true;
     }
     auto bytes = base64_decode(image_base64(*entry.image_data));
     if (!bytes) continue;
     const std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    (void)write_file(folder / image_file_name(entry.id), raw);
+    (void)write_file_for_user(folder / image_file_name(entry.id), raw);
   }
   return {};
 }
@@ -118,7 +108,7 @@ Result<std::int64_t> export_clipboard_history(const std::filesystem::path& path)
   const std::string text =
       format_clipboard_export(entries, images_folder.filename().string(), process_clock().now());
   TAVRELO_TRY(write_images(entries, images_folder));
-  TAVRELO_TRY(write_file(path, text));
+  TAVRELO_TRY(write_file_for_user(path, text));
   return static_cast<std::int64_t>(entries.size());
 }
 

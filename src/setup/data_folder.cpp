@@ -1,19 +1,45 @@
 #include "setup/data_folder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
+
+#include "database/storage_init.h"
+#include "utils/log.h"
 
 namespace tavrelo::setup {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kFolderName = "Tavrelo";
+constexpr std::string_view kLogTarget = "tavrelo_lib::setup";
+constexpr fs::perms kOtherUsers = fs::perms::group_all | fs::perms::others_all;
 
 std::optional<std::string> environment_value(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+// Takes every right of group and other users off `path` when it has any.
+std::optional<WiderEntry> narrow_to_owner(const fs::path& path, std::string name) {
+  std::error_code error;
+  const auto status = fs::status(path, error);
+  if (!fs::exists(status) || (status.permissions() & kOtherUsers) == fs::perms::none) return std::nullopt;
+  const auto found = status.permissions() & fs::perms::mask;
+  WiderEntry entry{std::move(name), found, found & fs::perms::owner_all, std::nullopt};
+  fs::permissions(path, entry.narrowed_to, fs::perm_options::replace, error);
+  if (error) entry.failure = error.message();
+  return entry;
+}
+
+std::string octal(fs::perms mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+  return text;
 }
 
 }  // namespace
@@ -39,14 +65,35 @@ Result<std::filesystem::path> resolve_data_folder(const DataFolderSources& sourc
   return Error{"Cannot find the data folder: neither XDG_DATA_HOME nor HOME is set; use --data-dir"};
 }
 
-Status ensure_data_folder(const std::filesystem::path& folder) {
+Result<std::vector<WiderEntry>> ensure_data_folder(const fs::path& folder) {
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  const bool created = fs::create_directories(folder, error);
   if (error) return Error{"Cannot create the data folder " + folder.string() + ": " + error.message()};
-  if (!std::filesystem::is_directory(folder, error)) {
+  if (!fs::is_directory(folder, error)) {
     return Error{"The data folder " + folder.string() + " is not a folder"};
   }
-  return {};
+  std::vector<WiderEntry> wider;
+  // A folder made just now under a wider mask was never open to anyone: narrowed without a word.
+  if (auto entry = narrow_to_owner(folder, "the data folder"); entry && (!created || entry->failure)) {
+    wider.push_back(std::move(*entry));
+  }
+  const std::string database(database::kDatabaseFileName);
+  for (const std::string& name : {database, database + "-wal", database + "-shm"}) {
+    if (auto entry = narrow_to_owner(folder / name, name)) wider.push_back(std::move(*entry));
+  }
+  return wider;
+}
+
+void log_wider_entries(const std::vector<WiderEntry>& entries) {
+  for (const auto& entry : entries) {
+    const std::string change =
+        "permissions of " + entry.name + " from " + octal(entry.found) + " to " + octal(entry.narrowed_to);
+    if (entry.failure) {
+      log::warn(kLogTarget, "[STARTUP] Cannot narrow the " + change + ": " + *entry.failure);
+    } else {
+      log::info(kLogTarget, "[STARTUP] Narrowed the " + change);
+    }
+  }
 }
 
 }  // namespace tavrelo::setup

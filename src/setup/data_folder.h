@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "utils/result.h"
 
@@ -22,7 +23,20 @@ DataFolderSources data_folder_sources_from_environment(std::optional<std::filesy
 // A relative or empty $XDG_DATA_HOME is ignored, as the base-directory convention asks.
 Result<std::filesystem::path> resolve_data_folder(const DataFolderSources& sources);
 
-// Creates the folder (and its parents) when missing.
-Status ensure_data_folder(const std::filesystem::path& folder);
+// An entry of the data folder found open to other users at start-up.
+struct WiderEntry {
+  std::string name;  // "data folder" or one of the database's fixed file names
+  std::filesystem::perms found;
+  std::filesystem::perms narrowed_to;
+  std::optional<std::string> failure;  // why it could not be narrowed
+};
+
+// Creates the folder (and its parents) when missing, readable by the user alone (0700). A folder
+// already there, or the database with its WAL and shared-memory files, that other users may read
+// is narrowed to the user; those entries are returned for the log, which is not open yet.
+Result<std::vector<WiderEntry>> ensure_data_folder(const std::filesystem::path& folder);
+
+// One start-up log line per entry: fixed names and modes, never a path.
+void log_wider_entries(const std::vector<WiderEntry>& entries);
 
 }  // namespace tavrelo::setup
