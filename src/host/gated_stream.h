@@ -10,10 +10,11 @@
 
 namespace tavrelo::host {
 
-// The HTTP library's view of one request on a gated connection: reads start with the bytes the
-// gate read already, and reading from the socket stops at the body deadline, when the client
-// pauses longer than the read timeout, or once `closing` is raised. Writes wait for the socket at
-// most the write timeout, and never for the deadline, so a long reply is never cut.
+// The HTTP library's view of one request on a gated connection. Reads start with the bytes the
+// gate read already; reading from the socket stops at the body deadline, when the client pauses
+// longer than the read timeout, or once `closing` is raised. The library reads a body in full
+// before it calls the route, so the deadline never reaches a handler. Writes wait for the socket
+// at most the write timeout each and never for the deadline: a long reply is never cut.
 class GatedStream final : public httplib::Stream {
  public:
   struct Timing {
