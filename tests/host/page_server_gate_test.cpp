@@ -133,11 +133,19 @@ TEST_F(PageServerGate, ConnectionsMissingTheHeaderDeadlineAreClosed) {
   EXPECT_EQ(kept_alive.received(), "");
 }
 
-TEST_F(PageServerGate, StalledBodyIsCutBeforeTheHandler) {
+TEST_F(PageServerGate, TricklingBodyIsCutBeforeTheHandler) {
   start(short_limits());
   RawConnection connection(port());
-  connection.send(call_head(1000) + R"({"a": 1, )");  // and nothing more
-  ASSERT_TRUE(connection.closed_by_server());
+  connection.send(call_head(1000));
+  // A byte every 20 ms: never idle for a read timeout, yet far below the body rate. Bounded at 5 s.
+  bool cut = false;
+  for (int sent = 0; sent < 250 && !cut; ++sent) {
+    connection.send(" ");
+    std::this_thread::sleep_for(20ms);
+    cut = !connection.idle_and_open();
+  }
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(connection.closed_by_server());
   EXPECT_TRUE(connection.received().starts_with("HTTP/1.1 400 Bad Request")) << connection.received();
   EXPECT_EQ(fixture_.calls.size(), 0u);
 }
