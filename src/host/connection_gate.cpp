@@ -140,7 +140,7 @@ void ConnectionGate::settle(std::vector<Waiting>& waiting) {
     if (verdict == Verdict::kReady) {
       handoff_(std::move(leaving));
     } else if (verdict == Verdict::kTooLarge) {
-      // Its send buffer is empty (nothing was answered on it yet), so this never blocks.
+      // Best effort and never blocking: the connection closes either way.
       ::send(leaving.socket.get(), kHeadTooLarge.data(), kHeadTooLarge.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     }
   }
