@@ -8,6 +8,7 @@
 
 #include "host/command_bridge.h"
 #include "host/event_streams.h"
+#include "host/gated_server.h"
 #include "host/http_reply.h"
 #include "host/origin_check.h"
 #include "host/page_routes.h"
@@ -20,10 +21,7 @@ namespace {
 
 constexpr std::string_view kLogTarget = "tavrelo::host::page_server";
 constexpr const char* kLoopback = "127.0.0.1";
-// Each open event stream holds a worker for as long as its page lives.
-constexpr std::size_t kWorkerThreads = 48;
 constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
-constexpr time_t kKeepAliveSeconds = 2;
 // A page makes many small calls; reconnecting every few requests would double their cost.
 constexpr std::size_t kKeepAliveRequests = 1000;
 
@@ -40,8 +38,7 @@ PageServer::PageServer(WindowRegistry& windows, EventHub& events, commands::Rout
     : windows_(windows),
       options_(std::move(options)),
       bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl, framework_commands(events))),
-      streams_(std::make_unique<EventStreams>(windows, events, options_.heartbeat)),
-      server_(std::make_unique<httplib::Server>()) {}
+      streams_(std::make_unique<EventStreams>(windows, events, options_.heartbeat)) {}
 
 PageServer::~PageServer() {
   stop();
@@ -62,10 +59,8 @@ std::string PageServer::origin() const {
 Status PageServer::start() {
   if (started_) return Error("The page server was started already");
   started_ = true;
-  // httplib takes the queue over and deletes it when it stops.
-  server_->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkerThreads).release(); };
+  TAVRELO_ASSIGN_OR_RETURN(server_, GatedServer::create(options_.connections, options_.worker_threads));
   server_->set_payload_max_length(kMaxBodyBytes);
-  server_->set_keep_alive_timeout(kKeepAliveSeconds);
   server_->set_keep_alive_max_count(kKeepAliveRequests);
   server_->set_tcp_nodelay(true);
   // The library's default also sets SO_REUSEPORT, which would let a second listener share our
@@ -85,6 +80,7 @@ Status PageServer::start() {
   install_page_routes(*server_, options_.pages, windows_);
 
   TAVRELO_ASSIGN_OR_RETURN(port_, bind());
+  server_->deepen_accept_queue();
   auto finished = std::make_shared<std::atomic<bool>>(false);
   serving_ = std::thread([this, finished] {
     server_->listen_after_bind();
@@ -103,6 +99,7 @@ void PageServer::stop() {
     server_->stop();
     serving_.join();
   }
+  if (server_) server_->close_connections();
 }
 
 Result<std::uint16_t> PageServer::bind() {
@@ -132,6 +129,11 @@ Result<std::uint16_t> PageServer::bind() {
 void PageServer::install_guard() {
   server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
     using Handled = httplib::Server::HandlerResponse;
+    // With two, a proxy and this server could each read a different one.
+    if (request.get_header_value_count("Host") > 1) {
+      http::reply_error(response, http::status::kBadRequest, "More than one Host header");
+      return Handled::Handled;
+    }
     if (!is_own_host(request.get_header_value("Host"), port_)) {
       http::reply_error(response, http::status::kForbidden, "Forbidden host");
       return Handled::Handled;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "host/command_acl.h"
+#include "host/connection_limits.h"
 #include "host/page_source.h"
 #include "utils/result.h"
 
@@ -26,6 +27,7 @@ namespace tavrelo::host {
 class CommandBridge;
 class EventHub;
 class EventStreams;
+class GatedServer;
 class WindowRegistry;
 
 struct PageServerOptions {
@@ -37,6 +39,9 @@ struct PageServerOptions {
   std::shared_ptr<const PageSource> pages = std::make_shared<FallbackPageSource>();
   CommandAcl acl;
   std::chrono::milliseconds heartbeat{15000};
+  ConnectionLimits connections;
+  // Each open event stream holds a worker for as long as its page lives.
+  std::size_t worker_threads = 48;
 };
 
 // Adds routes before the page routes (the test control); gets the server to install them on.
@@ -44,7 +49,7 @@ using RouteInstaller = std::function<void(httplib::Server&)>;
 
 // The loopback HTTP server of the pages and the command bridge, on 127.0.0.1 only. Every
 // request must name the server as its Host ("127.0.0.1:{port}" or "localhost:{port}"), and an
-// Origin, when sent, must be the server's own.
+// Origin, when sent, must be the server's own. Slow clients are held off by a ConnectionGate.
 class PageServer {
  public:
   PageServer(WindowRegistry& windows, EventHub& events, commands::Router& router, PageServerOptions options);
@@ -76,7 +81,7 @@ class PageServer {
   std::unique_ptr<EventStreams> streams_;
   std::vector<RouteInstaller> extra_routes_;
   std::vector<std::string> foreign_origin_prefixes_;
-  std::unique_ptr<httplib::Server> server_;  // declared last: stops before what its routes use
+  std::unique_ptr<GatedServer> server_;  // declared last: stops before what its routes use
   std::thread serving_;
   std::uint16_t port_ = 0;
   bool started_ = false;
