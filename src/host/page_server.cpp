@@ -103,13 +103,15 @@ void PageServer::stop() {
 }
 
 Result<std::uint16_t> PageServer::bind() {
-  if (options_.port) {
+  if (options_.port && *options_.port != 0) {
     if (!server_->bind_to_port(kLoopback, *options_.port)) {
       return Error("Cannot listen on port " + std::to_string(*options_.port));
     }
     return *options_.port;
   }
-  if (!options_.data_dir.empty()) {
+  // An explicit port 0 asks for any free port, used once and kept nowhere.
+  const bool keep_port = !options_.port && !options_.data_dir.empty();
+  if (keep_port) {
     if (std::optional<std::uint16_t> kept = read_saved_port(options_.data_dir)) {
       if (server_->bind_to_port(kLoopback, *kept)) return *kept;
       log::warn(kLogTarget, "[PAGE-SERVER] The kept port is taken; choosing another");
@@ -118,7 +120,7 @@ Result<std::uint16_t> PageServer::bind() {
   int chosen = server_->bind_to_any_port(kLoopback);
   if (chosen <= 0) return Error("Cannot listen on the loopback address");
   auto port = static_cast<std::uint16_t>(chosen);
-  if (!options_.data_dir.empty()) {
+  if (keep_port) {
     if (Status saved = save_port(options_.data_dir, port); !saved) {
       log::warn(kLogTarget, "[PAGE-SERVER] Could not keep the port: " + saved.error_text());
     }

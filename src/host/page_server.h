@@ -33,8 +33,8 @@ class WindowRegistry;
 struct PageServerOptions {
   // Where the chosen port is kept; empty: the port is not kept.
   std::filesystem::path data_dir;
-  // A port asked for on the command line: used or the start fails. Otherwise the kept port,
-  // or a new one when it is taken (and then kept).
+  // A port asked for on the command line: used or the start fails (0: any free port, kept nowhere).
+  // Otherwise the kept port, or a new one when it is taken (and then kept).
   std::optional<std::uint16_t> port;
   std::shared_ptr<const PageSource> pages = std::make_shared<FallbackPageSource>();
   CommandAcl acl;

@@ -185,6 +185,13 @@ TEST(PageServerPort, KeptAcrossStartsAndChosenAnewWhenTaken) {
   EXPECT_EQ(read_saved_port(first.data.path()), third.server->port());
 }
 
+TEST(PageServerPort, PortZeroTakesAFreePortAndKeepsNone) {
+  BridgeFixture fixture;
+  fixture.start({.data_dir = fixture.data.path(), .port = std::uint16_t{0}});
+  EXPECT_NE(fixture.server->port(), 0);
+  EXPECT_FALSE(read_saved_port(fixture.data.path()));
+}
+
 TEST(PageServerPort, UnreadablePortFileIsIgnored) {
   ::tavrelo::testing::TempDir dir;
   for (std::string_view content : {"", "abc", "0", "70000", "123x", "-5"}) {
