@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/program_runner.h"
+#include "database/connection.h"
 
 // The main road from outside: snippets added with `tavrelo invoke`, typed with `tavrelo sim`.
 namespace tavrelo::testing {
@@ -31,6 +32,31 @@ class TypingSim : public ::testing::Test {
     if (changes.empty()) return;
     record.update(changes);
     invoke("update_snippet_cmd", {{"snippet", record}});
+  }
+
+  // Stores `count` more snippets ("kw0", "kw1" …) straight into the database, in one transaction,
+  // all newer than the ones added before, so matching walks past them first.
+  void seed_snippets(int count) {
+    auto connection = database::Connection::open((data_ / "tavrelo.db").string()).value();
+    ASSERT_TRUE(connection.execute("BEGIN").ok());
+    auto insert = connection
+                      .prepare(
+                          "INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?5)")
+                      .value();
+    for (int i = 0; i < count; ++i) {
+      char uuid[37];
+      std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012d", i);
+      const std::string keyword = "kw" + std::to_string(i);
+      ASSERT_TRUE(insert.bind_text(1, uuid).ok());
+      ASSERT_TRUE(insert.bind_text(2, "Snippet " + keyword).ok());
+      ASSERT_TRUE(insert.bind_text(3, keyword).ok());
+      ASSERT_TRUE(insert.bind_text(4, "Expansion of " + keyword).ok());
+      ASSERT_TRUE(insert.bind_text(5, "2999-01-01T00:00:00Z").ok());
+      ASSERT_TRUE(insert.run().ok());
+      insert.reset();
+    }
+    ASSERT_TRUE(connection.execute("COMMIT").ok());
   }
 
   std::string sim(const std::string& script) {
@@ -110,6 +136,20 @@ TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
     expected += "Best regards ";
   }
   EXPECT_EQ(sim("app notepad.exe\nspeed 33\ntype " + typed + "\n"), expected);
+}
+
+// A library this large takes tens of milliseconds to read and index, which happens as the
+// program starts, while the first keys already arrive.
+TEST_F(TypingSim, FiftyKeywordsTypedFiveHundredKeysASecondRightAfterStartWithTenThousandSnippets) {
+  add_snippet("sig", "Best regards");
+  seed_snippets(9999);
+  std::string typed;
+  std::string expected;
+  for (int i = 0; i < 50; ++i) {
+    typed += "sig ";
+    expected += "Best regards ";
+  }
+  EXPECT_EQ(sim("app notepad.exe\nspeed 2\ntype " + typed + "\n"), expected);
 }
 
 }  // namespace

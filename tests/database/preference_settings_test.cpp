@@ -1,12 +1,14 @@
+#include "database/preference_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 
 #include "database/embed_worker_signal.h"
-#include "database/preference_settings.h"
 #include "database/runtime_settings.h"
 #include "database/secret_preferences.h"
+#include "database/shared_connection.h"
 #include "storage_fixture.h"
 #include "test_protector.h"
 
@@ -93,6 +95,28 @@ TEST_F(PreferenceSettingsTest, StartupLoadKeepsDefaultsForMissingOrUnparsableVal
   EXPECT_EQ(settings.smart_shorthand_trigger(), ";;");
 }
 
+// What an expansion reads of the preferences comes from memory: loaded at start-up as stored,
+// then changed by each successful write.
+TEST_F(PreferenceSettingsTest, ExpansionPreferencesAreMirroredFromStartUpAndEveryWrite) {
+  start();
+  ASSERT_TRUE(write_preference("substitution_erase_delay_ms", "abc").ok());
+  ASSERT_TRUE(write_preference("a_key_nobody_reads", "v").ok());
+  load_runtime_settings();
+  EXPECT_EQ(settings.mirrored_preference("substitution_erase_delay_ms"), "abc");
+  EXPECT_EQ(settings.mirrored_preference("snippet_output_to_clipboard"), std::nullopt);
+  EXPECT_EQ(settings.mirrored_preference("a_key_nobody_reads"), std::nullopt);
+  EXPECT_FALSE(RuntimeSettings::is_mirrored_preference("a_key_nobody_reads"));
+
+  for (std::string_view key : {"substitution_erase_delay_ms", "snippet_output_to_clipboard",
+                               "notifications_enabled", "companion_enabled"}) {
+    ASSERT_TRUE(set_preference(key, "0").ok());
+    EXPECT_EQ(settings.mirrored_preference(key), "0") << key;
+  }
+  shared_connection().clear();
+  EXPECT_FALSE(set_preference("companion_enabled", "true").ok());
+  EXPECT_EQ(settings.mirrored_preference("companion_enabled"), "0");  // a failed write changes nothing
+}
+
 TEST_F(PreferenceSettingsTest, ModelSettingsWakeTheEmbeddingWorker) {
   start();
   (void)embed_worker_woken();
@@ -107,7 +131,8 @@ TEST_F(PreferenceSettingsTest, ModelSettingsWakeTheEmbeddingWorker) {
 TEST_F(PreferenceSettingsTest, ClipboardRetentionRunsOnTheLockedConnectionAfterTheWrite) {
   start();
   std::string seen;
-  set_preference_change_hooks({.apply_clipboard_retention = [&](Connection& connection, std::string_view value) -> Status {
+  set_preference_change_hooks({.apply_clipboard_retention = [&](Connection& connection,
+                                                                std::string_view value) -> Status {
     seen = value;
     // The value is already stored when retention runs.
     auto statement = connection.prepare("SELECT value FROM preferences WHERE key = 'clipboard_retention'");
