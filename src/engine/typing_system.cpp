@@ -9,7 +9,6 @@
 #include "clipboard/saved_clipboard.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
-#include "database/shared_connection.h"
 #include "engine/ai_completion.h"
 #include "engine/content_file.h"
 #include "engine/fragment_injection.h"
