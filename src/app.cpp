@@ -185,9 +185,16 @@ int run(int argc, char** argv) {
   } catch (const CLI::ParseError& failure) {
     return cli.exit(failure) == 0 ? 0 : kBadUsage;
   }
-  if (invoke->parsed()) return run_invoke(options.common, options.invoke);
-  if (sim->parsed()) return run_sim(options.common, options.sim);
-  return run_program_mode(options.common, options.run);
+  int code = 0;
+  if (invoke->parsed())
+    code = run_invoke(options.common, options.invoke);
+  else if (sim->parsed())
+    code = run_sim(options.common, options.sim);
+  else
+    code = run_program_mode(options.common, options.run);
+  // Lines still with the log writer reach the file before the process ends.
+  log::flush_log();
+  return code;
 }
 
 }  // namespace tavrelo::app

@@ -1,5 +1,6 @@
 #include "background_services.h"
 
+#include "database/runtime_settings.h"
 #include "database/shared_connection.h"
 #include "platform/platform.h"
 
@@ -9,6 +10,8 @@ BackgroundServices::BackgroundServices(const std::shared_ptr<platform::Platform>
     : usage_writers_(database::recorded_database_path()), clipboard_monitor_(*desktop), typing_(desktop) {}
 
 Status BackgroundServices::start() {
+  // The copies the typing and injection paths read instead of the database.
+  database::load_runtime_settings();
   TAVRELO_TRY(clipboard_monitor_.start());
   typing_.start();
   return {};

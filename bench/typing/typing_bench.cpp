@@ -9,7 +9,6 @@
 #include "bench/support/snippet_library.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
-#include "database/preference_store.h"
 #include "database/runtime_settings.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
@@ -116,8 +115,9 @@ BENCHMARK(BM_KeyEventToBufferAndHandOff)->Arg(1000)->Iterations(5000);
 // One buffer snapshot tested against 10,000 snippets, none of which matches (a full walk).
 class FixedEnvironment final : public trigger::TriggerEnvironment, public trigger::ExpansionStarter {
  public:
-  explicit FixedEnvironment(services::TriggerSnapshotHandle snapshot) : snapshot_(std::move(snapshot)) {}
-  services::TriggerSnapshotHandle trigger_snippets() override { return snapshot_; }
+  explicit FixedEnvironment(services::TriggerSnapshotHandle snapshot)
+      : snippets_(std::make_shared<const trigger::PreparedSnippets>(std::move(snapshot))) {}
+  trigger::PreparedSnippetsHandle trigger_snippets() override { return snippets_; }
   std::optional<std::string> foreground_exe_name() override { return std::string("notepad.exe"); }
   std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot&) override {
     return std::string();
@@ -132,7 +132,7 @@ class FixedEnvironment final : public trigger::TriggerEnvironment, public trigge
   void abandon() override {}
 
  private:
-  services::TriggerSnapshotHandle snapshot_;
+  trigger::PreparedSnippetsHandle snippets_;
 };
 
 std::vector<snippets::SnippetSummary> ten_thousand_summaries() {
@@ -151,7 +151,7 @@ std::vector<snippets::SnippetSummary> ten_thousand_summaries() {
   return summaries;
 }
 
-// Matching reads a per-snapshot keyword index, made on the first snapshot after a change.
+// Matching reads the keyword index made with the prepared set.
 void BM_MatchSnapshotAgainstTenThousandSnippets(benchmark::State& state) {
   services::TriggerSnapshot snapshot;
   snapshot.summaries = ten_thousand_summaries();
@@ -164,7 +164,7 @@ void BM_MatchSnapshotAgainstTenThousandSnippets(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchSnapshotAgainstTenThousandSnippets)->Unit(benchmark::kMicrosecond);
 
-// The one-off cost of that index on the first key after the snippets changed.
+// The one-off cost of that index, paid off the trigger worker after the snippets changed.
 void BM_KeywordIndexOfTenThousandSnippets(benchmark::State& state) {
   const auto summaries = ten_thousand_summaries();
   for (auto _ : state) benchmark::DoNotOptimize(trigger::KeywordIndex(summaries));
@@ -173,6 +173,8 @@ BENCHMARK(BM_KeywordIndexOfTenThousandSnippets)->Unit(benchmark::kMicrosecond);
 
 // From the key that completes a keyword to the first injected record, with every configured
 // delay at 0: hook, hand-off, matching, the expansion task, evaluation and the usage records.
+// Arg: the pause between the keys of " sig" in microseconds (0: back to back, the worker still
+// busy with the keys before; 1000: 1 ms apart).
 void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
   const auto folder = fresh_folder("tavrelo-bench-road");
   const auto logger = log::open_file_logging(folder / "logs");
@@ -183,21 +185,21 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
   const database::AnalyticsWriter analytics_writer;
   auto snippet = snippets::new_snippet("Sig", "sig", "Best regards", "", std::nullopt);
   (void)services::insert_snippet(snippet);
-  (void)database::write_preference("substitution_erase_delay_ms", "0");
   auto& settings = database::runtime_settings();
+  settings.set_mirrored_preference("substitution_erase_delay_ms", "0");
   settings.typing_monitor_settle_delay_ms = 0;
   settings.clipboard_restore_delay_ms = 0;
   platform::sim::SimDesktop& desktop = *platform->sim();
   platform::sim::AppSetup setup;
   setup.exe_name = "notepad.exe";
   desktop.create_app(setup);
+  const auto pause = std::chrono::microseconds(state.range(0));
   {
     engine::TypingSystem typing(platform);
     typing.start();
     auto expand_once = [&] {
-      desktop.type_text(" si");
-      typing.wait_idle(std::chrono::seconds(5));
       const std::size_t before = desktop.injection_calls().size();
+      desktop.type_text(" si", pause);
       const auto start = BenchClock::now();
       desktop.type_text("g");
       // The call's own time: the wake-up of this thread is no part of the road.
@@ -219,7 +221,8 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
   database::shared_connection().clear();
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // When the injected calls of one expansion were made, on the desktop's clock.
 struct ExpansionCalls {

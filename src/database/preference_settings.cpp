@@ -55,6 +55,7 @@ void apply_after_write(std::string_view key, std::string_view value) {
   if (key == "smart_shorthand_expansion_enabled" || key == "smart_shorthand_expansion_trigger")
     reload_smart_shorthand_settings();
   if (key == "allow_secure_input_expansion") runtime_settings().allow_secure_input = value == "true";
+  runtime_settings().set_mirrored_preference(key, std::string(value));
 }
 
 }  // namespace

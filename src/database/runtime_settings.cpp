@@ -1,6 +1,7 @@
 #include "database/runtime_settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <mutex>
@@ -10,6 +11,10 @@
 namespace tavrelo::database {
 
 namespace {
+
+constexpr std::array<std::string_view, 4> kMirroredKeys{"substitution_erase_delay_ms",
+                                                        "snippet_output_to_clipboard",
+                                                        "notifications_enabled", "companion_enabled"};
 
 std::optional<std::string> stored_value(std::string_view key) {
   auto value = read_preference(key);
@@ -23,7 +28,8 @@ void reload_delay(std::string_view key, std::atomic<std::uint64_t>& copy) {
 }
 
 std::string lower_ascii(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(text, text.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -39,6 +45,26 @@ void RuntimeSettings::set_smart_shorthand_trigger(std::string trigger) {
   smart_shorthand_trigger_ = std::move(trigger);
 }
 
+bool RuntimeSettings::is_mirrored_preference(std::string_view key) {
+  return std::ranges::find(kMirroredKeys, key) != kMirroredKeys.end();
+}
+
+std::optional<std::string> RuntimeSettings::mirrored_preference(std::string_view key) const {
+  std::shared_lock guard(mirror_mutex_);
+  const auto found = mirrored_.find(key);
+  if (found == mirrored_.end()) return std::nullopt;
+  return found->second;
+}
+
+void RuntimeSettings::set_mirrored_preference(std::string_view key, std::optional<std::string> value) {
+  if (!is_mirrored_preference(key)) return;
+  std::unique_lock guard(mirror_mutex_);
+  if (value)
+    mirrored_.insert_or_assign(std::string(key), std::move(*value));
+  else if (const auto found = mirrored_.find(key); found != mirrored_.end())
+    mirrored_.erase(found);
+}
+
 void RuntimeSettings::reset() {
   audio_feedback = true;
   clipboard_restore_delay_ms = kDefaultClipboardRestoreDelayMs;
@@ -47,6 +73,8 @@ void RuntimeSettings::reset() {
   smart_shorthand_enabled = false;
   allow_secure_input = false;
   set_smart_shorthand_trigger(std::string(kDefaultSmartShorthandTrigger));
+  std::unique_lock guard(mirror_mutex_);
+  mirrored_.clear();
 }
 
 RuntimeSettings& runtime_settings() {
@@ -55,7 +83,8 @@ RuntimeSettings& runtime_settings() {
 }
 
 std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text) {
-  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -72,8 +101,9 @@ void reload_typing_monitor_delays() {
 void reload_smart_shorthand_settings() {
   auto& settings = runtime_settings();
   settings.smart_shorthand_enabled = stored_value("smart_shorthand_expansion_enabled") == "true";
-  settings.set_smart_shorthand_trigger(stored_value("smart_shorthand_expansion_trigger")
-                                           .value_or(std::string(RuntimeSettings::kDefaultSmartShorthandTrigger)));
+  settings.set_smart_shorthand_trigger(
+      stored_value("smart_shorthand_expansion_trigger")
+          .value_or(std::string(RuntimeSettings::kDefaultSmartShorthandTrigger)));
 }
 
 void load_runtime_settings() {
@@ -85,6 +115,7 @@ void load_runtime_settings() {
   // On by default: off only when a stored value does not read as "true" in any letter case.
   const auto audio = stored_value("audio_feedback");
   settings.audio_feedback = !audio || lower_ascii(*audio) == "true";
+  for (const std::string_view key : kMirroredKeys) settings.set_mirrored_preference(key, stored_value(key));
 }
 
 }  // namespace tavrelo::database

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -29,12 +31,20 @@ class RuntimeSettings {
   std::string smart_shorthand_trigger() const;
   void set_smart_shorthand_trigger(std::string trigger);
 
+  // The text preferences read on the way from a typed keyword to its expansion, kept here as
+  // stored (none when missing or unreadable) so that no key waits for the database.
+  static bool is_mirrored_preference(std::string_view key);
+  std::optional<std::string> mirrored_preference(std::string_view key) const;
+  void set_mirrored_preference(std::string_view key, std::optional<std::string> value);
+
   // Back to the built-in values.
   void reset();
 
  private:
   mutable std::shared_mutex trigger_mutex_;
   std::string smart_shorthand_trigger_{kDefaultSmartShorthandTrigger};
+  mutable std::shared_mutex mirror_mutex_;
+  std::map<std::string, std::string, std::less<>> mirrored_;
 };
 
 RuntimeSettings& runtime_settings();
@@ -48,7 +58,7 @@ void reload_typing_monitor_delays();
 // Switch on only for "true" (missing or unreadable is off); trigger text as stored, "--" when
 // missing or unreadable.
 void reload_smart_shorthand_settings();
-// The start-up load of every copy from the preferences.
+// The start-up load of every copy from the preferences, the mirrored ones included.
 void load_runtime_settings();
 
 }  // namespace tavrelo::database

@@ -23,10 +23,22 @@ class ModelServerCompletions final : public AiCompletionSource {
   ollama::OllamaClient client_;
 };
 
+class OnDemandCompletions final : public AiCompletionSource {
+ public:
+  Status stream_completion(const std::string& prompt, const std::string& system,
+                           const CompletionPieceHandler& on_piece) override {
+    return ModelServerCompletions(ollama::get_ollama_client()).stream_completion(prompt, system, on_piece);
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<AiCompletionSource> make_model_server_completions(ollama::OllamaClient client) {
   return std::make_unique<ModelServerCompletions>(std::move(client));
+}
+
+std::unique_ptr<AiCompletionSource> make_model_server_completions_on_demand() {
+  return std::make_unique<OnDemandCompletions>();
 }
 
 }  // namespace tavrelo::engine

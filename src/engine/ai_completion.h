@@ -25,5 +25,8 @@ class AiCompletionSource {
 // Completions from the local model server: "/api/generate" with the client's text model,
 // streaming, the configured keep-alive and the bearer key when one is set.
 std::unique_ptr<AiCompletionSource> make_model_server_completions(ollama::OllamaClient client);
+// The same with the client looked up when a completion is asked for: an expansion without AI
+// fragments reads none of the client's preferences.
+std::unique_ptr<AiCompletionSource> make_model_server_completions_on_demand();
 
 }  // namespace tavrelo::engine

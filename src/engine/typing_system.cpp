@@ -8,7 +8,6 @@
 #include "clipboard/silent_write.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
-#include "database/shared_connection.h"
 #include "engine/ai_completion.h"
 #include "engine/content_file.h"
 #include "engine/fragment_injection.h"
@@ -18,6 +17,7 @@
 #include "mfa/password_generator.h"
 #include "ollama/client.h"
 #include "services/snippets/attachment_paths.h"
+#include "services/snippets/group_store.h"
 #include "services/snippets/snippet_store.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
@@ -30,29 +30,26 @@ using namespace std::chrono_literals;
 constexpr std::string_view kLogTarget = "tavrelo_lib::trigger::typing_monitor";
 constexpr auto kTriggerAwait = 1000ms;
 
+// The preferences read on the typing road come from memory; any other from the database.
 std::optional<std::string> read_preference_or_none(std::string_view key) {
+  if (database::RuntimeSettings::is_mirrored_preference(key))
+    return database::runtime_settings().mirrored_preference(key);
   auto value = database::fetch_preference(key);
   return value ? *value : std::nullopt;
 }
 
-Result<std::optional<std::string>> group_name(std::string_view group_id) {
-  return database::shared_connection().with_connection(
-      [&](database::Connection& connection) -> Result<std::optional<std::string>> {
-        TAVRELO_ASSIGN_OR_RETURN(
-            auto statement,
-            connection.prepare("SELECT uuid, name, description, enabled, created_at, modified_at, is_pinned, "
-                               "sort_order, sync_enabled FROM groups WHERE uuid = ?1"));
-        TAVRELO_TRY(statement.bind_text(1, group_id));
-        TAVRELO_ASSIGN_OR_RETURN(const bool row, statement.step());
-        if (!row) return std::optional<std::string>();
-        return std::optional<std::string>(statement.column_text(1));
-      });
+Result<std::unordered_map<std::string, std::string>> group_names() {
+  TAVRELO_ASSIGN_OR_RETURN(auto groups, services::list_groups());
+  std::unordered_map<std::string, std::string> names;
+  for (auto& group : groups) names.emplace(std::move(group.uuid), std::move(group.name));
+  return names;
 }
 
 trigger::MonitorSettings current_monitor_settings() {
   const auto& settings = database::runtime_settings();
   return {settings.typing_monitor_settle_delay_ms.load(), settings.typing_monitor_retry_delay_ms.load(),
-          settings.smart_shorthand_enabled.load(), settings.smart_shorthand_trigger()};
+          settings.smart_shorthand_enabled.load(), settings.smart_shorthand_trigger(),
+          settings.mirrored_preference("companion_enabled") == "true"};
 }
 
 }  // namespace
@@ -62,10 +59,10 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
       clock_(process_clock_handle()),
       foreground_(platform_->windows()),
       keys_(platform_->injection(), platform_->keyboard(), clock_),
-      injector_(clipboard::make_platform_injector(*platform_, {clock_, nullptr})) {
+      injector_(clipboard::make_platform_injector(*platform_, {clock_, nullptr})),
+      snippets_({services::refresh_snippet_cache,
+                 [] { return services::trigger_snapshot_cache().generation(); }, group_names}) {
   trigger::TriggerServices services;
-  services.group_name = group_name;
-  services.read_preference = read_preference_or_none;
   services.fetch_snippet = [](std::string_view uuid) { return services::fetch_snippet_by_uuid(uuid); };
   trigger::TriggerEnvironment& environment = *this;
   trigger::ExpansionStarter& starter = *this;
@@ -98,6 +95,8 @@ TypingSystem::~TypingSystem() {
 }
 
 void TypingSystem::start() {
+  // Made now, so that the first keys find the snippets ready.
+  snippets_.start();
   queue_->ensure_trigger_worker();
   listener_->start();
   resilience_->start();
@@ -124,8 +123,8 @@ bool TypingSystem::wait_idle(std::chrono::milliseconds timeout) {
   return false;
 }
 
-services::TriggerSnapshotHandle TypingSystem::trigger_snippets() {
-  return services::refresh_snippet_cache();
+trigger::PreparedSnippetsHandle TypingSystem::trigger_snippets() {
+  return snippets_.current();
 }
 
 std::optional<std::string> TypingSystem::foreground_exe_name() {
@@ -181,7 +180,7 @@ SubstitutionServices TypingSystem::substitution_services() {
     return evaluator_.services().resolve_input_variables(text);
   };
   services.inject_fragments = [this](std::string_view text, std::optional<std::int32_t> caret) {
-    const auto ai = make_model_server_completions(ollama::get_ollama_client());
+    const auto ai = make_model_server_completions_on_demand();
     return inject_fragments(text, caret,
                             FragmentTargets{*injector_, keys_, *ai, keyboard::ai_injection_cancel(),
                                             [this] { return foreground_.foreground_window(); }});

@@ -13,6 +13,7 @@
 #include "keyboard/keyboard_listener.h"
 #include "platform/platform.h"
 #include "services/foreground/foreground_apps.h"
+#include "trigger/snippet_preparer.h"
 #include "trigger/trigger_queue.h"
 #include "trigger/typing_monitor.h"
 #include "variable/template/evaluator.h"
@@ -40,7 +41,7 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
 
  private:
   // TriggerEnvironment
-  services::TriggerSnapshotHandle trigger_snippets() override;
+  trigger::PreparedSnippetsHandle trigger_snippets() override;
   std::optional<std::string> foreground_exe_name() override;
   std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot& snapshot) override;
   void release_typed_buffer() override;
@@ -63,6 +64,7 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   clipboard::KeySender keys_;
   std::unique_ptr<clipboard::Injector> injector_;
   variable::TemplateEvaluator evaluator_;
+  trigger::SnippetPreparer snippets_;  // outlives the worker, which waits on it
   std::unique_ptr<trigger::TypingMonitor> monitor_;
   std::unique_ptr<trigger::TriggerQueue> queue_;
   std::unique_ptr<keyboard::KeyboardListener> listener_;

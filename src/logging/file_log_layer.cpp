@@ -1,16 +1,19 @@
 #include "logging/file_log_layer.h"
 
-#include "logging/log_writer.h"
-
 namespace tavrelo::log {
 
 std::string_view level_name(EventLevel level) {
   switch (level) {
-    case EventLevel::kTrace: return "TRACE";
-    case EventLevel::kDebug: return "DEBUG";
-    case EventLevel::kInfo: return "INFO";
-    case EventLevel::kWarn: return "WARN";
-    case EventLevel::kError: return "ERROR";
+    case EventLevel::kTrace:
+      return "TRACE";
+    case EventLevel::kDebug:
+      return "DEBUG";
+    case EventLevel::kInfo:
+      return "INFO";
+    case EventLevel::kWarn:
+      return "WARN";
+    case EventLevel::kError:
+      return "ERROR";
   }
   return "INFO";
 }
@@ -22,7 +25,7 @@ void FileLogLayer::on_event(const Event& event) const noexcept {
     MessageVisitor visitor;
     for (const auto& field : event.fields) visitor.record(field);
     if (visitor.message().empty()) return;
-    write_log_line(*logger, level_name(event.level), event.target, visitor.message());
+    logger->enqueue_line(level_name(event.level), event.target, visitor.message());
   } catch (...) {
     // Out of memory: the event is dropped.
   }

@@ -2,10 +2,16 @@
 
 #include <utility>
 
+#include "logging/log_writer.h"
+
 namespace tavrelo::log {
 
 LogManager::LogManager(std::filesystem::path log_dir)
-    : log_dir_(std::move(log_dir)), redactions_(build_redaction_list()) {}
+    : log_dir_(std::move(log_dir)),
+      redactions_(build_redaction_list()),
+      queue_([this](const PendingLine& line) {
+        write_log_line(*this, line.time, line.level, line.target, line.message);
+      }) {}
 
 std::string LogManager::level() const {
   std::lock_guard guard(level_mutex_);
@@ -24,7 +30,22 @@ Result<LogManager::AppendOutcome> LogManager::append_line(std::string_view line)
   return AppendOutcome::kWritten;
 }
 
-void LogManager::close_file() { replace_file(std::nullopt); }
+void LogManager::enqueue_line(std::string_view level, std::string_view target,
+                              std::string_view message) noexcept {
+  try {
+    queue_.push({process_clock().now(), std::string(level), std::string(target), std::string(message)});
+  } catch (...) {
+    // Out of memory: the line is dropped.
+  }
+}
+
+void LogManager::flush() {
+  queue_.flush();
+}
+
+void LogManager::close_file() {
+  replace_file(std::nullopt);
+}
 
 void LogManager::replace_file(std::optional<LogFile> file) {
   std::optional<LogFile> previous;

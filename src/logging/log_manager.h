@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "logging/line_queue.h"
 #include "logging/log_file.h"
 #include "logging/redaction.h"
 #include "utils/result.h"
@@ -39,6 +40,13 @@ class LogManager {
   // Keeps `file` (or none), closing the file held before.
   void replace_file(std::optional<LogFile> file);
 
+  // The callers' side: the line is stamped now and written by the writer thread (see LineQueue);
+  // never waits for the disk.
+  void enqueue_line(std::string_view level, std::string_view target, std::string_view message) noexcept;
+  // Returns once every line enqueued before the call is in the file.
+  void flush();
+  std::uint64_t dropped_lines() const { return queue_.dropped_count(); }
+
  private:
   const std::filesystem::path log_dir_;
   const RedactionList redactions_;
@@ -48,6 +56,9 @@ class LogManager {
 
   mutable std::mutex level_mutex_;
   std::string level_ = "INFO";
+
+  // Last: its writer ends, with every queued line written, before the file goes.
+  LineQueue queue_;
 };
 
 }  // namespace tavrelo::log

@@ -45,10 +45,15 @@ std::string format_log_timestamp(Clock::WallTime time) {
 
 void write_log_line(LogManager& logger, std::string_view level, std::string_view target,
                     std::string_view message) noexcept {
+  write_log_line(logger, process_clock().now(), level, target, message);
+}
+
+void write_log_line(LogManager& logger, Clock::WallTime time, std::string_view level, std::string_view target,
+                    std::string_view message) noexcept {
   try {
     // Formatting and redaction happen before the log lock is taken.
-    const std::string line = format_line(format_log_timestamp(process_clock().now()), upper_cased(level),
-                                         target, redact_log_message(logger.redactions(), message));
+    const std::string line = format_line(format_log_timestamp(time), upper_cased(level), target,
+                                         redact_log_message(logger.redactions(), message));
     auto outcome = logger.append_line(line);
     if (outcome.ok() && *outcome == LogManager::AppendOutcome::kNoFile) {
       rotate_log_files(logger);

@@ -21,7 +21,7 @@ bool LoggerCell::publish(std::shared_ptr<LogManager> logger) {
 void log_line(const LoggerCell& cell, std::string_view level, std::string_view target,
               std::string_view message) noexcept {
   if (LogManager* logger = cell.get()) {
-    write_log_line(*logger, level, target, message);
+    logger->enqueue_line(level, target, message);
     return;
   }
   try {
@@ -36,6 +36,10 @@ void log_line(const LoggerCell& cell, std::string_view level, std::string_view t
 
 void line(std::string_view level, std::string_view target, std::string_view message) {
   log_line(*LOGGER, level, target, message);
+}
+
+void flush_log(const LoggerCell& cell) {
+  if (LogManager* logger = cell.get()) logger->flush();
 }
 
 }  // namespace tavrelo::log

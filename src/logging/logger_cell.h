@@ -29,9 +29,14 @@ class LoggerCell {
 // The process-wide cell, published at start-up before anything else logs.
 extern constinit Immortal<LoggerCell> LOGGER;
 
-// The direct logging call on `cell`: write_log_line on the published logger; before publication
-// "[level] [target] message" on standard error, without timestamp, upper-casing or redaction.
+// The direct logging call on `cell`: the line goes to the published logger's writer thread;
+// before publication "[level] [target] message" on standard error, without timestamp,
+// upper-casing or redaction.
 void log_line(const LoggerCell& cell, std::string_view level, std::string_view target,
               std::string_view message) noexcept;
+
+// Waits until the lines logged through `cell` so far are in the file (at exit, before reading
+// the file). Nothing to wait for before publication.
+void flush_log(const LoggerCell& cell = *LOGGER);
 
 }  // namespace tavrelo::log

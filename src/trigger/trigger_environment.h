@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "keyboard/typed_buffer.h"
-#include "services/snippets/trigger_snapshot.h"
 #include "snippet_engine/types/snippet.h"
+#include "trigger/prepared_snippets.h"
 #include "trigger/substitution_request.h"
 #include "utils/result.h"
 
@@ -18,7 +18,9 @@ class TriggerEnvironment {
  public:
   virtual ~TriggerEnvironment() = default;
 
-  virtual services::TriggerSnapshotHandle trigger_snippets() = 0;
+  // The snippets to match, prepared off the matching thread; never blocks on the database once
+  // a first set exists.
+  virtual PreparedSnippetsHandle trigger_snippets() = 0;
   virtual std::optional<std::string> foreground_exe_name() = 0;
   // Empties the typed buffer at a match and holds the user's keys until the expansion ends; the
   // characters typed after the snapshot are returned. None when the buffer changed otherwise
@@ -68,10 +70,6 @@ struct TriggerServices {
   std::function<std::optional<ShorthandSentence>(std::string_view buffer, std::string_view before)>
       extract_trigger_sentence;
   std::function<void(ShorthandSentence, std::string app, std::string typed_ahead)> start_smart_shorthand;
-  // The group's name; none for a missing group.
-  std::function<Result<std::optional<std::string>>(std::string_view group_id)> group_name;
-  // A preference value; none when missing or unreadable.
-  std::function<std::optional<std::string>(std::string_view key)> read_preference;
   std::function<Result<snippets::Snippet>(std::string_view uuid)> fetch_snippet;
   // Set once the window framework runs: a ghost suggestion for the typed text, debounced.
   std::function<void(std::string buffer, std::uint64_t generation)> start_ghost_suggestion;

@@ -92,11 +92,15 @@ TypingMonitor::TypingMonitor(TriggerEnvironment& environment, ExpansionStarter& 
       settings_(std::move(settings)) {}
 
 void TypingMonitor::process_typed_text(const keyboard::BufferSnapshot& snapshot) {
-  const services::TriggerSnapshotHandle snippets = environment_.trigger_snippets();
+  const PreparedSnippetsHandle snippets = environment_.trigger_snippets();
   // Lengths only: the buffer is what the user typed.
   log::debug(kMonitorTarget, "[TRIGGER] Buffer: len=" + std::to_string(snapshot.text.size()) +
-                                 ", Snippet count: " + std::to_string(snippets->summaries.size()));
+                                 ", Snippet count: " + std::to_string(snippets->summaries().size()));
+  const std::optional<Seen> before = std::exchange(seen_, Seen{snapshot.epoch, snapshot.appended_chars});
   Pass pass{snapshot, settings_(), environment_.foreground_exe_name().value_or(""), std::nullopt};
+  if (before && before->epoch == snapshot.epoch && snapshot.appended_chars > before->appended_chars + 1 &&
+      catch_up(pass, snapshot.appended_chars - before->appended_chars - 1, snippets) == Outcome::handled)
+    return;
   if (try_password(pass) == Outcome::handled) return;
   if (try_one_time_code(pass) == Outcome::handled) return;
   if (try_smart_shorthand(pass) == Outcome::handled) return;
@@ -104,6 +108,27 @@ void TypingMonitor::process_typed_text(const keyboard::BufferSnapshot& snapshot)
   release_unused_claim(pass);
   if (!services_.start_ghost_suggestion) return;
   services_.start_ghost_suggestion(snapshot.text, ghost_generation_.fetch_add(1) + 1);
+}
+
+TypingMonitor::Outcome TypingMonitor::catch_up(const Pass& newest, std::uint64_t skipped,
+                                               const PreparedSnippetsHandle& snippets) {
+  const keyboard::BufferSnapshot& snapshot = newest.snapshot;
+  const std::size_t chars = char_count(snapshot.text);
+  // Characters cut from the front of the buffer leave the older states shorter than they were;
+  // their ends, which matching reads, are the same.
+  const std::uint64_t most = chars == 0 ? 0 : std::min<std::uint64_t>(skipped, chars - 1);
+  for (std::uint64_t less = most; less >= 1; --less) {
+    const keyboard::BufferSnapshot earlier{std::string(utf8::first_chars(snapshot.text, chars - less)),
+                                           snapshot.appended_chars - less, snapshot.epoch};
+    Pass pass{earlier, newest.settings, newest.app};
+    if (try_snippets(pass, snippets) == Outcome::handled) {
+      log::debug(kMonitorTarget, "[TRIGGER] Matched a buffer the worker had skipped (" +
+                                     std::to_string(less) + " characters before the newest)");
+      return Outcome::handled;
+    }
+    release_unused_claim(pass);
+  }
+  return Outcome::no_match;
 }
 
 bool TypingMonitor::claim(Pass& pass) {
@@ -240,23 +265,17 @@ TypingMonitor::Outcome TypingMonitor::try_smart_shorthand(Pass& pass) {
   return Outcome::handled;
 }
 
-bool TypingMonitor::companion_enabled() {
-  const auto value =
-      services_.read_preference ? services_.read_preference("companion_enabled") : std::nullopt;
-  return value.value_or("false") == "true";
-}
-
-bool TypingMonitor::is_ai_prompt_group(const std::optional<std::string>& group_id) {
-  if (!group_id || !services_.group_name) return false;
-  auto name = services_.group_name(*group_id);
-  if (!name || !name->has_value()) return false;  // a missing group makes a plain snippet
-  const std::string lower = lower_text(**name);
+bool TypingMonitor::is_ai_prompt_group(const PreparedSnippets& snippets,
+                                       const std::optional<std::string>& group_id) {
+  if (!group_id) return false;
+  const auto name = snippets.group_names.find(*group_id);
+  if (name == snippets.group_names.end()) return false;  // a missing group makes a plain snippet
+  const std::string lower = lower_text(name->second);
   return lower.find("ai companion") != std::string::npos || lower.find("ai prompt") != std::string::npos;
 }
 
-void TypingMonitor::follow_snapshot(const services::TriggerSnapshotHandle& snippets) {
+void TypingMonitor::follow_snapshot(const PreparedSnippetsHandle& snippets) {
   if (followed_ == snippets) return;
-  index_ = KeywordIndex(snippets->summaries);
   full_snippets_.clear();
   followed_ = snippets;
 }
@@ -272,14 +291,13 @@ Result<snippets::Snippet> TypingMonitor::full_snippet(const std::string& uuid) {
   return fetched;
 }
 
-TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass,
-                                                   const services::TriggerSnapshotHandle& snippets) {
+TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass, const PreparedSnippetsHandle& snippets) {
   const PreparedBuffer buffer(pass.snapshot.text);
   const TypedEnds ends(buffer);
   follow_snapshot(snippets);
-  const auto& list = snippets->summaries;
+  const auto& list = snippets->summaries();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!index_.may_match(i, ends)) continue;
+    if (!snippets->index.may_match(i, ends)) continue;
     const snippets::SnippetSummary& snippet = list[i];
     // The keyword before the lists, which are dearer to test.
     const MatchResult result = match_keyword(buffer, snippet);
@@ -299,8 +317,8 @@ TypingMonitor::Outcome TypingMonitor::try_snippets(Pass& pass,
     log::debug(kMonitorTarget,
                "[TRIGGER] Check #" + std::to_string(i) + ": uuid='" + snippet.uuid + "' matching_mode=" +
                    std::string(snippets::to_text(snippet.matching_mode)) + " -> " + debug_text(result));
-    const bool ai_prompt = is_ai_prompt_group(snippet.group_id);
-    if (ai_prompt && !companion_enabled()) {
+    const bool ai_prompt = is_ai_prompt_group(*snippets, snippet.group_id);
+    if (ai_prompt && !pass.settings.companion_enabled) {
       log::debug(kMonitorTarget,
                  "[TRIGGER] Skipping AI Prompt '" + snippet.uuid + "' because companion is disabled.");
       continue;

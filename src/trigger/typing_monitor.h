@@ -3,12 +3,13 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "keyboard/expansion_slots.h"
-#include "trigger/keyword_index.h"
+#include "trigger/prepared_snippets.h"
 #include "trigger/trigger_environment.h"
 
 namespace tavrelo::trigger {
@@ -19,6 +20,7 @@ struct MonitorSettings {
   std::uint64_t retry_delay_ms = 150;
   bool smart_shorthand_enabled = false;
   std::string smart_shorthand_trigger = "--";
+  bool companion_enabled = false;
 };
 
 // Decides for each buffer snapshot whether it ends with something to expand: the built-in
@@ -41,17 +43,25 @@ class TypingMonitor {
     const keyboard::BufferSnapshot& snapshot;
     MonitorSettings settings;
     std::string app;
-    std::optional<std::string> claimed;  // typed-ahead text once the buffer was claimed
+    std::optional<std::string> claimed = std::nullopt;  // typed-ahead text once the buffer was claimed
   };
   enum class Outcome { no_match, handled };
+  // Where the last snapshot left the buffer.
+  struct Seen {
+    std::uint64_t epoch = 0;
+    std::uint64_t appended_chars = 0;
+  };
 
   Outcome try_password(Pass& pass);
   Outcome try_one_time_code(Pass& pass);
   Outcome try_smart_shorthand(Pass& pass);
-  Outcome try_snippets(Pass& pass, const services::TriggerSnapshotHandle& snippets);
-  // On the first pass over a new snapshot: its keyword index is made and the full snippets read
-  // for the one before are dropped.
-  void follow_snapshot(const services::TriggerSnapshotHandle& snippets);
+  Outcome try_snippets(Pass& pass, const PreparedSnippetsHandle& snippets);
+  // The worker matches only the newest snapshot; a keyword completed in one it dropped would be
+  // lost. When the buffer has only grown since the last snapshot, the states in between (the
+  // newest text less its last characters) are tested for snippet keywords, oldest first.
+  Outcome catch_up(const Pass& newest, std::uint64_t skipped, const PreparedSnippetsHandle& snippets);
+  // On the first pass over a new set the full snippets read for the one before are dropped.
+  void follow_snapshot(const PreparedSnippetsHandle& snippets);
   // A matched snippet in full, read from the database once per snapshot: the snippets a person
   // types again and again cost no read on the way to their expansion.
   Result<snippets::Snippet> full_snippet(const std::string& uuid);
@@ -60,8 +70,8 @@ class TypingMonitor {
   std::optional<std::string> hand_off(Pass& pass, std::string_view kind, const std::string& drop_message);
   bool claim(Pass& pass);
   void release_unused_claim(Pass& pass);
-  bool companion_enabled();
-  bool is_ai_prompt_group(const std::optional<std::string>& group_id);
+  static bool is_ai_prompt_group(const PreparedSnippets& snippets,
+                                 const std::optional<std::string>& group_id);
 
   TriggerEnvironment& environment_;
   ExpansionStarter& starter_;
@@ -69,8 +79,8 @@ class TypingMonitor {
   keyboard::ExpansionSlots& slots_;
   std::function<MonitorSettings()> settings_;
   std::atomic<std::uint64_t> ghost_generation_{0};
-  services::TriggerSnapshotHandle followed_;  // the snapshot the two below belong to
-  KeywordIndex index_;
+  std::optional<Seen> seen_;
+  PreparedSnippetsHandle followed_;  // the set the full snippets below belong to
   std::unordered_map<std::string, snippets::Snippet> full_snippets_;
 };
 

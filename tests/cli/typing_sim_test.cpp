@@ -3,13 +3,79 @@
 #include <regex>
 #include <string>
 
+<<<<<<< HEAD
 #include "cli/sim_program_fixture.h"
+=======
+#include "cli/program_runner.h"
+#include "database/connection.h"
+>>>>>>> h-road
 
 // The main road from outside: snippets added with `tavrelo invoke`, typed with `tavrelo sim`.
 namespace tavrelo::testing {
 namespace {
 
+<<<<<<< HEAD
 using TypingSim = SimProgramTest;
+=======
+using nlohmann::json;
+
+class TypingSim : public ::testing::Test {
+ protected:
+  std::string invoke(const std::string& command, const json& args) {
+    const auto output = program_.run({"invoke", command, args.dump(), "--data-dir", data_.string()});
+    EXPECT_EQ(output.exit_code, 0) << command << ": " << output.err;
+    return output.out;
+  }
+
+  // Adds a snippet; `changes` are applied to the stored record afterwards.
+  void add_snippet(const std::string& keyword, const std::string& text,
+                   const json& changes = json::object()) {
+    json record = json::parse(invoke("add_snippet", {{"name", keyword},
+                                                     {"keyword", keyword},
+                                                     {"snippetText", text},
+                                                     {"description", ""},
+                                                     {"aiGenerated", false}}));
+    if (changes.empty()) return;
+    record.update(changes);
+    invoke("update_snippet_cmd", {{"snippet", record}});
+  }
+
+  // Stores `count` more snippets ("kw0", "kw1" …) straight into the database, in one transaction,
+  // all newer than the ones added before, so matching walks past them first.
+  void seed_snippets(int count) {
+    auto connection = database::Connection::open((data_ / "tavrelo.db").string()).value();
+    ASSERT_TRUE(connection.execute("BEGIN").ok());
+    auto insert = connection
+                      .prepare(
+                          "INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?5)")
+                      .value();
+    for (int i = 0; i < count; ++i) {
+      char uuid[37];
+      std::snprintf(uuid, sizeof uuid, "00000000-0000-4000-8000-%012d", i);
+      const std::string keyword = "kw" + std::to_string(i);
+      ASSERT_TRUE(insert.bind_text(1, uuid).ok());
+      ASSERT_TRUE(insert.bind_text(2, "Snippet " + keyword).ok());
+      ASSERT_TRUE(insert.bind_text(3, keyword).ok());
+      ASSERT_TRUE(insert.bind_text(4, "Expansion of " + keyword).ok());
+      ASSERT_TRUE(insert.bind_text(5, "2999-01-01T00:00:00Z").ok());
+      ASSERT_TRUE(insert.run().ok());
+      insert.reset();
+    }
+    ASSERT_TRUE(connection.execute("COMMIT").ok());
+  }
+
+  std::string sim(const std::string& script) {
+    const auto output = program_.run({"sim", "--data-dir", data_.string()}, script);
+    EXPECT_EQ(output.exit_code, 0) << output.err;
+    return output.out;
+  }
+
+  ProgramRunner program_;
+  TempDir folder_;
+  std::filesystem::path data_ = folder_ / "Tavrelo";
+};
+>>>>>>> h-road
 
 TEST_F(TypingSim, TheKeywordIsReplacedWhereItWasTyped) {
   add_snippet("sig", "Best regards");
@@ -78,6 +144,20 @@ TEST_F(TypingSim, FiftyKeywordsTypedThirtyAndAHundredKeysASecondAllExpandInOrder
   }
   for (const std::string speed : {"33", "10"})
     EXPECT_EQ(sim("app notepad.exe\nspeed " + speed + "\ntype " + typed + "\n"), expected) << speed;
+}
+
+// A library this large takes tens of milliseconds to read and index, which happens as the
+// program starts, while the first keys already arrive.
+TEST_F(TypingSim, FiftyKeywordsTypedFiveHundredKeysASecondRightAfterStartWithTenThousandSnippets) {
+  add_snippet("sig", "Best regards");
+  seed_snippets(9999);
+  std::string typed;
+  std::string expected;
+  for (int i = 0; i < 50; ++i) {
+    typed += "sig ";
+    expected += "Best regards ";
+  }
+  EXPECT_EQ(sim("app notepad.exe\nspeed 2\ntype " + typed + "\n"), expected);
 }
 
 }  // namespace

@@ -95,6 +95,28 @@ TEST_F(PreferenceSettingsTest, StartupLoadKeepsDefaultsForMissingOrUnparsableVal
   EXPECT_EQ(settings.smart_shorthand_trigger(), ";;");
 }
 
+// What an expansion reads of the preferences comes from memory: loaded at start-up as stored,
+// then changed by each successful write.
+TEST_F(PreferenceSettingsTest, ExpansionPreferencesAreMirroredFromStartUpAndEveryWrite) {
+  start();
+  ASSERT_TRUE(write_preference("substitution_erase_delay_ms", "abc").ok());
+  ASSERT_TRUE(write_preference("a_key_nobody_reads", "v").ok());
+  load_runtime_settings();
+  EXPECT_EQ(settings.mirrored_preference("substitution_erase_delay_ms"), "abc");
+  EXPECT_EQ(settings.mirrored_preference("snippet_output_to_clipboard"), std::nullopt);
+  EXPECT_EQ(settings.mirrored_preference("a_key_nobody_reads"), std::nullopt);
+  EXPECT_FALSE(RuntimeSettings::is_mirrored_preference("a_key_nobody_reads"));
+
+  for (std::string_view key : {"substitution_erase_delay_ms", "snippet_output_to_clipboard",
+                               "notifications_enabled", "companion_enabled"}) {
+    ASSERT_TRUE(set_preference(key, "0").ok());
+    EXPECT_EQ(settings.mirrored_preference(key), "0") << key;
+  }
+  shared_connection().clear();
+  EXPECT_FALSE(set_preference("companion_enabled", "true").ok());
+  EXPECT_EQ(settings.mirrored_preference("companion_enabled"), "0");  // a failed write changes nothing
+}
+
 TEST_F(PreferenceSettingsTest, ModelSettingsWakeTheEmbeddingWorker) {
   start();
   (void)embed_worker_woken();

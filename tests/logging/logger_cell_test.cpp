@@ -51,6 +51,7 @@ TEST_F(LoggerCellTest, PublishedLoggerGetsTheLines) {
 
   ::testing::internal::CaptureStderr();
   log_line(cell_, "info", "t", "to the file");
+  flush_log(cell_);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(read_text(logger->log_file_path()), "[2026-01-01 00:00:00.007] [INFO] [t] to the file\n");
 }
@@ -63,6 +64,7 @@ TEST_F(LoggerCellTest, SecondPublicationIsIgnored) {
   EXPECT_FALSE(cell_.publish(nullptr));
 
   log_line(cell_, "INFO", "t", "m");
+  flush_log(cell_);
   EXPECT_EQ(cell_.get(), first.get());
   EXPECT_TRUE(std::filesystem::exists(first->log_file_path()));
   EXPECT_FALSE(std::filesystem::exists(second->log_file_path()));
@@ -74,6 +76,7 @@ TEST_F(LoggerCellTest, StartupOpensPublishesAndWritesTheBanner) {
   testing::write_marked_file(logs / "tavrelo.log", "previous run", kRotationThresholdBytes);
 
   auto logger = start_file_logging(logs, cell_);
+  flush_log(cell_);
 
   ASSERT_NE(logger, nullptr);
   EXPECT_EQ(cell_.get(), logger.get());
@@ -81,10 +84,10 @@ TEST_F(LoggerCellTest, StartupOpensPublishesAndWritesTheBanner) {
   const std::string rule(50, '=');
   const std::string prefix = "[2026-01-01 00:00:00.007] [INFO] [SYSTEM] ";
   EXPECT_EQ(read_lines(logs / "tavrelo.log"),
-            (std::vector<std::string>{prefix + rule,
-                                      prefix + "Tavrelo Windows App v" + std::string(kVersion) +
-                                          " Logging Engine Initialized",
-                                      prefix + rule}));
+            (std::vector<std::string>{
+                prefix + rule,
+                prefix + "Tavrelo Windows App v" + std::string(kVersion) + " Logging Engine Initialized",
+                prefix + rule}));
 }
 
 }  // namespace

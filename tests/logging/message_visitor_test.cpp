@@ -47,7 +47,10 @@ TEST(MessageVisitor, RendersFieldsInRecordedOrder) {
 
 class FileLogLayerTest : public ::testing::Test {
  protected:
-  std::string written() const { return testing::read_text(logger_->log_file_path()); }
+  std::string written() const {
+    logger_->flush();
+    return testing::read_text(logger_->log_file_path());
+  }
 
   tavrelo::testing::TempDir dir_;
   testing::TimeZoneScope zone_{"UTC0"};

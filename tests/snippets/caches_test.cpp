@@ -67,9 +67,12 @@ TEST(TriggerSnapshot, AFailedLoadYieldsAnEmptySnapshotThatIsNotKept) {
     if (fail) return Error("Database not initialized");
     return std::vector{summary("a")};
   });
-  EXPECT_TRUE(cache.refresh()->summaries.empty());
+  const auto failed = cache.refresh();
+  EXPECT_TRUE(failed->summaries.empty());
+  EXPECT_FALSE(failed->loaded);
   fail = false;
   EXPECT_EQ(cache.refresh()->summaries.size(), 1u);
+  EXPECT_TRUE(cache.refresh()->loaded);
 }
 
 TEST(TriggerSnapshot, AReloadThatRacesAnInvalidationIsDiscarded) {

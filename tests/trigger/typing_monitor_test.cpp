@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <unordered_map>
 
 namespace tavrelo::trigger {
 namespace {
 
 class FakeEnvironment : public TriggerEnvironment {
  public:
-  services::TriggerSnapshotHandle trigger_snippets() override { return snapshot; }
+  PreparedSnippetsHandle trigger_snippets() override { return snippets; }
   std::optional<std::string> foreground_exe_name() override { return app; }
-  std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot&) override {
+  std::optional<std::string> claim_typed_buffer(const keyboard::BufferSnapshot& snapshot) override {
     ++claims;
+    claimed_text = snapshot.text;
     if (stale) return std::nullopt;
     return typed_ahead;
   }
@@ -21,11 +23,12 @@ class FakeEnvironment : public TriggerEnvironment {
   void play_insert_sound() override { ++sounds; }
   void sleep_ms(std::uint64_t ms) override { sleeps.push_back(ms); }
 
-  services::TriggerSnapshotHandle snapshot = std::make_shared<const services::TriggerSnapshot>();
+  PreparedSnippetsHandle snippets = std::make_shared<const PreparedSnippets>(nullptr);
   std::optional<std::string> app = "notepad.exe";
   bool stale = false;
   std::string typed_ahead;
   int claims = 0;
+  std::string claimed_text;
   int releases = 0;
   int sounds = 0;
   bool listener_active = true;
@@ -66,23 +69,16 @@ class TypingMonitorTest : public ::testing::Test {
       full.uuid = std::string(uuid);
       return full;
     };
-    services_.group_name = [this](std::string_view id) -> Result<std::optional<std::string>> {
-      const auto it = groups_.find(std::string(id));
-      return it == groups_.end() ? std::optional<std::string>() : std::optional<std::string>(it->second);
-    };
-    services_.read_preference = [this](std::string_view key) -> std::optional<std::string> {
-      const auto it = preferences_.find(std::string(key));
-      return it == preferences_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
   }
 
   void set_snippets(std::vector<snippets::SnippetSummary> list) {
-    env_.snapshot =
-        std::make_shared<const services::TriggerSnapshot>(services::TriggerSnapshot{std::move(list), 0});
+    env_.snippets = std::make_shared<const PreparedSnippets>(
+        std::make_shared<const services::TriggerSnapshot>(services::TriggerSnapshot{std::move(list), 0}),
+        groups_);
   }
 
   void type(std::string buffer) {
-    TypingMonitor monitor(env_, starter_, services_, slots_, [] { return MonitorSettings{}; });
+    TypingMonitor monitor(env_, starter_, services_, slots_, [this] { return settings_; });
     monitor.process_typed_text(keyboard::BufferSnapshot{std::move(buffer), 0, 0});
   }
 
@@ -90,8 +86,8 @@ class TypingMonitorTest : public ::testing::Test {
   FakeStarter starter_;
   TriggerServices services_;
   keyboard::ExpansionSlots slots_;
-  std::map<std::string, std::string> groups_;
-  std::map<std::string, std::string> preferences_;
+  std::unordered_map<std::string, std::string> groups_;
+  MonitorSettings settings_;
 };
 
 TEST_F(TypingMonitorTest, ASnippetMatchDisarmsTakesASlotAndStartsItsSubstitution) {
@@ -140,6 +136,37 @@ TEST_F(TypingMonitorTest, AMatchedSnippetIsReadOncePerSnapshot) {
   EXPECT_EQ(texts, (std::vector<std::string>{"read 1", "read 1", "read 2"}));
 }
 
+// The worker matches the newest snapshot only. A keyword that ended in a snapshot it dropped is
+// still found while the buffer has only grown since the last one it saw; otherwise (a Backspace,
+// a claim: another epoch) only the newest counts.
+TEST_F(TypingMonitorTest, KeywordsEndingInDroppedSnapshotsAreMatchedOldestFirst) {
+  set_snippets({snippet("u1", "sig"), snippet("u2", "brb")});
+  struct Case {
+    const char* name;
+    keyboard::BufferSnapshot seen;
+    keyboard::BufferSnapshot newest;
+    std::optional<std::string> claimed;
+  };
+  const Case cases[] = {
+      {"skipped keyword", {"Hi s", 4, 1}, {"Hi sig brb x", 12, 1}, "Hi sig"},
+      {"none skipped", {"Hi si", 5, 1}, {"Hi sig", 6, 1}, "Hi sig"},
+      {"newest only after a change", {"Hi s", 4, 1}, {"Hi sig x", 8, 2}, std::nullopt},
+      {"no keyword in between", {"Hi", 2, 1}, {"Hi there", 8, 1}, std::nullopt},
+      {"more skipped than kept", {"x", 1, 1}, {"sig a", 300, 1}, "sig"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    starter_.substitutions.clear();
+    env_.claimed_text.clear();
+    keyboard::ExpansionSlots slots;
+    TypingMonitor monitor(env_, starter_, services_, slots, [] { return MonitorSettings{}; });
+    monitor.process_typed_text(c.seen);
+    monitor.process_typed_text(c.newest);
+    EXPECT_EQ(starter_.substitutions.size(), c.claimed ? 1u : 0u);
+    EXPECT_EQ(env_.claimed_text, c.claimed.value_or(""));
+  }
+}
+
 TEST_F(TypingMonitorTest, BuiltInPasswordTriggersComeBeforeSnippets) {
   set_snippets({snippet("u1", "pin")});
   env_.typed_ahead = "ab";
@@ -180,7 +207,7 @@ TEST_F(TypingMonitorTest, AiPromptSnippetsAreSkippedUnlessTheCompanionIsEnabled)
   ASSERT_EQ(starter_.substitutions.size(), 1u);
   EXPECT_EQ(starter_.substitutions[0].snippet.uuid, "plain");
 
-  preferences_["companion_enabled"] = "true";
+  settings_.companion_enabled = true;
   type("sig");
   EXPECT_EQ(starter_.ai_prompts, (std::vector<std::string>{"ai"}));
 }

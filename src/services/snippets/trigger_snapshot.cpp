@@ -29,7 +29,7 @@ TriggerSnapshotHandle TriggerSnapshotCache::refresh() {
   auto loaded = loader_();
   if (!loaded.ok()) {
     log::error(kLogTarget, "Failed to load snippet summaries for cache e=" + loaded.error_text());
-    return std::make_shared<const TriggerSnapshot>(TriggerSnapshot{{}, read_generation});
+    return std::make_shared<const TriggerSnapshot>(TriggerSnapshot{{}, read_generation, false});
   }
   auto snapshot = std::make_shared<const TriggerSnapshot>(
       TriggerSnapshot{triggerable(std::move(loaded).value()), read_generation});
@@ -52,8 +52,12 @@ TriggerSnapshotCache& trigger_snapshot_cache() {
   return cache;
 }
 
-TriggerSnapshotHandle refresh_snippet_cache() { return trigger_snapshot_cache().refresh(); }
+TriggerSnapshotHandle refresh_snippet_cache() {
+  return trigger_snapshot_cache().refresh();
+}
 
-void invalidate_trigger_snippet_cache() { trigger_snapshot_cache().invalidate(); }
+void invalidate_trigger_snippet_cache() {
+  trigger_snapshot_cache().invalidate();
+}
 
 }  // namespace tavrelo::services

@@ -17,6 +17,7 @@ namespace tavrelo::services {
 struct TriggerSnapshot {
   std::vector<snippets::SnippetSummary> summaries;
   std::uint64_t generation = 0;
+  bool loaded = true;  // false: the read failed, the list is empty and the cache did not keep it
 };
 
 using TriggerSnapshotHandle = std::shared_ptr<const TriggerSnapshot>;

@@ -1,0 +1,101 @@
+#include "logging/line_queue.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "utils/thread_name.h"
+
+namespace tavrelo::log {
+
+LineQueue::LineQueue(WriteLine write, std::size_t capacity) : write_(std::move(write)), capacity_(capacity) {}
+
+LineQueue::~LineQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
+
+void LineQueue::start_writer_locked() {
+  if (writer_.joinable() || writer_failed_) return;
+  try {
+    writer_ = std::thread([this] {
+      name_current_thread("tavrelo-log-writer");
+      run_writer();
+    });
+  } catch (const std::system_error&) {
+    writer_failed_ = true;
+  }
+}
+
+bool LineQueue::push(PendingLine line) noexcept {
+  try {
+    std::unique_lock lock(mutex_);
+    start_writer_locked();
+    if (writer_failed_) {
+      // Without a writer the caller writes, one at a time, rather than lose every line.
+      ++pushed_;
+      write_(line);
+      ++written_count_;
+      return true;
+    }
+    if (queue_.size() >= capacity_) {
+      ++dropped_;
+      ++unreported_drops_;
+      return false;
+    }
+    const bool was_empty = queue_.empty();
+    queue_.push_back(std::move(line));
+    ++pushed_;
+    lock.unlock();
+    // The writer only sleeps on an empty queue.
+    if (was_empty) work_.notify_one();
+    return true;
+  } catch (...) {
+    // Out of memory: the line is dropped; logging never fails its caller.
+    return false;
+  }
+}
+
+void LineQueue::flush() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t target = pushed_;
+  written_.wait(lock, [&] { return written_count_ >= target || !writer_.joinable(); });
+}
+
+std::uint64_t LineQueue::dropped_count() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+void LineQueue::run_writer() {
+  std::deque<PendingLine> batch;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) break;  // stopping, with everything written
+    std::swap(batch, queue_);
+    const std::uint64_t drops = std::exchange(unreported_drops_, 0);
+    lock.unlock();
+    for (const PendingLine& line : batch) write_(line);
+    if (drops > 0) {
+      // The queue has room again: the loss is told once, after the lines that got through.
+      try {
+        write_({process_clock().now(), "WARN", std::string(kDroppedLinesTarget),
+                std::to_string(drops) + " log lines dropped"});
+      } catch (...) {
+      }
+    }
+    const std::size_t count = batch.size();
+    batch.clear();
+    lock.lock();
+    written_count_ += count;
+    written_.notify_all();
+  }
+  written_.notify_all();
+}
+
+}  // namespace tavrelo::log
