@@ -3,43 +3,15 @@
 #include <regex>
 #include <string>
 
-<<<<<<< HEAD
 #include "cli/sim_program_fixture.h"
-=======
-#include "cli/program_runner.h"
 #include "database/connection.h"
->>>>>>> h-road
 
 // The main road from outside: snippets added with `tavrelo invoke`, typed with `tavrelo sim`.
 namespace tavrelo::testing {
 namespace {
 
-<<<<<<< HEAD
-using TypingSim = SimProgramTest;
-=======
-using nlohmann::json;
-
-class TypingSim : public ::testing::Test {
+class TypingSim : public SimProgramTest {
  protected:
-  std::string invoke(const std::string& command, const json& args) {
-    const auto output = program_.run({"invoke", command, args.dump(), "--data-dir", data_.string()});
-    EXPECT_EQ(output.exit_code, 0) << command << ": " << output.err;
-    return output.out;
-  }
-
-  // Adds a snippet; `changes` are applied to the stored record afterwards.
-  void add_snippet(const std::string& keyword, const std::string& text,
-                   const json& changes = json::object()) {
-    json record = json::parse(invoke("add_snippet", {{"name", keyword},
-                                                     {"keyword", keyword},
-                                                     {"snippetText", text},
-                                                     {"description", ""},
-                                                     {"aiGenerated", false}}));
-    if (changes.empty()) return;
-    record.update(changes);
-    invoke("update_snippet_cmd", {{"snippet", record}});
-  }
-
   // Stores `count` more snippets ("kw0", "kw1" …) straight into the database, in one transaction,
   // all newer than the ones added before, so matching walks past them first.
   void seed_snippets(int count) {
@@ -64,18 +36,7 @@ class TypingSim : public ::testing::Test {
     }
     ASSERT_TRUE(connection.execute("COMMIT").ok());
   }
-
-  std::string sim(const std::string& script) {
-    const auto output = program_.run({"sim", "--data-dir", data_.string()}, script);
-    EXPECT_EQ(output.exit_code, 0) << output.err;
-    return output.out;
-  }
-
-  ProgramRunner program_;
-  TempDir folder_;
-  std::filesystem::path data_ = folder_ / "Tavrelo";
 };
->>>>>>> h-road
 
 TEST_F(TypingSim, TheKeywordIsReplacedWhereItWasTyped) {
   add_snippet("sig", "Best regards");
