@@ -1,10 +1,14 @@
-# make run | make test | make bench | make test SAN=1
+# make run | make test | make bench | make test SAN=1 | make test TSAN=1
 SAN ?= 0
+TSAN ?= 0
 JOBS ?= $(shell nproc)
 
 ifeq ($(SAN),1)
 BUILD_DIR ?= build-san
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRELO_SANITIZE=ON
+else ifeq ($(TSAN),1)
+BUILD_DIR ?= build-tsan
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRELO_TSAN=ON
 else
 BUILD_DIR ?= build
 # Line tables only: full debug info of the template-heavy sources doubles the compile time of a clean
@@ -35,10 +39,18 @@ build: configure
 run: build
 	$(BUILD_DIR)/tavrelo $(ARGS)
 
+ifeq ($(TSAN),1)
+# The first report ends the test with exit code 66, so ctest fails it. The page suites hold no
+# threaded native code beyond what the C++ tests drive, so they run only in the other builds.
+test: build
+	@TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+		ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+else
 test: build
 	@ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@ui/run-tests.sh
 	@tests/e2e/run.sh $(BUILD_DIR)/tavrelo
+endif
 
 bench: bootstrap
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BUILD_BENCH=ON -DTAVRELO_BUILD_TESTS=OFF > /dev/null
@@ -49,4 +61,4 @@ format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-san $(BENCH_DIR)
+	rm -rf build build-san build-tsan $(BENCH_DIR)

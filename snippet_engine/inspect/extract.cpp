@@ -1,6 +1,7 @@
 #include "snippet_engine/inspect/extract.h"
 
 #include "snippet_engine/inspect/html_document.h"
+#include "snippet_engine/inspect/libxml_errors.h"
 #include "snippet_engine/inspect/selector/css_to_xpath.h"
 #include "snippet_engine/inspect/selector/selector_dialects.h"
 #include "snippet_engine/inspect/text_util.h"
@@ -22,6 +23,8 @@ Result<XPathCompPtr> compile_selector(std::string_view selector) {
   // Only the first match in document order is wanted; asking for it lets the XPath engine stop
   // there instead of collecting every match.
   xpath = "(" + xpath + ")[1]";
+  // A selector the translation let through may still fail here; the answer says so, not stderr.
+  const LibxmlErrorsToLog errors_to_log;
   XPathCompPtr compiled(xmlXPathCompile(reinterpret_cast<const xmlChar*>(xpath.c_str())));
   if (!compiled) return Error("selector could not be compiled");
   return compiled;

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "snippet_engine/inspect/libxml_errors.h"
+
 namespace tavrelo::inspect {
 
 namespace {
@@ -67,6 +69,8 @@ XmlDocPtr parse_html(std::string_view html) {
 
 xmlNode* first_match(xmlDoc* doc, xmlXPathCompExpr* expression) {
   if (doc == nullptr) return nullptr;
+  // An evaluation error (none is expected of a compiled selector) goes to the log, not stderr.
+  const LibxmlErrorsToLog errors_to_log;
   XPathContextPtr context(xmlXPathNewContext(doc));
   if (!context) return nullptr;
   XPathObjectPtr result(xmlXPathCompiledEval(expression, context.get()));

@@ -108,11 +108,11 @@ void TriggerQueue::note_done(std::size_t count) {
   idle_cv_.notify_all();
 }
 
+// Notified under the lock: once it is released the destructor may return, so a detached worker
+// must touch nothing of this queue after that.
 void TriggerQueue::note_worker_gone() {
-  {
-    std::lock_guard lock(idle_mutex_);
-    --workers_;
-  }
+  std::lock_guard lock(idle_mutex_);
+  --workers_;
   workers_cv_.notify_all();
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <thread>
+
 namespace tavrelo::inspect {
 namespace {
 
@@ -89,6 +92,31 @@ TEST(ExtractInspectContent, InvalidSelectorsNameTheFaultyToken) {
   for (const auto& [selector, expected] : cases) {
     SCOPED_TRACE(selector);
     EXPECT_EQ(matched_text(selector), expected);
+  }
+}
+
+// These pass the CSS translation and fail only in the XPath compiler, whose complaints go to the
+// log, never to standard error, and never with the selector in them. Until a log manager is
+// published the log itself writes to standard error, so only its own lines may show up there.
+// libxml2 keeps its error handlers per thread, the first thread to use it apart: both kinds are
+// tried.
+TEST(ExtractInspectContent, SelectorsTheXPathCompilerRejectsLeaveStandardErrorToTheLog) {
+  const auto check = [](const std::string& selector) {
+    ::testing::internal::CaptureStderr();
+    const std::string answer = matched_text(selector);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, "[Inspect: Invalid CSS selector]  (selector could not be compiled)");
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_TRUE(line.starts_with("[DEBUG] [tavrelo_lib::inspect::libxml] ")) << line;
+      EXPECT_EQ(line.find(selector), std::string::npos) << line;
+    }
+  };
+  for (const std::string selector : {"--", "\\1"}) {
+    SCOPED_TRACE(selector);
+    check(selector);
+    std::thread worker(check, selector);
+    worker.join();
   }
 }
 

@@ -92,10 +92,12 @@ TEST_F(HookThreadTest, RestartingEndsTheOldThreadAndStartsANewOne) {
   start();
   const auto first = hook_globals().hook_thread_id.load();
   listener_->restart_hooks();
+  // The new thread publishes its id as soon as its queue takes messages, before its hooks are in.
   EXPECT_TRUE(eventually([&] {
     const auto id = hook_globals().hook_thread_id.load();
-    return id != 0 && id != first;
+    return id != 0 && id != first && hook_globals().keyboard_hook.load() != 0;
   }));
+  // The old thread took its hook away: only the new one is installed.
   EXPECT_EQ(desktop_->hook_count(HookKind::keyboard), 1u);
 }
 

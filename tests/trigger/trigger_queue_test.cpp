@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <mutex>
 
 namespace tavrelo::trigger {
@@ -87,6 +88,19 @@ TEST(TriggerQueue, AfterTheWorkerEndedTheNextSnapshotStartsANewOneAndIsMatched) 
   ASSERT_TRUE(queue.wait_idle(5s));
   EXPECT_EQ(matched.load(), 1);
   EXPECT_EQ(queue.processed_count(), 1u);
+}
+
+// The worker is detached: a queue destroyed as its worker leaves must not be touched by it
+// afterwards (the sanitizer builds see such a touch; a plain build may crash now and then).
+TEST(TriggerQueue, DestroyingTheQueueWhileItsWorkerLeavesIsSafe) {
+  for (int round = 0; round < 50; ++round) {
+    std::atomic<int> matched{0};
+    auto queue = std::make_unique<TriggerQueue>([&](const keyboard::BufferSnapshot&) { ++matched; });
+    queue->enqueue_trigger(snapshot("x"));
+    ASSERT_TRUE(queue->wait_idle(5s));
+    queue.reset();
+    EXPECT_EQ(matched.load(), 1);
+  }
 }
 
 }  // namespace
