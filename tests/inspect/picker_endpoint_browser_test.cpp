@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <mutex>
 #include <thread>
 
 #include "commands/inspect_commands.h"
@@ -56,6 +57,7 @@ class PickerEndpointInBrowser : public ::testing::Test {
     // The remote page: served from another origin, with the picker window's initialization
     // script placed first, as the web view runs it.
     site_.Get("/shop", [this](const httplib::Request&, httplib::Response& response) {
+      std::lock_guard lock(picker_script_mutex_);
       response.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><script>" + picker_script_ +
                                "</script></head>" + kPageBody,
                            "text/html");
@@ -75,12 +77,15 @@ class PickerEndpointInBrowser : public ::testing::Test {
   // Opens the picker window on the page and keeps the script the web view would run in it.
   void open_picker() {
     ASSERT_TRUE(host_->inspect_desktop()->create_picker_window(page_url(), picker_script()).ok());
-    picker_script_ = host_->windows().state(host::kInspectPickerLabel)->options.initialization_script;
+    std::string script = host_->windows().state(host::kInspectPickerLabel)->options.initialization_script;
+    std::lock_guard lock(picker_script_mutex_);
+    picker_script_ = std::move(script);
   }
 
   std::string page_url() const { return "http://127.0.0.1:" + std::to_string(site_port_) + "/shop"; }
 
   ::tavrelo::testing::TempDir temp_;
+  std::mutex picker_script_mutex_;  // the site's thread reads the script
   std::string picker_script_;
   runtime::Runtime runtime_{1, 1};
   std::unique_ptr<commands::Router> router_;
