@@ -3,18 +3,20 @@ SAN ?= 0
 TSAN ?= 0
 JOBS ?= $(shell nproc)
 
+# Line tables only: full debug info of the template-heavy sources doubles the compile time of a clean
+# build, and backtraces and sanitizer reports need no more than lines.
+LINE_TABLES := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+
 ifeq ($(SAN),1)
 BUILD_DIR ?= build-san
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRELO_SANITIZE=ON
 else ifeq ($(TSAN),1)
 BUILD_DIR ?= build-tsan
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTAVRELO_TSAN=ON
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINE_TABLES) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+               -DTAVRELO_TSAN=ON
 else
 BUILD_DIR ?= build
-# Line tables only: full debug info of the template-heavy sources doubles the compile time of a clean
-# build, and backtraces need no more than lines.
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
-               "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINE_TABLES)
 endif
 BENCH_DIR ?= build-bench
 # Reuse objects across build folders when ccache is installed; a fresh machine simply builds.
