@@ -1,23 +1,18 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/support/clipboard_history_seed.h"
 #include "clipboard/history_changes.h"
 #include "clipboard/history_query.h"
 #include "database/clipboard_search_index.h"
 #include "database/connection.h"
 #include "database/shared_connection.h"
-#include "database/storage_init.h"
-#include "utils/rfc3339.h"
 
 // The text search of the clipboard history (the candidate statement behind the history command's
 // search): a rare, a middling and a common term over 100,000 entries that carry embeddings as a
@@ -26,99 +21,9 @@
 namespace tavrelo::clipboard::bench {
 namespace {
 
-constexpr std::size_t kDimension = 768;
-
-const std::vector<std::string> kWords{"meeting", "invoice",  "project",  "deadline", "report", "client",
-                                      "budget",  "design",   "review",   "release",  "server", "deploy",
-                                      "config",  "function", "variable", "query",    "table",  "index",
-                                      "commit",  "branch",   "coffee",   "address",  "phone",  "holiday",
-                                      "travel",  "ticket",   "order",    "refund",   "policy", "contract"};
-
-struct StatementCloser {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using RawStatement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-// A started database in a temporary folder with `entries` rows: a few words and "#<n>" each,
-// every 5000th a pinned favourite, every 50th tagged "work".
-class SearchFixture {
- public:
-  SearchFixture(int entries, bool with_embeddings) {
-    std::random_device entropy;
-    folder_ = std::filesystem::temp_directory_path() / ("tavrelo-bench-search-" + std::to_string(entropy()));
-    auto report = database::initialize_storage(folder_);
-    if (!report.database_ready) throw std::runtime_error(report.error.value_or("storage did not start"));
-    fill(entries, with_embeddings);
-  }
-  ~SearchFixture() {
-    database::shared_connection().clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  SearchFixture(const SearchFixture&) = delete;
-  SearchFixture& operator=(const SearchFixture&) = delete;
-
- private:
-  static RawStatement prepare(sqlite3* connection, std::string_view sql) {
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(connection, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    return RawStatement(raw);
-  }
-
-  static void bind_text(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  }
-
-  void fill(int entries, bool with_embeddings) {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> word(0, kWords.size() - 1);
-    std::uniform_int_distribution<int> length(8, 30);
-    const std::vector<float> vector(kDimension, 0.5f);
-    const auto now = std::chrono::system_clock::now();
-    (void)database::shared_connection().with_connection([&](database::Connection& connection) -> Status {
-      sqlite3* handle = connection.handle();
-      (void)connection.execute("BEGIN");
-      auto insert = prepare(handle,
-                            "INSERT INTO clipboard_history (content, content_type, source_app, created_at, "
-                            "is_favorite, pinned_order, use_count, content_hash, embedding) "
-                            "VALUES (?1, 'Text', 'editor.exe', ?2, ?3, ?4, ?5, ?6, ?7)");
-      auto tag = prepare(handle, "INSERT INTO clipboard_entry_tags (entry_id, tag) VALUES (?1, 'work')");
-      for (int i = 0; i < entries; ++i) {
-        std::string content;
-        for (int w = length(random); w > 0; --w) content += kWords[word(random)] + " ";
-        content += "#" + std::to_string(i);
-        const bool favourite = i % 5000 == 0;
-        bind_text(insert.get(), 1, content);
-        bind_text(insert.get(), 2, format_rfc3339(now - std::chrono::seconds(60 * (entries - i))));
-        sqlite3_bind_int(insert.get(), 3, favourite ? 1 : 0);
-        sqlite3_bind_int(insert.get(), 4, favourite ? i / 5000 : 0);
-        sqlite3_bind_int(insert.get(), 5, i % 7);
-        bind_text(insert.get(), 6, "hash-" + std::to_string(i));
-        if (with_embeddings)
-          sqlite3_bind_blob(insert.get(), 7, vector.data(), static_cast<int>(vector.size() * sizeof(float)),
-                            SQLITE_STATIC);
-        else
-          sqlite3_bind_null(insert.get(), 7);
-        sqlite3_step(insert.get());
-        sqlite3_reset(insert.get());
-        if (i % 50 == 0) {
-          sqlite3_bind_int64(tag.get(), 1, sqlite3_last_insert_rowid(handle));
-          sqlite3_step(tag.get());
-          sqlite3_reset(tag.get());
-        }
-      }
-      TAVRELO_TRY(connection.execute("COMMIT"));
-      // As a long-used database is: its pages in the main file, not in a write-ahead log of the fill.
-      return connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    });
-  }
-
-  std::filesystem::path folder_;
-};
-
 // One history at a time: the shared connection holds one database.
-std::unique_ptr<SearchFixture>& current_history() {
-  static std::unique_ptr<SearchFixture> current;
+std::unique_ptr<tavrelo::bench::SeededHistory>& current_history() {
+  static std::unique_ptr<tavrelo::bench::SeededHistory> current;
   return current;
 }
 
@@ -127,7 +32,8 @@ void prepare_history(int entries) {
   auto& current = current_history();
   if (current && current_entries == entries) return;
   current.reset();
-  current = std::make_unique<SearchFixture>(entries, entries <= 100'000);
+  current = std::make_unique<tavrelo::bench::SeededHistory>(
+      tavrelo::bench::HistorySeed{.entries = entries, .with_embeddings = entries <= 100'000});
   current_entries = entries;
 }
 
