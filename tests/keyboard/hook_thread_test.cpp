@@ -78,9 +78,10 @@ TEST_F(HookThreadTest, AReinstallPutsBothHooksBackAndTypingGoesOn) {
   const auto old_hook = hook_globals().keyboard_hook.load();
   ASSERT_TRUE(post(kReinstallHooks));
   clock_->advance(100ms);
+  // The keyboard hook is put back before the mouse hook: wait for both.
   EXPECT_TRUE(eventually([&] {
     const auto hook = hook_globals().keyboard_hook.load();
-    return hook != 0 && hook != old_hook;
+    return hook != 0 && hook != old_hook && desktop_->hook_count(HookKind::mouse) == 1u;
   }));
   EXPECT_EQ(desktop_->hook_count(HookKind::keyboard), 1u);
   EXPECT_EQ(desktop_->hook_count(HookKind::mouse), 1u);

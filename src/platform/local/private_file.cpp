@@ -7,8 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "utils/random.h"
@@ -110,14 +108,24 @@ Result<bool> create_private_file_once(const fs::path& path, std::span<const std:
 }
 
 Result<std::optional<Bytes>> read_file_if_present(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code error;
-    if (!fs::exists(path, error)) return std::optional<Bytes>{};
+  // Absence is told by the failed open itself: a later existence check would turn a file that
+  // another writer creates in between into a read error.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return std::optional<Bytes>{};
     return Error("Failed to read " + path.filename().string());
   }
-  Bytes data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return Error("Failed to read " + path.filename().string());
+  Bytes data;
+  std::array<std::uint8_t, 4096> chunk{};
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Error("Failed to read " + path.filename().string());
+    }
+    data.insert(data.end(), chunk.begin(), chunk.begin() + n);
+  }
   return std::optional<Bytes>{std::move(data)};
 }
 
