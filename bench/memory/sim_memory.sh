@@ -23,16 +23,16 @@ data="$work/data"
   '{"name":"sig","keyword":"sig","snippetText":"Best regards","description":"","aiGenerated":false}' \
   --data-dir "$data" >/dev/null
 
-# Rounds are counted by the captures recorded: the script itself gives no sign of progress.
-captures() {
+# The script gives no sign of progress; the program records each expansion and capture.
+recorded() {
   sqlite3 -readonly "file:$data/tavrelo.db?mode=ro" \
-    "SELECT count(*) FROM analytics_events WHERE action = 'clipboard_captured'" 2>/dev/null || echo 0
+    "SELECT count(*) FROM analytics_events WHERE action = '$1'" 2>/dev/null || echo 0
 }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$sim_pid/status"; }
 # The anonymous part is the heap; the file part is the program's code and the mapped database.
 rss_parts() { awk '/^RssAnon:/ { a = $2 } /^RssFile:/ { f = $2 } END { print "anonymous " a ", file " f }' "/proc/$sim_pid/status"; }
-wait_for_captures() {
-  while [ "$(captures)" -lt "$1" ]; do
+wait_for_expansions() {
+  while [ "$(recorded snippet_expanded)" -lt "$1" ]; do
     kill -0 "$sim_pid" 2>/dev/null || { echo "sim ended early" >&2; exit 1; }
     sleep 0.5
   done
@@ -52,7 +52,7 @@ start=$(date +%s)
     echo "wait 20"
     # Expansions paste through the clipboard and put it back afterwards; copies wait for that.
     if [ $((i % 10)) -eq 0 ] || [ "$i" -eq "$rounds" ]; then
-      echo "wait 700"
+      echo "wait 1000"
       j=$((i - (i - 1) % 10))
       while [ "$j" -le "$i" ]; do
         echo "clip capture number $j"
@@ -66,25 +66,28 @@ start=$(date +%s)
 } >&3 &
 feeder=$!
 
-wait_for_captures "$warmup"
+wait_for_expansions "$warmup"
 warm=$(rss_kib)
 echo "after $warmup rounds: VmRSS $warm KiB ($(rss_parts))"
 step=$(((rounds - warmup) / 4))
 mark=$((warmup + step))
 while [ "$mark" -lt "$rounds" ]; do
-  wait_for_captures "$mark"
+  wait_for_expansions "$mark"
   echo "after $mark rounds: VmRSS $(rss_kib) KiB ($(rss_parts))"
   mark=$((mark + step))
 done
-wait_for_captures "$rounds"
+wait "$feeder"
+wait_for_expansions "$rounds"
+# The last copies follow the last expansion.
+sleep 5
 final=$(rss_kib)
 echo "after $rounds rounds: VmRSS $final KiB ($(rss_parts); $(($(date +%s) - start)) s)"
-wait "$feeder"
+captured=$(recorded clipboard_captured)
 exec 3>&-
 wait "$sim_pid" || { cat "$work/err" >&2; exit 1; }
 sim_pid=
 expansions=$(grep -o "Best regards" "$work/out" | wc -l)
-echo "expansions: $expansions of $rounds"
+echo "expansions: $expansions of $rounds; captures: $captured of $rounds"
 growth=$((final - warm))
 echo "growth after warm-up: $growth KiB (limit $limit_kib KiB)"
 [ "$expansions" -eq "$rounds" ] && [ "$growth" -le "$limit_kib" ]
