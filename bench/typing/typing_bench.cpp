@@ -198,7 +198,7 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
     engine::TypingSystem typing(platform);
     typing.start();
     auto expand_once = [&] {
-      const std::size_t before = desktop.injection_calls().size();
+      const std::uint64_t before = desktop.injection_call_count();
       desktop.type_text(" si", pause);
       const auto start = BenchClock::now();
       desktop.type_text("g");
@@ -235,10 +235,11 @@ struct ExpansionCalls {
 // Splits the injected calls into expansions: each begins with a Backspace after a paste.
 std::vector<ExpansionCalls> expansion_calls(platform::sim::SimDesktop& desktop) {
   const auto calls = desktop.injection_calls();
+  const std::uint64_t first_call = desktop.injection_call_count() - calls.size() + 1;
   std::vector<ExpansionCalls> expansions;
   enum class Phase { before_erase, erasing, pasted } phase = Phase::before_erase;
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    const auto at = desktop.wait_for_injection_call(i + 1, std::chrono::milliseconds(0));
+    const auto at = desktop.wait_for_injection_call(first_call + i, std::chrono::milliseconds(0));
     if (!at) break;
     for (const auto& record : calls[i]) {
       if (record.key_up()) continue;

@@ -92,6 +92,23 @@ TEST_F(InjectionTest, OneCallOf256RecordsIsOneBatchThatTheApplicationReceivesInO
   EXPECT_EQ(log[255].record, records[255]);
 }
 
+TEST_F(InjectionTest, ALongRunKeepsTheNewestCallsAndRecordsUnderTheirOwnNumbers) {
+  // Calls of two records each: one more than the application's log keeps records for.
+  const std::size_t calls = sim::kKeptInjectedRecords / 2 + 1;
+  static_assert(sim::kKeptInjectedRecords / 2 + 1 > sim::kKeptInjectionCalls);
+  for (std::size_t i = 0; i < calls; ++i) platform_->injection().send_input(tap(vk::kLeftShift));
+  desktop_->settle();
+  EXPECT_EQ(desktop_->injection_call_count(), calls);
+  EXPECT_EQ(desktop_->injection_calls().size(), sim::kKeptInjectionCalls);
+  const auto now = std::chrono::milliseconds(0);
+  EXPECT_FALSE(desktop_->wait_for_injection_call(calls - sim::kKeptInjectionCalls, now)) << "dropped";
+  EXPECT_TRUE(desktop_->wait_for_injection_call(calls - sim::kKeptInjectionCalls + 1, now));
+  const auto log = desktop_->injection_log(app_.window);
+  ASSERT_EQ(log.size(), sim::kKeptInjectedRecords);
+  EXPECT_EQ(log.front().call, 2u) << "the first call's two records were dropped";
+  EXPECT_EQ(log.back().call, calls);
+}
+
 TEST_F(InjectionTest, InjectedAndUserKeysKeepTheirOrder) {
   desktop_->type_text("a");
   platform_->injection().send_input(unicode_text(u"b"));

@@ -82,10 +82,10 @@ void app_copy(DesktopCore& core, SimApp& app, bool cut) {
 void app_paste(DesktopCore& core, SimApp& app) {
   auto session = open_clipboard(core, app.info.window);
   if (!session.ok()) {
-    app.pastes.push_back({"none", "clipboard unavailable", false});
+    app.pastes.push({"none", "clipboard unavailable", false});
     return;
   }
-  app.pastes.push_back(paste_content(core, app, *session));
+  app.pastes.push(paste_content(core, app, *session));
   close_clipboard(core, *session);
 }
 

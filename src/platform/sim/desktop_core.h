@@ -13,6 +13,7 @@
 #include "platform/input_hooks.h"
 #include "platform/keyboard_layout.h"
 #include "platform/screens.h"
+#include "platform/sim/bounded_log.h"
 #include "platform/sim/clipboard_state.h"
 #include "platform/sim/queue_state.h"
 #include "platform/sim/sim_app.h"
@@ -44,6 +45,13 @@ struct OpenRequest {
   std::string target;
   bool operator==(const OpenRequest&) const = default;
 };
+
+// One call of the program's input injection and when it was made, on the desktop's clock.
+struct InjectionCall {
+  std::vector<InputRecord> records;
+  Clock::SteadyTime at;
+};
+inline constexpr std::size_t kKeptInjectionCalls = 4096;
 
 struct PlayedSound {
   std::string name;
@@ -86,9 +94,8 @@ struct DesktopCore {
   bool foreground_needs_attached_input = false;
   FailurePlan failures;
 
-  std::vector<std::vector<InputRecord>> injection_calls;
-  std::vector<Clock::SteadyTime> injection_call_times;  // on `clock`, one per call
-  std::condition_variable injection_sent;               // notified after each call is recorded
+  BoundedLog<InjectionCall> injection_calls{kKeptInjectionCalls};
+  std::condition_variable injection_sent;  // notified after each call is recorded
   MemoryStatus memory{16ull << 30, 8ull << 30};
   std::uint32_t execution_state = 0;
   std::vector<Monitor> monitors;

@@ -121,7 +121,7 @@ void InputPipeline::process(const KeyInput& input) {
   apply_key(core_.keys, event.vk, !event.is_down());
   SimApp* app = core_.foreground_app();
   if (!app) return;
-  if (input.injected) app->injections.push_back(InjectedRecord{input.call, input.record});
+  if (input.injected) app->injections.push(InjectedRecord{input.call, input.record});
   if (event.is_down()) app_key_down(core_, *app, event);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/keyboard_layout.h"
 #include "platform/keys.h"
+#include "platform/sim/bounded_log.h"
 #include "platform/sim/text_box.h"
 #include "platform/text_automation.h"
 #include "platform/types.h"
@@ -55,12 +56,16 @@ struct PasteEvent {
   Json to_json() const;
 };
 
+// What an application's logs keep of a long run.
+inline constexpr std::size_t kKeptInjectedRecords = 10000;
+inline constexpr std::size_t kKeptPasteEvents = 1000;
+
 struct SimApp {
   AppInfo info;
   AppSetup setup;
   TextBox box;
-  std::vector<InjectedRecord> injections;
-  std::vector<PasteEvent> pastes;
+  BoundedLog<InjectedRecord> injections{kKeptInjectedRecords};
+  BoundedLog<PasteEvent> pastes{kKeptPasteEvents};
   std::optional<char16_t> pending_high_surrogate;
   std::optional<char16_t> pending_accent;
 };

@@ -89,11 +89,11 @@ void SimDesktop::set_app_text(WindowHandle window, std::string_view text) {
 }
 
 std::vector<InjectedRecord> SimDesktop::injection_log(WindowHandle window) {
-  return with_app(window, [](SimApp& app) { return app.injections; });
+  return with_app(window, [](SimApp& app) { return app.injections.kept(); });
 }
 
 std::vector<PasteEvent> SimDesktop::paste_log(WindowHandle window) {
-  return with_app(window, [](SimApp& app) { return app.pastes; });
+  return with_app(window, [](SimApp& app) { return app.pastes.kept(); });
 }
 
 void SimDesktop::set_password_verdict(WindowHandle window, PasswordVerdict verdict) {
@@ -203,16 +203,25 @@ void SimDesktop::make_folder_unavailable(KnownFolder folder, bool unavailable) {
 
 std::vector<std::vector<InputRecord>> SimDesktop::injection_calls() {
   std::lock_guard guard(core_.mutex);
-  return core_.injection_calls;
+  std::vector<std::vector<InputRecord>> calls;
+  for (auto& call : core_.injection_calls.kept()) calls.push_back(std::move(call.records));
+  return calls;
+}
+
+std::uint64_t SimDesktop::injection_call_count() {
+  std::lock_guard guard(core_.mutex);
+  return core_.injection_calls.total();
 }
 
 std::optional<Clock::SteadyTime> SimDesktop::wait_for_injection_call(std::size_t number,
                                                                      std::chrono::milliseconds timeout) {
   std::unique_lock lock(core_.mutex);
   if (number == 0 ||
-      !core_.injection_sent.wait_for(lock, timeout, [&] { return core_.injection_calls.size() >= number; }))
+      !core_.injection_sent.wait_for(lock, timeout, [&] { return core_.injection_calls.total() >= number; }))
     return std::nullopt;
-  return core_.injection_call_times[number - 1];
+  const InjectionCall* call = core_.injection_calls.find(number);
+  if (!call) return std::nullopt;
+  return call->at;
 }
 
 std::size_t SimDesktop::hook_count(HookKind kind) {

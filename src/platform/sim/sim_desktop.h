@@ -42,6 +42,7 @@ class SimDesktop {
   std::string app_selection(WindowHandle window);
   std::size_t app_caret(WindowHandle window);
   void set_app_text(WindowHandle window, std::string_view text);
+  // The newest kKeptInjectedRecords / kKeptPasteEvents of the application's logs.
   std::vector<InjectedRecord> injection_log(WindowHandle window);
   std::vector<PasteEvent> paste_log(WindowHandle window);
   void set_password_verdict(WindowHandle window, PasswordVerdict verdict);
@@ -89,10 +90,13 @@ class SimDesktop {
   void make_folder_unavailable(KnownFolder folder, bool unavailable);
 
   // --- observations and settings
+  // The newest kKeptInjectionCalls injection calls, oldest first; the last is call number
+  // injection_call_count().
   std::vector<std::vector<InputRecord>> injection_calls();
+  std::uint64_t injection_call_count();
   // Blocks (real time) until injection call `number` (counted from 1) was made and returns when
-  // it was made, on the desktop's clock; none on timeout. An observer that polls instead would
-  // hold a processor the program's threads may need.
+  // it was made, on the desktop's clock; none on timeout or once the call is no longer kept. An observer that
+  // polls instead would hold a processor the program's threads may need.
   std::optional<Clock::SteadyTime> wait_for_injection_call(std::size_t number,
                                                            std::chrono::milliseconds timeout);
   std::size_t hook_count(HookKind kind);

@@ -8,9 +8,8 @@ std::uint32_t SimInjection::send_input(std::span<const InputRecord> records) {
   items.reserve(records.size());
   {
     std::lock_guard guard(core_.mutex);
-    core_.injection_calls.emplace_back(records.begin(), records.end());
-    core_.injection_call_times.push_back(core_.clock->steady_now());
-    const std::uint64_t call = core_.injection_calls.size();
+    core_.injection_calls.push({{records.begin(), records.end()}, core_.clock->steady_now()});
+    const std::uint64_t call = core_.injection_calls.total();
     for (const InputRecord& record : records) items.emplace_back(KeyInput{record, true, call});
   }
   core_.injection_sent.notify_all();
