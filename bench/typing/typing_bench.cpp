@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -45,6 +47,38 @@ std::shared_ptr<platform::Platform> sim_platform(const std::filesystem::path& fo
   options.profile_root = folder / "profile";
   return std::shared_ptr<platform::Platform>(platform::make_platform("sim", std::move(options)).value());
 }
+
+// The typing road's surroundings as the program has them: a sim desktop, the file log, a started
+// storage and the usage and analytics writer threads. At the end the storage is closed and the
+// folder removed.
+class RoadSetUp {
+ public:
+  explicit RoadSetUp(const char* name)
+      : folder_(fresh_folder(name)),
+        logger_(log::open_file_logging(folder_ / "logs")),
+        platform_(sim_platform(folder_)) {
+    database::initialize_storage(folder_ / "data");
+    usage_writers_.emplace(database::recorded_database_path());
+    analytics_writer_.emplace();
+  }
+  ~RoadSetUp() {
+    usage_writers_.reset();
+    analytics_writer_.reset();
+    database::shared_connection().clear();
+    std::filesystem::remove_all(folder_);
+  }
+  RoadSetUp(const RoadSetUp&) = delete;
+  RoadSetUp& operator=(const RoadSetUp&) = delete;
+
+  const std::shared_ptr<platform::Platform>& platform() const { return platform_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::shared_ptr<log::LogManager> logger_;
+  std::shared_ptr<platform::Platform> platform_;
+  std::optional<database::UsageWriters> usage_writers_;
+  std::optional<database::AnalyticsWriter> analytics_writer_;
+};
 
 // Reports the 50th and 99th percentile of per-call durations in microseconds.
 void report_percentiles(benchmark::State& state, std::vector<double>& micros,
@@ -176,13 +210,9 @@ BENCHMARK(BM_KeywordIndexOfTenThousandSnippets)->Unit(benchmark::kMicrosecond);
 // Arg: the pause between the keys of " sig" in microseconds (0: back to back, the worker still
 // busy with the keys before; 1000: 1 ms apart).
 void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
-  const auto folder = fresh_folder("tavrelo-bench-road");
-  const auto logger = log::open_file_logging(folder / "logs");
-  auto platform = sim_platform(folder);
-  database::initialize_storage(folder / "data");
   // As in the program: usage and analytics rows go to their writer threads.
-  const database::UsageWriters usage_writers(database::recorded_database_path());
-  const database::AnalyticsWriter analytics_writer;
+  const RoadSetUp road("tavrelo-bench-road");
+  const auto& platform = road.platform();
   auto snippet = snippets::new_snippet("Sig", "sig", "Best regards", "", std::nullopt);
   (void)services::insert_snippet(snippet);
   auto& settings = database::runtime_settings();
@@ -218,8 +248,6 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
     for (auto _ : state) micros.push_back(expand_once());
     report_percentiles(state, micros);
   }
-  database::shared_connection().clear();
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond);
@@ -268,12 +296,8 @@ std::vector<ExpansionCalls> expansion_calls(platform::sim::SimDesktop& desktop) 
 void BM_FiftyConsecutiveExpansions(benchmark::State& state) {
   constexpr int kKeywords = 50;
   const auto per_key = std::chrono::milliseconds(state.range(0));
-  const auto folder = fresh_folder("tavrelo-bench-burst");
-  const auto logger = log::open_file_logging(folder / "logs");
-  auto platform = sim_platform(folder);
-  database::initialize_storage(folder / "data");
-  const database::UsageWriters usage_writers(database::recorded_database_path());
-  const database::AnalyticsWriter analytics_writer;
+  const RoadSetUp road("tavrelo-bench-burst");
+  const auto& platform = road.platform();
   snippets::bench::seed_snippet_library(10000, [](int, snippets::Snippet&) {});
   (void)services::insert_snippet(snippets::new_snippet("Sig", "sig", "Best regards", "", std::nullopt));
   // A session has long loaded its snippets by then; the first load is reported on its own.
@@ -339,8 +363,6 @@ void BM_FiftyConsecutiveExpansions(benchmark::State& state) {
   report(paste_to_replay_ms, "v_to_replay");
   report(replay_ms, "replay");
   report(replay_to_erase_ms, "replay_to_erase");
-  database::shared_connection().clear();
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FiftyConsecutiveExpansions)->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
