@@ -2,6 +2,7 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "cli/sim_program_fixture.h"
 #include "database/connection.h"
@@ -9,6 +10,12 @@
 // The main road from outside: snippets added with `tavrelo invoke`, typed with `tavrelo sim`.
 namespace tavrelo::testing {
 namespace {
+
+std::string repeated(std::string_view text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
+}
 
 class TypingSim : public SimProgramTest {
  protected:
@@ -100,13 +107,8 @@ TEST_F(TypingSim, BuiltInPinAndPasswordTriggers) {
 // consecutive-expansions case measures it.)
 TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
   add_snippet("sig", "Best regards");
-  std::string typed;
-  std::string expected;
-  for (int i = 0; i < 50; ++i) {
-    typed += "sig ";
-    expected += "Best regards ";
-  }
-  EXPECT_EQ(sim("app notepad.exe\nspeed 33\ntype " + typed + "\n"), expected);
+  EXPECT_EQ(sim("app notepad.exe\nspeed 33\ntype " + repeated("sig ", 50) + "\n"),
+            repeated("Best regards ", 50));
 }
 
 // A library this large takes tens of milliseconds to read and index, which happens as the
@@ -114,13 +116,8 @@ TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
 TEST_F(TypingSim, FiftyKeywordsTypedFiveHundredKeysASecondRightAfterStartWithTenThousandSnippets) {
   add_snippet("sig", "Best regards");
   seed_snippets(9999);
-  std::string typed;
-  std::string expected;
-  for (int i = 0; i < 50; ++i) {
-    typed += "sig ";
-    expected += "Best regards ";
-  }
-  EXPECT_EQ(sim("app notepad.exe\nspeed 2\ntype " + typed + "\n"), expected);
+  EXPECT_EQ(sim("app notepad.exe\nspeed 2\ntype " + repeated("sig ", 50) + "\n"),
+            repeated("Best regards ", 50));
 }
 
 }  // namespace
