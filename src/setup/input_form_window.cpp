@@ -53,7 +53,7 @@ variable::InputFormHost InputFormWindow::form_host() {
     (void)overlays_.hide_overlay_window(kInputModalLabel,
                                         magic_menu::IdleEviction::GateCheck::on_expiry_only);
   };
-  form.restore_previous_foreground = [this] { overlays_.restore_previous_foreground(); };
+  form.restore_previous_foreground = [this] { (void)overlays_.restore_previous_foreground(); };
   // A delayed task may come due as this object goes: the gate keeps it from reaching a dead one.
   form.run_later = [this](Clock::Duration after, std::function<void()> task) {
     runtime_.delay(after,

@@ -59,9 +59,10 @@ void OverlayWindows::bring_to_front(platform::WindowHandle window) {
   if (attached) desktop_.windows().attach_thread_input(current, owner, false);
 }
 
-void OverlayWindows::restore_previous_foreground() {
+FocusReturn OverlayWindows::restore_previous_foreground() {
   const platform::WindowHandle target = previous_foreground_.load();
-  if (target == 0) return;
+  if (target == 0) return FocusReturn::no_target;
+  const platform::ProcessId target_process = desktop_.windows().window_owner(target).process;
   for (int attempt = 0; attempt < kFocusReturnAttempts; ++attempt) {
     if (desktop_.windows().foreground_window() == target) break;
     bring_to_front(target);
@@ -69,6 +70,9 @@ void OverlayWindows::restore_previous_foreground() {
   }
   previous_foreground_.exchange(0);
   clock_->sleep_for(kFocusReturnSettleTime);
+  const bool back_in_front = target_process != 0 && desktop_.windows().foreground_window() == target &&
+                             desktop_.windows().window_owner(target).process == target_process;
+  return back_in_front ? FocusReturn::returned : FocusReturn::lost;
 }
 
 }  // namespace tavrelo::magic_menu

@@ -28,6 +28,10 @@ inline constexpr int kFocusReturnAttempts = 10;
 inline constexpr Clock::Duration kFocusReturnRetryWait = std::chrono::milliseconds(15);
 inline constexpr Clock::Duration kFocusReturnSettleTime = std::chrono::milliseconds(30);
 
+// How a focus return ended: with nothing to return to, the remembered window back in front,
+// or that window gone or kept from the front (then nothing may be injected).
+enum class FocusReturn { no_target, returned, lost };
+
 class OverlayWindows {
  public:
   // The waits of the show path and the focus return are taken on `clock`.
@@ -47,8 +51,9 @@ class OverlayWindows {
   // process; otherwise the earlier target stays.
   void remember_previous_foreground();
   // Gives the focus back to the remembered window (up to 10 tries 15 ms apart), forgets it and
-  // waits 30 ms; returns at once when nothing is remembered.
-  void restore_previous_foreground();
+  // waits 30 ms; returns at once when nothing is remembered. `lost` unless that same window
+  // (handle and process) is in front at the end.
+  FocusReturn restore_previous_foreground();
   platform::WindowHandle previous_foreground() const { return previous_foreground_.load(); }
 
  private:
