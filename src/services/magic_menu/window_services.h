@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "host/window_registry.h"
+#include "services/magic_menu/eviction_safety.h"
+#include "services/magic_menu/idle_eviction.h"
+#include "services/magic_menu/overlay_windows.h"
+
+// The pop-up window side as the commands reach it. The program installs it at start-up when it
+// runs with windows (the page server, `invoke`, `sim`); until then the commands answer an error.
+namespace tavrelo::magic_menu {
+
+inline constexpr const char* kWindowsUnavailable = "Windows are not available";
+
+struct WindowServices {
+  host::WindowRegistry& windows;
+  IdleEviction& eviction;
+  EvictionSafety& safety;
+  OverlayWindows& overlays;
+};
+
+void set_window_services(std::shared_ptr<WindowServices> services);
+// Null while the program runs without windows.
+std::shared_ptr<WindowServices> window_services();
+
+}  // namespace tavrelo::magic_menu
