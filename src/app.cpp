@@ -8,14 +8,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/storage_init.h"
+#include "host/host.h"
 #include "logging/startup.h"
+#include "platform/platform.h"
 #include "program.h"
+#include "services/magic_menu/diagnostics.h"
 #include "setup/data_folder.h"
 #include "setup/service_wiring.h"
+#include "setup/window_side.h"
 #include "sim_command.h"
 #include "utils/clock.h"
 #include "utils/file_modes.h"
@@ -85,6 +90,7 @@ Result<std::filesystem::path> prepare_process(const CommonOptions& options, LogS
   TAVRELO_ASSIGN_OR_RETURN(
       auto folder, setup::resolve_data_folder(setup::data_folder_sources_from_environment(override_dir)));
   TAVRELO_ASSIGN_OR_RETURN(auto wider, setup::ensure_data_folder(folder));
+  magic_menu::set_diagnostics_folder(folder);
   if (log_start == LogStart::with_banner) {
     log::start_file_logging(folder / kLogsFolder);
   } else {
@@ -102,7 +108,14 @@ int run_program_mode(const CommonOptions& common, const RunOptions& options) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
   }
-  return run_program({*data_folder, options.port, options.autostart, options.test_control});
+  // The test control moves every timer of the program on at once: the process clock becomes one
+  // it can advance, installed before the runtime first reads it.
+  std::shared_ptr<AdvanceableClock> test_clock;
+  if (options.test_control) {
+    test_clock = std::make_shared<AdvanceableRealClock>(process_clock().now());
+    set_process_clock(test_clock);
+  }
+  return run_program({*data_folder, options.port, options.autostart, options.test_control, test_clock});
 }
 
 Result<Json> read_invoke_payload(const std::optional<std::string>& argument) {
@@ -139,7 +152,19 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
   commands::Router router(registry, runtime::process_runtime());
-  const auto result = router.invoke_and_wait({"main", options.command, std::move(payload).value()});
+  // The window side without the page server, with no window and no shortcut; its main thread is
+  // served while the command runs.
+  host::HostOptions host_options;
+  host_options.data_dir = *data_folder;
+  host::Host host(std::move(host_options), router, desktop->get());
+  std::jthread main_loop([&host] { host.run(); });
+  Result<Json> result = Error("not run");
+  {
+    const setup::WindowSide windows(setup::window_side_parts(host, **desktop, *data_folder));
+    result = router.invoke_and_wait({"main", options.command, std::move(payload).value()});
+  }
+  host.quit();
+  main_loop.join();
   if (!result) {
     std::cerr << result.error_text() << '\n';
     return kFailed;

@@ -20,8 +20,8 @@
 #include "services/embeddings/vector_cache.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/app_version_sync.h"
-#include "setup/input_form_window.h"
 #include "setup/service_wiring.h"
+#include "setup/window_side.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
 
@@ -63,6 +63,17 @@ clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
                                             host::MessageKind::warning, host::MessageButtons::ok_cancel};
     return host.dialogs().message(dialog) == host::MessageAnswer::ok;
   };
+}
+
+// The tray's Quit item: no close request is turned into a hide any more and no hidden window
+// is closed for idleness while the program ends.
+void connect_tray_quit(host::Host& host, setup::WindowSide& window_side) {
+  (void)host.tray().set_menu({host::TrayItem{"quit", "Quit"}});
+  host.tray().add_click_handler([&host, &window_side](const std::string& item) {
+    if (item != "quit") return;
+    window_side.quit();
+    host.quit();
+  });
 }
 
 sigset_t termination_signals() {
@@ -127,6 +138,7 @@ int run_program(const ProgramSettings& settings) {
   host_options.port = settings.port;
   host_options.pages = std::make_shared<EmbeddedPageSource>();
   host_options.test_control = settings.test_control;
+  host_options.manual_clock = settings.test_clock;
   host::Host host(std::move(host_options), router, desktop.get());
   if (auto started = host.start(); !started) {
     std::cerr << started.error_text() << '\n';
@@ -134,10 +146,11 @@ int run_program(const ProgramSettings& settings) {
   }
   services::set_event_sink(std::make_shared<HostEventSink>(host));
   commands::set_inspect_desktop(host.inspect_desktop());
-  // Template input variables ask the user in the "input-modal" pop-up.
-  const setup::InputFormWindow input_form(host.windows(), host.events(), host.main_thread(), *desktop,
-                                          runtime::process_runtime(), process_clock_handle(),
-                                          variable::input_sessions());
+  // The pop-ups, their shortcuts and window events; template input variables ask the user in
+  // the "input-modal" pop-up.
+  setup::WindowSide window_side(setup::window_side_parts(host, *desktop, data_folder));
+  window_side.start_run_mode();
+  connect_tray_quit(host, window_side);
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
   clipboard::set_export_confirmation(confirm_with_warning_dialog(host));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "utils/clock.h"
 #include "utils/result.h"
 
 namespace tavrelo::platform {
@@ -18,6 +19,8 @@ struct ProgramSettings {
   std::optional<std::uint16_t> port;
   bool autostart = false;  // started at log-in: the main window stays hidden
   bool test_control = false;
+  // With the test control: the clock its "advance-clock" moves (the process clock).
+  std::shared_ptr<AdvanceableClock> test_clock;
 };
 
 // The program's log folder inside the data folder.

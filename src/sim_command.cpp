@@ -6,11 +6,17 @@
 #include <thread>
 
 #include "background_services.h"
+#include "commands/register_all.h"
+#include "commands/router.h"
 #include "database/storage_init.h"
+#include "host/host.h"
 #include "platform/platform.h"
 #include "platform/sim/script_runner.h"
 #include "program.h"
 #include "setup/service_wiring.h"
+#include "setup/window_side.h"
+#include "sim_actions.h"
+#include "utils/runtime.h"
 
 namespace tavrelo::app {
 
@@ -26,6 +32,16 @@ void wait_for_clipboard_monitor(clipboard::ClipboardMonitor& monitor) {
   while (!monitor.idle() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
+
+// The program's work a script's end waits for: expansions, what the main thread was handed,
+// and the tasks those started (insertions from the menus among them).
+void settle_program(engine::TypingSystem& typing, host::MainThread& main_thread) {
+  typing.wait_idle(kSettleLimit);
+  (void)main_thread.run_on_main_and_wait([] {});
+  runtime::process_runtime().wait_idle();
+  (void)main_thread.run_on_main_and_wait([] {});
+}
+
 }  // namespace
 
 int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std::istream& script,
@@ -43,9 +59,27 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
   }
   engine::TypingSystem& typing = background.typing();
 
-  platform::sim::ScriptOptions options;
-  options.settle_program = [&typing] { typing.wait_idle(kSettleLimit); };
-  auto outcome = platform::sim::run_script(script, *(*platform)->sim(), options);
+  auto registry = std::make_shared<commands::CommandRegistry>();
+  commands::register_all(*registry);
+  commands::Router router(registry, runtime::process_runtime());
+  // The host's windows without the page server: the pages' side of a window is not there.
+  host::HostOptions host_options;
+  host_options.data_dir = data_folder;
+  host::Host host(std::move(host_options), router, platform->get());
+  std::jthread main_loop([&host] { host.run(); });
+
+  Result<platform::sim::ScriptOutcome> outcome = Error("not run");
+  {
+    setup::WindowSide windows(setup::window_side_parts(host, **platform, data_folder));
+    windows.start_run_mode();
+    platform::sim::SimDesktop& desktop = *(*platform)->sim();
+    platform::sim::ScriptOptions options;
+    options.settle_program = [&typing, &host] { settle_program(typing, host.main_thread()); };
+    options.program_actions = sim_program_actions(host, router, desktop);
+    outcome = platform::sim::run_script(script, desktop, options);
+  }
+  host.quit();
+  main_loop.join();
   typing.stop(kStopLimit);
   wait_for_clipboard_monitor(background.clipboard_monitor());
   if (!outcome) {

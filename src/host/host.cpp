@@ -5,6 +5,7 @@
 
 #include "commands/router.h"
 #include "host/default_acl.h"
+#include "host/desktop_stand_ins.h"
 #include "host/inspect_desktop.h"
 #include "host/labels.h"
 #include "host/page_server.h"
@@ -66,6 +67,8 @@ Host::Host(HostOptions options, commands::Router& router, platform::Platform* pl
   if (platform_) {
     std::vector<Monitor> monitors = monitors_of(*platform_);
     if (!monitors.empty()) windows_.set_monitors(std::move(monitors));
+    if (platform::sim::SimDesktop* desktop = platform_->sim())
+      stand_ins_ = std::make_unique<DesktopStandIns>(windows_, *desktop);
   }
   forward_window_events();
 }
@@ -129,6 +132,11 @@ Result<std::string> Host::window_url(std::string_view label) const {
   std::optional<std::string> token = windows_.token_of(label);
   if (!token) return Error("Window not found: " + std::string(label));
   return server_->origin() + "/?window=" + std::string(label) + "&wt=" + *token;
+}
+
+std::optional<std::uint64_t> Host::native_handle(std::string_view label) const {
+  if (!stand_ins_) return std::nullopt;
+  return stand_ins_->native_handle(label);
 }
 
 std::shared_ptr<commands::InspectDesktop> Host::inspect_desktop() const {

@@ -31,6 +31,7 @@ class Platform;
 
 namespace tavrelo::host {
 
+class DesktopStandIns;
 class PageServer;
 class TestControl;
 
@@ -47,7 +48,7 @@ struct HostOptions {
   // --test-control: the /__test/ routes with their own token, kept in "test-control.token".
   bool test_control = false;
   // Advanced by the test control; none: "advance-clock" fails.
-  std::shared_ptr<ManualClock> manual_clock;
+  std::shared_ptr<AdvanceableClock> manual_clock;
   std::shared_ptr<Clock> clock = process_clock_handle();
 };
 
@@ -79,6 +80,9 @@ class Host {
   Notifications& notifications() { return notifications_; }
   Dialogs& dialogs() { return dialogs_; }
   Opener& opener() { return opener_; }
+  // The desktop's handle of the window (its stand-in on the simulated desktop); none for a
+  // missing window or without a desktop.
+  std::optional<std::uint64_t> native_handle(std::string_view label) const;
 
   // After `start()`.
   std::uint16_t port() const;
@@ -98,6 +102,7 @@ class Host {
   platform::Platform* platform_;
   MainThread main_thread_;
   WindowRegistry windows_;
+  std::unique_ptr<DesktopStandIns> stand_ins_;  // with a simulated desktop
   EventHub events_;
   GlobalShortcuts shortcuts_;
   Tray tray_;

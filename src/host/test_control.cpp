@@ -58,8 +58,8 @@ Result<Json> create_app(const TestControlTargets& targets, const Json& arguments
   TAVRELO_ASSIGN_OR_RETURN(spec.exe_name, string_argument(arguments, "exe"));
   spec.title = platform::utf8_to_utf16(arguments.value("title", spec.exe_name));
   spec.terminal = arguments.value("terminal", false);
+  // Our windows lose the focus to it through their stand-ins on the desktop.
   platform::sim::AppInfo app = desktop->create_app(spec);
-  if (targets.windows) targets.windows->clear_focus();
   return Json{{"window", app.window}, {"pid", app.pid}};
 }
 
@@ -67,8 +67,31 @@ Result<Json> focus_app(const TestControlTargets& targets, const Json& arguments)
   TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
   TAVRELO_ASSIGN_OR_RETURN(platform::sim::AppInfo app, app_named(*desktop, arguments));
   if (!desktop->focus(app.window)) return Error("The application could not take the focus");
-  if (targets.windows) targets.windows->clear_focus();
   return Json(nullptr);
+}
+
+// The user closes the application; the window last active before it comes to the front.
+Result<Json> close_app(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(platform::sim::AppInfo app, app_named(*desktop, arguments));
+  desktop->close_window(app.window);
+  return Json(nullptr);
+}
+
+// The desktop refuses the next `attempts` requests to change the window in front.
+Result<Json> refuse_foreground(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  const std::int64_t attempts = integer_argument(arguments, "attempts", -1);
+  if (attempts < 0 || attempts > 1000) return Error("attempts must lie between 0 and 1000");
+  desktop->refuse_foreground(static_cast<int>(attempts));
+  return Json(nullptr);
+}
+
+Result<Json> played_sounds(const TestControlTargets& targets, const Json&) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  Json names = Json::array();
+  for (const platform::sim::PlayedSound& sound : desktop->played_sounds()) names.push_back(sound.name);
+  return names;
 }
 
 Result<Json> type_text(const TestControlTargets& targets, const Json& arguments) {
@@ -183,6 +206,14 @@ Result<Json> focus_window(const TestControlTargets& targets, const Json& argumen
   return Json(nullptr);
 }
 
+// The user closes the window (Alt+F4): a close request the program may turn into a hide.
+Result<Json> close_window(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(WindowRegistry * windows, windows_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string label, string_argument(arguments, "label"));
+  TAVRELO_TRY(windows->close(label));
+  return Json(nullptr);
+}
+
 // Files dragged onto the window and dropped: enter, over, then drop, as a desktop reports it.
 Result<Json> drop_files(const TestControlTargets& targets, const Json& arguments) {
   TAVRELO_ASSIGN_OR_RETURN(WindowRegistry * windows, windows_of(targets));
@@ -206,6 +237,9 @@ const std::map<std::string, Action, std::less<>>& actions() {
   static const std::map<std::string, Action, std::less<>> kActions = {
       {"create-app", create_app},
       {"focus-app", focus_app},
+      {"close-app", close_app},
+      {"refuse-foreground", refuse_foreground},
+      {"played-sounds", played_sounds},
       {"type", type_text},
       {"key", press_key},
       {"settle", settle},
@@ -217,6 +251,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"windows", windows},
       {"open-window", open_window},
       {"focus-window", focus_window},
+      {"close-window", close_window},
       {"drop-files", drop_files},
   };
   return kActions;

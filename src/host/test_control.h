@@ -27,20 +27,23 @@ struct TestControlTargets {
   platform::sim::SimDesktop* desktop = nullptr;
   GlobalShortcuts* shortcuts = nullptr;
   WindowRegistry* windows = nullptr;
-  std::shared_ptr<ManualClock> clock;
+  std::shared_ptr<AdvanceableClock> clock;
 };
 
 // Remote control for end-to-end tests, present only when the program runs with test control:
 // `POST /__test/{action}` with a JSON argument object and the header X-Tavrelo-Test-Control
 // carrying this control's own random token. Actions:
 //   create-app {exe, title?, terminal?} -> {window, pid}    focus-app {exe}
+//   close-app {exe?}   (the focused app without exe)    refuse-foreground {attempts}
+//   played-sounds {} -> [name ...]   (every sound played so far, oldest first)
 //   type {text, perKeyMs?}    key {chord, times?}    settle {}
 //   app-text {exe?} -> {exe, text, injection_log, paste_log}   (the focused app without exe)
 //   set-clipboard {text}    clipboard {} -> {text}
 //   press-shortcut {shortcut, state?: "press"|"release"|"tap"} -> {delivered}
 //   advance-clock {ms} -> {now_ms}    windows {} -> [{label, visible, focused}]
 //   open-window {label} -> {path}   (built and shown when missing; path carries its token)
-//   focus-window {label}    drop-files {label, paths, x?, y?}
+//   focus-window {label}    close-window {label}   (Alt+F4: a close request)
+//   drop-files {label, paths, x?, y?}
 class TestControl {
  public:
   // Fails when no token can be drawn.

@@ -53,7 +53,7 @@ Status WindowRegistry::create(const WindowOptions& options) {
       if (options.focus) take_focus_locked(it->second, events);
     }
   }
-  deliver(events);
+  deliver(options.label, events);
   return {};
 }
 
@@ -210,7 +210,7 @@ Status WindowRegistry::destroy(std::string_view label) {
     windows_.erase(it);
     events.emplace_back(std::string(label), WindowEventKind::destroyed);
   }
-  deliver(events);
+  deliver(label, events);
   return {};
 }
 
@@ -227,7 +227,7 @@ void WindowRegistry::clear_focus() {
     std::lock_guard guard(mutex_);
     for (auto& entry : windows_) drop_focus_locked(entry.second, events);
   }
-  deliver(events);
+  deliver({}, events);
 }
 
 std::optional<std::string> WindowRegistry::focused_label() const {
@@ -278,6 +278,14 @@ void WindowRegistry::remove_event_handler(ListenerId id) {
   handlers_.remove(id);
 }
 
+ListenerId WindowRegistry::add_change_listener(ChangeListener listener) {
+  return change_listeners_.add(std::move(listener));
+}
+
+void WindowRegistry::remove_change_listener(ListenerId id) {
+  change_listeners_.remove(id);
+}
+
 Status WindowRegistry::modify(std::string_view label, const std::function<Status(Window&, Events&)>& change) {
   Events events;
   {
@@ -286,7 +294,7 @@ Status WindowRegistry::modify(std::string_view label, const std::function<Status
     if (it == windows_.end()) return window_not_found(label);
     TAVRELO_TRY(change(it->second, events));
   }
-  deliver(events);
+  deliver(label, events);
   return {};
 }
 
@@ -326,7 +334,14 @@ PhysicalPosition WindowRegistry::initial_position_locked(const WindowOptions& op
           primary->work_area.position.y + kCascadeStep + step};
 }
 
-void WindowRegistry::deliver(Events& events) {
+void WindowRegistry::deliver(std::string_view label, Events& events) {
+  std::vector<std::string> changed;
+  if (!label.empty()) changed.emplace_back(label);
+  for (const WindowEvent& event : events) {
+    if (std::find(changed.begin(), changed.end(), event.label()) == changed.end())
+      changed.push_back(event.label());
+  }
+  for (const std::string& changed_label : changed) change_listeners_.notify(changed_label);
   for (WindowEvent& event : events) handlers_.notify(event);
 }
 

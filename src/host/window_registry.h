@@ -82,6 +82,13 @@ class WindowRegistry {
   ListenerId add_event_handler(EventHandler handler);
   void remove_event_handler(ListenerId id);
 
+  // Told the label of every window that was built, changed (shown, hidden, focused, moved ...)
+  // or destroyed, before the event handlers hear of it, outside the lock; the desktop's
+  // stand-ins of the windows follow them with it.
+  using ChangeListener = std::function<void(const std::string& label)>;
+  ListenerId add_change_listener(ChangeListener listener);
+  void remove_change_listener(ListenerId id);
+
  private:
   struct Window {
     WindowState state;
@@ -99,13 +106,15 @@ class WindowRegistry {
   std::optional<Monitor> monitor_of_locked(const WindowState& state) const;
   double scale_of_locked(const WindowState& state) const;
   PhysicalPosition initial_position_locked(const WindowOptions& options, PhysicalSize size) const;
-  void deliver(Events& events);
+  // Announces the changed windows (`label` and those in `events`), then delivers the events.
+  void deliver(std::string_view label, Events& events);
 
   mutable std::mutex mutex_;
   std::map<std::string, Window, std::less<>> windows_;
   MonitorLayout monitors_;
   std::size_t windows_built_ = 0;
   Listeners<WindowEvent&> handlers_;
+  Listeners<const std::string&> change_listeners_;
 };
 
 }  // namespace tavrelo::host

@@ -1,34 +1,24 @@
 #include "setup/input_form_window.h"
 
-#include "platform/platform.h"
 #include "variable/input/session_json.h"
 
 namespace tavrelo::setup {
 
 InputFormWindow::InputFormWindow(host::WindowRegistry& windows, host::EventHub& events,
-                                 host::MainThread& main_thread, platform::Platform& desktop,
-                                 runtime::Runtime& runtime, std::shared_ptr<Clock> clock,
-                                 variable::InputSessionStore& sessions)
+                                 host::MainThread& main_thread, magic_menu::OverlayWindows& overlays,
+                                 runtime::Runtime& runtime, variable::InputSessionStore& sessions)
     : windows_(windows),
       events_(events),
       main_thread_(main_thread),
       sessions_(sessions),
       runtime_(runtime),
-      eviction_(windows, main_thread, runtime,
-                [&sessions](std::string_view) { return !sessions.has_pending_session(); }),
-      overlays_(windows, desktop, eviction_, std::move(clock)) {
-  close_handler_ = windows_.add_event_handler([this](host::WindowEvent& event) {
-    if (event.kind() != host::WindowEventKind::close_requested || event.label() != kInputModalLabel) return;
-    event.prevent_close();
-    (void)overlays_.hide_overlay_window(kInputModalLabel);
-  });
+      overlays_(overlays) {
   sessions_.set_host(form_host());
 }
 
 InputFormWindow::~InputFormWindow() {
   delayed_tasks_.close();
   sessions_.set_host({});
-  windows_.remove_event_handler(close_handler_);
 }
 
 variable::InputFormHost InputFormWindow::form_host() {

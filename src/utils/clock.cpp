@@ -1,10 +1,14 @@
 #include "utils/clock.h"
 
+#include <algorithm>
+
 namespace tavrelo {
 
 namespace {
 
 constexpr auto kManualWaitSlice = std::chrono::milliseconds(2);
+// Longer: the real-time clock's waiters see an advance a little later but wake less often.
+constexpr auto kAdvanceableWaitSlice = std::chrono::milliseconds(10);
 
 std::mutex g_process_clock_mutex;
 std::shared_ptr<Clock> g_process_clock = std::make_shared<RealClock>();
@@ -66,6 +70,31 @@ void ManualClock::advance(Duration by) {
 void ManualClock::set_wall_time(WallTime wall) {
   std::lock_guard guard(mutex_);
   wall_ = wall;
+}
+
+AdvanceableRealClock::AdvanceableRealClock(WallTime start_wall_time) : real_(start_wall_time) {}
+
+Clock::WallTime AdvanceableRealClock::now() const {
+  return real_.now() +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(Duration(skipped_.load()));
+}
+
+Clock::SteadyTime AdvanceableRealClock::steady_now() const {
+  return real_.steady_now() + Duration(skipped_.load());
+}
+
+bool AdvanceableRealClock::wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                                      SteadyTime deadline, const std::function<bool()>& ready) {
+  while (!ready()) {
+    const Duration left = deadline - steady_now();
+    if (left <= Duration::zero()) return ready();
+    cv.wait_for(lock, std::min<Duration>(left, kAdvanceableWaitSlice));
+  }
+  return true;
+}
+
+void AdvanceableRealClock::advance(Duration by) {
+  skipped_ += by.count();
 }
 
 Clock& process_clock() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -52,9 +53,15 @@ class RealClock final : public Clock {
   std::chrono::system_clock::duration wall_offset_{};
 };
 
+// A clock a test can move on at once (both its wall and its steady time).
+class AdvanceableClock : public Clock {
+ public:
+  virtual void advance(Duration by) = 0;
+};
+
 // Time moves only when a test advances it. Waiters re-check in short real-time slices, so an
 // advance is seen without any notification protocol between the clock and the waiter.
-class ManualClock final : public Clock {
+class ManualClock final : public AdvanceableClock {
  public:
   explicit ManualClock(WallTime start = WallTime{std::chrono::seconds{1'767'225'600}});
 
@@ -63,13 +70,32 @@ class ManualClock final : public Clock {
   bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, SteadyTime deadline,
                   const std::function<bool()>& ready) override;
 
-  void advance(Duration by);
+  void advance(Duration by) override;
   void set_wall_time(WallTime wall);
 
  private:
   mutable std::mutex mutex_;
   WallTime wall_;
   SteadyTime steady_;
+};
+
+// Real time that a test may also move on at once (the program under its test control): every
+// wait ends at its real deadline or earlier, once an advance has brought the deadline near.
+// Waiters re-check in short real-time slices, as with the manual clock.
+class AdvanceableRealClock final : public AdvanceableClock {
+ public:
+  explicit AdvanceableRealClock(WallTime start_wall_time = std::chrono::system_clock::now());
+
+  WallTime now() const override;
+  SteadyTime steady_now() const override;
+  bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, SteadyTime deadline,
+                  const std::function<bool()>& ready) override;
+
+  void advance(Duration by) override;
+
+ private:
+  RealClock real_;
+  std::atomic<Duration::rep> skipped_{0};
 };
 
 // The process-wide clock: a RealClock until something else is installed (at start-up, or by a test).

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
+#include "setup/window_side.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "variable/input/session_json.h"
@@ -19,16 +20,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The input-form session store connected to headless host windows over a simulated desktop.
-// Timers (the deferred notification, the idle close) run on a manual clock; the short waits of
-// the show path and the focus return take real time.
+// The input-form session store connected, through the program's window side, to headless host
+// windows over a simulated desktop. Timers (the deferred notification, the idle close) run on a
+// manual clock; the short waits of the show path and the focus return take real time.
 class InputFormWindowTest : public ::testing::Test {
  protected:
   InputFormWindowTest() {
     platform_ = tavrelo::testing::make_sim_platform(temp_, real_clock_);
     desktop_ = platform_->sim();
-    form_ = std::make_unique<InputFormWindow>(windows_, events_, main_, *platform_, runtime_, real_clock_,
-                                              sessions_);
+    form_ = std::make_unique<WindowSide>(WindowSideParts{
+        windows_, events_, main_, shortcuts_, *platform_, runtime_, real_clock_, sessions_, {}, {}});
+    form_->connect_input_form();
   }
   ~InputFormWindowTest() override { form_.reset(); }
 
@@ -68,10 +70,11 @@ class InputFormWindowTest : public ::testing::Test {
   host::WindowRegistry windows_;
   host::EventHub events_;
   host::MainThread main_;
+  host::GlobalShortcuts shortcuts_;
   std::shared_ptr<host::EventSubscription> stream_ = events_.subscribe(std::string(kInputModalLabel));
   variable::InputSessionStore sessions_{{}, clock_};
   runtime::Runtime runtime_{2, 2, clock_};
-  std::unique_ptr<InputFormWindow> form_;
+  std::unique_ptr<WindowSide> form_;
 };
 
 TEST_F(InputFormWindowTest, AnswerFillsTheTextHidesTheFormAndGivesTheFocusBack) {

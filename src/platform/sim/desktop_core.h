@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,10 @@ struct DesktopCore {
   SimApp* app(WindowHandle window);
   SimApp* foreground_app() { return app(foreground); }
   SimApp* app_by_thread(ThreadId thread);
+  // Brings the window to the front and counts it as the last active one.
+  void set_foreground(WindowHandle window);
+  // The visible window other than `except` that was in front most recently; 0 when none.
+  WindowHandle last_active_other(WindowHandle except) const;
   // Posts to a thread's queue; false when it has none.
   bool post(ThreadId thread, const Message& message);
   std::uint32_t time_ms() const;
@@ -77,6 +82,9 @@ struct DesktopCore {
 
   std::map<WindowHandle, SimApp> apps;
   WindowHandle foreground = 0;
+  std::uint64_t activations = 0;
+  // Told of every new foreground window, outside the lock (see SimDesktop::on_foreground_change).
+  std::shared_ptr<const std::function<void(WindowHandle)>> foreground_listener;
   WindowHandle next_window = 0x10010;
   ProcessId next_pid = 4100;
   const ProcessId own_pid = 4000;
@@ -103,5 +111,9 @@ struct DesktopCore {
   std::vector<OpenRequest> open_requests;
   std::vector<PlayedSound> played_sounds;
 };
+
+// Tells the foreground listener of the window in front when it is no longer `before`. Call
+// without the lock, after the change.
+void announce_foreground(DesktopCore& core, WindowHandle before);
 
 }  // namespace tavrelo::platform::sim

@@ -120,7 +120,8 @@ void InputPipeline::process(const KeyInput& input) {
   std::lock_guard guard(core_.mutex);
   apply_key(core_.keys, event.vk, !event.is_down());
   SimApp* app = core_.foreground_app();
-  if (!app) return;
+  // A page of the program in front takes the keys itself.
+  if (!app || app->setup.program_page) return;
   if (input.injected) app->injections.push(InjectedRecord{input.call, input.record});
   if (event.is_down()) app_key_down(core_, *app, event);
 }
@@ -141,7 +142,8 @@ void InputPipeline::process(const MouseInput& input) {
   if (run_hooks(event, chain, timeout) == HookVerdict::swallow) return;
   std::lock_guard guard(core_.mutex);
   SimApp* app = core_.foreground_app();
-  if (app && (input.message == msg::kLeftButtonDown || input.message == msg::kRightButtonDown))
+  if (app && !app->setup.program_page &&
+      (input.message == msg::kLeftButtonDown || input.message == msg::kRightButtonDown))
     app_click(*app);
 }
 

@@ -54,7 +54,8 @@ class ScriptRun {
       : desktop_(desktop),
         speed_(options.default_speed),
         sleep_(options.sleep),
-        settle_program_(options.settle_program) {
+        settle_program_(options.settle_program),
+        program_actions_(options.program_actions) {
     if (!sleep_) sleep_ = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
   }
 
@@ -72,6 +73,8 @@ class ScriptRun {
     if (action == "clip") return copy_to_clipboard(unescape(rest));
     if (action == "wait") return wait(rest);
     if (action == "password") return password(rest);
+    if (auto extra = program_actions_.find(action); extra != program_actions_.end())
+      return extra->second(rest);
     return Error("unknown action \"" + std::string(line) + "\"");
   }
 
@@ -82,7 +85,7 @@ class ScriptRun {
       desktop_.settle();
     }
     ScriptOutcome outcome;
-    if (const auto app = desktop_.focused_app()) {
+    if (const auto app = desktop_.last_active_app()) {
       outcome.text = desktop_.app_text(app->window);
       for (const auto& record : desktop_.injection_log(app->window))
         outcome.log_lines.push_back(record.to_json().dump());
@@ -169,6 +172,7 @@ class ScriptRun {
   std::chrono::milliseconds speed_;
   std::function<void(std::chrono::milliseconds)> sleep_;
   std::function<void()> settle_program_;
+  std::map<std::string, std::function<Status(std::string_view)>, std::less<>> program_actions_;
 };
 
 }  // namespace

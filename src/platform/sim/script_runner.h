@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <istream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 //   clip TEXT          another program puts TEXT on the clipboard (again a moment later
 //                      while the clipboard is held open)
 //   wait MS            let time pass                         password on|off|undetermined
-// Blank lines and lines starting with '#' are skipped.
+// and the lines the program adds (ScriptOptions::program_actions). Blank lines and lines
+// starting with '#' are skipped.
 namespace tavrelo::platform::sim {
 
 struct ScriptOptions {
@@ -25,10 +27,15 @@ struct ScriptOptions {
   std::function<void(std::chrono::milliseconds)> sleep;
   // Runs after the last line, before the text is read: lets the program's own work finish.
   std::function<void()> settle_program;
+  // Further actions by their first word, each given the rest of the line; a failure stops the
+  // script like any other line's.
+  std::map<std::string, std::function<Status(std::string_view rest)>, std::less<>> program_actions;
 };
 
 struct ScriptOutcome {
-  std::string text;                    // the focused application's text at the end
+  // The focused application's text at the end; while a window of the program is in front, the
+  // text of the application last in front before it.
+  std::string text;
   std::vector<std::string> log_lines;  // its injection log, one JSON object per line
 };
 

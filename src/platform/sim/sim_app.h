@@ -24,6 +24,9 @@ struct AppSetup {
   bool terminal = false;     // pastes only text; no text automation
   bool elevated = false;     // its process cannot be opened
   bool own_process = false;  // a window of the program itself
+  // A window of the program that shows one of its pages: keys and clicks reach the page, never a
+  // text box of the desktop's.
+  bool program_page = false;
   bool text_automation = true;
   PasswordVerdict password = PasswordVerdict::not_password;
   // The focus window's class as the GUI focus query names it; none: the query names no window.
@@ -63,6 +66,8 @@ inline constexpr std::size_t kKeptPasteEvents = 1000;
 struct SimApp {
   AppInfo info;
   AppSetup setup;
+  bool visible = true;
+  std::uint64_t activated = 0;  // when it last came to the front (a running count); 0: never
   TextBox box;
   BoundedLog<InjectedRecord> injections{kKeptInjectedRecords};
   BoundedLog<PasteEvent> pastes{kKeptPasteEvents};

@@ -36,40 +36,11 @@ auto SimDesktop::with_app(WindowHandle window, Fn&& fn) {
   }
 }
 
-AppInfo SimDesktop::create_app(AppSetup setup) {
-  if (setup.exe_path.empty()) setup.exe_path = "C:\\Program Files\\Apps\\" + setup.exe_name;
-  std::lock_guard guard(core_.mutex);
-  SimApp app;
-  app.info.window = core_.next_window;
-  core_.next_window += 0x10;
-  app.info.pid = setup.own_process ? core_.own_pid : core_.next_pid++;
-  app.info.thread = allocate_thread_id();
-  app.setup = std::move(setup);
-  const AppInfo info = app.info;
-  core_.apps.emplace(info.window, std::move(app));
-  core_.foreground = info.window;
-  return info;
-}
-
-bool SimDesktop::focus(WindowHandle window) {
-  std::lock_guard guard(core_.mutex);
-  if (!core_.app(window)) return false;
-  core_.foreground = window;
-  return true;
-}
-
 std::optional<AppInfo> SimDesktop::find_app(std::string_view exe_name) {
   std::lock_guard guard(core_.mutex);
   for (auto it = core_.apps.rbegin(); it != core_.apps.rend(); ++it)
     if (same_name(it->second.setup.exe_name, exe_name)) return it->second.info;
   return std::nullopt;
-}
-
-std::optional<AppInfo> SimDesktop::focused_app() {
-  std::lock_guard guard(core_.mutex);
-  const SimApp* app = core_.foreground_app();
-  if (!app) return std::nullopt;
-  return app->info;
 }
 
 std::string SimDesktop::app_text(WindowHandle window) {

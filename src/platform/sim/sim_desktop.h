@@ -33,11 +33,16 @@ class SimDesktop {
   // --- applications
   // Starts an application and gives it the focus.
   AppInfo create_app(AppSetup setup);
-  // The user clicks the window into the foreground; false for an unknown window.
+  // The user clicks the window into the foreground; false for an unknown or hidden window.
   bool focus(WindowHandle window);
+  // The window goes (the user closes the application); when it was in front, the last active
+  // other visible window comes to the front. False for an unknown window.
+  bool close_window(WindowHandle window);
   // The most recently created application with that executable name (ASCII case ignored).
   std::optional<AppInfo> find_app(std::string_view exe_name);
   std::optional<AppInfo> focused_app();
+  // The window last in front that is not a page of the program, even while one is in front.
+  std::optional<AppInfo> last_active_app();
   std::string app_text(WindowHandle window);
   std::string app_selection(WindowHandle window);
   std::size_t app_caret(WindowHandle window);
@@ -47,6 +52,16 @@ class SimDesktop {
   std::vector<PasteEvent> paste_log(WindowHandle window);
   void set_password_verdict(WindowHandle window, PasswordVerdict verdict);
   void set_title(WindowHandle window, std::u16string title);
+
+  // --- the program's own windows, one for each window of its host: hidden when opened; hiding
+  // the one in front brings the last active other visible window to the front
+  WindowHandle open_program_window(std::u16string title);
+  void show_program_window(WindowHandle window, bool activate);
+  void hide_program_window(WindowHandle window);
+  // Called with the new front window whenever another one comes to the front (the user's
+  // clicks, started applications, the program's own requests), outside the desktop's lock. One
+  // listener; an empty one removes it.
+  void on_foreground_change(std::function<void(WindowHandle)> listener);
 
   // --- the user's input
   // Types the text key by key, letting `per_key` pass on the clock after each key.

@@ -51,14 +51,19 @@ bool SimWindows::may_take_foreground() const {
 }
 
 bool SimWindows::set_foreground_window(WindowHandle window) {
-  std::lock_guard guard(core_.mutex);
-  if (!core_.app(window)) return false;
-  if (core_.failures.foreground_refusals > 0) {
-    --core_.failures.foreground_refusals;
-    return false;
+  WindowHandle before = 0;
+  {
+    std::lock_guard guard(core_.mutex);
+    if (!core_.app(window)) return false;
+    if (core_.failures.foreground_refusals > 0) {
+      --core_.failures.foreground_refusals;
+      return false;
+    }
+    if (!may_take_foreground()) return false;
+    before = core_.foreground;
+    core_.set_foreground(window);
   }
-  if (!may_take_foreground()) return false;
-  core_.foreground = window;
+  announce_foreground(core_, before);
   return true;
 }
 

@@ -115,6 +115,11 @@ std::optional<VirtualKey> key_by_name(std::string_view name) {
   if (folded.size() == 1 && folded[0] >= 'a' && folded[0] <= 'z')
     return vk::letter(static_cast<char>(folded[0] - 32));
   if (folded.size() == 1 && folded[0] >= '0' && folded[0] <= '9') return vk::digit(folded[0] - '0');
+  // A punctuation key by its unshifted character: "[", ";", "/" ...
+  if (folded.size() == 1) {
+    const auto combo = key_for_char(static_cast<unsigned char>(folded[0]), layout::kUnitedStates);
+    if (combo && !combo->shift && !combo->dead) return combo->vk;
+  }
   if (folded.size() >= 2 && folded.size() <= 3 && folded[0] == 'f') {
     const std::string digits = folded.substr(1);
     if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {

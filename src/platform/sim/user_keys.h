@@ -24,7 +24,7 @@ std::vector<InputRecord> strokes_for_char(char32_t ch, LayoutId layout);
 // Modifiers down in order, the key pressed and released, modifiers up in reverse order.
 std::vector<InputRecord> strokes_for_chord(const Chord& chord);
 
-// A key by name: "enter", "backspace", "left", "f5", "a", "7", "ctrl", "shift" ...
+// A key by name: "enter", "backspace", "left", "f5", "a", "7", "[", "ctrl", "shift" ...
 std::optional<VirtualKey> key_by_name(std::string_view name);
 // "ctrl+shift+v", "backspace", "shift+left": modifiers joined by '+', the key last.
 Result<Chord> parse_chord(std::string_view text);

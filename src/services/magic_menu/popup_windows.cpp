@@ -1,21 +1,29 @@
 #include "services/magic_menu/popup_windows.h"
 
+#include <array>
 #include <string>
 
 namespace tavrelo::magic_menu {
 
 namespace {
 
-constexpr WindowSpec kInputModal{"input-modal", "Tavrelo Input", {600, 420}};
+// In the order of the kinds.
+constexpr std::array<WindowSpec, 9> kSpecs{{
+    {"magic-menu", "Tavrelo Magic Menu", {600, 420}},
+    {"clipboard-menu", "Tavrelo Clipboard Menu", {600, 420}},
+    {"ai-creator-menu", "AI Snippet Creator", {600, 420}},
+    {"input-modal", "Tavrelo Input", {600, 420}},
+    {"downloads-menu", "Tavrelo Downloads", {600, 420}},
+    {"mfa-menu", "Tavrelo MFA", {600, 420}},
+    {"tasks-menu", "Tavrelo Tasks", {600, 420}},
+    {"speech-overlay", "Tavrelo Dictation", {520, 320}},
+    {"ghost-text-overlay", "Tavrelo Ghost Text", {480, 64}},
+}};
 
 }  // namespace
 
 const WindowSpec& window_spec(PopupWindowKind kind) {
-  switch (kind) {
-    case PopupWindowKind::input_modal:
-      break;
-  }
-  return kInputModal;
+  return kSpecs[static_cast<std::size_t>(kind)];
 }
 
 host::WindowOptions popup_window_options(PopupWindowKind kind) {

@@ -10,7 +10,17 @@
 // The pop-up windows the program builds on demand, one per kind, hidden until shown.
 namespace tavrelo::magic_menu {
 
-enum class PopupWindowKind { input_modal };
+enum class PopupWindowKind {
+  magic_menu,
+  clipboard_menu,
+  ai_creator_menu,
+  input_modal,
+  downloads_menu,
+  mfa_menu,
+  tasks_menu,
+  speech_overlay,
+  ghost_text_overlay,
+};
 
 struct WindowSpec {
   std::string_view label;

@@ -1,0 +1,114 @@
+#include "setup/window_side.h"
+
+#include <chrono>
+#include <string>
+
+#include "database/preference_store.h"
+#include "host/host.h"
+#include "services/magic_menu/diagnostics.h"
+#include "services/magic_menu/popup_windows.h"
+#include "services/magic_menu/window_services.h"
+#include "setup/window_events.h"
+#include "utils/log.h"
+#include "utils/quitting.h"
+
+namespace tavrelo::setup {
+
+namespace {
+
+constexpr magic_menu::PopupWindowKind kPrewarmedKinds[] = {magic_menu::PopupWindowKind::magic_menu};
+
+std::optional<std::string> stored_preference(std::string_view key) {
+  Result<database::PreferenceValue> value = database::fetch_preference(key);
+  return value ? *value : std::nullopt;
+}
+
+// The labels idle eviction may have a pending close for.
+constexpr std::string_view kEvictableLabels[] = {
+    "main",           "magic-menu", "clipboard-menu", "ai-creator-menu",
+    "downloads-menu", "mfa-menu",   "tasks-menu",     "input-modal"};
+
+}  // namespace
+
+WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
+                                  std::optional<std::filesystem::path> data_folder) {
+  return WindowSideParts{
+      host.windows(),
+      host.events(),
+      host.main_thread(),
+      host.shortcuts(),
+      desktop,
+      runtime::process_runtime(),
+      process_clock_handle(),
+      variable::input_sessions(),
+      [&host](std::string_view label) { return host.native_handle(label); },
+      std::move(data_folder),
+  };
+}
+
+WindowSide::WindowSide(WindowSideParts parts)
+    : parts_(std::move(parts)),
+      eviction_(parts_.windows, parts_.main_thread, parts_.runtime,
+                [this](std::string_view label) {
+                  if (label == "input-modal") return !parts_.sessions.has_pending_session();
+                  return !magic_menu::is_reporting_label(label) || safety_.is_safe(label);
+                }),
+      overlays_(parts_.windows, parts_.desktop, eviction_, parts_.clock),
+      shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_) {
+  window_events_ =
+      parts_.windows.add_event_handler([this](host::WindowEvent& event) { on_window_event(event); });
+  magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(
+      magic_menu::WindowServices{parts_.windows, eviction_, safety_, overlays_}));
+}
+
+WindowSide::~WindowSide() {
+  magic_menu::set_window_services(nullptr);
+  input_form_.reset();
+  parts_.windows.remove_event_handler(window_events_);
+}
+
+void WindowSide::start_run_mode() {
+  register_menu_shortcuts();
+  prewarm_startup_menu_windows();
+  connect_input_form();
+}
+
+void WindowSide::register_menu_shortcuts() {
+  shortcuts_.register_menu_shortcuts(stored_preference);
+}
+
+void WindowSide::prewarm_startup_menu_windows() {
+  const Clock::SteadyTime started = parts_.clock->steady_now();
+  std::string labels;
+  for (magic_menu::PopupWindowKind kind : kPrewarmedKinds)
+    labels += (labels.empty() ? "\"" : ", \"") + std::string(magic_menu::window_spec(kind).label) + "\"";
+  magic_menu::write_magic_menu_diagnostic("overlay", "prewarming startup menu windows: [" + labels + "]");
+  for (magic_menu::PopupWindowKind kind : kPrewarmedKinds)
+    (void)magic_menu::get_or_create_popup_window(parts_.windows, kind);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(parts_.clock->steady_now() - started).count();
+  log::info(log::kPerfTarget, "[PERF] prewarm_startup_menu_windows took " + std::to_string(elapsed) + "ms");
+}
+
+void WindowSide::connect_input_form() {
+  if (input_form_) return;
+  input_form_ = std::make_unique<InputFormWindow>(parts_.windows, parts_.events, parts_.main_thread,
+                                                  overlays_, parts_.runtime, parts_.sessions);
+}
+
+Result<bool> WindowSide::recreate_main_window() {
+  return setup::recreate_main_window({parts_.windows, parts_.native_handle, parts_.data_folder});
+}
+
+void WindowSide::quit() {
+  is_quitting().store(true);
+  for (std::string_view label : kEvictableLabels) eviction_.cancel(label, "quit");
+}
+
+void WindowSide::on_window_event(host::WindowEvent& event) {
+  const WindowEventTargets targets{parts_.windows, eviction_, safety_,
+                                   [this] { return parts_.sessions.has_pending_session(); }};
+  setup::on_window_event(targets, event);
+}
+
+}  // namespace tavrelo::setup

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "host/event_hub.h"
+#include "host/global_shortcuts.h"
+#include "host/listeners.h"
+#include "host/main_thread.h"
+#include "host/window_registry.h"
+#include "services/magic_menu/eviction_safety.h"
+#include "services/magic_menu/idle_eviction.h"
+#include "services/magic_menu/overlay_windows.h"
+#include "setup/input_form_window.h"
+#include "setup/main_window.h"
+#include "setup/menu_shortcuts.h"
+#include "utils/clock.h"
+#include "utils/runtime.h"
+#include "variable/input/input_session.h"
+
+namespace tavrelo::host {
+class Host;
+}
+namespace tavrelo::platform {
+class Platform;
+}
+
+namespace tavrelo::setup {
+
+// What the window side runs on.
+struct WindowSideParts {
+  host::WindowRegistry& windows;
+  host::EventHub& events;
+  host::MainThread& main_thread;
+  host::GlobalShortcuts& shortcuts;
+  platform::Platform& desktop;
+  runtime::Runtime& runtime;
+  std::shared_ptr<Clock> clock;
+  variable::InputSessionStore& sessions;
+  // The desktop's handle of a window, for the primary-window file; may be empty.
+  std::function<std::optional<std::uint64_t>(std::string_view label)> native_handle;
+  // The data folder, for the primary-window file; none: no file.
+  std::optional<std::filesystem::path> data_folder;
+};
+
+// The host's facilities, the process runtime and clock, and the process's input-form sessions.
+WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
+                                  std::optional<std::filesystem::path> data_folder);
+
+// The program's one pop-up window side: the show and hide paths, idle eviction with the pages'
+// safety reports, the rules of the window events, the menus' shortcuts and the main window's
+// re-creation. While it lives the commands reach it (magic_menu::window_services). Build it
+// after the host and destroy it before; serve the main thread while it works.
+class WindowSide {
+ public:
+  explicit WindowSide(WindowSideParts parts);
+  ~WindowSide();
+  WindowSide(const WindowSide&) = delete;
+  WindowSide& operator=(const WindowSide&) = delete;
+
+  // What run mode adds at start-up: the menus' shortcuts from the stored preferences, the magic
+  // menu built in advance, and the input form of template variables.
+  void start_run_mode();
+  void register_menu_shortcuts();
+  void prewarm_startup_menu_windows();
+  void connect_input_form();
+
+  Result<bool> recreate_main_window();
+  // The tray's quit: from now on every close request closes, and no hidden window is closed
+  // for idleness.
+  void quit();
+
+  void on_window_event(host::WindowEvent& event);
+
+  magic_menu::OverlayWindows& overlays() { return overlays_; }
+  magic_menu::IdleEviction& eviction() { return eviction_; }
+  magic_menu::EvictionSafety& safety() { return safety_; }
+  MenuShortcuts& menu_shortcuts() { return shortcuts_; }
+
+ private:
+  WindowSideParts parts_;
+  magic_menu::EvictionSafety safety_;
+  magic_menu::IdleEviction eviction_;
+  magic_menu::OverlayWindows overlays_;
+  MenuShortcuts shortcuts_;
+  std::unique_ptr<InputFormWindow> input_form_;
+  host::ListenerId window_events_ = 0;
+};
+
+}  // namespace tavrelo::setup
