@@ -13,7 +13,7 @@ void diagnostic(const std::string& message) {
   write_magic_menu_diagnostic("overlay", message);
 }
 
-std::string_view flag(bool value) {
+const char* flag(bool value) {
   return value ? "true" : "false";
 }
 
@@ -45,8 +45,8 @@ Result<ShownOverlay> OverlayWindows::show_overlay_window(PopupWindowKind kind) {
     outcome.focused = focused.ok();
   }
   outcome.visible = windows_.is_visible(label).value_or(false);
-  diagnostic("show complete label=" + label + " created=" + std::string(flag(outcome.created)) + " focused=" +
-             std::string(flag(outcome.focused)) + " visible=" + std::string(flag(outcome.visible)));
+  diagnostic("show complete label=" + label + " created=" + flag(outcome.created) +
+             " focused=" + flag(outcome.focused) + " visible=" + flag(outcome.visible));
   return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "services/magic_menu/popup_windows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -29,8 +30,15 @@ constexpr std::string_view kCategory = "overlay";
 constexpr double kBottomCenterMargin = 56;
 constexpr double kBottomRightMargin = 24;
 
-void diagnostic(std::string message) {
+void diagnostic(const std::string& message) {
   write_magic_menu_diagnostic(kCategory, message);
+}
+
+// An existing window is used as it is: its size, position and style stay.
+bool resolve_existing(host::WindowRegistry& windows, const std::string& label) {
+  if (!windows.exists(label)) return false;
+  diagnostic("resolved existing window " + label);
+  return true;
 }
 
 // The margin in physical pixels: scale × logical margin, kept within 0..2^32-1 and truncated.
@@ -96,18 +104,12 @@ host::WindowOptions popup_window_options(PopupWindowKind kind) {
 
 Result<bool> get_or_create_popup_window(host::WindowRegistry& windows, PopupWindowKind kind) {
   const std::string label(window_spec(kind).label);
-  if (windows.exists(label)) {
-    diagnostic("resolved existing window " + label);
-    return false;
-  }
+  if (resolve_existing(windows, label)) return false;
   diagnostic("creating window " + label);
   auto created = windows.create(popup_window_options(kind));
   if (created) return true;
   // Look-up and creation are not locked together: a caller that built it meanwhile wins.
-  if (windows.exists(label)) {
-    diagnostic("resolved existing window " + label);
-    return false;
-  }
+  if (resolve_existing(windows, label)) return false;
   diagnostic("failed to create window " + label + ": " + created.error_text());
   return Error("Failed to create " + label + " window: " + created.error_text());
 }
