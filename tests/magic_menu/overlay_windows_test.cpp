@@ -183,8 +183,9 @@ TEST_P(FocusReturnTest, ReturnsTheFocusAndTellsWhetherTheTargetIsInFront) {
   EXPECT_EQ(overlays_.restore_previous_foreground(), row.verdict);
   EXPECT_EQ(waits_->waits(), row.waits);
   EXPECT_EQ(overlays_.previous_foreground(), 0u);
-  if (row.verdict == FocusReturn::returned)
+  if (row.verdict == FocusReturn::returned) {
     EXPECT_EQ(platform_->windows().foreground_window(), notepad.window);
+  }
 }
 
 Waits retries(int count) {

@@ -114,7 +114,9 @@ TEST_P(PlacementTest, PlacesTheWindowOnItsMonitor) {
   windows_.set_monitors(row.monitors);
   ASSERT_TRUE(get_or_create_popup_window(windows_, row.kind).ok());
   const std::string label(window_spec(row.kind).label);
-  if (row.moved_to) ASSERT_TRUE(windows_.set_position(label, *row.moved_to).ok());
+  if (row.moved_to) {
+    ASSERT_TRUE(windows_.set_position(label, *row.moved_to).ok());
+  }
   ASSERT_TRUE(place_popup_window(windows_, label).ok());
   EXPECT_EQ(*windows_.outer_position(label), row.expected);
 }
