@@ -19,6 +19,7 @@ std::size_t read_memory(void* destination, std::size_t size, std::size_t count, 
   auto& reader = *static_cast<MemoryReader*>(source);
   if (size == 0) return 0;
   const std::size_t wanted = std::min(count, (reader.data.size() - reader.position) / size);
+  if (wanted == 0) return 0;
   std::memcpy(destination, reader.data.data() + reader.position, wanted * size);
   reader.position += wanted * size;
   return wanted;

@@ -176,5 +176,15 @@ TEST_F(FeedbackSoundsTest, TheProcessWideCallsPlayOnlyWhileSoundsAreInstalled) {
   EXPECT_EQ(desktop_->played_sounds().size(), 3u);
 }
 
+TEST_F(FeedbackSoundsTest, TheStartUpFormPlaysTheFilesBesideTheExecutableWithTheThemeFromThePreferences) {
+  // No database is open here: an unreadable theme counts as the default.
+  InstalledFeedbackSounds installed(platform_->audio(), clock_);
+  play_insert_sound();
+  play_out(installed.sounds());
+  play_clipboard_sound();
+  play_out(installed.sounds());
+  EXPECT_EQ(played_names(), (std::vector<std::string>{"sound_snippet.ogg", "sound_clipboard.ogg"}));
+}
+
 }  // namespace
 }  // namespace tavrelo::services

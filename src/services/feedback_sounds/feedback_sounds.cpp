@@ -61,6 +61,18 @@ InstalledFeedbackSounds::InstalledFeedbackSounds(std::shared_ptr<FeedbackSounds>
   installed().set(sounds_);
 }
 
+namespace {
+
+std::shared_ptr<FeedbackSounds> start_up_sounds(platform::AudioOut& audio, std::shared_ptr<Clock> clock) {
+  load_feedback_sounds();
+  return std::make_shared<FeedbackSounds>(feedback_sound_store(), audio, std::move(clock));
+}
+
+}  // namespace
+
+InstalledFeedbackSounds::InstalledFeedbackSounds(platform::AudioOut& audio, std::shared_ptr<Clock> clock)
+    : InstalledFeedbackSounds(start_up_sounds(audio, std::move(clock))) {}
+
 InstalledFeedbackSounds::~InstalledFeedbackSounds() {
   installed().set(nullptr);
   if (sounds_) sounds_->stop();

@@ -50,9 +50,14 @@ class FeedbackSounds {
 class InstalledFeedbackSounds {
  public:
   explicit InstalledFeedbackSounds(std::shared_ptr<FeedbackSounds> sounds);
+  // The start-up form: loads the sound files once (load_feedback_sounds) and plays them on
+  // `audio`, timed by `clock`.
+  InstalledFeedbackSounds(platform::AudioOut& audio, std::shared_ptr<Clock> clock);
   ~InstalledFeedbackSounds();
   InstalledFeedbackSounds(const InstalledFeedbackSounds&) = delete;
   InstalledFeedbackSounds& operator=(const InstalledFeedbackSounds&) = delete;
+
+  FeedbackSounds& sounds() { return *sounds_; }
 
  private:
   std::shared_ptr<FeedbackSounds> sounds_;
