@@ -17,6 +17,7 @@
 #include "logging/startup.h"
 #include "platform/platform.h"
 #include "program.h"
+#include "services/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/diagnostics.h"
 #include "setup/data_folder.h"
 #include "setup/service_wiring.h"
@@ -160,6 +161,7 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
   std::jthread main_loop([&host] { host.run(); });
   Result<Json> result = Error("not run");
   {
+    const services::InstalledFeedbackSounds sounds((*desktop)->audio(), process_clock_handle());
     const setup::WindowSide windows(setup::window_side_parts(host, **desktop, *data_folder));
     result = router.invoke_and_wait({"main", options.command, std::move(payload).value()});
   }

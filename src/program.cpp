@@ -18,6 +18,7 @@
 #include "host/host.h"
 #include "platform/platform.h"
 #include "services/embeddings/vector_cache.h"
+#include "services/feedback_sounds/feedback_sounds.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/app_version_sync.h"
 #include "setup/service_wiring.h"
@@ -148,6 +149,7 @@ int run_program(const ProgramSettings& settings) {
   commands::set_inspect_desktop(host.inspect_desktop());
   // The pop-ups, their shortcuts and window events; template input variables ask the user in
   // the "input-modal" pop-up.
+  const services::InstalledFeedbackSounds sounds(desktop->audio(), process_clock_handle());
   setup::WindowSide window_side(setup::window_side_parts(host, *desktop, data_folder));
   window_side.start_run_mode();
   connect_tray_quit(host, window_side);

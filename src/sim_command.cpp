@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/sim/script_runner.h"
 #include "program.h"
+#include "services/feedback_sounds/feedback_sounds.h"
 #include "setup/service_wiring.h"
 #include "setup/window_side.h"
 #include "sim_actions.h"
@@ -70,6 +71,7 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
 
   Result<platform::sim::ScriptOutcome> outcome = Error("not run");
   {
+    const services::InstalledFeedbackSounds sounds((*platform)->audio(), process_clock_handle());
     setup::WindowSide windows(setup::window_side_parts(host, **platform, data_folder));
     windows.start_run_mode();
     platform::sim::SimDesktop& desktop = *(*platform)->sim();

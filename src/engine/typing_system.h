@@ -12,7 +12,6 @@
 #include "keyboard/hook_resilience.h"
 #include "keyboard/keyboard_listener.h"
 #include "platform/platform.h"
-#include "services/foreground/foreground_apps.h"
 #include "trigger/snippet_preparer.h"
 #include "trigger/trigger_queue.h"
 #include "trigger/typing_monitor.h"
@@ -38,6 +37,11 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   bool wait_idle(std::chrono::milliseconds timeout);
 
   keyboard::KeyboardListener& listener() { return *listener_; }
+  // What a menu or shortcut sends to the foreground application directly.
+  clipboard::Injector& injector() { return *injector_; }
+  // Runs a request built outside the typing path (a menu's chosen snippet) on the calling thread;
+  // it counts as a running expansion until it returns.
+  SubstitutionOutcome substitute(const trigger::SubstitutionRequest& request);
 
  private:
   // TriggerEnvironment
@@ -60,7 +64,6 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
 
   std::shared_ptr<platform::Platform> platform_;
   std::shared_ptr<Clock> clock_;
-  services::ForegroundApps foreground_;
   clipboard::KeySender keys_;
   std::unique_ptr<clipboard::Injector> injector_;
   variable::TemplateEvaluator evaluator_;
