@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli/sim_program_fixture.h"
+
+// The pop-up windows from outside: `tavrelo sim` presses the menus' shortcuts, closes windows and
+// calls commands as the main window; `tavrelo invoke` reaches the window side headless.
+namespace tavrelo::testing {
+namespace {
+
+class WindowSideCli : public SimProgramTest {
+ protected:
+  WindowSideCli() { program_.set_env("TZ", "UTC"); }
+
+  std::vector<std::string> diagnostic_lines() const {
+    std::vector<std::string> lines;
+    std::ifstream file(data_ / "magic-menu-diagnostics.log");
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(WindowSideCli, ScriptsMoveTheFocusBetweenTheMenusAndTheApplicationTheyOpenedOver) {
+  struct Case {
+    std::string name;
+    std::string script;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"the menu's shortcut twice gives the keys back",
+       "app notepad.exe\nshortcut ctrl+[\nshortcut ctrl+[\ntype x\n", "x"},
+      {"keys typed at an open menu reach no application",
+       "app notepad.exe\ntype a\nshortcut ctrl+[\ntype x\n", "a"},
+      {"a new menu is built on its first press",
+       "app notepad.exe\nshortcut ctrl+]\ntype x\nshortcut ctrl+]\ntype y\n", "y"},
+      {"a chord no shortcut holds reaches the application",
+       "app notepad.exe\ntype ab\nshortcut shift+left\ntype c\n", "ac"},
+      {"closing a menu hides it", "app notepad.exe\nshortcut ctrl+[\nclose magic-menu\ntype x\n", "x"},
+      {"commands as the main window",
+       "app notepad.exe\ninvoke show_magic_menu\ntype a\ninvoke hide_magic_menu {}\ntype x\n", "x"},
+      {"the user's click takes the focus from the menu",
+       "app notepad.exe\nshortcut ctrl+[\nfocus notepad.exe\ntype x\n", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sim(c.script), c.text);
+  }
+}
+
+TEST_F(WindowSideCli, AFailedCommandOrAnUnknownWindowStopsTheScriptAtItsLine) {
+  struct Case {
+    std::string script;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"app notepad.exe\ninvoke no_such_command\ntype x\n", "line 2: Command no_such_command not found\n"},
+      {"app notepad.exe\n\nclose nowhere\n", "line 3: Window not found: nowhere\n"},
+      {"invoke show_magic_menu {nope\n", "line 1: the JSON argument of show_magic_menu does not parse\n"},
+      {"shortcut ctrl+nokey\n", "line 1: unknown key \"nokey\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto output = program_.run({"sim", "--data-dir", data_.string()}, c.script);
+    EXPECT_EQ(output.exit_code, 1);
+    EXPECT_EQ(output.err, c.error);
+  }
+}
+
+TEST_F(WindowSideCli, InvokeShowsAMenuHeadlessAndLogsEachStepInLocalTime) {
+  EXPECT_EQ(invoke("show_magic_menu", nlohmann::json::object()), "null\n");
+  const auto lines = diagnostic_lines();
+  ASSERT_FALSE(lines.empty());
+  const std::regex stamp(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d+\+00:00\] \[overlay\] .+)");
+  for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, stamp)) << line;
+  EXPECT_NE(lines.front().find("preparing to show magic-menu"), std::string::npos) << lines.front();
+  EXPECT_NE(lines.back().find("show complete label=magic-menu created=true focused=true visible=true"),
+            std::string::npos)
+      << lines.back();
+}
+
+TEST_F(WindowSideCli, InvokeStartsWithNoWindowSoAHideDoesNothing) {
+  EXPECT_EQ(invoke("hide_tasks_menu", nlohmann::json::object()), "null\n");
+  EXPECT_FALSE(std::filesystem::exists(data_ / "magic-menu-diagnostics.log"));
+}
+
+}  // namespace
+}  // namespace tavrelo::testing
