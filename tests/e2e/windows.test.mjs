@@ -1,0 +1,94 @@
+// End-to-end checks of the pop-up windows on the simulated desktop: the menus' shortcuts over a
+// user's application, the windows' close requests and their idle close, as the test control
+// drives them.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser } from './browser.mjs';
+import { control, origin } from './program.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// The window's state, or undefined while it does not exist.
+async function windowState(label) {
+  const windows = await control('windows');
+  return windows.find((window) => window.label === label);
+}
+
+// Polls until `check` holds (bounded: the program reacts on its main thread, after the action).
+async function until(check, what) {
+  for (let attempt = 0; attempt < 200; attempt += 1) {
+    if (await check()) return;
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  assert.fail(`timed out waiting until ${what}`);
+}
+
+// Hides the window if an earlier test left it on screen.
+async function putAway(label) {
+  if ((await windowState(label))?.visible) await control('close-window', { label });
+}
+
+async function notepadText() {
+  return (await control('app-text', { exe: 'notepad.exe' })).text;
+}
+
+describe('menu shortcuts', () => {
+  it('Ctrl+[ opens the magic menu over notepad with the keyboard, and again gives the keyboard back', async () => {
+    await putAway('magic-menu');
+    await control('create-app', { exe: 'notepad.exe' });
+    await control('type', { text: 'a' });
+
+    assert.deepEqual(await control('press-shortcut', { shortcut: 'Ctrl+[' }), { delivered: true });
+    await until(async () => (await windowState('magic-menu'))?.focused, 'the magic menu has the focus');
+    assert.equal((await windowState('magic-menu')).visible, true);
+    await control('type', { text: 'b' });
+    assert.equal(await notepadText(), 'a', 'keys typed at the open menu must not reach notepad');
+
+    await control('press-shortcut', { shortcut: 'Ctrl+[' });
+    await until(async () => !(await windowState('magic-menu')).visible, 'the magic menu is hidden');
+    await control('type', { text: 'c' });
+    assert.equal(await notepadText(), 'ac');
+  });
+
+  it('a closed menu is closed for good after its idle time, and its shortcut builds it anew', async () => {
+    await control('create-app', { exe: 'notepad.exe' });
+    if (!(await windowState('clipboard-menu'))) {
+      await control('press-shortcut', { shortcut: 'Ctrl+]' });
+      await until(async () => (await windowState('clipboard-menu'))?.visible, 'the clipboard menu is shown');
+    }
+    await control('close-window', { label: 'clipboard-menu' });
+    assert.equal((await windowState('clipboard-menu')).visible, false, 'a close request only hides a menu');
+
+    await control('advance-clock', { ms: 600000 });
+    await until(async () => !(await windowState('clipboard-menu')), 'the hidden clipboard menu is closed');
+
+    await control('press-shortcut', { shortcut: 'Ctrl+]' });
+    await until(async () => (await windowState('clipboard-menu'))?.focused, 'a new clipboard menu has the focus');
+    await control('press-shortcut', { shortcut: 'Ctrl+]' });
+    await until(async () => !(await windowState('clipboard-menu')).visible, 'the clipboard menu is hidden');
+  });
+
+  it('shows the page of the menu it opened', async () => {
+    await putAway('magic-menu');
+    await control('press-shortcut', { shortcut: 'Ctrl+[' });
+    await until(async () => (await windowState('magic-menu'))?.visible, 'the magic menu is shown');
+    const { path } = await control('open-window', { label: 'magic-menu' });
+    const page = await browser.context.newPage();
+    await page.setViewportSize({ width: 600, height: 420 });
+    await page.goto(origin + path);
+    await page.locator('[data-view="MagicMenu"]').waitFor();
+    if (process.env.TAVRELO_E2E_SCREENSHOTS) {
+      await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, 'magic-menu.png') });
+    }
+    await page.close();
+    await control('press-shortcut', { shortcut: 'Ctrl+[' });
+    await until(async () => !(await windowState('magic-menu')).visible, 'the magic menu is hidden');
+  });
+});
