@@ -14,7 +14,7 @@ InputFormWindow::InputFormWindow(host::WindowRegistry& windows, host::EventHub& 
       main_thread_(main_thread),
       sessions_(sessions),
       runtime_(runtime),
-      eviction_(windows, main_thread, runtime,
+      eviction_(windows, main_thread, runtime, safety_,
                 [&sessions](std::string_view) { return !sessions.has_pending_session(); }),
       overlays_(windows, desktop, eviction_, std::move(clock)) {
   close_handler_ = windows_.add_event_handler([this](host::WindowEvent& event) {

@@ -46,6 +46,7 @@ class InputFormWindow {
   host::MainThread& main_thread_;
   variable::InputSessionStore& sessions_;
   runtime::Runtime& runtime_;
+  magic_menu::EvictionSafety safety_;
   magic_menu::IdleEviction eviction_;
   magic_menu::OverlayWindows overlays_;
   host::ListenerId close_handler_ = 0;
