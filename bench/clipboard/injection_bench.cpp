@@ -64,10 +64,10 @@ class PasteBench {
 
   FirstRecordProbe probe{platform_->injection()};
   KeySender keys{probe, platform_->keyboard(), std::make_shared<NoWaitClock>()};
-  services::ForegroundApps foreground{platform_->windows()};
   DeferredRestore restore{platform_->clipboard(), keys, std::make_shared<NoWaitClock>()};
-  InjectionContext context{
-      platform_->clipboard(), platform_->automation(), platform_->known_folders(), keys, foreground, restore};
+  InjectionContext context{platform_->clipboard(),     platform_->automation(),
+                           platform_->known_folders(), keys,
+                           platform_->windows(),       restore};
 
   void settle() {
     restore.flush();

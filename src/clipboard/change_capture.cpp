@@ -9,6 +9,7 @@
 #include "database/preference_store.h"
 #include "platform/clipboard_access.h"
 #include "sensitive_detector/detector.h"
+#include "services/foreground/foreground_queries.h"
 #include "utils/log.h"
 #include "utils/sha256.h"
 
@@ -36,7 +37,8 @@ bool ChangeCapture::is_own_change() {
 
 std::optional<AppSource> ChangeCapture::recorded_source() {
   AppSource source = clipboard_source_app(clipboard_, windows_);
-  if (is_app_ignored_by_cleanup_policy(source.app_name, [this] { return foreground_window_title(windows_); }))
+  if (is_app_ignored_by_cleanup_policy(source.app_name,
+                                       [this] { return services::foreground_window_title(windows_); }))
     return std::nullopt;
   return source;
 }

@@ -11,6 +11,7 @@
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
 #include "platform/unicode.h"
+#include "services/foreground/foreground_queries.h"
 #include "utils/base64.h"
 #include "utils/log.h"
 
@@ -50,7 +51,7 @@ bool write_with_retry(OwnPaste& paste, KeySender& keys) {
 
 void inject_image(InjectionContext& context, std::string_view image) {
   ScopedCaptureFlag active(injection_active());
-  if (context.foreground.foreground_is_terminal() && inject_image_path(context, image)) return;
+  if (services::is_foreground_terminal(context.windows) && inject_image_path(context, image)) return;
 
   auto bytes = base64_decode(base64_part(image));
   if (!bytes.ok()) {
@@ -89,7 +90,7 @@ void inject_text_and_image(InjectionContext& context, std::string_view text, std
 
 void inject_file(InjectionContext& context, std::string_view path) {
   const std::string path_text = windows_path_text(path);
-  if (context.foreground.foreground_is_terminal()) {
+  if (services::is_foreground_terminal(context.windows)) {
     const std::string quoted = terminal_path_text(path_text, true);
     // The path is the user's data: the log gets its length only.
     log::info(kFileTarget, "[INJECT_FILE] Target is CLI / terminal app, injecting quoted path: (" +

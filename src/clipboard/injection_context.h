@@ -9,7 +9,7 @@
 #include "platform/clipboard.h"
 #include "platform/known_folders.h"
 #include "platform/text_automation.h"
-#include "services/foreground/foreground_apps.h"
+#include "platform/window_manager.h"
 
 namespace tavrelo::clipboard {
 
@@ -19,7 +19,8 @@ struct InjectionContext {
   platform::TextAutomation& automation;
   platform::KnownFolders& folders;
   KeySender& keys;
-  services::ForegroundApps& foreground;
+  // Asked whether the application in front is a terminal.
+  platform::WindowManager& windows;
   DeferredRestore& restore;
   // Held by one paste at a time (see OwnPaste).
   std::mutex paste_turn{};

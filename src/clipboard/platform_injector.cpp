@@ -13,16 +13,11 @@ class PlatformInjector final : public Injector {
  public:
   PlatformInjector(platform::Platform& platform, PlatformInjectorOptions options)
       : keys_(platform.injection(), platform.keyboard(), options.clock),
-        foreground_(options.foreground ? std::move(options.foreground)
-                                       : std::make_shared<services::ForegroundApps>(platform.windows())),
         restore_(platform.clipboard(), keys_,
                  options.restore_clock ? std::move(options.restore_clock) : std::move(options.clock)),
-        context_{platform.clipboard(),
-                 platform.automation(),
-                 platform.known_folders(),
-                 keys_,
-                 *foreground_,
-                 restore_} {}
+        context_{platform.clipboard(),     platform.automation(),
+                 platform.known_folders(), keys_,
+                 platform.windows(),       restore_} {}
 
   void erase_typed_chars(std::size_t count) override { clipboard::erase_typed_chars(keys_, count); }
   void inject_text(std::string_view text) override { clipboard::inject_text(context_, text); }
@@ -48,7 +43,6 @@ class PlatformInjector final : public Injector {
 
  private:
   KeySender keys_;
-  std::shared_ptr<services::ForegroundApps> foreground_;
   DeferredRestore restore_;
   InjectionContext context_;
 };

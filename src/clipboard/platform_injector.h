@@ -5,16 +5,12 @@
 #include "clipboard/injector.h"
 #include "clipboard/key_sender.h"
 #include "platform/platform.h"
-#include "services/foreground/foreground_apps.h"
 #include "utils/clock.h"
 
 namespace tavrelo::clipboard {
 
 struct PlatformInjectorOptions {
   std::shared_ptr<Clock> clock = process_clock_handle();
-  // Tells whether the foreground application is a terminal; one over the platform's windows
-  // when not given.
-  std::shared_ptr<services::ForegroundApps> foreground;
   // Times the deferred clipboard restore; `clock` when not given.
   std::shared_ptr<Clock> restore_clock;
 };

@@ -7,7 +7,6 @@ namespace tavrelo::clipboard {
 namespace {
 
 constexpr std::size_t kMaxPathUnits = 1024;
-constexpr std::size_t kMaxTitleUnits = 512;
 constexpr std::string_view kUnknownApp = "Unknown";
 
 std::string last_path_component(std::string_view path) {
@@ -38,15 +37,6 @@ AppSource clipboard_source_app(platform::Clipboard& clipboard, platform::WindowM
   if (auto info = app_info_from_window(windows, windows.foreground_window()))
     return {std::move(info->first), std::move(info->second)};
   return {};
-}
-
-std::optional<std::string> foreground_window_title(platform::WindowManager& windows) {
-  const platform::WindowHandle foreground = windows.foreground_window();
-  if (foreground == 0) return std::nullopt;
-  auto title = windows.window_text(foreground);
-  if (!title) return std::nullopt;
-  if (title->size() > kMaxTitleUnits) title->resize(kMaxTitleUnits);
-  return platform::utf16_to_utf8(*title);
 }
 
 }  // namespace tavrelo::clipboard

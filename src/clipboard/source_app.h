@@ -25,7 +25,4 @@ std::optional<std::pair<std::string, std::string>> app_info_from_window(platform
 // foreground window's.
 AppSource clipboard_source_app(platform::Clipboard& clipboard, platform::WindowManager& windows);
 
-// The foreground window's title, at most 512 UTF-16 units.
-std::optional<std::string> foreground_window_title(platform::WindowManager& windows);
-
 }  // namespace tavrelo::clipboard

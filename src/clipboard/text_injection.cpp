@@ -8,6 +8,7 @@
 #include "clipboard/key_operations.h"
 #include "clipboard/paste_and_restore.h"
 #include "clipboard/saved_clipboard.h"
+#include "services/foreground/foreground_queries.h"
 #include "utils/log.h"
 
 namespace tavrelo::clipboard {
@@ -131,9 +132,8 @@ void inject_text_with_caret(InjectionContext& context, std::string_view text, st
 bool move_caret_by_automation(InjectionContext& context, std::int32_t offset) {
   if (offset == 0) return true;
   // Terminals get arrow keys: their text automation moves a caret the shell does not follow.
-  const std::string exe =
-      context.foreground.process_path(context.foreground.foreground_window()).value_or("");
-  if (services::is_terminal_app(exe)) return false;
+  const auto exe = services::window_process_name(context.windows, context.windows.foreground_window());
+  if (services::is_terminal_app(exe.value_or(""))) return false;
   return context.automation.move_caret(offset);
 }
 

@@ -16,6 +16,7 @@
 #include "keyboard/keyboard_state.h"
 #include "mfa/password_generator.h"
 #include "ollama/client.h"
+#include "services/foreground/foreground_queries.h"
 #include "services/snippets/attachment_paths.h"
 #include "services/snippets/group_store.h"
 #include "services/snippets/snippet_store.h"
@@ -57,9 +58,8 @@ trigger::MonitorSettings current_monitor_settings() {
 TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
     : platform_(std::move(platform)),
       clock_(process_clock_handle()),
-      foreground_(platform_->windows()),
       keys_(platform_->injection(), platform_->keyboard(), clock_),
-      injector_(clipboard::make_platform_injector(*platform_, {clock_, nullptr})),
+      injector_(clipboard::make_platform_injector(*platform_, {clock_})),
       snippets_({services::refresh_snippet_cache,
                  [] { return services::trigger_snapshot_cache().generation(); }, group_names}) {
   trigger::TriggerServices services;
@@ -128,7 +128,7 @@ trigger::PreparedSnippetsHandle TypingSystem::trigger_snippets() {
 }
 
 std::optional<std::string> TypingSystem::foreground_exe_name() {
-  return foreground_.process_path(foreground_.foreground_window());
+  return services::window_process_name(platform_->windows(), platform_->windows().foreground_window());
 }
 
 std::optional<std::string> TypingSystem::claim_typed_buffer(const keyboard::BufferSnapshot& snapshot) {
@@ -183,7 +183,7 @@ SubstitutionServices TypingSystem::substitution_services() {
     const auto ai = make_model_server_completions_on_demand();
     return inject_fragments(text, caret,
                             FragmentTargets{*injector_, keys_, *ai, keyboard::ai_injection_cancel(),
-                                            [this] { return foreground_.foreground_window(); }});
+                                            [this] { return platform_->windows().foreground_window(); }});
   };
   services.resolve_content_file = [this](const snippets::Snippet& snippet, std::string_view default_name) {
     return resolve_content_file(snippet, default_name, platform_->known_folders());
@@ -194,7 +194,9 @@ SubstitutionServices TypingSystem::substitution_services() {
     clipboard::set_clipboard_text_silently(platform_->clipboard(), text);
   };
   services.read_preference = read_preference_or_none;
-  services.foreground_is_terminal = [this] { return foreground_.foreground_is_terminal(); };
+  services.foreground_is_terminal = [this] {
+    return tavrelo::services::is_foreground_terminal(platform_->windows());
+  };
   services.attachments_dir = services::attachments_dir;
   return services;
 }

@@ -12,7 +12,6 @@
 #include "keyboard/hook_resilience.h"
 #include "keyboard/keyboard_listener.h"
 #include "platform/platform.h"
-#include "services/foreground/foreground_apps.h"
 #include "trigger/snippet_preparer.h"
 #include "trigger/trigger_queue.h"
 #include "trigger/typing_monitor.h"
@@ -60,7 +59,6 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
 
   std::shared_ptr<platform::Platform> platform_;
   std::shared_ptr<Clock> clock_;
-  services::ForegroundApps foreground_;
   clipboard::KeySender keys_;
   std::unique_ptr<clipboard::Injector> injector_;
   variable::TemplateEvaluator evaluator_;

@@ -1,12 +1,21 @@
 #include "services/magic_menu/overlay_windows.h"
 
-#include "utils/log.h"
+#include "keyboard/own_windows.h"
+#include "services/foreground/previous_foreground.h"
+#include "services/magic_menu/diagnostics.h"
+#include "services/magic_menu/menu_show_times.h"
 
 namespace tavrelo::magic_menu {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::services::magic_menu";
+void diagnostic(const std::string& message) {
+  write_magic_menu_diagnostic("overlay", message);
+}
+
+const char* flag(bool value) {
+  return value ? "true" : "false";
+}
 
 }  // namespace
 
@@ -17,36 +26,47 @@ OverlayWindows::OverlayWindows(host::WindowRegistry& windows, platform::Platform
 Result<ShownOverlay> OverlayWindows::show_overlay_window(PopupWindowKind kind) {
   const std::string label(window_spec(kind).label);
   remember_previous_foreground();
+  diagnostic("preparing to show " + label);
   eviction_.cancel(label, "show");
-  TAVRELO_ASSIGN_OR_RETURN(bool created, get_or_create_popup_window(windows_, kind));
+  TAVRELO_ASSIGN_OR_RETURN(const bool created, get_or_create_popup_window(windows_, kind));
+  // A window built just now gets a moment to come up before it is moved and shown.
   if (created) clock_->sleep_for(kNewWindowSettleTime);
-  if (auto placed = windows_.center(label); !placed)
-    log::warn(kLogTarget, "positioning failed for " + label + ": " + placed.error_text());
-  if (auto shown = windows_.show(label); !shown)
+  if (auto placed = place_popup_window(windows_, label); !placed)
+    diagnostic("positioning failed for " + label + ": " + placed.error_text());
+  record_menu_show_time(label);
+  if (auto shown = windows_.show(label); !shown) {
+    diagnostic("show failed for " + label + ": " + shown.error_text());
     return Error("Failed to show overlay '" + label + "': " + shown.error_text());
-  ShownOverlay outcome{label, created, true, false};
-  if (auto focused = windows_.set_focus(label); !focused) {
-    log::warn(kLogTarget, "focus failed for " + label + ": " + focused.error_text());
-    outcome.focused = false;
+  }
+  ShownOverlay outcome{label, created, false, false};
+  if (kind != PopupWindowKind::ghost_text_overlay) {
+    auto focused = windows_.set_focus(label);
+    if (!focused) diagnostic("focus failed for " + label + ": " + focused.error_text());
+    outcome.focused = focused.ok();
   }
   outcome.visible = windows_.is_visible(label).value_or(false);
+  diagnostic("show complete label=" + label + " created=" + flag(outcome.created) +
+             " focused=" + flag(outcome.focused) + " visible=" + flag(outcome.visible));
   return outcome;
 }
 
 Status OverlayWindows::hide_overlay_window(std::string_view label, IdleEviction::GateCheck check) {
   if (!windows_.exists(label)) return {};
-  if (auto hidden = windows_.hide(label); !hidden)
+  if (auto hidden = windows_.hide(label); !hidden) {
+    diagnostic("hide failed for " + std::string(label) + ": " + hidden.error_text());
     return Error("Failed to hide overlay '" + std::string(label) + "': " + hidden.error_text());
+  }
+  keyboard::focused_own_windows().lost(label);
   eviction_.schedule(label, check);
   return {};
 }
 
 void OverlayWindows::remember_previous_foreground() {
-  const platform::WindowHandle foreground = desktop_.windows().foreground_window();
-  if (foreground == 0) return;
-  const platform::ProcessId owner = desktop_.windows().window_owner(foreground).process;
-  if (owner == 0 || owner == desktop_.windows().current_process_id()) return;
-  previous_foreground_.exchange(foreground);
+  services::remember_previous_foreground(desktop_.windows());
+}
+
+platform::WindowHandle OverlayWindows::previous_foreground() const {
+  return services::previous_foreground_window();
 }
 
 void OverlayWindows::bring_to_front(platform::WindowHandle window) {
@@ -60,7 +80,7 @@ void OverlayWindows::bring_to_front(platform::WindowHandle window) {
 }
 
 FocusReturn OverlayWindows::restore_previous_foreground() {
-  const platform::WindowHandle target = previous_foreground_.load();
+  const platform::WindowHandle target = services::previous_foreground_window();
   if (target == 0) return FocusReturn::no_target;
   const platform::ProcessId target_process = desktop_.windows().window_owner(target).process;
   for (int attempt = 0; attempt < kFocusReturnAttempts; ++attempt) {
@@ -68,7 +88,7 @@ FocusReturn OverlayWindows::restore_previous_foreground() {
     bring_to_front(target);
     clock_->sleep_for(kFocusReturnRetryWait);
   }
-  previous_foreground_.exchange(0);
+  services::clear_previous_foreground();
   clock_->sleep_for(kFocusReturnSettleTime);
   const bool back_in_front = target_process != 0 && desktop_.windows().foreground_window() == target &&
                              desktop_.windows().window_owner(target).process == target_process;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +12,8 @@
 #include "utils/result.h"
 
 // The one show path and the one hide path of the pop-ups, and the focus return to the
-// application the user was working in before a pop-up came up.
+// application the user was working in before a pop-up came up. Each step of a show or hide
+// leaves an "overlay" diagnostic line.
 namespace tavrelo::magic_menu {
 
 struct ShownOverlay {
@@ -32,6 +32,8 @@ inline constexpr Clock::Duration kFocusReturnSettleTime = std::chrono::milliseco
 // or that window gone or kept from the front (then nothing may be injected).
 enum class FocusReturn { no_target, returned, lost };
 
+// The remembered window is the process-wide one of services/foreground, so the foreground queries
+// see the application a pop-up was opened over.
 class OverlayWindows {
  public:
   // The waits of the show path and the focus return are taken on `clock`.
@@ -39,11 +41,12 @@ class OverlayWindows {
                  std::shared_ptr<Clock> clock);
 
   // Remembers the application in front, cancels a pending close, builds the window when missing
-  // (then lets it settle), centres, shows and focuses it. Fails with the build error or "Failed to
-  // show overlay '{label}': {error}".
-  Result<ShownOverlay> show_overlay_window(PopupWindowKind kind);
-  // Hides the window when it exists and schedules its idle close; fails with "Failed to hide
+  // (then lets it settle), places, shows and focuses it (never the ghost text, which must leave
+  // the keyboard with the user's application). Fails with the build error or "Failed to show
   // overlay '{label}': {error}".
+  Result<ShownOverlay> show_overlay_window(PopupWindowKind kind);
+  // Hides the window when it exists, forgets its focus and schedules its idle close; fails with
+  // "Failed to hide overlay '{label}': {error}".
   Status hide_overlay_window(std::string_view label,
                              IdleEviction::GateCheck check = IdleEviction::GateCheck::on_schedule_and_expiry);
 
@@ -54,7 +57,7 @@ class OverlayWindows {
   // waits 30 ms; returns at once when nothing is remembered. `lost` unless that same window
   // (handle and process) is in front at the end.
   FocusReturn restore_previous_foreground();
-  platform::WindowHandle previous_foreground() const { return previous_foreground_.load(); }
+  platform::WindowHandle previous_foreground() const;
 
  private:
   void bring_to_front(platform::WindowHandle window);
@@ -63,7 +66,6 @@ class OverlayWindows {
   platform::Platform& desktop_;
   IdleEviction& eviction_;
   std::shared_ptr<Clock> clock_;
-  std::atomic<platform::WindowHandle> previous_foreground_{0};
 };
 
 }  // namespace tavrelo::magic_menu
