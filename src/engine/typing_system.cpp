@@ -16,6 +16,7 @@
 #include "keyboard/keyboard_state.h"
 #include "mfa/password_generator.h"
 #include "ollama/client.h"
+#include "services/feedback_sounds/feedback_sounds.h"
 #include "services/foreground/foreground_queries.h"
 #include "services/snippets/attachment_paths.h"
 #include "services/snippets/group_store.h"
@@ -145,7 +146,7 @@ void TypingSystem::set_listener_active(bool active) {
 }
 
 void TypingSystem::play_insert_sound() {
-  // No insertion sounds are bundled yet; the audio feedback switch has nothing to play.
+  services::play_insert_sound();
 }
 
 void TypingSystem::sleep_ms(std::uint64_t milliseconds) {
@@ -208,6 +209,20 @@ void TypingSystem::start_substitution(trigger::SubstitutionRequest request) {
     listener_->ensure_keyboard_listener(outcome.erased ? std::string_view(request.typed_ahead)
                                                        : std::string_view());
   });
+}
+
+SubstitutionOutcome TypingSystem::substitute(const trigger::SubstitutionRequest& request) {
+  running_tasks_.fetch_add(1);
+  struct Finished {
+    TypingSystem& typing;
+    ~Finished() {
+      std::lock_guard lock(typing.tasks_mutex_);
+      typing.running_tasks_.fetch_sub(1);
+      typing.tasks_done_.notify_all();
+    }
+  } finished{*this};
+  SubstitutionServices services = substitution_services();
+  return run_substitution(request, services);
 }
 
 void TypingSystem::start_ai_prompt(snippets::Snippet snippet, bool, std::string) {

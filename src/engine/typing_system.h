@@ -37,6 +37,11 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   bool wait_idle(std::chrono::milliseconds timeout);
 
   keyboard::KeyboardListener& listener() { return *listener_; }
+  // What a menu or shortcut sends to the foreground application directly.
+  clipboard::Injector& injector() { return *injector_; }
+  // Runs a request built outside the typing path (a menu's chosen snippet) on the calling thread;
+  // it counts as a running expansion until it returns.
+  SubstitutionOutcome substitute(const trigger::SubstitutionRequest& request);
 
  private:
   // TriggerEnvironment

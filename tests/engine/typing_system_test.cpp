@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
+#include "feedback_sounds/sound_files.h"
 #include "platform/sim/sim_desktop.h"
+#include "services/feedback_sounds/feedback_sounds.h"
 #include "services/snippets/snippet_store.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
@@ -64,6 +67,62 @@ TEST_F(TypingSystemUnderLoad, FiftyKeywordsRightAfterStartAndRightAfterALibraryC
   type_fifty_keywords(typing);
   ASSERT_TRUE(services::insert_snippet(snippets::new_snippet("New", "new", "fresh", "", std::nullopt)).ok());
   type_fifty_keywords(typing);
+}
+
+// A one-snippet library with the feedback sounds installed on the simulated desktop.
+class TypingSystemWithSounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    database::initialize_storage(folder_ / "data");
+    ASSERT_TRUE(services::restore_snippets({sig_}).ok());
+    platform_ = testing::make_sim_platform(folder_, process_clock_handle());
+    ASSERT_NE(platform_, nullptr);
+    tavrelo::testing::write_sound_files(folder_ / "resources");
+    sounds_ = std::make_shared<services::FeedbackSounds>(services::SoundStore::load(folder_ / "resources"),
+                                                         platform_->audio(), process_clock_handle(),
+                                                         [](std::string_view) { return std::nullopt; });
+    app_ = platform_->sim()->create_app({.exe_name = "notepad.exe"}).window;
+  }
+  void TearDown() override { database::shared_connection().clear(); }
+
+  // Waits (bounded) until the desktop has been given a sound.
+  std::vector<std::string> played_sounds() {
+    for (int step = 0; step < 2000 && platform_->sim()->played_sounds().empty(); ++step)
+      std::this_thread::sleep_for(1ms);
+    std::vector<std::string> names;
+    for (const auto& sound : platform_->sim()->played_sounds()) names.push_back(sound.name);
+    return names;
+  }
+
+  tavrelo::testing::TempDir folder_;
+  snippets::Snippet sig_ = snippets::new_snippet("Sig", "sig", "Best regards", "", std::nullopt);
+  std::shared_ptr<platform::Platform> platform_;
+  std::shared_ptr<services::FeedbackSounds> sounds_;
+  platform::WindowHandle app_{};
+};
+
+TEST_F(TypingSystemWithSounds, ATypedKeywordPlaysTheInsertionSound) {
+  services::InstalledFeedbackSounds installed(sounds_);
+  TypingSystem typing(platform_);
+  typing.start();
+  platform_->sim()->type_text("sig ");
+  ASSERT_TRUE(typing.wait_idle(10s));
+  EXPECT_EQ(platform_->sim()->app_text(app_), "Best regards ");
+  EXPECT_EQ(played_sounds(), std::vector<std::string>{"sound_snippet.ogg"});
+}
+
+TEST_F(TypingSystemWithSounds, AManualRequestFromAMenuInjectsWithoutErasingAnything) {
+  TypingSystem typing(platform_);
+  typing.start();
+  platform_->sim()->set_app_text(app_, "Hi ");
+  trigger::SubstitutionRequest request;
+  request.snippet = sig_;
+  request.is_manual = true;
+  const SubstitutionOutcome outcome = typing.substitute(request);
+  platform_->sim()->settle();
+  EXPECT_FALSE(outcome.erased);
+  EXPECT_EQ(outcome.final_text, "Best regards");
+  EXPECT_EQ(platform_->sim()->app_text(app_), "Hi Best regards");
 }
 
 }  // namespace
