@@ -79,7 +79,7 @@ class InsertionBench {
     sounds_ = std::make_shared<services::FeedbackSounds>(services::SoundStore::load(folder_ / "resources"),
                                                          platform_->audio(), std::make_shared<RealClock>(),
                                                          [](std::string_view) { return std::nullopt; });
-    injector_ = clipboard::make_platform_injector(*platform_, {inject_clock_, nullptr, inject_clock_});
+    injector_ = clipboard::make_platform_injector(*platform_, {inject_clock_, inject_clock_});
     InsertionServices services;
     services.restore_previous_foreground = [this] { return overlays_.restore_previous_foreground(); };
     services.play_insert_sound = [this] { sounds_->play_insert_sound(); };
