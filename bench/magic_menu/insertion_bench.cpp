@@ -79,7 +79,7 @@ class InsertionBench {
     sounds_ = std::make_shared<services::FeedbackSounds>(services::SoundStore::load(folder_ / "resources"),
                                                          platform_->audio(), std::make_shared<RealClock>(),
                                                          [](std::string_view) { return std::nullopt; });
-    injector_ = clipboard::make_platform_injector(*platform_, {inject_clock_, nullptr, inject_clock_});
+    injector_ = clipboard::make_platform_injector(*platform_, {inject_clock_, inject_clock_});
     InsertionServices services;
     services.restore_previous_foreground = [this] { return overlays_.restore_previous_foreground(); };
     services.play_insert_sound = [this] { sounds_->play_insert_sound(); };
@@ -114,7 +114,8 @@ class InsertionBench {
   host::WindowRegistry windows_;
   host::MainThread main_;
   runtime::Runtime runtime_{1, 2};
-  IdleEviction eviction_{windows_, main_, runtime_, [](std::string_view) { return true; }};
+  EvictionSafety safety_;
+  IdleEviction eviction_{windows_, main_, runtime_, safety_, [](std::string_view) { return true; }};
   OverlayWindows overlays_{windows_, *platform_, eviction_, focus_clock_};
   std::shared_ptr<services::FeedbackSounds> sounds_;
   std::unique_ptr<clipboard::Injector> injector_;

@@ -23,11 +23,6 @@ std::optional<std::string> stored_preference(std::string_view key) {
   return value ? *value : std::nullopt;
 }
 
-// The labels idle eviction may have a pending close for.
-constexpr std::string_view kEvictableLabels[] = {
-    "main",           "magic-menu", "clipboard-menu", "ai-creator-menu",
-    "downloads-menu", "mfa-menu",   "tasks-menu",     "input-modal"};
-
 }  // namespace
 
 WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
@@ -48,11 +43,8 @@ WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
 
 WindowSide::WindowSide(WindowSideParts parts)
     : parts_(std::move(parts)),
-      eviction_(parts_.windows, parts_.main_thread, parts_.runtime,
-                [this](std::string_view label) {
-                  if (label == "input-modal") return !parts_.sessions.has_pending_session();
-                  return !magic_menu::is_reporting_label(label) || safety_.is_safe(label);
-                }),
+      eviction_(parts_.windows, parts_.main_thread, parts_.runtime, safety_,
+                [this](std::string_view) { return !parts_.sessions.has_pending_session(); }),
       overlays_(parts_.windows, parts_.desktop, eviction_, parts_.clock),
       shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_) {
   window_events_ =
@@ -102,7 +94,7 @@ Result<bool> WindowSide::recreate_main_window() {
 
 void WindowSide::quit() {
   is_quitting().store(true);
-  for (std::string_view label : kEvictableLabels) eviction_.cancel(label, "quit");
+  eviction_.cancel_all("quit");
 }
 
 void WindowSide::on_window_event(host::WindowEvent& event) {

@@ -146,8 +146,9 @@ void TypingMonitor::release_unused_claim(Pass& pass) {
 
 std::optional<std::string> TypingMonitor::hand_off(Pass& pass, std::string_view kind,
                                                    const std::string& drop_message) {
-  environment_.play_insert_sound();
+  // Only a match that still holds the typed buffer expands, so only that one sounds.
   if (!claim(pass)) return std::nullopt;
+  environment_.play_insert_sound();
   environment_.sleep_ms(pass.settings.settle_delay_ms);
   std::uint32_t seen = 0;
   if (!slots_.try_take(seen)) {
@@ -244,8 +245,8 @@ TypingMonitor::Outcome TypingMonitor::try_smart_shorthand(Pass& pass) {
   if (!sentence) return Outcome::no_match;
   log::info(kShorthandTarget,
             "[TRIGGER] Smart Shorthand Expansion matched: len=" + std::to_string(sentence->sentence.size()));
-  environment_.play_insert_sound();
   if (!claim(pass)) return Outcome::handled;
+  environment_.play_insert_sound();
   environment_.sleep_ms(pass.settings.settle_delay_ms);
   std::uint32_t seen = 0;
   if (!slots_.try_take(seen)) {

@@ -3,6 +3,7 @@
 #include <date/date.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace tavrelo {
 
@@ -106,21 +107,45 @@ std::string fraction_text(nanoseconds nanos, SecondFraction fraction) {
   return std::string(buffer, static_cast<std::size_t>(1 + digits));
 }
 
-}  // namespace
-
-std::string format_rfc3339(Clock::WallTime time, SecondFraction fraction, UtcOffset offset) {
-  const auto nanos_since_epoch = std::chrono::time_point_cast<nanoseconds>(time);
-  const auto day = date::floor<date::days>(nanos_since_epoch);
+// "YYYY-MM-DDTHH:MM:SS[.fraction]" of `time` read as a wall clock, without any offset.
+std::string date_time_text(std::chrono::time_point<std::chrono::system_clock, nanoseconds> time,
+                           SecondFraction fraction) {
+  const auto day = date::floor<date::days>(time);
   const date::year_month_day ymd(day);
-  const date::hh_mm_ss<nanoseconds> clock_time(nanos_since_epoch - day);
+  const date::hh_mm_ss<nanoseconds> clock_time(time - day);
   const auto whole_seconds = clock_time.seconds().count();
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02ld:%02ld:%02lld", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                 static_cast<long>(clock_time.hours().count()),
                 static_cast<long>(clock_time.minutes().count()), static_cast<long long>(whole_seconds));
-  return buffer + fraction_text(clock_time.subseconds(), fraction) +
+  return buffer + fraction_text(clock_time.subseconds(), fraction);
+}
+
+// "+HH:MM" or "-HH:MM" for an offset east of UTC in seconds (seconds of an offset are dropped).
+std::string offset_text(long offset_seconds) {
+  const long minutes = (offset_seconds < 0 ? -offset_seconds : offset_seconds) / 60;
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%c%02ld:%02ld", offset_seconds < 0 ? '-' : '+', minutes / 60,
+                minutes % 60);
+  return buffer;
+}
+
+}  // namespace
+
+std::string format_rfc3339(Clock::WallTime time, SecondFraction fraction, UtcOffset offset) {
+  return date_time_text(std::chrono::time_point_cast<nanoseconds>(time), fraction) +
          (offset == UtcOffset::Zulu ? "Z" : "+00:00");
+}
+
+std::string format_local_rfc3339(Clock::WallTime time, SecondFraction fraction) {
+  const std::time_t seconds =
+      std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
+  std::tm local{};
+  const long offset = localtime_r(&seconds, &local) != nullptr ? local.tm_gmtoff : 0;
+  return date_time_text(std::chrono::time_point_cast<nanoseconds>(time) + std::chrono::seconds(offset),
+                        fraction) +
+         offset_text(offset);
 }
 
 std::string now_rfc3339() {

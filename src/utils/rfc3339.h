@@ -25,6 +25,10 @@ enum class UtcOffset {
 std::string format_rfc3339(Clock::WallTime time, SecondFraction fraction = SecondFraction::Shortest,
                            UtcOffset offset = UtcOffset::Numeric);
 
+// The same form in the local zone (TZ honoured) with its numeric offset, UTC as "+00:00":
+// "2026-01-05T16:30:00.120+07:00".
+std::string format_local_rfc3339(Clock::WallTime time, SecondFraction fraction = SecondFraction::Shortest);
+
 // The process clock's current time in that form.
 std::string now_rfc3339();
 

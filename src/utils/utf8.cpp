@@ -1,5 +1,8 @@
 #include "utils/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tavrelo::utf8 {
 
 namespace {
@@ -46,10 +49,23 @@ std::size_t character_length(std::string_view text, std::size_t at, std::size_t&
   return 0;
 }
 
+// The end of the run of ASCII bytes starting at `at`, eight bytes at a time: long texts
+// (log files) are mostly ASCII.
+std::size_t skip_ascii(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  while (at + sizeof(std::uint64_t) <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    at += sizeof word;
+  }
+  return at;
+}
+
 }  // namespace
 
 bool is_valid(std::string_view text) {
-  for (std::size_t at = 0, broken = 0; at < text.size();) {
+  for (std::size_t at = skip_ascii(text, 0), broken = 0; at < text.size(); at = skip_ascii(text, at)) {
     const auto length = character_length(text, at, broken);
     if (length == 0) return false;
     at += length;

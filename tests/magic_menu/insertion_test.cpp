@@ -108,7 +108,8 @@ class InsertionTest : public ::testing::Test {
   host::WindowRegistry windows_;
   host::MainThread main_;
   runtime::Runtime runtime_{1, 2, desktop_clock_};
-  IdleEviction eviction_{windows_, main_, runtime_, [](std::string_view) { return true; }};
+  EvictionSafety safety_;
+  IdleEviction eviction_{windows_, main_, runtime_, safety_, [](std::string_view) { return true; }};
   OverlayWindows overlays_{windows_, *platform_, eviction_, focus_clock_};
   std::shared_ptr<services::FeedbackSounds> sounds_;  // on the sound files the fixture writes
   host::Notifications notifications_{desktop_clock_};

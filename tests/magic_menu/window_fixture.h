@@ -44,7 +44,8 @@ class WindowFixture : public ::testing::Test {
   host::WindowRegistry windows_;
   host::MainThread main_;
   runtime::Runtime runtime_{1, 1, timers_};
-  IdleEviction eviction_{windows_, main_, runtime_, [](std::string_view) { return true; }};
+  EvictionSafety safety_;
+  IdleEviction eviction_{windows_, main_, runtime_, safety_, [](std::string_view) { return true; }};
   OverlayWindows overlays_{windows_, *platform_, eviction_, waits_};
 };
 

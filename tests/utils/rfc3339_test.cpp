@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_time_zone.h"
+
 namespace tavrelo {
 namespace {
 
@@ -27,6 +29,24 @@ TEST(Rfc3339, FormatsFixedFractionsAndZulu) {
   EXPECT_EQ(format_rfc3339(time, SecondFraction::Millis, UtcOffset::Zulu), "2026-01-01T00:00:00.000Z");
   EXPECT_EQ(format_rfc3339(time, SecondFraction::Nanos), "2026-01-01T00:00:00.000000001+00:00");
   EXPECT_EQ(format_rfc3339(time, SecondFraction::None), "2026-01-01T00:00:00+00:00");
+}
+
+TEST(Rfc3339, LocalFormWritesTheZoneOffsetNeverZulu) {
+  struct Case {
+    const char* zone;  // POSIX form: the sign is the opposite of the offset's
+    Clock::WallTime time;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"UTC0", kNewYear2026 + milliseconds(120), "2026-01-01T00:00:00.120+00:00"},
+      {"WIB-7", kNewYear2026 + nanoseconds(123'456'700), "2026-01-01T07:00:00.123456700+07:00"},
+      {"NST+3:30", kNewYear2026, "2025-12-31T20:30:00-03:30"},
+  };
+  for (const auto& [zone, time, text] : cases) {
+    testing::ScopedTimeZone scoped(zone);
+    EXPECT_EQ(format_local_rfc3339(time), text) << zone;
+    EXPECT_EQ(parse_rfc3339(text).value_or({}), time) << zone;
+  }
 }
 
 TEST(Rfc3339, ParsesOffsetsSeparatorsAndFractions) {

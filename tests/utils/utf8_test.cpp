@@ -21,6 +21,10 @@ TEST(Utf8, ReplacesEachMaximalInvalidSubpart) {
       {"\xED\xA0\x80", kFffd + kFffd + kFffd},              // surrogate
       {"\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},  // past U+10FFFF
       {"\x80\x80", kFffd + kFffd},                          // stray continuation bytes
+      // Long ASCII runs are checked a word at a time: faults just after one, and split across words.
+      {"0123456789abcdef\x80", "0123456789abcdef" + kFffd},
+      {"0123456\xE6\x97\xA5 ok 89abcdef", "0123456\xE6\x97\xA5 ok 89abcdef"},
+      {"0123456\xE6\x97 not 89abcdef", "0123456" + kFffd + " not 89abcdef"},
   };
   for (const auto& [input, expected] : cases) {
     EXPECT_EQ(to_valid(input), expected);

@@ -38,6 +38,10 @@ class EvictionSafety {
  public:
   // 0 for a label that never advanced, and for every label that does not report.
   std::uint64_t current_generation(std::string_view label) const;
+  // The generation a page fetches before it reports. Also drops the label's stored report: a
+  // reloaded page numbers its reports from 1 again and would otherwise be refused until it passed
+  // the old page's count.
+  std::uint64_t fetch_generation(std::string_view label);
   // Advances a reporting label's generation and drops its stored report.
   void bump_generation(std::string_view label);
   // Whether the label's stored report, under its current generation, says safe.

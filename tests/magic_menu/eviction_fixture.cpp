@@ -1,0 +1,64 @@
+#include "magic_menu/eviction_fixture.h"
+
+#include <chrono>
+#include <fstream>
+#include <future>
+
+#include "services/magic_menu/diagnostics.h"
+
+namespace tavrelo::magic_menu::testing {
+
+using namespace std::chrono_literals;
+
+EvictionFixture::EvictionFixture() {
+  set_diagnostics_folder(temp_ / "data");
+}
+
+EvictionFixture::~EvictionFixture() {
+  set_diagnostics_folder(std::nullopt);
+}
+
+void EvictionFixture::create_hidden(const std::string& label) {
+  host::WindowOptions options;
+  options.label = label;
+  options.visible = false;
+  options.focus = false;
+  ASSERT_TRUE(windows_.create(options).ok()) << label;
+}
+
+void EvictionFixture::show(const std::string& label) {
+  ASSERT_TRUE(windows_.show(label).ok());
+  ASSERT_TRUE(windows_.set_focus(label).ok());
+}
+
+void EvictionFixture::advance(Clock::Duration by) {
+  clock_->advance(by);
+  // A marker timer due now is taken with, or after, every timer due by now; once it ran and the
+  // runtime is idle, they all have.
+  std::promise<void> marker;
+  auto marker_ran = marker.get_future();
+  runtime_.delay(0s, [&marker](const runtime::AbortHandle&) { marker.set_value(); });
+  ASSERT_EQ(marker_ran.wait_for(10s), std::future_status::ready);
+  runtime_.wait_idle();
+}
+
+void EvictionFixture::expire(Clock::Duration by) {
+  advance(by);
+  run_main();
+}
+
+std::vector<std::string> EvictionFixture::diagnostic_lines() const {
+  std::vector<std::string> lines;
+  std::ifstream file(temp_ / "data" / kDiagnosticsFileName);
+  for (std::string line; std::getline(file, line);) {
+    const auto category = line.find("] [");
+    lines.push_back(category == std::string::npos ? line : line.substr(category + 2));
+  }
+  return lines;
+}
+
+EvictionSafetyReport EvictionFixture::safe_report(std::uint64_t generation, std::uint64_t revision) {
+  return {generation, revision, true, false, false, false, true};
+}
+
+}  // namespace tavrelo::magic_menu::testing
