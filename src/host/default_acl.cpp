@@ -19,7 +19,11 @@ struct PageGrants {
   Names commands;
 };
 
-constexpr std::string_view kEveryPageShell = "get_preference";
+// What every page's shell calls: the preference reader, and the eviction-safety hook, which runs
+// in every window (the program accepts the reports of the windows that report, and refuses the
+// others' with both flags false).
+constexpr std::string_view kEveryPageShell[] = {"get_preference", "eviction_safety_generation",
+                                                "report_eviction_safety"};
 
 const PageGrants kMenuPageGrants[] = {
     {"magic-menu",
@@ -50,7 +54,7 @@ CommandAcl default_command_acl() {
   CommandAcl acl;
   for (const commands::CommandSpec& spec : commands::command_table()) acl.grant(kMainLabel, spec.name);
   for (std::string_view label : kWindowLabels) {
-    if (label != kMainLabel && label != kInspectPickerLabel) acl.grant(label, kEveryPageShell);
+    if (label != kMainLabel && label != kInspectPickerLabel) acl.grant_all(label, kEveryPageShell);
   }
   for (const PageGrants& page : kMenuPageGrants) acl.grant_all(page.label, page.commands);
   grant_framework_commands(acl);

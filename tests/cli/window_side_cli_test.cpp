@@ -88,5 +88,50 @@ TEST_F(WindowSideCli, InvokeStartsWithNoWindowSoAHideDoesNothing) {
   EXPECT_FALSE(std::filesystem::exists(data_ / "magic-menu-diagnostics.log"));
 }
 
+TEST_F(WindowSideCli, InvokeAnswersTheEvictionAndDiagnosticsCommandsAsTheMainWindow) {
+  const nlohmann::json report = {{"generation", 0},    {"revision", 1}, {"initialized", true},
+                                 {"dirty", false},     {"busy", false}, {"pending", false},
+                                 {"safeToEvict", true}};
+  nlohmann::json stale = report;
+  stale["generation"] = 7;
+  nlohmann::json ill_typed = report;
+  ill_typed["dirty"] = "no";
+  struct Case {
+    std::string command;
+    nlohmann::json args;
+    int exit_code;
+    std::string out;
+    std::string err_start;
+  };
+  const Case cases[] = {
+      {"get_magic_menu_diagnostics", {{"maxLines", 10}}, 0, "\"\"\n", ""},
+      {"eviction_safety_generation", nlohmann::json::object(), 0, "0\n", ""},
+      {"report_eviction_safety", report, 0,
+       R"({"accepted":true,"staleGeneration":false})"
+       "\n",
+       ""},
+      {"report_eviction_safety", stale, 0,
+       R"({"accepted":false,"staleGeneration":true})"
+       "\n",
+       ""},
+      {"report_eviction_safety", ill_typed, 1, "",
+       "invalid args `dirty` for command `report_eviction_safety`: invalid type: string \"no\", expected a "
+       "boolean"},
+      {"get_magic_menu_diagnostics",
+       {{"maxLines", "x"}},
+       1,
+       "",
+       "invalid args `maxLines` for command `get_magic_menu_diagnostics`: invalid type: string \"x\", "
+       "expected u64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.args.dump());
+    const auto output = program_.run({"invoke", c.command, c.args.dump(), "--data-dir", data_.string()});
+    EXPECT_EQ(output.exit_code, c.exit_code) << output.err;
+    EXPECT_EQ(output.out, c.out);
+    EXPECT_EQ(output.err.rfind(c.err_start, 0), 0u) << output.err;
+  }
+}
+
 }  // namespace
 }  // namespace tavrelo::testing

@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { control, origin } from './program.mjs';
+import { callCommand } from './in-page.mjs';
+import { control, mainUrl, origin, windowAddress } from './program.mjs';
 
 let browser;
 before(async () => {
@@ -90,5 +91,41 @@ describe('menu shortcuts', () => {
     await page.close();
     await control('press-shortcut', { shortcut: 'Ctrl+[' });
     await until(async () => !(await windowState('magic-menu')).visible, 'the magic menu is hidden');
+  });
+});
+
+describe('eviction-safety reports', () => {
+  async function report(page, generation, extra = {}) {
+    return page.evaluate(callCommand, [
+      'report_eviction_safety',
+      {
+        generation,
+        revision: 1000000,
+        initialized: true,
+        dirty: false,
+        busy: false,
+        pending: false,
+        safeToEvict: true,
+        ...extra,
+      },
+    ]);
+  }
+
+  it("takes the window's label from its token: the main window's report counts, a menu's never", async () => {
+    const menu = await browser.context.newPage();
+    await menu.goto(await windowAddress('magic-menu'));
+    const generation = await menu.evaluate(callCommand, ['eviction_safety_generation', {}]);
+    assert.deepEqual(generation, { status: 200, answer: 0 });
+    const refused = await report(menu, 0, { label: 'main' });
+    assert.deepEqual(refused, { status: 200, answer: { accepted: false, staleGeneration: false } });
+    await menu.close();
+
+    const main = await browser.context.newPage();
+    await main.goto(mainUrl);
+    const current = await main.evaluate(callCommand, ['eviction_safety_generation', {}]);
+    assert.equal(current.status, 200);
+    const accepted = await report(main, current.answer);
+    assert.deepEqual(accepted, { status: 200, answer: { accepted: true, staleGeneration: false } });
+    await main.close();
   });
 });
