@@ -1,7 +1,8 @@
 #!/bin/sh
 # Resident memory of `tavrelo sim` over a long run of expansions and clipboard captures: one
 # round types a keyword that expands and lets another program copy a new text. Reports VmRSS
-# after the warm-up rounds and at the end; fails when it grew by more than the limit.
+# after the warm-up rounds and at the end; fails when the anonymous part (the heap) grew by more
+# than the limit. The file part is mostly the memory-mapped database, which grows with its data.
 # Usage: sim_memory.sh TAVRELO [ROUNDS] [WARMUP_ROUNDS] [LIMIT_KIB]
 set -eu
 
