@@ -1,7 +1,8 @@
 #!/bin/sh
 # Resident memory of `tavrelo sim` over a long run of expansions and clipboard captures: one
 # round types a keyword that expands and lets another program copy a new text. Reports VmRSS
-# after the warm-up rounds and at the end; fails when it grew by more than the limit.
+# after the warm-up rounds and at the end; fails when the anonymous part (the heap) grew by more
+# than the limit. The file part is mostly the memory-mapped database, which grows with its data.
 # Usage: sim_memory.sh TAVRELO [ROUNDS] [WARMUP_ROUNDS] [LIMIT_KIB]
 set -eu
 
@@ -29,6 +30,7 @@ recorded() {
     "SELECT count(*) FROM analytics_events WHERE action = '$1'" 2>/dev/null || echo 0
 }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$sim_pid/status"; }
+anonymous_kib() { awk '/^RssAnon:/ { print $2 }' "/proc/$sim_pid/status"; }
 # The anonymous part is the heap; the file part is the program's code and the mapped database.
 rss_parts() { awk '/^RssAnon:/ { a = $2 } /^RssFile:/ { f = $2 } END { print "anonymous " a ", file " f }' "/proc/$sim_pid/status"; }
 wait_for_expansions() {
@@ -68,6 +70,7 @@ feeder=$!
 
 wait_for_expansions "$warmup"
 warm=$(rss_kib)
+warm_anonymous=$(anonymous_kib)
 echo "after $warmup rounds: VmRSS $warm KiB ($(rss_parts))"
 step=$(((rounds - warmup) / 4))
 mark=$((warmup + step))
@@ -81,6 +84,7 @@ wait_for_expansions "$rounds"
 # The last copies follow the last expansion.
 sleep 5
 final=$(rss_kib)
+final_anonymous=$(anonymous_kib)
 echo "after $rounds rounds: VmRSS $final KiB ($(rss_parts); $(($(date +%s) - start)) s)"
 captured=$(recorded clipboard_captured)
 exec 3>&-
@@ -88,6 +92,6 @@ wait "$sim_pid" || { cat "$work/err" >&2; exit 1; }
 sim_pid=
 expansions=$(grep -o "Best regards" "$work/out" | wc -l)
 echo "expansions: $expansions of $rounds; captures: $captured of $rounds"
-growth=$((final - warm))
-echo "growth after warm-up: $growth KiB (limit $limit_kib KiB)"
+growth=$((final_anonymous - warm_anonymous))
+echo "growth after warm-up: anonymous $growth KiB (limit $limit_kib KiB), VmRSS $((final - warm)) KiB"
 [ "$expansions" -eq "$rounds" ] && [ "$growth" -le "$limit_kib" ]
