@@ -46,5 +46,24 @@ TEST(RealClock, StartsAtChosenWallTime) {
   EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
 
+// An hour-long wait on the real clock ends once an advance brings its deadline near; the
+// advance moves both times by its amount (no real time is asserted).
+TEST(AdvanceableRealClock, AnAdvanceEndsALongWaitAndMovesBothTimes) {
+  AdvanceableRealClock clock(std::chrono::system_clock::time_point{std::chrono::seconds(2'000'000'000)});
+  const auto wall = clock.now();
+  const auto steady = clock.steady_now();
+  const auto deadline = steady + std::chrono::hours(1);
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::thread waiter([&] {
+    std::unique_lock lock(mutex);
+    EXPECT_FALSE(clock.wait_until(lock, cv, deadline, [] { return false; }));
+  });
+  clock.advance(std::chrono::hours(1));
+  waiter.join();
+  EXPECT_GE(clock.now() - wall, std::chrono::hours(1));
+  EXPECT_GE(clock.steady_now() - steady, std::chrono::hours(1));
+}
+
 }  // namespace
 }  // namespace tavrelo
