@@ -2,9 +2,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "bench/support/latency_report.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 
@@ -59,16 +62,39 @@ class HookPath {
   std::thread thread_;
 };
 
+// The scheduler's share: one hand-off between two sleeping threads, at the spacings below.
+void BM_ConditionVariableWake(benchmark::State& state) {
+  tavrelo::bench::run_wake_ping_pong(state);
+}
+BENCHMARK(BM_ConditionVariableWake)->Arg(0)->Iterations(20000);
+BENCHMARK(BM_ConditionVariableWake)->Arg(1000)->Iterations(5000);
+
+// From the injection call until the hook procedure on the hook thread has returned: the input
+// thread's and the hook thread's wake-ups and the hand-offs between them. Arg: the pause between
+// keys in microseconds (0: back to back; 1000: both threads asleep at every key).
 void BM_InjectedKeyToHookReturn(benchmark::State& state) {
   HookPath path;
+  const auto pause = std::chrono::microseconds(state.range(0));
+  std::vector<double> micros;
+  micros.reserve(static_cast<std::size_t>(state.max_iterations));
   bool up = false;
   for (auto _ : state) {
+    if (pause.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(pause);
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
     path.inject_one(InputRecord::key(vk::kShift, up));  // no text: the app's box stays empty
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     up = !up;
   }
   path.platform().sim()->settle();
+  tavrelo::bench::report_latency(state, micros);
 }
-BENCHMARK(BM_InjectedKeyToHookReturn);
+BENCHMARK(BM_InjectedKeyToHookReturn)->Arg(0)->Iterations(20000);
+BENCHMARK(BM_InjectedKeyToHookReturn)->Arg(1000)->Iterations(5000);
 
 void BM_InjectedCharacterThroughHookIntoApp(benchmark::State& state) {
   HookPath path;

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/support/latency_report.h"
 #include "bench/support/snippet_library.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
@@ -80,17 +81,15 @@ class RoadSetUp {
   std::optional<database::AnalyticsWriter> analytics_writer_;
 };
 
-// Reports the 50th and 99th percentile of per-call durations in microseconds.
-void report_percentiles(benchmark::State& state, std::vector<double>& micros,
-                        const std::string& prefix = "") {
-  if (micros.empty()) return;
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double q) {
-    return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))];
-  };
-  state.counters[prefix + "p50_us"] = at(0.50);
-  state.counters[prefix + "p99_us"] = at(0.99);
+using tavrelo::bench::report_latency;
+
+// The scheduler's share: one hand-off between two threads of this process, as the road makes
+// several (hook thread, trigger worker, expansion task), at the same spacings as the rows below.
+void BM_ConditionVariableWake(benchmark::State& state) {
+  tavrelo::bench::run_wake_ping_pong(state);
 }
+BENCHMARK(BM_ConditionVariableWake)->Arg(0)->Iterations(20000);
+BENCHMARK(BM_ConditionVariableWake)->Arg(1000)->Iterations(5000);
 
 // One key-down through the keyboard procedure: checks, translation, the typed buffer and the
 // post to the trigger worker (which drains concurrently, as in the program). The bench thread
@@ -139,8 +138,8 @@ void BM_KeyEventToBufferAndHandOff(benchmark::State& state) {
     procedure_micros.push_back(std::chrono::duration<double, std::micro>(returned - start).count());
     wake_micros.push_back(std::chrono::duration<double, std::micro>(woken - returned).count());
   }
-  report_percentiles(state, procedure_micros);
-  report_percentiles(state, wake_micros, "wake_");
+  report_latency(state, procedure_micros);
+  report_latency(state, wake_micros, "wake_");
   queue.wait_idle(std::chrono::seconds(5));
 }
 BENCHMARK(BM_KeyEventToBufferAndHandOff)->Arg(0)->Iterations(200000);
@@ -246,7 +245,7 @@ void BM_TerminatingKeyToFirstInjectedRecord(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) expand_once();
     std::vector<double> micros;
     for (auto _ : state) micros.push_back(expand_once());
-    report_percentiles(state, micros);
+    report_latency(state, micros);
   }
 }
 BENCHMARK(BM_TerminatingKeyToFirstInjectedRecord)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);

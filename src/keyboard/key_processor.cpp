@@ -197,10 +197,10 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
       observers_.track_post_hoc_keystroke(ch, false, false, foreground);
     utf8::append(text, ch);
   }
-  const BufferSnapshot snapshot = buffer.append(text);
+  buffer.append(text, snapshot_);
   // No log line here: a file write per key would be disk work on the hook thread. The trigger
   // worker logs each snapshot's length instead.
-  if (hand_off_.post && hand_off_.post(snapshot)) defer_wake();
+  if (hand_off_.post && hand_off_.post(snapshot_)) defer_wake();
   return HookVerdict::pass;
 }
 

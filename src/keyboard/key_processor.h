@@ -111,6 +111,7 @@ class KeyProcessor {
 
   platform::WindowHandle last_foreground_window_ = 0;  // hook thread only
   std::array<bool, 256> user_down_{};                  // hook thread only
+  BufferSnapshot snapshot_;                            // hook thread only: its storage serves every key
   std::mutex exe_cache_mutex_;
   platform::WindowHandle cached_window_ = 0;
   std::string cached_exe_name_;

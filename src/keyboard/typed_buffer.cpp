@@ -41,10 +41,27 @@ std::vector<platform::InputRecord> unicode_records(std::string_view text) {
   return records;
 }
 
+TypedBuffer::TypedBuffer() {
+  reserve_text_locked();
+}
+
+// Room for a full buffer and the key that overflows it, so that typing never reallocates it.
+void TypedBuffer::reserve_text_locked() {
+  text_.reserve(kMaxBytes + 8);
+}
+
 BufferSnapshot TypedBuffer::append(std::string_view chars) {
   std::lock_guard lock(mutex_);
   grow_locked(chars);
   return snapshot_locked();
+}
+
+void TypedBuffer::append(std::string_view chars, BufferSnapshot& into) {
+  std::lock_guard lock(mutex_);
+  grow_locked(chars);
+  into.text.assign(text_);
+  into.appended_chars = appended_chars_;
+  into.epoch = epoch_;
 }
 
 void TypedBuffer::grow_locked(std::string_view chars) {
@@ -65,7 +82,9 @@ void TypedBuffer::remove_last_char() {
 std::string TypedBuffer::take() {
   std::lock_guard lock(mutex_);
   ++epoch_;
-  return std::exchange(text_, {});
+  std::string taken = std::exchange(text_, {});
+  reserve_text_locked();
+  return taken;
 }
 
 std::string TypedBuffer::text() const {

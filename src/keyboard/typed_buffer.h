@@ -58,8 +58,12 @@ class TypedBuffer {
   // More held keys than this pass through instead (a long-running expansion).
   static constexpr std::size_t kMaxHeldKeys = 256;
 
+  TypedBuffer();
+
   // Appends characters, dropping whole characters from the front past kMaxBytes.
   BufferSnapshot append(std::string_view chars);
+  // The same, filling `into` in place: a caller that keeps one snapshot allocates nothing per key.
+  void append(std::string_view chars, BufferSnapshot& into);
   void remove_last_char();
   // Empties the buffer and returns what it held.
   std::string take();
@@ -97,6 +101,7 @@ class TypedBuffer {
 
  private:
   BufferSnapshot snapshot_locked() const;
+  void reserve_text_locked();
   void grow_locked(std::string_view chars);
   void apply_locked(const KeyEffect& effect, ReplayStep& out);
   bool holding_locked() const { return claims_ > 0 || replay_pending_ > 0 || !held_.empty(); }

@@ -8,7 +8,8 @@
 
 namespace tavrelo::log {
 
-LineQueue::LineQueue(WriteLine write, std::size_t capacity) : write_(std::move(write)), capacity_(capacity) {}
+LineQueue::LineQueue(WriteLine write, std::size_t capacity, std::shared_ptr<Clock> clock)
+    : write_(std::move(write)), capacity_(capacity), clock_(std::move(clock)) {}
 
 LineQueue::~LineQueue() {
   {
@@ -47,12 +48,12 @@ bool LineQueue::push(PendingLine line) noexcept {
       ++unreported_drops_;
       return false;
     }
-    const bool was_empty = queue_.empty();
     queue_.push_back(std::move(line));
     ++pushed_;
+    const bool wake = writer_asleep_ || queue_.size() == half_capacity();
+    writer_asleep_ = false;
     lock.unlock();
-    // The writer only sleeps on an empty queue.
-    if (was_empty) work_.notify_one();
+    if (wake) work_.notify_one();
     return true;
   } catch (...) {
     // Out of memory: the line is dropped; logging never fails its caller.
@@ -63,7 +64,11 @@ bool LineQueue::push(PendingLine line) noexcept {
 void LineQueue::flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = pushed_;
+  if (written_count_ >= target || !writer_.joinable()) return;
+  ++flush_waiters_;
+  work_.notify_one();
   written_.wait(lock, [&] { return written_count_ >= target || !writer_.joinable(); });
+  --flush_waiters_;
 }
 
 std::uint64_t LineQueue::dropped_count() const {
@@ -71,12 +76,37 @@ std::uint64_t LineQueue::dropped_count() const {
   return dropped_;
 }
 
+bool LineQueue::writer_sleeping() const {
+  std::lock_guard lock(mutex_);
+  return writer_asleep_;
+}
+
+bool LineQueue::wake_requested() const {
+  return stopping_ || (!queue_.empty() && (flush_waiters_ > 0 || queue_.size() >= half_capacity()));
+}
+
+bool LineQueue::wait_for_lines(std::unique_lock<std::mutex>& lock) {
+  unsigned quiet_looks = 0;
+  for (;;) {
+    if (wake_requested()) return !queue_.empty();
+    if (quiet_looks == kQuietLooksBeforeSleep) {
+      writer_asleep_ = true;
+      work_.wait(lock, [this] { return !writer_asleep_ || wake_requested(); });
+      writer_asleep_ = false;
+      quiet_looks = 0;
+      continue;
+    }
+    clock_->wait_for(lock, work_, kWriteInterval, [this] { return wake_requested(); });
+    if (!queue_.empty()) return true;
+    ++quiet_looks;
+  }
+}
+
 void LineQueue::run_writer() {
   std::deque<PendingLine> batch;
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) break;  // stopping, with everything written
+    if (!wait_for_lines(lock)) break;  // stopping, with everything written
     std::swap(batch, queue_);
     const std::uint64_t drops = std::exchange(unreported_drops_, 0);
     lock.unlock();

@@ -36,6 +36,29 @@ TEST(TypedBuffer, KeepsTheLastTwoHundredBytesCutAtCharacterBoundaries) {
   }
 }
 
+// The keyboard procedure keeps one snapshot and has each key fill it in place: what it holds
+// after every key is what a fresh snapshot would hold, a longer earlier text and the front cut
+// included, and a claim on it works as on a fresh one.
+TEST(TypedBuffer, ASnapshotFilledInPlaceHoldsWhatAFreshOneWould) {
+  TypedBuffer buffer;
+  TypedBuffer twin;
+  BufferSnapshot kept;
+  const std::string keys[] = {repeat("a", 210), "b", "x", "\xC3\xA9"};
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& key : keys) {
+      buffer.append(key, kept);
+      const BufferSnapshot fresh = twin.append(key);
+      EXPECT_EQ(kept.text, fresh.text);
+      EXPECT_EQ(kept.appended_chars, fresh.appended_chars);
+      EXPECT_EQ(kept.epoch, fresh.epoch);
+    }
+    EXPECT_EQ(buffer.take(), twin.take());
+  }
+  buffer.append("sig", kept);
+  buffer.append(" ");
+  EXPECT_EQ(buffer.claim(kept), std::optional<std::string>(" "));
+}
+
 TEST(TypedBuffer, BackspaceRemovesOneWholeCharacterAndLeavesAnEmptyBufferEmpty) {
   TypedBuffer buffer;
   buffer.remove_last_char();
