@@ -6,13 +6,15 @@ namespace tavrelo::setup {
 
 InputFormWindow::InputFormWindow(host::WindowRegistry& windows, host::EventHub& events,
                                  host::MainThread& main_thread, magic_menu::OverlayWindows& overlays,
-                                 runtime::Runtime& runtime, variable::InputSessionStore& sessions)
+                                 runtime::Runtime& runtime, variable::InputSessionStore& sessions,
+                                 magic_menu::Notify notify)
     : windows_(windows),
       events_(events),
       main_thread_(main_thread),
       sessions_(sessions),
       runtime_(runtime),
-      overlays_(overlays) {
+      overlays_(overlays),
+      notify_(std::move(notify)) {
   sessions_.set_host(form_host());
 }
 
@@ -43,7 +45,9 @@ variable::InputFormHost InputFormWindow::form_host() {
     (void)overlays_.hide_overlay_window(kInputModalLabel,
                                         magic_menu::IdleEviction::GateCheck::on_expiry_only);
   };
-  form.restore_previous_foreground = [this] { (void)overlays_.restore_previous_foreground(); };
+  form.restore_previous_foreground = [this] {
+    return magic_menu::target_accepts_insertion(overlays_.restore_previous_foreground(), notify_);
+  };
   // A delayed task may come due as this object goes: the gate keeps it from reaching a dead one.
   form.run_later = [this](Clock::Duration after, std::function<void()> task) {
     runtime_.delay(after,

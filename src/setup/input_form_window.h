@@ -5,6 +5,7 @@
 #include "host/event_hub.h"
 #include "host/main_thread.h"
 #include "host/window_registry.h"
+#include "services/magic_menu/insertion_target.h"
 #include "services/magic_menu/overlay_windows.h"
 #include "utils/runtime.h"
 #include "utils/task_gate.h"
@@ -22,7 +23,7 @@ class InputFormWindow {
  public:
   InputFormWindow(host::WindowRegistry& windows, host::EventHub& events, host::MainThread& main_thread,
                   magic_menu::OverlayWindows& overlays, runtime::Runtime& runtime,
-                  variable::InputSessionStore& sessions);
+                  variable::InputSessionStore& sessions, magic_menu::Notify notify = {});
   ~InputFormWindow();
   InputFormWindow(const InputFormWindow&) = delete;
   InputFormWindow& operator=(const InputFormWindow&) = delete;
@@ -36,6 +37,7 @@ class InputFormWindow {
   variable::InputSessionStore& sessions_;
   runtime::Runtime& runtime_;
   magic_menu::OverlayWindows& overlays_;
+  magic_menu::Notify notify_;
   TaskGate delayed_tasks_;  // closed first when this object goes
 };
 

@@ -38,6 +38,9 @@ WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
       variable::input_sessions(),
       [&host](std::string_view label) { return host.native_handle(label); },
       std::move(data_folder),
+      [&host](std::string_view title, std::string_view body) {
+        host.notifications().notify(std::string(title), std::string(body));
+      },
   };
 }
 
@@ -85,7 +88,7 @@ void WindowSide::prewarm_startup_menu_windows() {
 void WindowSide::connect_input_form() {
   if (input_form_) return;
   input_form_ = std::make_unique<InputFormWindow>(parts_.windows, parts_.events, parts_.main_thread,
-                                                  overlays_, parts_.runtime, parts_.sessions);
+                                                  overlays_, parts_.runtime, parts_.sessions, parts_.notify);
 }
 
 Result<bool> WindowSide::recreate_main_window() {

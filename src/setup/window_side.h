@@ -45,6 +45,8 @@ struct WindowSideParts {
   std::function<std::optional<std::uint64_t>(std::string_view label)> native_handle;
   // The data folder, for the primary-window file; none: no file.
   std::optional<std::filesystem::path> data_folder;
+  // A desktop notification; may be empty.
+  magic_menu::Notify notify = {};
 };
 
 // The host's facilities, the process runtime and clock, and the process's input-form sessions.

@@ -34,7 +34,10 @@ class InputSessionTest : public ::testing::Test {
       return {};
     };
     host.hide_form_window = [this] { ++hides; };
-    host.restore_previous_foreground = [this] { ++restores; };
+    host.restore_previous_foreground = [this] {
+      ++restores;
+      return !target_lost;
+    };
     host.run_later = [this](Clock::Duration after, std::function<void()> task) {
       delays.push_back(after);
       task();
@@ -70,6 +73,7 @@ class InputSessionTest : public ::testing::Test {
   std::vector<Clock::Duration> delays;
   int hides = 0;
   int restores = 0;
+  bool target_lost = false;
 };
 
 TEST_F(InputSessionTest, AnswerFillsTheTextAndEndsTheSession) {
@@ -89,6 +93,18 @@ TEST_F(InputSessionTest, AnswerFillsTheTextAndEndsTheSession) {
   EXPECT_NE(text->find(kLiteralHashPlaceholder), std::string::npos);
   EXPECT_FALSE(store->pending_session().has_value());
   EXPECT_EQ(hides, 1);
+  EXPECT_EQ(restores, 1);
+}
+
+TEST_F(InputSessionTest, AnAnswerWhoseTargetWindowWasLostFillsNothingAndEndsTheSession) {
+  target_lost = true;
+  auto result = start("Dear #{input:Name}");
+  const std::string id = wait_for_pending();
+  ASSERT_TRUE(store->answer_session(id, {"Ann"}).ok());
+  Result<std::string> text = result.get();
+  ASSERT_FALSE(text.ok());
+  EXPECT_EQ(text.error_text(), kInputTargetLost);
+  EXPECT_FALSE(store->has_pending_session());
   EXPECT_EQ(restores, 1);
 }
 

@@ -28,8 +28,20 @@ class InputFormWindowTest : public ::testing::Test {
   InputFormWindowTest() {
     platform_ = tavrelo::testing::make_sim_platform(temp_, real_clock_);
     desktop_ = platform_->sim();
-    form_ = std::make_unique<WindowSide>(WindowSideParts{
-        windows_, events_, main_, shortcuts_, *platform_, runtime_, real_clock_, sessions_, {}, {}});
+    form_ = std::make_unique<WindowSide>(
+        WindowSideParts{windows_,
+                        events_,
+                        main_,
+                        shortcuts_,
+                        *platform_,
+                        runtime_,
+                        real_clock_,
+                        sessions_,
+                        {},
+                        {},
+                        [this](std::string_view title, std::string_view body) {
+                          notifications_.emplace_back(std::string(title) + ": " + std::string(body));
+                        }});
     form_->connect_input_form();
   }
   ~InputFormWindowTest() override { form_.reset(); }
@@ -74,6 +86,7 @@ class InputFormWindowTest : public ::testing::Test {
   std::shared_ptr<host::EventSubscription> stream_ = events_.subscribe(std::string(kInputModalLabel));
   variable::InputSessionStore sessions_{{}, clock_};
   runtime::Runtime runtime_{2, 2, clock_};
+  std::vector<std::string> notifications_;
   std::unique_ptr<WindowSide> form_;
 };
 
@@ -108,6 +121,24 @@ TEST_F(InputFormWindowTest, AnswerFillsTheTextHidesTheFormAndGivesTheFocusBack) 
   EXPECT_EQ(platform_->windows().foreground_window(), notepad.window);
   EXPECT_EQ(form_->overlays().previous_foreground(), 0u);
   EXPECT_TRUE(form_->eviction().is_pending(kInputModalLabel));
+}
+
+TEST_F(InputFormWindowTest, AnAnswerWhoseApplicationCannotComeBackReachesNoWindowAndTellsTheUser) {
+  const auto notepad = start_app("notepad.exe");
+  auto expansion = resolve("Hi #{input:Name|Bob}");
+  ASSERT_TRUE(pump_until([&] { return form_visible(); }));
+  clock_->advance(variable::kDeferredNotifyDelay);
+  ASSERT_TRUE(next_event());
+  const auto session = sessions_.pending_session();
+  ASSERT_TRUE(session);
+
+  ASSERT_TRUE(desktop_->close_window(notepad.window));  // the user closed it meanwhile
+  ASSERT_TRUE(sessions_.answer_session(session->session_id, {"Ann"}).ok());
+  const Result<std::string> text = expansion.get();
+  ASSERT_FALSE(text.ok());
+  EXPECT_EQ(text.error_text(), "Target injection window was lost or closed");
+  EXPECT_EQ(notifications_, std::vector<std::string>{"Tavrelo: Target injection window was lost or closed"});
+  EXPECT_FALSE(sessions_.has_pending_session());
 }
 
 TEST_F(InputFormWindowTest, AShowCancelsTheIdleCloseWhichOtherwiseClosesTheHiddenFormAfter300Seconds) {

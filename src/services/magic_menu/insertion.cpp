@@ -1,15 +1,8 @@
 #include "services/magic_menu/insertion.h"
 
 #include "services/feedback_sounds/feedback_sounds.h"
-#include "utils/log.h"
 
 namespace tavrelo::magic_menu {
-
-namespace {
-
-constexpr std::string_view kLogTarget = "tavrelo_lib::services::magic_menu::insertion";
-
-}  // namespace
 
 trigger::SubstitutionRequest menu_substitution_request(snippets::Snippet snippet) {
   trigger::SubstitutionRequest request;
@@ -80,11 +73,7 @@ void MenuInsertions::spawn(std::function<void()> insertion) {
 }
 
 bool MenuInsertions::target_ready() const {
-  if (services_.restore_previous_foreground() != FocusReturn::lost) return true;
-  // Typed into the wrong window the item could land anywhere, a password field included.
-  log::warn(kLogTarget, "[INSERT] The target window was lost or closed; nothing was inserted");
-  if (services_.notify) services_.notify(kTargetLostTitle, kTargetLostText);
-  return false;
+  return target_accepts_insertion(services_.restore_previous_foreground(), services_.notify);
 }
 
 }  // namespace tavrelo::magic_menu

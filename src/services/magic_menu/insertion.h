@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/magic_menu/insertion_target.h"
 #include "services/magic_menu/overlay_windows.h"
 #include "snippet_engine/types/snippet.h"
 #include "trigger/substitution_request.h"
@@ -16,9 +17,6 @@
 // before the menu came up. It runs in the background after the menu's command has answered the
 // page, and no failure of it reaches a page.
 namespace tavrelo::magic_menu {
-
-inline constexpr std::string_view kTargetLostTitle = "Tavrelo";
-inline constexpr std::string_view kTargetLostText = "Target injection window was lost or closed";
 
 // What an insertion reaches of the rest of the program; the program connects the real ones.
 struct InsertionServices {
@@ -31,7 +29,7 @@ struct InsertionServices {
   // Evaluates a snippet and injects it by its content type (the substitution engine).
   std::function<void(const trigger::SubstitutionRequest& request)> run_substitution;
   // A desktop notification.
-  std::function<void(std::string_view title, std::string_view body)> notify;
+  Notify notify;
 };
 
 // What a menu or a snippet shortcut asks of the substitution engine for a chosen snippet: nothing

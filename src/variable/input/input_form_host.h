@@ -33,8 +33,9 @@ struct InputFormHost {
   std::function<Status(const PendingInputSession&)> emit_session_ready;
   // Hides "input-modal" when present and schedules its idle eviction.
   std::function<void()> hide_form_window;
-  // Gives the focus back to the application that had it; returns when done.
-  std::function<void()> restore_previous_foreground;
+  // Gives the focus back to the application that had it; returns when done. False when that
+  // application's window was lost on the way: the answer must then reach no window.
+  std::function<bool()> restore_previous_foreground;
   // Runs `task` once the clock has moved on by `after` (zero: in the background now). Default:
   // the process runtime.
   std::function<void(Clock::Duration after, std::function<void()> task)> run_later;

@@ -22,7 +22,7 @@ InputFormHost complete_host(InputFormHost host) {
       return make_error("no event service");
     };
   if (!host.hide_form_window) host.hide_form_window = [] {};
-  if (!host.restore_previous_foreground) host.restore_previous_foreground = [] {};
+  if (!host.restore_previous_foreground) host.restore_previous_foreground = [] { return true; };
   if (!host.run_later)
     host.run_later = [](Clock::Duration after, std::function<void()> task) {
       runtime::process_runtime().delay(after,
@@ -103,9 +103,10 @@ Result<std::vector<std::string>> InputSessionStore::wait_for_answer(const std::s
     // One poll tick; an answer or a cancel wakes the waiter early.
     clock_->wait_for(lock, changed_, kInputSessionPoll, [&] { return answered() || !still_ours(); });
     if (answered()) {
-      std::vector<std::string> values = std::move(answer_->values);
+      Answer answer = std::move(*answer_);
       answer_.reset();
-      return values;
+      if (answer.target_lost) return make_error(std::string(kInputTargetLost));
+      return std::move(answer.values);
     }
     if (!still_ours()) return make_error(std::string(kInputSessionCancelled));
     if (clock_->steady_now() >= deadline) {
@@ -157,11 +158,11 @@ Status InputSessionStore::answer_session(std::string_view session_id, std::vecto
   }
   const InputFormHost form = host();
   if (form.app_available()) form.hide_form_window();
-  form.restore_previous_foreground();
+  const bool target_kept = form.restore_previous_foreground();
   std::lock_guard guard(mutex_);
   // A session started while the focus was being restored is not ours to clear.
   if (pending_ && pending_->session_id == session_id) pending_.reset();
-  answer_ = Answer{std::string(session_id), std::move(values)};
+  answer_ = Answer{std::string(session_id), std::move(values), !target_kept};
   changed_.notify_all();
   return {};
 }
@@ -186,7 +187,7 @@ void InputSessionStore::cancel_session(std::string_view session_id) {
   const InputFormHost form = host();
   if (!form.app_available()) return;
   form.hide_form_window();
-  form.run_later(Clock::Duration::zero(), form.restore_previous_foreground);
+  form.run_later(Clock::Duration::zero(), [restore = form.restore_previous_foreground] { (void)restore(); });
 }
 
 InputSessionStore& input_sessions() {

@@ -16,6 +16,7 @@
 namespace tavrelo::variable {
 
 inline constexpr std::string_view kInputSessionCancelled = "Input variable session was cancelled";
+inline constexpr std::string_view kInputTargetLost = "Target injection window was lost or closed";
 inline constexpr std::string_view kInputSessionTimedOut =
     "Input variable session timed out after 300 seconds";
 inline constexpr std::string_view kAppHandleUnavailable = "App handle not available for showing input modal";
@@ -55,6 +56,7 @@ class InputSessionStore {
   struct Answer {
     std::string session_id;
     std::vector<std::string> values;
+    bool target_lost = false;
   };
 
   InputFormHost host() const;
