@@ -18,16 +18,14 @@ constexpr std::array<std::string_view, 4> kClosingForGood = {"floating-icon", "f
 constexpr std::array<std::string_view, 7> kHidingOnFocusLoss = {
     "magic-menu", "clipboard-menu",  "downloads-menu", "tasks-menu",
     "mfa-menu",   "ai-creator-menu", "input-modal"};
-constexpr std::array<std::string_view, 4> kGracedMenus = {"magic-menu", "clipboard-menu", "ai-creator-menu",
-                                                          "downloads-menu"};
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& labels, std::string_view label) {
   return std::find(labels.begin(), labels.end(), label) != labels.end();
 }
 
+// Only the menus with a show time are forgiven an early focus loss.
 bool within_grace_period(std::string_view label) {
-  if (!listed(kGracedMenus, label)) return false;
   const std::int64_t shown = magic_menu::menu_last_shown_ms(label);
   return shown != 0 && magic_menu::now_unix_ms() - shown < kFocusLossGraceMs;
 }
