@@ -62,7 +62,10 @@ class StatementBuilder {
   template <typename Value>
   void condition(std::string_view prefix, Value value, std::string_view suffix = "") {
     statement_.parameters.emplace_back(std::move(value));
-    statement_.sql.append(prefix).append("?" + std::to_string(statement_.parameters.size())).append(suffix);
+    statement_.sql.append(prefix)
+        .append("?")
+        .append(std::to_string(statement_.parameters.size()))
+        .append(suffix);
   }
   void append(std::string_view text) { statement_.sql.append(text); }
   HistoryStatement take() { return std::move(statement_); }

@@ -23,8 +23,9 @@ struct SearchLimits {
   // Up to this many candidates are read directly: fewer rows than a scan would pass.
   std::int64_t few_candidates = 4000;
   // With more, the scan runs first, for at most this many SQLite instructions (about five per
-  // row passed): a term found all over the history fills the page within a few thousand rows.
-  std::int64_t scan_instructions = 200'000;
+  // row passed, so some 20,000 rows, a few milliseconds): a term found all over the history
+  // fills the page within a few thousand rows.
+  std::int64_t scan_instructions = 100'000;
   // When the scan runs out, up to this many candidates are still read directly (the matches lie
   // far down the history); beyond it the scan runs to the end, which then costs less.
   std::int64_t many_candidates = 50'000;
