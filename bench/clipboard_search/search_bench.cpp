@@ -102,6 +102,7 @@ BENCHMARK_CAPTURE(BM_Search, Million_rare, 1'000'000, "#9999")->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_Search, Million_middling, 1'000'000, "#12")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, Million_common, 1'000'000, "invoice")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Search, Million_absent, 1'000'000, "zebra")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, Million_short_term, 1'000'000, "#9")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo::clipboard::bench

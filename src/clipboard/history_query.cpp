@@ -1,5 +1,7 @@
 #include "clipboard/history_query.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -7,6 +9,7 @@
 #include "clipboard/history_time_range.h"
 #include "database/shared_connection.h"
 #include "sensitive_detector/protection.h"
+#include "utils/json.h"
 
 namespace tavrelo::clipboard {
 
@@ -19,7 +22,17 @@ constexpr std::string_view kSelectHead =
     "SELECT ch.id, ch.content, ch.content_type, ch.source_app, ch.created_at, ";
 constexpr std::string_view kSelectTail =
     ", ch.is_favorite, ch.html_content, ch.source_app_path, NULL AS tags, ch.pinned_order, "
-    "ch.use_count, ch.content_hash FROM clipboard_history ch WHERE 1=1";
+    "ch.use_count, ch.content_hash FROM ";
+constexpr std::string_view kHistory = "clipboard_history ch";
+constexpr std::string_view kNoCondition = " WHERE 1=1";
+// The candidates stay the outer loop (CROSS JOIN), each read by its id; a join, unlike an IN
+// list, needs no temporary table, whose set-up costs more than reading a few rows.
+constexpr std::string_view kCandidatesJoined =
+    ") AS candidate CROSS JOIN clipboard_history ch ON ch.id = candidate.id";
+// Each entry's tags in one statement whatever the page size, again without a temporary table.
+constexpr std::string_view kPageTags =
+    "SELECT tag.entry_id, tag.tag FROM json_each(?1) AS page CROSS JOIN clipboard_entry_tags AS tag "
+    "ON tag.entry_id = page.value";
 
 constexpr std::string_view kFavouritesAndPinsFirst = " ORDER BY ch.is_favorite DESC, ch.pinned_order ASC";
 constexpr std::string_view kNewestFirst = ", ch.created_at DESC, ch.id DESC";
@@ -49,7 +62,10 @@ class StatementBuilder {
   template <typename Value>
   void condition(std::string_view prefix, Value value, std::string_view suffix = "") {
     statement_.parameters.emplace_back(std::move(value));
-    statement_.sql.append(prefix).append("?" + std::to_string(statement_.parameters.size())).append(suffix);
+    statement_.sql.append(prefix)
+        .append("?")
+        .append(std::to_string(statement_.parameters.size()))
+        .append(suffix);
   }
   void append(std::string_view text) { statement_.sql.append(text); }
   HistoryStatement take() { return std::move(statement_); }
@@ -69,7 +85,15 @@ std::string_view order_tail(const std::optional<ClipboardFilter>& filter) {
   return kNewestFirst;
 }
 
-void add_filter_conditions(StatementBuilder& builder, const ClipboardFilter& filter) {
+// The tag test as a list for the scan, which SQLite then starts from the tagged rows, and row by
+// row for a narrowed statement, which starts from its candidates and so needs no temporary table
+// of the list.
+constexpr std::string_view kTaggedListed =
+    " AND ch.id IN (SELECT entry_id FROM clipboard_entry_tags WHERE tag = ";
+constexpr std::string_view kTaggedRow =
+    " AND EXISTS (SELECT 1 FROM clipboard_entry_tags WHERE entry_id = ch.id AND tag = ";
+
+void add_filter_conditions(StatementBuilder& builder, const ClipboardFilter& filter, bool narrowed) {
   if (present(filter.content_type)) builder.condition(" AND ch.content_type = ", *filter.content_type);
   if (present(filter.source_app)) builder.condition(" AND ch.source_app = ", *filter.source_app);
   // Both sides in SQLite's canonical UTC form: stored times and the bound may be written in
@@ -77,9 +101,7 @@ void add_filter_conditions(StatementBuilder& builder, const ClipboardFilter& fil
   if (auto bound = time_range_lower_bound(filter.time_range.value_or(""), process_clock().now()))
     builder.condition(" AND datetime(ch.created_at) >= datetime(", *bound, ")");
   if (filter.min_use_count) builder.condition(" AND ch.use_count >= ", *filter.min_use_count);
-  if (present(filter.tag))
-    builder.condition(" AND ch.id IN (SELECT entry_id FROM clipboard_entry_tags WHERE tag = ", *filter.tag,
-                      ")");
+  if (present(filter.tag)) builder.condition(narrowed ? kTaggedRow : kTaggedListed, *filter.tag, ")");
 }
 
 Status bind_all(Statement& statement, const HistoryStatement& built) {
@@ -125,15 +147,14 @@ void open_protected_content(ClipboardEntry& entry) {
 }
 
 Status attach_tags(Connection& connection, std::vector<ClipboardEntry>& page) {
-  std::string sql = "SELECT entry_id, tag FROM clipboard_entry_tags WHERE entry_id IN (";
+  Json ids = Json::array();
   std::unordered_map<std::int64_t, std::size_t> position;
   for (std::size_t i = 0; i < page.size(); ++i) {
-    if (i) sql += ',';
-    sql += std::to_string(page[i].id);  // integers read back from the page itself
+    ids.push_back(page[i].id);
     position.emplace(page[i].id, i);
   }
-  sql += ')';
-  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(sql));
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(kPageTags));
+  TAVRELO_TRY(statement.bind_text(1, ids.dump()));
   for (;;) {
     TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
     if (!has_row) return {};
@@ -145,6 +166,68 @@ Status attach_tags(Connection& connection, std::vector<ClipboardEntry>& page) {
   }
 }
 
+// A page, unless the scan budget stopped its statement first.
+struct BudgetedPage {
+  std::vector<ClipboardEntry> entries;
+  bool stopped = false;
+};
+
+Result<BudgetedPage> read_page(Connection& connection, const HistoryPageQuery& query,
+                               const std::optional<std::string>& narrowing,
+                               std::optional<std::int64_t> scan_instructions = std::nullopt) {
+  const HistoryStatement built = build_history_statement(query, narrowing);
+  TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(built.sql));
+  TAVRELO_TRY(bind_all(statement, built));
+  // A narrowed statement sorts its candidates without LIMIT, which SQLite would otherwise keep in
+  // a temporary table; its page is cut here as LIMIT and OFFSET would cut it.
+  std::int64_t skip = narrowing ? std::max<std::int64_t>(query.offset, 0) : 0;
+  const std::int64_t wanted = narrowing && query.limit >= 0 ? query.limit : INT64_MAX;
+  std::vector<ClipboardEntry> page;
+  {
+    std::optional<ScanBudget> budget;
+    if (scan_instructions) budget.emplace(connection, *scan_instructions);
+    while (static_cast<std::int64_t>(page.size()) < wanted) {
+      auto has_row = statement.step();
+      if (!has_row.ok() && budget && budget->spent()) return BudgetedPage{.stopped = true};
+      TAVRELO_TRY(has_row);
+      if (!*has_row) break;
+      if (skip > 0) {
+        --skip;
+        continue;
+      }
+      TAVRELO_ASSIGN_OR_RETURN(ClipboardEntry entry, map_row(statement));
+      if (query.decrypt) open_protected_content(entry);
+      page.push_back(std::move(entry));
+    }
+  }
+  if (!page.empty()) TAVRELO_TRY(attach_tags(connection, page));
+  return BudgetedPage{.entries = std::move(page)};
+}
+
+Result<std::vector<ClipboardEntry>> read_whole_page(Connection& connection, const HistoryPageQuery& query,
+                                                    const std::optional<std::string>& narrowing) {
+  TAVRELO_ASSIGN_OR_RETURN(BudgetedPage page, read_page(connection, query, narrowing));
+  return std::move(page.entries);
+}
+
+// Few candidates: read them. Many: the scan in result order, which a term found all over the
+// history ends early, and when it does not, the candidates after all unless there are so many
+// that the scan costs less. Each way gives the page of the plain scan.
+Result<std::vector<ClipboardEntry>> search_page(Connection& connection, const HistoryPageQuery& query,
+                                                const SearchLimits& limits) {
+  const auto trigrams = trigram_query(*query.search);
+  if (!trigrams) return read_whole_page(connection, query, std::nullopt);
+  const auto few = count_candidates(connection, *trigrams, limits.few_candidates);
+  if (!few) return read_whole_page(connection, query, std::nullopt);
+  if (*few <= limits.few_candidates) return read_whole_page(connection, query, trigrams);
+  TAVRELO_ASSIGN_OR_RETURN(BudgetedPage scanned,
+                           read_page(connection, query, std::nullopt, limits.scan_instructions));
+  if (!scanned.stopped) return std::move(scanned.entries);
+  const auto many = count_candidates(connection, *trigrams, limits.many_candidates);
+  const bool read_candidates = many && *many <= limits.many_candidates;
+  return read_whole_page(connection, query, read_candidates ? trigrams : std::nullopt);
+}
+
 }  // namespace
 
 HistoryStatement build_history_statement(const HistoryPageQuery& query,
@@ -152,38 +235,29 @@ HistoryStatement build_history_statement(const HistoryPageQuery& query,
   StatementBuilder builder(kSelectHead);
   builder.append(query.include_images ? "ch.image_data" : "NULL");
   builder.append(kSelectTail);
-  if (present(query.search)) {
-    builder.condition(" AND ch.content LIKE ", "%" + *query.search + "%");
-    if (narrowing)
-      builder.condition(" AND ch.id IN (" + std::string(kCandidatesBeforeQuery), *narrowing,
-                        std::string(kCandidatesAfterQuery) + ")");
-  }
-  if (query.filter) add_filter_conditions(builder, *query.filter);
+  const bool narrowed = present(query.search) && narrowing;
+  if (narrowed)
+    builder.condition("(" + std::string(kCandidatesBeforeQuery), *narrowing,
+                      std::string(kCandidatesAfterQuery) + std::string(kCandidatesJoined));
+  else
+    builder.append(kHistory);
+  builder.append(kNoCondition);
+  if (present(query.search)) builder.condition(" AND ch.content LIKE ", "%" + *query.search + "%");
+  if (query.filter) add_filter_conditions(builder, *query.filter, narrowed);
   builder.append(kFavouritesAndPinsFirst);
   builder.append(order_tail(query.filter));
+  if (narrowed) return builder.take();  // paged while read: see read_page
   builder.condition(" LIMIT ", query.limit);
   builder.condition(" OFFSET ", query.offset);
   return builder.take();
 }
 
-Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query) {
+Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query,
+                                                           const SearchLimits& limits) {
   return database::shared_connection().with_connection(
       [&](Connection& connection) -> Result<std::vector<ClipboardEntry>> {
-        const std::optional<std::string> narrowing =
-            present(query.search) ? narrowing_query(connection, *query.search) : std::nullopt;
-        const HistoryStatement built = build_history_statement(query, narrowing);
-        TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(built.sql));
-        TAVRELO_TRY(bind_all(statement, built));
-        std::vector<ClipboardEntry> page;
-        for (;;) {
-          TAVRELO_ASSIGN_OR_RETURN(bool has_row, statement.step());
-          if (!has_row) break;
-          TAVRELO_ASSIGN_OR_RETURN(ClipboardEntry entry, map_row(statement));
-          if (query.decrypt) open_protected_content(entry);
-          page.push_back(std::move(entry));
-        }
-        if (!page.empty()) TAVRELO_TRY(attach_tags(connection, page));
-        return page;
+        if (present(query.search)) return search_page(connection, query, limits);
+        return read_whole_page(connection, query, std::nullopt);
       });
 }
 

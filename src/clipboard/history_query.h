@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clipboard/history_entry.h"
+#include "clipboard/history_search_index.h"
 #include "utils/result.h"
 
 namespace tavrelo::clipboard {
@@ -33,13 +34,16 @@ struct HistoryStatement {
 
 // `narrowing`, a query of the clipboard search index that every LIKE match satisfies, makes the
 // statement read only the rows the index names; the LIKE test still decides which of them match.
+// Such a statement has no LIMIT and OFFSET: its reader cuts the page.
 HistoryStatement build_history_statement(const HistoryPageQuery& query,
                                          const std::optional<std::string>& narrowing = std::nullopt);
 
 // One page of the history in statement order, with each entry's tags; protected values opened
-// when `decrypt` is set. Two statements whatever the page size (a search that the index narrows
-// counts its candidates first); any error fails the whole call.
-Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query);
+// when `decrypt` is set. Two statements whatever the page size, and for a search of three
+// characters or more up to three more that choose how to read it (see SearchLimits); any error
+// fails the whole call.
+Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query,
+                                                           const SearchLimits& limits = {});
 
 // The form every reader but the export uses.
 Result<std::vector<ClipboardEntry>> list_clipboard_history_decrypted(std::optional<ClipboardFilter> filter,

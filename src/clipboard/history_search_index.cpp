@@ -1,5 +1,8 @@
 #include "clipboard/history_search_index.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +16,8 @@ namespace {
 // costs one read of its row list.
 constexpr std::size_t kMaxTrigrams = 12;
 constexpr std::size_t kTrigramLength = 3;
+// How often SQLite asks the budget whether to go on.
+constexpr int kInstructionsPerCheck = 1000;
 
 bool is_wildcard(char byte) {
   return byte == '%' || byte == '_';
@@ -66,17 +71,31 @@ std::optional<std::string> trigram_query(std::string_view search) {
   return query;
 }
 
-std::optional<std::string> narrowing_query(database::Connection& connection, std::string_view search) {
-  auto query = trigram_query(search);
-  if (!query) return std::nullopt;
+std::optional<std::int64_t> count_candidates(database::Connection& connection, const std::string& query,
+                                             std::int64_t cap) {
   auto statement = connection.prepare("SELECT COUNT(*) FROM (" + std::string(kCandidatesBeforeQuery) + "?1" +
                                       std::string(kCandidatesAfterQuery) + " LIMIT ?2)");
-  if (!statement.ok() || !statement->bind_text(1, *query).ok() ||
-      !statement->bind_int64(2, kIndexedCandidateLimit + 1).ok())
+  if (!statement.ok() || !statement->bind_text(1, query).ok() || !statement->bind_int64(2, cap + 1).ok())
     return std::nullopt;
   auto row = statement->step();
-  if (!row.ok() || !*row || statement->column_int64(0) > kIndexedCandidateLimit) return std::nullopt;
-  return query;
+  if (!row.ok() || !*row) return std::nullopt;
+  return statement->column_int64(0);
+}
+
+ScanBudget::ScanBudget(database::Connection& connection, std::int64_t instructions)
+    : connection_(connection), checks_left_(std::max<std::int64_t>(1, instructions / kInstructionsPerCheck)) {
+  sqlite3_progress_handler(connection_.handle(), kInstructionsPerCheck, &ScanBudget::on_progress, this);
+}
+
+ScanBudget::~ScanBudget() {
+  sqlite3_progress_handler(connection_.handle(), 0, nullptr, nullptr);
+}
+
+int ScanBudget::on_progress(void* budget) {
+  auto& self = *static_cast<ScanBudget*>(budget);
+  if (--self.checks_left_ > 0) return 0;
+  self.spent_ = true;
+  return 1;
 }
 
 }  // namespace tavrelo::clipboard

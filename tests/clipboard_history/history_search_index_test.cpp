@@ -22,6 +22,8 @@ using ::testing::IsEmpty;
 using ::testing::Optional;
 using ::testing::UnorderedElementsAreArray;
 
+constexpr std::int64_t kIndexedCandidates = SearchLimits{}.few_candidates;
+
 TEST(TrigramQuery, RequiresEveryTrigramOfTheRunsBetweenWildcards) {
   struct Case {
     std::string search;
@@ -70,10 +72,11 @@ class SearchIndexTest : public HistoryTest {
         "INSERT INTO clipboard_history_search(clipboard_history_search, rank) VALUES ('integrity-check', 1)");
   }
 
-  std::optional<std::string> narrowing(const std::string& search) {
+  // How many rows the index names for `search`, counted up to `cap` + 1; none when it cannot be read.
+  std::optional<std::int64_t> candidates(const std::string& search, std::int64_t cap) {
     return database::shared_connection()
-        .with_connection([&](database::Connection& connection) -> Result<std::optional<std::string>> {
-          return narrowing_query(connection, search);
+        .with_connection([&](database::Connection& connection) -> Result<std::optional<std::int64_t>> {
+          return count_candidates(connection, *trigram_query(search), cap);
         })
         .value();
   }
@@ -102,8 +105,8 @@ class SearchIndexTest : public HistoryTest {
     return rows.ok() ? *rows : std::vector<std::int64_t>{};
   }
 
-  std::vector<std::int64_t> listed(const HistoryPageQuery& query) {
-    auto entries = list_clipboard_history(query);
+  std::vector<std::int64_t> listed(const HistoryPageQuery& query, const SearchLimits& limits = {}) {
+    auto entries = list_clipboard_history(query, limits);
     EXPECT_TRUE(entries.ok()) << entries.error_text();
     return entries.ok() ? ids(*entries) : std::vector<std::int64_t>{};
   }
@@ -205,20 +208,35 @@ TEST_F(SearchIndexTest, SearchesFindExactlyWhatTheLikeScanFinds) {
       ClipboardFilter{.sort_by = "date_asc"},
       ClipboardFilter{.source_app = "code.exe", .sort_by = "usage_desc"}};
 
+  // Each way a search can be read: the candidates at once, the scan that ends within its
+  // budget, the candidates once the scan runs out, and the scan to the end.
+  const std::vector<std::pair<const char*, SearchLimits>> ways{
+      {"few candidates", {}},
+      {"scan within budget", {.few_candidates = 0, .scan_instructions = INT64_MAX}},
+      {"candidates after the scan",
+       {.few_candidates = 0, .scan_instructions = 1, .many_candidates = INT64_MAX}},
+      {"scan after the scan", {.few_candidates = 0, .scan_instructions = 1, .many_candidates = 0}}};
+  const std::pair<std::int64_t, std::int64_t> pages[]{{-1, 0}, {20, 10}, {30, 150}};
+
   int narrowed = 0;
   std::size_t matched = 0;
   for (const auto& search : searches) {
-    const bool through_index = narrowing(search).has_value();
-    narrowed += through_index ? 1 : 0;
+    const bool indexed = trigram_query(search).has_value();
     // Every valid search of three characters or more in a row must go through the index here.
-    EXPECT_EQ(through_index, trigram_query(search).has_value()) << search;
+    if (indexed) {
+      narrowed += 1;
+      EXPECT_THAT(candidates(search, kIndexedCandidates), Optional(::testing::Le(kIndexedCandidates)))
+          << search;
+    }
     for (const auto& filter : filters) {
-      for (const auto& [limit, offset] : {std::pair<std::int64_t, std::int64_t>{-1, 0}, {20, 10}}) {
+      for (const auto& [limit, offset] : pages) {
         const HistoryPageQuery query{filter, limit, offset, search, false, true};
         const auto expected = scanned(query);
         matched += expected.size();
-        EXPECT_EQ(listed(query), expected)
-            << "search '" << search << "' sorted by " << (filter ? filter->sort_by.value_or("-") : "-");
+        for (const auto& [way, limits] : ways)
+          EXPECT_EQ(listed(query, limits), expected)
+              << "search '" << search << "' sorted by " << (filter ? filter->sort_by.value_or("-") : "-")
+              << ", page " << limit << "+" << offset << ", " << way;
       }
     }
   }
@@ -280,21 +298,70 @@ TEST_F(SearchIndexTest, TextsPastTheLimitStayOutOfTheIndexYetAreFound) {
   expect_index_in_step();  // no long text is left, so the index must hold every row
 }
 
-TEST_F(SearchIndexTest, ManyCandidatesFallBackToTheScan) {
+// Matches far down the history, past rows the scan must pass first. One match is left out of the
+// index, so that the page shows whether the candidates or the scan were read.
+TEST_F(SearchIndexTest, EachWayOfReadingASearchIsTakenWhenItsLimitsSaySo) {
   exec("BEGIN");
-  for (std::int64_t i = 0; i <= kIndexedCandidateLimit; ++i) add({.content = "common " + std::to_string(i)});
+  std::vector<std::int64_t> matches;
+  for (int i = 0; i < 60; ++i) matches.push_back(add({.content = "clustered " + std::to_string(i)}));
+  for (int i = 0; i < 2000; ++i) add({.content = "filler " + std::to_string(i)});
   exec("COMMIT");
-  const auto rare = add({.content = "uncommon"});
-  EXPECT_EQ(narrowing("common"), std::nullopt);
-  EXPECT_THAT(narrowing("uncommon"), Optional(std::string(R"("unc" "nco" "com" "omm" "mmo" "mon")")));
-  EXPECT_THAT(listed({std::nullopt, 3, 0, "common", false, true}),
-              ElementsAre(rare, rare - 1, rare - 2));  // "uncommon" holds "common" too
+  const auto hidden = matches[30];
+  exec("INSERT INTO clipboard_history_search(clipboard_history_search, rowid, content) VALUES ('delete', " +
+       std::to_string(hidden) + ", 'clustered 30')");
+  const std::vector<std::int64_t> newest_first(matches.rbegin(), matches.rend());
+  std::vector<std::int64_t> without_hidden = newest_first;
+  std::erase(without_hidden, hidden);
+
+  struct Case {
+    const char* way;
+    SearchLimits limits;
+    bool candidates_read;
+  };
+  const Case cases[] = {
+      {"few candidates", {.few_candidates = 60}, true},
+      {"scan within budget", {.few_candidates = 10, .scan_instructions = 1'000'000}, false},
+      {"candidates after the scan",
+       {.few_candidates = 10, .scan_instructions = 2000, .many_candidates = 60},
+       true},
+      {"scan after the scan",
+       {.few_candidates = 10, .scan_instructions = 2000, .many_candidates = 58},
+       false},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(listed({std::nullopt, -1, 0, "clustered", false, true}, test.limits),
+              test.candidates_read ? without_hidden : newest_first)
+        << test.way;
+  EXPECT_THAT(candidates("clustered", 100), Optional(59));
+}
+
+TEST_F(SearchIndexTest, ScanBudgetStopsOnlyStatementsThatOutrunIt) {
+  exec("BEGIN");
+  for (int i = 0; i < 1000; ++i) add({.content = "row " + std::to_string(i)});
+  exec("COMMIT");
+  auto outcome =
+      database::shared_connection().with_connection([](database::Connection& connection) -> Status {
+        const auto run = [&](std::string_view sql) {
+          auto statement = connection.prepare(sql);
+          return statement.ok() ? statement->run() : Status(statement.error());
+        };
+        {
+          ScanBudget budget(connection, 2000);
+          EXPECT_TRUE(run("SELECT id FROM clipboard_history LIMIT 3").ok());
+          EXPECT_FALSE(budget.spent());
+          EXPECT_FALSE(run("SELECT COUNT(*) FROM clipboard_history WHERE content LIKE '%9%'").ok());
+          EXPECT_TRUE(budget.spent());
+        }
+        return run(
+            "SELECT COUNT(*) FROM clipboard_history WHERE content LIKE '%9%'");  // no budget left behind
+      });
+  EXPECT_TRUE(outcome.ok()) << outcome.error_text();
 }
 
 TEST_F(SearchIndexTest, AnIndexThatCannotBeReadLeavesTheScan) {
   const auto entry = add({.content = "needle in hay"});
   exec("DROP TABLE clipboard_history_search");
-  EXPECT_EQ(narrowing("needle"), std::nullopt);
+  EXPECT_EQ(candidates("needle", 10), std::nullopt);
   EXPECT_THAT(listed({std::nullopt, 50, 0, "needle", false, true}), ElementsAre(entry));
 }
 
