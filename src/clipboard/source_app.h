@@ -24,6 +24,8 @@ std::optional<std::pair<std::string, std::string>> app_info_from_window(platform
 // The clipboard owner's application, unless the owner is missing or is this program: then the
 // foreground window's.
 AppSource clipboard_source_app(platform::Clipboard& clipboard, platform::WindowManager& windows);
+// The same for a content whose owner was read earlier.
+AppSource clipboard_source_app(platform::WindowHandle owner, platform::WindowManager& windows);
 
 // The foreground window's title, at most 512 UTF-16 units.
 std::optional<std::string> foreground_window_title(platform::WindowManager& windows);
