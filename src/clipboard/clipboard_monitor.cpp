@@ -130,7 +130,6 @@ void ClipboardMonitor::run_message_loop(platform::MessageQueue& queue) {
 void ClipboardMonitor::on_clipboard_update(platform::MessageQueue& queue) {
   // Whose change it is is told by its sequence number when it is handled (taken_changes.h).
   const std::uint32_t sequence = platform_.clipboard().sequence_number();
-  seen_sequence_.store(sequence);
   // The copies our write replaced were read before it: nothing about them is left to settle, and
   // a run of expansions could otherwise keep putting their handling off.
   if (is_own_clipboard_write(sequence) && replaced_copies_waiting())
@@ -138,6 +137,8 @@ void ClipboardMonitor::on_clipboard_update(platform::MessageQueue& queue) {
   (void)queue.kill_timer(kDebounceTimerId);
   queue.set_timer(kDebounceTimerId, kDebounce);
   debounce_pending_.store(true);
+  // After the pending handling is known: idle() reads these the other way round.
+  seen_sequence_.store(sequence);
   updates_seen_.fetch_add(1);
 }
 
@@ -148,9 +149,11 @@ void ClipboardMonitor::on_debounce_elapsed(platform::MessageQueue& queue) {
 }
 
 bool ClipboardMonitor::idle() {
-  if (debounce_pending_.load()) return false;
+  // In the reverse order of their updates (an update: pending, then seen; a debounce's end: a
+  // handler running, then no longer pending), so that no state in between reads as idle.
   if (listener_active_.load() && seen_sequence_.load() != platform_.clipboard().sequence_number())
     return false;
+  if (debounce_pending_.load()) return false;
   std::lock_guard guard(handlers_mutex_);
   return handlers_running_ == 0;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
+
 #include "clipboard/capture_flags.h"
 #include "clipboard/monitor_fixture.h"
 #include "clipboard/own_write.h"
@@ -278,29 +281,37 @@ class PollingMonitorTest : public MonitorTest {
     ASSERT_TRUE(monitor_->start().ok());
     start_app("notepad.exe");
   }
+  // Waits for a whole cycle that began after this call: one already under way may have read the
+  // clipboard before the last change. The poller may not be waiting yet when the clock moves;
+  // moving it again is harmless since a cycle that finds the same content stores nothing.
   void cycle() {
-    // The poller may not be waiting yet when the clock moves; moving it again is harmless since
-    // a cycle that finds the same content stores nothing.
     const std::uint64_t before = monitor_->changes_handled();
     ASSERT_TRUE(eventually([&] {
       advance(kPollInterval);
-      return monitor_->changes_handled() > before;
+      return monitor_->changes_handled() > before + 1;
     }));
+  }
+  // As another program would, tries again while a cycle holds the clipboard open.
+  void copy(std::map<platform::ClipboardFormat, platform::Bytes> content) {
+    ASSERT_TRUE(eventually([&] { return desktop_->set_clipboard_content(content).ok(); }));
+  }
+  void copy_text(std::string_view text) {
+    copy({{format::kUnicodeText, platform::encode_unicode_text(text)}});
   }
 };
 
 TEST_F(PollingMonitorTest, StoresOnlyWhatChangedSinceTheLastCycle) {
   EXPECT_FALSE(monitor_->event_driven());
-  ASSERT_TRUE(desktop_->set_clipboard_text("same text").ok());
+  copy_text("same text");
   cycle();
   cycle();
   EXPECT_EQ(entries().size(), 1u);
   EXPECT_EQ(entries()[0][6], "0");
 
   const platform::RgbaImage image{1, 1, {1, 2, 3, 255}};
-  ASSERT_TRUE(desktop_->set_clipboard_content({{format::kDibV5, platform::encode_dib_v5(image)}}).ok());
+  copy({{format::kDibV5, platform::encode_dib_v5(image)}});
   cycle();
-  ASSERT_TRUE(desktop_->set_clipboard_text("same text").ok());
+  copy_text("same text");
   cycle();
   const auto stored = entries();
   ASSERT_EQ(stored.size(), 2u);
