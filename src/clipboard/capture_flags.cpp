@@ -8,12 +8,9 @@ namespace tavrelo::clipboard {
 
 namespace {
 
-// Own writes come a few at a time (a paste writes and later restores); the last few suffice.
-constexpr std::size_t kRememberedWrites = 16;
-
 struct OwnWrites {
   std::mutex mutex;
-  std::array<std::uint32_t, kRememberedWrites> sequences{};
+  std::array<std::uint32_t, kRememberedOwnWrites> sequences{};
   std::size_t next = 0;
   std::size_t count = 0;
 };
@@ -39,8 +36,8 @@ void note_own_clipboard_write(std::uint32_t sequence_number) {
   auto& writes = own_writes();
   std::lock_guard guard(writes.mutex);
   writes.sequences[writes.next] = sequence_number;
-  writes.next = (writes.next + 1) % kRememberedWrites;
-  writes.count = std::min(writes.count + 1, kRememberedWrites);
+  writes.next = (writes.next + 1) % kRememberedOwnWrites;
+  writes.count = std::min<std::size_t>(writes.count + 1, kRememberedOwnWrites);
 }
 
 bool is_own_clipboard_write(std::uint32_t sequence_number) {
@@ -55,10 +52,6 @@ void forget_own_clipboard_writes() {
   std::lock_guard guard(writes.mutex);
   writes.next = 0;
   writes.count = 0;
-}
-
-bool capture_suppressed() {
-  return injection_active().load() || clipboard_self_write().load();
 }
 
 }  // namespace tavrelo::clipboard

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-// How the program keeps the clipboard monitor from recording its own clipboard writes.
+// How the program keeps the clipboard history from recording its own clipboard writes.
 namespace tavrelo::clipboard {
 
 // Raised around a silent clipboard write (the silent text write, the paste queue, the vault's
@@ -12,15 +12,16 @@ std::atomic<bool>& clipboard_self_write();
 // Raised by the injectors for the whole of an injection.
 std::atomic<bool>& injection_active();
 
-// The flags alone cannot cover the monitor's debounce: a change is handled 150 ms after it
-// happened, when a 30 ms flag is long down. So every own write also records the clipboard
-// sequence number it produced, and the monitor skips a change whose sequence number is recorded.
+// The flags say that such a write is under way, not which clipboard change is ours: another
+// program may copy meanwhile, and the monitor handles a change 150 ms after it happened. So every
+// own write records the clipboard sequence number it produced, and the history skips exactly
+// those changes.
+// Own writes come a few at a time (a paste writes and later restores); the last ones are kept.
+inline constexpr std::uint32_t kRememberedOwnWrites = 16;
 void note_own_clipboard_write(std::uint32_t sequence_number);
 bool is_own_clipboard_write(std::uint32_t sequence_number);
 // Sequence numbers belong to one clipboard: a new (simulated) desktop starts them again.
 void forget_own_clipboard_writes();
-// Either flag is up.
-bool capture_suppressed();
 
 // Raises a flag for its own lifetime.
 class ScopedCaptureFlag {

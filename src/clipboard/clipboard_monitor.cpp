@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "clipboard/capture_flags.h"
+#include "clipboard/taken_changes.h"
 #include "utils/log.h"
 
 namespace tavrelo::clipboard {
@@ -11,6 +12,9 @@ namespace {
 
 constexpr std::string_view kTarget = "tavrelo_lib::clipboard::monitor";
 constexpr std::string_view kSpawnFailed = "[CLIPBOARD] Failed to spawn clipboard monitor thread";
+// A handling that finds the clipboard held open (a write of ours, another program) tries again.
+constexpr int kBusyAttempts = 10;
+constexpr std::chrono::milliseconds kBusyRetryPause{15};
 
 std::atomic<platform::ThreadId>& listening_thread() {
   static std::atomic<platform::ThreadId> id{0};
@@ -75,25 +79,28 @@ void ClipboardMonitor::run() {
   if (!queue) {
     log::error(kTarget,
                "[CLIPBOARD] Failed to create message window; falling back to polling: " + queue.error_text());
-    mark_ready();
     poll();
     return;
   }
   if (!platform_.clipboard().add_format_listener(**queue)) {
     log::warn(kTarget, "[CLIPBOARD] AddClipboardFormatListener failed; falling back to polling");
     queue->reset();
-    mark_ready();
     poll();
     return;
   }
   registrations_.fetch_add(1);
-  seen_sequence_.store(platform_.clipboard().sequence_number());
+  // What the clipboard held before the listener was set up is not a change to record.
+  const std::uint32_t sequence = platform_.clipboard().sequence_number();
+  seen_sequence_.store(sequence);
+  pass_over_clipboard_change(sequence);
+  accept_replaced_copies(true);
   listening_thread().store((*queue)->thread_id());
   listener_active_.store(true);
   log::info(kTarget, "[CLIPBOARD] Event-driven monitor active (WM_CLIPBOARDUPDATE).");
   mark_ready();
   // A stop requested before the thread id was published would have posted nowhere.
   if (!stopping_.load()) run_message_loop(**queue);
+  accept_replaced_copies(false);
   listening_thread().store(0);
   listener_active_.store(false);
   (void)platform_.clipboard().remove_format_listener(**queue);
@@ -121,27 +128,32 @@ void ClipboardMonitor::run_message_loop(platform::MessageQueue& queue) {
 }
 
 void ClipboardMonitor::on_clipboard_update(platform::MessageQueue& queue) {
-  // A change made while one of our own writes is in progress is ours, even when its handling
-  // starts after the write's flag is down again.
+  // Whose change it is is told by its sequence number when it is handled (taken_changes.h).
   const std::uint32_t sequence = platform_.clipboard().sequence_number();
-  seen_sequence_.store(sequence);
-  if (capture_suppressed()) note_own_clipboard_write(sequence);
+  // The copies our write replaced were read before it: nothing about them is left to settle, and
+  // a run of expansions could otherwise keep putting their handling off.
+  if (is_own_clipboard_write(sequence) && replaced_copies_waiting())
+    handle_async([this] { capture_.record_replaced_copies(); });
   (void)queue.kill_timer(kDebounceTimerId);
   queue.set_timer(kDebounceTimerId, kDebounce);
   debounce_pending_.store(true);
+  // After the pending handling is known: idle() reads these the other way round.
+  seen_sequence_.store(sequence);
   updates_seen_.fetch_add(1);
 }
 
 void ClipboardMonitor::on_debounce_elapsed(platform::MessageQueue& queue) {
   (void)queue.kill_timer(kDebounceTimerId);
-  handle_change_async();
+  handle_async([this] { capture_change(); });
   debounce_pending_.store(false);
 }
 
 bool ClipboardMonitor::idle() {
-  if (debounce_pending_.load()) return false;
+  // In the reverse order of their updates (an update: pending, then seen; a debounce's end: a
+  // handler running, then no longer pending), so that no state in between reads as idle.
   if (listener_active_.load() && seen_sequence_.load() != platform_.clipboard().sequence_number())
     return false;
+  if (debounce_pending_.load()) return false;
   std::lock_guard guard(handlers_mutex_);
   return handlers_running_ == 0;
 }
@@ -160,7 +172,7 @@ void ClipboardMonitor::reregister_listener(platform::MessageQueue& queue) {
   }
 }
 
-void ClipboardMonitor::handle_change_async() {
+void ClipboardMonitor::handle_async(const std::function<void()>& work) {
   {
     std::lock_guard guard(handlers_mutex_);
     ++handlers_running_;
@@ -171,14 +183,22 @@ void ClipboardMonitor::handle_change_async() {
     if (--handlers_running_ == 0) handlers_done_.notify_all();
   };
   try {
-    std::thread([this, finish] {
-      capture_.process_change();
+    std::thread([work, finish] {
+      work();
       finish();
     }).detach();
   } catch (const std::system_error&) {
     // No thread to spare: handle the change here rather than lose it.
-    capture_.process_change();
+    work();
     finish();
+  }
+}
+
+void ClipboardMonitor::capture_change() {
+  for (int attempt = 1; capture_.process_change() == ChangeCapture::Outcome::busy && attempt < kBusyAttempts;
+       ++attempt) {
+    std::unique_lock lock(stop_mutex_);
+    if (clock_.wait_for(lock, stop_signal_, kBusyRetryPause, [this] { return stopping_.load(); })) return;
   }
 }
 
@@ -188,10 +208,15 @@ void ClipboardMonitor::wait_for_handlers() {
 }
 
 void ClipboardMonitor::poll() {
+  accept_replaced_copies(true);
+  mark_ready();
   for (;;) {
     {
       std::unique_lock lock(stop_mutex_);
-      if (clock_.wait_for(lock, stop_signal_, kPollInterval, [this] { return stopping_.load(); })) return;
+      if (clock_.wait_for(lock, stop_signal_, kPollInterval, [this] { return stopping_.load(); })) {
+        accept_replaced_copies(false);
+        return;
+      }
     }
     capture_.poll_once();
     changes_handled_.fetch_add(1);

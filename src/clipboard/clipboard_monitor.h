@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,7 +25,8 @@ inline constexpr std::uint32_t kReregisterClipboardMessage = platform::msg::kApp
 
 // The thread "tavrelo-clipboard-monitor": listens for clipboard changes (polling every 500 ms
 // when no listener can be set up) and records each change 150 ms after the last update of a
-// burst, on a short-lived thread of its own.
+// burst, on a short-lived thread of its own. Copies of other programs that our own writes
+// replaced before then are recorded as soon as the replacing write is heard of.
 class ClipboardMonitor {
  public:
   // Debounce, polling and the re-registration pause are timed on `clock`.
@@ -56,7 +58,10 @@ class ClipboardMonitor {
   void on_clipboard_update(platform::MessageQueue& queue);
   void on_debounce_elapsed(platform::MessageQueue& queue);
   void reregister_listener(platform::MessageQueue& queue);
-  void handle_change_async();
+  // Runs `work` on a short-lived thread of its own.
+  void handle_async(const std::function<void()>& work);
+  // The debounced handling: tries again while the clipboard is held open.
+  void capture_change();
   void wait_for_handlers();
   void mark_ready();
 

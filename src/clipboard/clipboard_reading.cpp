@@ -3,7 +3,6 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/clipboard_access.h"
 #include "platform/image_codec.h"
 #include "sensitive_detector/text_spans.h"
 #include "utils/base64.h"
@@ -46,23 +45,6 @@ std::optional<std::string> parse_html_fragment(std::span<const std::uint8_t> dat
   std::string fragment = utf8::to_valid(std::string_view(text).substr(*start, *end - *start));
   if (sensitive_detector::trim_unicode_space(fragment).empty()) return std::nullopt;
   return fragment;
-}
-
-std::optional<std::string> read_clipboard_html_fragment(platform::Clipboard& clipboard) {
-  auto format = clipboard.register_format(platform::clipboard_format::kHtmlName);
-  if (!format || !clipboard.is_format_available(*format)) return std::nullopt;
-  auto session = clipboard.open(0);
-  if (!session) return std::nullopt;
-  auto data = (*session)->get(*format);
-  (*session)->close();
-  if (!data || data->empty()) return std::nullopt;
-  return parse_html_fragment(*data);
-}
-
-std::optional<std::string> read_clipboard_text_content(platform::Clipboard& clipboard) {
-  auto text = platform::read_clipboard_text(clipboard);
-  if (!text) return std::nullopt;
-  return std::move(text).value();
 }
 
 std::optional<std::string> png_base64(const platform::RgbaImage& image) {

@@ -17,9 +17,6 @@ inline constexpr std::size_t kMaxHtmlFormatBytes = 1'048'576;
 // when the header is missing or broken, the offsets fall outside the data, or the fragment is
 // blank.
 std::optional<std::string> parse_html_fragment(std::span<const std::uint8_t> data);
-std::optional<std::string> read_clipboard_html_fragment(platform::Clipboard& clipboard);
-
-std::optional<std::string> read_clipboard_text_content(platform::Clipboard& clipboard);
 
 // The clipboard image as PNG in standard base64; none without an image or when it cannot be
 // encoded.

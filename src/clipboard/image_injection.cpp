@@ -112,18 +112,15 @@ void inject_file(InjectionContext& context, std::string_view path) {
 
 void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::optional<std::string>& text,
                                     const platform::RgbaImage& image) {
-  platform::Bytes dib = build_dib24(image);
-  auto session = clipboard.open(0);
-  if (!session.ok()) {
+  // A format the clipboard refuses is left out; only a clipboard that cannot be opened is reported.
+  const ClipboardFill bundle = [&text, dib = build_dib24(image)](platform::ClipboardSession& session) {
+    if (text)
+      (void)session.set(platform::clipboard_format::kUnicodeText, platform::encode_unicode_text(*text));
+    (void)session.set(platform::clipboard_format::kDib, dib);
+    return Status{};
+  };
+  if (write_own_content(clipboard, bundle).outcome == OwnWrite::Outcome::busy)
     log::warn(kBundleTarget, "[CLIPBOARD] copy_image_bundle_to_clipboard: OpenClipboard failed");
-    return;
-  }
-  (void)(*session)->empty();
-  if (text)
-    (void)(*session)->set(platform::clipboard_format::kUnicodeText, platform::encode_unicode_text(*text));
-  (void)(*session)->set(platform::clipboard_format::kDib, std::move(dib));
-  (*session)->close();
-  note_own_write(clipboard);
 }
 
 }  // namespace tavrelo::clipboard

@@ -35,8 +35,13 @@ struct OwnWrite {
 // while the session holds the clipboard, so no other program's change can come between the write
 // and the number it is known by: whoever later finds the clipboard at that number finds this
 // content. With `only_at`, nothing is written unless the clipboard is still at that number once
-// it is held.
+// it is held. A copy of another program that the history has not taken yet is read before it is
+// replaced and handed to the history (see taken_changes.h).
 OwnWrite write_own_content(platform::Clipboard& clipboard, const ClipboardFill& fill,
                            std::optional<std::uint32_t> only_at = std::nullopt);
+// The same, unless another program has changed the clipboard since it was at `since` (the number
+// when the caller's work began): that copy is newer than what the caller would put there.
+OwnWrite write_own_content_unless_copied_since(platform::Clipboard& clipboard, const ClipboardFill& fill,
+                                               std::uint32_t since);
 
 }  // namespace tavrelo::clipboard

@@ -1,6 +1,5 @@
 #include "clipboard/saved_clipboard.h"
 
-#include "clipboard/capture_flags.h"
 #include "clipboard/own_write.h"
 #include "platform/clipboard_access.h"
 
@@ -24,10 +23,6 @@ OwnWrite write_with_retry(platform::Clipboard& clipboard, KeySender& keys, const
 }
 
 }  // namespace
-
-void note_own_write(platform::Clipboard& clipboard) {
-  note_own_clipboard_write(clipboard.sequence_number());
-}
 
 std::optional<std::string> read_text_or_none(platform::Clipboard& clipboard) {
   auto text = platform::read_clipboard_text(clipboard);

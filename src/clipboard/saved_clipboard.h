@@ -21,10 +21,6 @@ struct SavedClipboard {
 std::optional<std::string> read_text_or_none(platform::Clipboard& clipboard);
 SavedClipboard save_text_and_image(platform::Clipboard& clipboard);
 
-// Tells the clipboard monitor that the clipboard's latest change is the program's own, so that it
-// is not recorded even when the monitor handles it after the injection flag is down.
-void note_own_write(platform::Clipboard& clipboard);
-
 // Up to `attempts` writes, 15 ms after each failure; true once one succeeded.
 bool write_text_with_retry(platform::Clipboard& clipboard, KeySender& keys, std::string_view text,
                            int attempts);

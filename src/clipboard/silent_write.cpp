@@ -4,23 +4,38 @@
 
 #include "clipboard/capture_flags.h"
 #include "clipboard/own_write.h"
-#include "utils/runtime.h"
 
 namespace tavrelo::clipboard {
 
 namespace {
+
 constexpr std::chrono::milliseconds kSelfWriteHold{30};
+
+// Raises the self-write flag around `write` and lowers it 30 ms later.
+template <typename Write>
+void write_silently(runtime::Runtime& runtime, Write write) {
+  clipboard_self_write().store(true);
+  write();
+  const auto lowering =
+      runtime.delay(kSelfWriteHold, [](const runtime::AbortHandle&) { clipboard_self_write().store(false); });
+  // A runtime that is shutting down takes no task: the flag must not stay up for good.
+  if (lowering.aborted()) clipboard_self_write().store(false);
+}
+
 }  // namespace
 
 void set_clipboard_text_silently(platform::Clipboard& clipboard, std::string_view text,
                                  runtime::Runtime& runtime) {
   if (text.empty()) return;
-  clipboard_self_write().store(true);
-  (void)write_own_content(clipboard, text_fill(std::string(text)));
-  const auto lowering =
-      runtime.delay(kSelfWriteHold, [](const runtime::AbortHandle&) { clipboard_self_write().store(false); });
-  // A runtime that is shutting down takes no task: the flag must not stay up for good.
-  if (lowering.aborted()) clipboard_self_write().store(false);
+  write_silently(runtime, [&] { (void)write_own_content(clipboard, text_fill(std::string(text))); });
+}
+
+void leave_text_on_clipboard(platform::Clipboard& clipboard, std::string_view text, std::uint32_t since,
+                             runtime::Runtime& runtime) {
+  if (text.empty()) return;
+  write_silently(runtime, [&] {
+    (void)write_own_content_unless_copied_since(clipboard, text_fill(std::string(text)), since);
+  });
 }
 
 }  // namespace tavrelo::clipboard

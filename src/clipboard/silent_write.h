@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/clipboard.h"
@@ -13,5 +14,10 @@ namespace tavrelo::clipboard {
 // ignored. The flag is lowered by a task on `runtime`.
 void set_clipboard_text_silently(platform::Clipboard& clipboard, std::string_view text,
                                  runtime::Runtime& runtime = runtime::process_runtime());
+
+// An expansion's text left on the clipboard the same way, unless another program has copied
+// since the clipboard was at `since` (taken when the expansion began): the user's newer copy stays.
+void leave_text_on_clipboard(platform::Clipboard& clipboard, std::string_view text, std::uint32_t since,
+                             runtime::Runtime& runtime = runtime::process_runtime());
 
 }  // namespace tavrelo::clipboard

@@ -30,7 +30,10 @@ std::optional<std::pair<std::string, std::string>> app_info_from_window(platform
 }
 
 AppSource clipboard_source_app(platform::Clipboard& clipboard, platform::WindowManager& windows) {
-  const platform::WindowHandle owner = clipboard.owner();
+  return clipboard_source_app(clipboard.owner(), windows);
+}
+
+AppSource clipboard_source_app(platform::WindowHandle owner, platform::WindowManager& windows) {
   if (owner != 0 && windows.window_owner(owner).process != windows.current_process_id())
     if (auto info = app_info_from_window(windows, owner))
       return {std::move(info->first), std::move(info->second)};

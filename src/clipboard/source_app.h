@@ -24,5 +24,7 @@ std::optional<std::pair<std::string, std::string>> app_info_from_window(platform
 // The clipboard owner's application, unless the owner is missing or is this program: then the
 // foreground window's.
 AppSource clipboard_source_app(platform::Clipboard& clipboard, platform::WindowManager& windows);
+// The same for a content whose owner was read earlier.
+AppSource clipboard_source_app(platform::WindowHandle owner, platform::WindowManager& windows);
 
 }  // namespace tavrelo::clipboard

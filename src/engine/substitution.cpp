@@ -251,11 +251,13 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
     services.keys.wait(std::chrono::milliseconds(delay.value_or(kDefaultEraseDelayMs)));
   }
 
+  // A copy the user makes while the text goes in is newer than the text: it stays on the clipboard.
+  const std::uint32_t clipboard_before = services.clipboard.sequence_number();
   const std::string injected = inject_by_content(services, snippet, final_text, caret);
   if (leaves_text_on_clipboard(snippet.content_type) && !injected.empty() &&
       preference(services, "snippet_output_to_clipboard").value_or("") != "false" &&
-      services.set_clipboard_text_silently) {
-    services.set_clipboard_text_silently(injected);
+      services.leave_text_on_clipboard) {
+    services.leave_text_on_clipboard(injected, clipboard_before);
   }
   if (services.record_usage) services.record_usage(usage);
   if (services.notify && preference(services, "notifications_enabled").value_or("") == "true")

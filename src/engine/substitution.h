@@ -49,8 +49,9 @@ struct SubstitutionServices {
       resolve_content_file;
   // Last-used time, usage row, audit row and analytics event.
   std::function<void(const UsageRecord& record)> record_usage;
-  // Writes text that the clipboard history must not record.
-  std::function<void(std::string_view text)> set_clipboard_text_silently;
+  // Leaves the expanded text on the clipboard, unrecorded by the history, unless another program
+  // has copied since the clipboard was at `since`.
+  std::function<void(std::string_view text, std::uint32_t since)> leave_text_on_clipboard;
   std::function<std::optional<std::string>(std::string_view key)> read_preference;
   std::function<bool()> foreground_is_terminal;
   std::function<std::optional<std::filesystem::path>()> attachments_dir;

@@ -191,8 +191,8 @@ SubstitutionServices TypingSystem::substitution_services() {
   };
   services.record_usage = record_snippet_usage;
   // One write and no retries: the held keys wait for it.
-  services.set_clipboard_text_silently = [this](std::string_view text) {
-    clipboard::set_clipboard_text_silently(platform_->clipboard(), text);
+  services.leave_text_on_clipboard = [this](std::string_view text, std::uint32_t since) {
+    clipboard::leave_text_on_clipboard(platform_->clipboard(), text, since);
   };
   services.read_preference = read_preference_or_none;
   services.foreground_is_terminal = [this] {

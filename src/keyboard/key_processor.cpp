@@ -133,6 +133,7 @@ void KeyProcessor::run_deferred_wake() {
 
 HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
   TypedBuffer& buffer = *state_->typed_buffer;
+  const auto key_gate = buffer.begin_key();
   note_user_modifier(event);
   if (!event.is_down()) return buffer.take_held_key_up(event.vk) ? HookVerdict::swallow : HookVerdict::pass;
   // Escape cancels a running AI expansion, which runs with the listener disarmed.

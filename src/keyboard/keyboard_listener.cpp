@@ -99,8 +99,10 @@ void KeyboardListener::release_hold() {
 void KeyboardListener::replay_held() {
   TypedBuffer& buffer = *state_->typed_buffer;
   if (!buffer.begin_replay()) return;
-  while (auto step = buffer.next_replay_step()) {
-    if (!step->records.empty()) platform_->injection().send_input(step->records);
+  const ReplaySend send = [this](const std::vector<platform::InputRecord>& records) {
+    platform_->injection().send_input(records);
+  };
+  while (auto step = buffer.next_replay_step(send)) {
     if (step->discarded) {
       if (auto kept = typed_text_worth_keeping(*step->discarded); kept && observers_.store_typed_text)
         observers_.store_typed_text(std::move(*kept));

@@ -102,6 +102,7 @@ BufferSnapshot TypedBuffer::snapshot_locked() const {
 }
 
 std::optional<std::string> TypedBuffer::claim(const BufferSnapshot& snapshot) {
+  std::lock_guard gate(claim_gate_);
   std::lock_guard lock(mutex_);
   if (snapshot.epoch != epoch_ || snapshot.appended_chars > appended_chars_) return std::nullopt;
   std::string typed_ahead = text_.substr(last_chars_offset(text_, appended_chars_ - snapshot.appended_chars));
@@ -132,19 +133,24 @@ bool TypedBuffer::begin_replay() {
   return true;
 }
 
-std::optional<ReplayStep> TypedBuffer::next_replay_step() {
-  std::lock_guard lock(mutex_);
-  if (claims_ > 0 || held_.empty()) {
-    replaying_ = false;
-    return std::nullopt;
-  }
-  HeldKey key = std::move(held_.front());
-  held_.pop_front();
+std::optional<ReplayStep> TypedBuffer::next_replay_step(const ReplaySend& send) {
+  std::lock_guard gate(claim_gate_);
   ReplayStep step;
-  replay_pending_ += count_key_downs(key.replay);
-  step.records = std::move(key.replay);
-  for (auto& record : step.records) record.extra_info = kReplayMark;
-  apply_locked(key.effect, step);
+  {
+    std::lock_guard lock(mutex_);
+    if (claims_ > 0 || held_.empty()) {
+      replaying_ = false;
+      return std::nullopt;
+    }
+    HeldKey key = std::move(held_.front());
+    held_.pop_front();
+    replay_pending_ += count_key_downs(key.replay);
+    step.records = std::move(key.replay);
+    for (auto& record : step.records) record.extra_info = kReplayMark;
+    apply_locked(key.effect, step);
+  }
+  // Outside the buffer's lock: the keyboard procedure takes it for the keys now on their way.
+  if (send && !step.records.empty()) send(step.records);
   return step;
 }
 
@@ -164,6 +170,10 @@ void TypedBuffer::apply_locked(const KeyEffect& effect, ReplayStep& out) {
       if (!text_.empty()) out.discarded = std::exchange(text_, {});
       break;
   }
+}
+
+std::unique_lock<std::mutex> TypedBuffer::begin_key() {
+  return std::unique_lock(claim_gate_);
 }
 
 bool TypedBuffer::holding() const {

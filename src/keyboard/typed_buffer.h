@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -45,6 +46,9 @@ struct ReplayStep {
   std::optional<std::string> discarded;
 };
 
+// Sends one replayed key's records to the foreground application.
+using ReplaySend = std::function<void(const std::vector<platform::InputRecord>& records)>;
+
 // The rolling buffer of what the user typed last, at most 200 bytes of UTF-8 cut at character
 // boundaries, and the gate that holds the user's keys while an expansion erases and injects.
 //
@@ -81,12 +85,18 @@ class TypedBuffer {
   void end_claim(std::string_view retype);
   // Replaying is one caller's job at a time: false while another replays.
   bool begin_replay();
-  // The next held key, applied to the buffer. None (and the replay ends) once no key is held or
-  // a new claim holds them for its own expansion. Each step is sent and matched before the
-  // next, so a keyword completed among the held keys expands in turn.
-  std::optional<ReplayStep> next_replay_step();
+  // The next held key, applied to the buffer and handed to `send`. None (and the replay ends)
+  // once no key is held or a new claim holds them for its own expansion. Each step is sent and
+  // matched before the next, so a keyword completed among the held keys expands in turn.
+  // A claim waits while a step is between the buffer and `send`: it counts the key as typed
+  // ahead, already in the application, so the expansion's erase must not overtake it.
+  std::optional<ReplayStep> next_replay_step(const ReplaySend& send = {});
 
   // --- the keyboard procedure's side
+  // Held for the whole of one key: a claim comes before the key (which is then held) or after
+  // it (which then counts as typed ahead, already on its way to the application), never while
+  // the key is between the hold decision and the buffer.
+  [[nodiscard]] std::unique_lock<std::mutex> begin_key();
   // True while keys are held: a claim is open, keys wait for replay, or replayed keys have not
   // passed yet.
   bool holding() const;
@@ -106,6 +116,8 @@ class TypedBuffer {
   void apply_locked(const KeyEffect& effect, ReplayStep& out);
   bool holding_locked() const { return claims_ > 0 || replay_pending_ > 0 || !held_.empty(); }
 
+  // Claims wait on it while a key is handled or a replayed key goes out; taken before `mutex_`.
+  std::mutex claim_gate_;
   mutable std::mutex mutex_;
   std::string text_;
   std::uint64_t appended_chars_ = 0;

@@ -8,7 +8,11 @@ namespace tavrelo::platform {
 
 Result<std::string> read_clipboard_text(Clipboard& clipboard) {
   TAVRELO_ASSIGN_OR_RETURN(auto session, clipboard.open(0));
-  auto data = session->get(clipboard_format::kUnicodeText);
+  return read_session_text(*session);
+}
+
+Result<std::string> read_session_text(ClipboardSession& session) {
+  auto data = session.get(clipboard_format::kUnicodeText);
   if (!data) return Error("The clipboard holds no text");
   return utf16_to_utf8(decode_unicode_text(*data));
 }
@@ -24,14 +28,18 @@ Status put_clipboard_text(ClipboardSession& session, std::string_view text) {
 }
 
 Result<RgbaImage> read_clipboard_image(Clipboard& clipboard) {
-  TAVRELO_ASSIGN_OR_RETURN(const ClipboardFormat png, clipboard.register_format(clipboard_format::kPngName));
   TAVRELO_ASSIGN_OR_RETURN(auto session, clipboard.open(0));
+  return read_session_image(clipboard, *session);
+}
+
+Result<RgbaImage> read_session_image(Clipboard& clipboard, ClipboardSession& session) {
+  TAVRELO_ASSIGN_OR_RETURN(const ClipboardFormat png, clipboard.register_format(clipboard_format::kPngName));
   for (ClipboardFormat format : {clipboard_format::kDibV5, clipboard_format::kDib}) {
-    if (auto data = session->get(format)) {
+    if (auto data = session.get(format)) {
       if (auto image = decode_dib(*data); image.ok()) return image;
     }
   }
-  if (auto data = session->get(png)) return decode_image(*data);
+  if (auto data = session.get(png)) return decode_image(*data);
   return Error("The clipboard holds no image");
 }
 

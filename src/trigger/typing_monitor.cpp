@@ -96,10 +96,10 @@ void TypingMonitor::process_typed_text(const keyboard::BufferSnapshot& snapshot)
   // Lengths only: the buffer is what the user typed.
   log::debug(kMonitorTarget, "[TRIGGER] Buffer: len=" + std::to_string(snapshot.text.size()) +
                                  ", Snippet count: " + std::to_string(snippets->summaries().size()));
-  const std::optional<Seen> before = std::exchange(seen_, Seen{snapshot.epoch, snapshot.appended_chars});
+  const Seen before = std::exchange(seen_, Seen{snapshot.epoch, snapshot.appended_chars});
   Pass pass{snapshot, settings_(), environment_.foreground_exe_name().value_or(""), std::nullopt};
-  if (before && before->epoch == snapshot.epoch && snapshot.appended_chars > before->appended_chars + 1 &&
-      catch_up(pass, snapshot.appended_chars - before->appended_chars - 1, snippets) == Outcome::handled)
+  if (before.epoch == snapshot.epoch && snapshot.appended_chars > before.appended_chars + 1 &&
+      catch_up(pass, snapshot.appended_chars - before.appended_chars - 1, snippets) == Outcome::handled)
     return;
   if (try_password(pass) == Outcome::handled) return;
   if (try_one_time_code(pass) == Outcome::handled) return;

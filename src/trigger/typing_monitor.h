@@ -79,7 +79,9 @@ class TypingMonitor {
   keyboard::ExpansionSlots& slots_;
   std::function<MonitorSettings()> settings_;
   std::atomic<std::uint64_t> ghost_generation_{0};
-  std::optional<Seen> seen_;
+  // Starts as the buffer was created: keywords typed before the worker's first pass (it may start
+  // late on a busy machine) are caught up as well.
+  Seen seen_;
   PreparedSnippetsHandle followed_;  // the set the full snippets below belong to
   std::unordered_map<std::string, snippets::Snippet> full_snippets_;
 };

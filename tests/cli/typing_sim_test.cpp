@@ -103,11 +103,9 @@ TEST_F(TypingSim, BuiltInPinAndPasswordTriggers) {
 
 // Keys pressed while an expansion replaces text are held and replayed after it, so no keyword is
 // lost and no character lands inside an expansion.
-// (A hundred keys a second holds on a quiet machine but not yet under load: the typing benchmark's
-// consecutive-expansions case measures it.)
-TEST_F(TypingSim, FiftyKeywordsTypedThirtyKeysASecondAllExpandInOrder) {
+TEST_F(TypingSim, FiftyKeywordsTypedAHundredKeysASecondAllExpandInOrder) {
   add_snippet("sig", "Best regards");
-  EXPECT_EQ(sim("app notepad.exe\nspeed 33\ntype " + repeated("sig ", 50) + "\n"),
+  EXPECT_EQ(sim("app notepad.exe\nspeed 10\ntype " + repeated("sig ", 50) + "\n"),
             repeated("Best regards ", 50));
 }
 

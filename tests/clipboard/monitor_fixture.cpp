@@ -1,6 +1,7 @@
 #include "clipboard/monitor_fixture.h"
 
 #include "clipboard/capture_flags.h"
+#include "clipboard/taken_changes.h"
 #include "support/sim_platform.h"
 
 namespace tavrelo::clipboard::testing {
@@ -11,6 +12,7 @@ void MonitorTest::SetUp() {
   ASSERT_TRUE(platform_);
   desktop_ = platform_->sim();
   forget_own_clipboard_writes();
+  forget_taken_changes();
   monitor_ = std::make_unique<ClipboardMonitor>(*platform_, *clock_);
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
+
 #include "clipboard/capture_flags.h"
 #include "clipboard/monitor_fixture.h"
+#include "clipboard/own_write.h"
 #include "clipboard/silent_write.h"
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
@@ -118,16 +122,49 @@ TEST_F(MonitorTest, ProgramsOwnWritesAreNotRecordedThoughTheFlagIsDownByTheTimeO
   EXPECT_EQ(entries().size(), 1u);
 }
 
-TEST_F(MonitorTest, ChangeDuringInjectionIsNotRecorded) {
+// The flag says an injection is under way, not whose change it is: another program's copy made
+// meanwhile is the user's.
+TEST_F(MonitorTest, AnotherProgramsCopyDuringAnInjectionIsRecorded) {
   ASSERT_TRUE(monitor_->start().ok());
   start_app("notepad.exe");
   {
     ScopedCaptureFlag injecting(injection_active());
-    ASSERT_TRUE(desktop_->set_clipboard_text("pasted snippet").ok());
+    ASSERT_TRUE(desktop_->set_clipboard_text("copied meanwhile").ok());
     await_updates(1);
+    settle();
   }
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_EQ(entries()[0][0], "copied meanwhile");
+}
+
+// A run of expansions can write the clipboard more often than the debounce: a copy one of them
+// replaced is recorded as soon as that write is heard of, and only once.
+TEST_F(MonitorTest, ACopyReplacedByAnOwnWriteIsRecordedWithoutWaitingForTheDebounce) {
+  ASSERT_TRUE(monitor_->start().ok());
+  start_app("notepad.exe");
+  ASSERT_TRUE(desktop_->set_clipboard_text("copied").ok());
+  await_updates(1);
+  ASSERT_TRUE(write_own_content(platform_->clipboard(), text_fill("expansion")).written());
+  ASSERT_TRUE(eventually([&] { return entries().size() == 1; }));
+  EXPECT_EQ(entries()[0][0], "copied");
   settle();
-  EXPECT_TRUE(entries().empty());
+  EXPECT_EQ(entries(),
+            (Rows{{"copied", "Text", "notepad.exe", kAppsFolder + "notepad.exe", "NULL", "NULL", "0"}}));
+}
+
+TEST_F(MonitorTest, AChangeFoundHeldOpenIsReadOnceTheClipboardIsFree) {
+  ASSERT_TRUE(monitor_->start().ok());
+  start_app("notepad.exe");
+  ASSERT_TRUE(desktop_->set_clipboard_text("copied").ok());
+  await_updates(1);
+  desktop_->lock_clipboard(2);
+  const std::uint64_t before = monitor_->changes_handled();
+  ASSERT_TRUE(eventually([&] {
+    advance(kDebounce);
+    return monitor_->changes_handled() > before;
+  }));
+  ASSERT_EQ(entries().size(), 1u);
+  EXPECT_EQ(entries()[0][0], "copied");
 }
 
 struct SourceCase {
@@ -244,29 +281,37 @@ class PollingMonitorTest : public MonitorTest {
     ASSERT_TRUE(monitor_->start().ok());
     start_app("notepad.exe");
   }
+  // Waits for a whole cycle that began after this call: one already under way may have read the
+  // clipboard before the last change. The poller may not be waiting yet when the clock moves;
+  // moving it again is harmless since a cycle that finds the same content stores nothing.
   void cycle() {
-    // The poller may not be waiting yet when the clock moves; moving it again is harmless since
-    // a cycle that finds the same content stores nothing.
     const std::uint64_t before = monitor_->changes_handled();
     ASSERT_TRUE(eventually([&] {
       advance(kPollInterval);
-      return monitor_->changes_handled() > before;
+      return monitor_->changes_handled() > before + 1;
     }));
+  }
+  // As another program would, tries again while a cycle holds the clipboard open.
+  void copy(std::map<platform::ClipboardFormat, platform::Bytes> content) {
+    ASSERT_TRUE(eventually([&] { return desktop_->set_clipboard_content(content).ok(); }));
+  }
+  void copy_text(std::string_view text) {
+    copy({{format::kUnicodeText, platform::encode_unicode_text(text)}});
   }
 };
 
 TEST_F(PollingMonitorTest, StoresOnlyWhatChangedSinceTheLastCycle) {
   EXPECT_FALSE(monitor_->event_driven());
-  ASSERT_TRUE(desktop_->set_clipboard_text("same text").ok());
+  copy_text("same text");
   cycle();
   cycle();
   EXPECT_EQ(entries().size(), 1u);
   EXPECT_EQ(entries()[0][6], "0");
 
   const platform::RgbaImage image{1, 1, {1, 2, 3, 255}};
-  ASSERT_TRUE(desktop_->set_clipboard_content({{format::kDibV5, platform::encode_dib_v5(image)}}).ok());
+  copy({{format::kDibV5, platform::encode_dib_v5(image)}});
   cycle();
-  ASSERT_TRUE(desktop_->set_clipboard_text("same text").ok());
+  copy_text("same text");
   cycle();
   const auto stored = entries();
   ASSERT_EQ(stored.size(), 2u);

@@ -70,7 +70,9 @@ class SubstitutionTest : public ::testing::Test {
       return std::string("answered");
     };
     s.record_usage = [this](const UsageRecord& record) { recorded_.push_back(record); };
-    s.set_clipboard_text_silently = [this](std::string_view text) { clipboard_output_.emplace_back(text); };
+    s.leave_text_on_clipboard = [this](std::string_view text, std::uint32_t) {
+      clipboard_output_.emplace_back(text);
+    };
     s.read_preference = [this](std::string_view key) -> std::optional<std::string> {
       const auto it = preferences_.find(std::string(key));
       return it == preferences_.end() ? std::nullopt : std::optional<std::string>(it->second);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "utils/utf8.h"
 
 namespace tavrelo::keyboard {
@@ -147,6 +150,50 @@ TEST(TypedBuffer, AReplayStopsWhenAReplayedKeyCompletesAnotherMatch) {
   std::string rest;
   while (auto step = buffer.next_replay_step()) rest = step->snapshot->text;
   EXPECT_EQ(rest, " x");
+}
+
+using Claim = std::future<std::optional<std::string>>;
+
+// A claim from the matcher's thread; true when it finished within a moment.
+bool claim_finished_at_once(TypedBuffer& buffer, const BufferSnapshot& snapshot, Claim& claim) {
+  claim = std::async(std::launch::async, [&buffer, snapshot] { return buffer.claim(snapshot); });
+  return claim.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
+}
+
+// What a claim counts as typed ahead must already be on its way to the application, or the
+// expansion's erase and paste could overtake it. A key the keyboard procedure is handling and a
+// replayed key between the buffer and the application are both in between.
+TEST(TypedBuffer, AClaimWaitsForTheKeyTheKeyboardProcedureIsHandling) {
+  TypedBuffer buffer;
+  const BufferSnapshot at_keyword = buffer.append("sig");
+  Claim claim;
+  {
+    const auto key = buffer.begin_key();
+    ASSERT_FALSE(buffer.holding());  // so the space goes into the buffer and on to the application
+    EXPECT_FALSE(claim_finished_at_once(buffer, at_keyword, claim));
+    buffer.append(" ");
+  }
+  EXPECT_EQ(claim.get(), " ");
+}
+
+TEST(TypedBuffer, AClaimWaitsUntilTheReplayedKeyItCountsHasBeenSent) {
+  TypedBuffer buffer;
+  const auto first = buffer.claim(buffer.append("sig"));
+  for (const char* ch : {"s", "i", "g", " "}) ASSERT_TRUE(buffer.hold(held_char(ch)));
+  buffer.end_claim(*first);
+  ASSERT_TRUE(buffer.begin_replay());
+  std::optional<BufferSnapshot> at_keyword;
+  for (int i = 0; i < 3; ++i) at_keyword = buffer.next_replay_step()->snapshot;
+  ASSERT_EQ(at_keyword->text, "sig");
+
+  Claim claim;
+  bool claimed_before_sent = false;
+  const auto step = buffer.next_replay_step([&](const std::vector<platform::InputRecord>&) {
+    claimed_before_sent = claim_finished_at_once(buffer, *at_keyword, claim);
+  });
+  ASSERT_TRUE(step.has_value());
+  EXPECT_FALSE(claimed_before_sent);
+  EXPECT_EQ(claim.get(), " ");
 }
 
 TEST(TypedBuffer, HeldKeyUpsAreSwallowedWithTheirKeyDowns) {

@@ -137,22 +137,28 @@ TEST_F(TypingMonitorTest, AMatchedSnippetIsReadOncePerSnapshot) {
 }
 
 // The worker matches the newest snapshot only. A keyword that ended in a snapshot it dropped is
-// still found while the buffer has only grown since the last one it saw; otherwise (a Backspace,
-// a claim: another epoch) only the newest counts.
+// still found while the buffer has only grown since the last one it saw (or since it was created,
+// before the worker's first pass); otherwise (a Backspace, a claim: another epoch) only the newest
+// counts.
 TEST_F(TypingMonitorTest, KeywordsEndingInDroppedSnapshotsAreMatchedOldestFirst) {
   set_snippets({snippet("u1", "sig"), snippet("u2", "brb")});
   struct Case {
     const char* name;
-    keyboard::BufferSnapshot seen;
+    std::optional<keyboard::BufferSnapshot> seen;
     keyboard::BufferSnapshot newest;
     std::optional<std::string> claimed;
   };
   const Case cases[] = {
-      {"skipped keyword", {"Hi s", 4, 1}, {"Hi sig brb x", 12, 1}, "Hi sig"},
-      {"none skipped", {"Hi si", 5, 1}, {"Hi sig", 6, 1}, "Hi sig"},
-      {"newest only after a change", {"Hi s", 4, 1}, {"Hi sig x", 8, 2}, std::nullopt},
-      {"no keyword in between", {"Hi", 2, 1}, {"Hi there", 8, 1}, std::nullopt},
-      {"more skipped than kept", {"x", 1, 1}, {"sig a", 300, 1}, "sig"},
+      {"skipped keyword", keyboard::BufferSnapshot{"Hi s", 4, 1}, {"Hi sig brb x", 12, 1}, "Hi sig"},
+      {"none skipped", keyboard::BufferSnapshot{"Hi si", 5, 1}, {"Hi sig", 6, 1}, "Hi sig"},
+      {"newest only after a change",
+       keyboard::BufferSnapshot{"Hi s", 4, 1},
+       {"Hi sig x", 8, 2},
+       std::nullopt},
+      {"no keyword in between", keyboard::BufferSnapshot{"Hi", 2, 1}, {"Hi there", 8, 1}, std::nullopt},
+      {"more skipped than kept", keyboard::BufferSnapshot{"x", 1, 1}, {"sig a", 300, 1}, "sig"},
+      {"typed before the first pass", std::nullopt, {"sig sig x", 9, 0}, "sig"},
+      {"first pass after a change", std::nullopt, {"sig sig x", 9, 1}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +166,7 @@ TEST_F(TypingMonitorTest, KeywordsEndingInDroppedSnapshotsAreMatchedOldestFirst)
     env_.claimed_text.clear();
     keyboard::ExpansionSlots slots;
     TypingMonitor monitor(env_, starter_, services_, slots, [] { return MonitorSettings{}; });
-    monitor.process_typed_text(c.seen);
+    if (c.seen) monitor.process_typed_text(*c.seen);
     monitor.process_typed_text(c.newest);
     EXPECT_EQ(starter_.substitutions.size(), c.claimed ? 1u : 0u);
     EXPECT_EQ(env_.claimed_text, c.claimed.value_or(""));
