@@ -27,7 +27,7 @@ echo "quiet run, load $(load)" >&2
 cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 setsid env CCACHE_DISABLE=1 cmake --build "$work/build" -j "$(nproc)" >/dev/null 2>&1 &
 build_pid=$!
-sleep 20  # past the first, lighter targets
+sleep 45  # past the configure and the first, lighter targets
 echo "loaded run, load $(load)" >&2
 "$bench" --benchmark_filter="$filter" >"$work/loaded" 2>/dev/null
 loaded_load=$(load)
