@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -75,7 +76,9 @@ std::optional<std::int64_t> count_candidates(database::Connection& connection, c
                                              std::int64_t cap) {
   auto statement = connection.prepare("SELECT COUNT(*) FROM (" + std::string(kCandidatesBeforeQuery) + "?1" +
                                       std::string(kCandidatesAfterQuery) + " LIMIT ?2)");
-  if (!statement.ok() || !statement->bind_text(1, query).ok() || !statement->bind_int64(2, cap + 1).ok())
+  // One past the cap tells "more than the cap"; an unbounded cap needs no such row.
+  const std::int64_t limit = cap < std::numeric_limits<std::int64_t>::max() ? cap + 1 : cap;
+  if (!statement.ok() || !statement->bind_text(1, query).ok() || !statement->bind_int64(2, limit).ok())
     return std::nullopt;
   auto row = statement->step();
   if (!row.ok() || !*row) return std::nullopt;
