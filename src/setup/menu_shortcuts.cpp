@@ -11,12 +11,6 @@ namespace {
 using magic_menu::PopupWindowKind;
 using magic_menu::write_magic_menu_diagnostic;
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string label_of(const MenuShortcutBinding& binding) {
   return std::string(magic_menu::window_spec(binding.kind).label);
 }
@@ -38,8 +32,8 @@ const std::vector<MenuShortcutRow>& menu_shortcut_rows() {
 std::optional<host::Shortcut> normalize_shortcut_modifiers(std::string_view text) {
   std::string normalized(utf8::trim_white_space(text));
   if (normalized.empty()) return std::nullopt;
-  normalized = replace_all(std::move(normalized), "CommandOrControl", "Ctrl");
-  normalized = replace_all(std::move(normalized), "CmdOrCtrl", "Ctrl");
+  utf8::replace_all(normalized, "CommandOrControl", "Ctrl");
+  utf8::replace_all(normalized, "CmdOrCtrl", "Ctrl");
   Result<host::Shortcut> shortcut = host::parse_shortcut(normalized);
   if (!shortcut) return std::nullopt;
   return *shortcut;

@@ -21,6 +21,10 @@ std::string_view first_chars(std::string_view text, std::size_t count);
 // The text without Unicode White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);
 
+// Replaces every occurrence of `from` (not empty) in `text`, left to right; replacements are not
+// searched again.
+void replace_all(std::string& text, std::string_view from, std::string_view to);
+
 // Appends the UTF-8 form of a scalar value; others (surrogates, past U+10FFFF) become U+FFFD.
 void append(std::string& out, char32_t code_point);
 

@@ -10,6 +10,7 @@
 #include "utils/path_safety.h"
 #include "utils/random.h"
 #include "utils/rfc3339.h"
+#include "utils/utf8.h"
 
 namespace tavrelo::services {
 
@@ -23,12 +24,6 @@ bool keyword_taken(std::string_view candidate) {
   if (!summaries.ok()) return false;
   return std::any_of(summaries->begin(), summaries->end(),
                      [&](const snippets::SnippetSummary& s) { return s.keyword == candidate; });
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
 }
 
 // A copy that pointed at the source's single file gets its own copy of that file, so deleting
@@ -67,7 +62,7 @@ Result<Snippet> duplicate_snippet(std::string_view uuid) {
   copy.last_used_at.reset();
   if (source.content_type == ContentType::Custom) {
     if (copy_snippet_folder(source.uuid, copy.uuid) && copy.attachments)
-      replace_all(*copy.attachments, source.uuid, copy.uuid);
+      utf8::replace_all(*copy.attachments, source.uuid, copy.uuid);
   } else {
     give_copy_its_own_file(source, copy);
   }
