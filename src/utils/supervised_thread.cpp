@@ -1,0 +1,42 @@
+#include "utils/supervised_thread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "utils/log.h"
+#include "utils/thread_name.h"
+
+namespace tavrelo {
+
+namespace {
+constexpr std::string_view kTarget = "tavrelo_lib::utils::thread_utils";
+}
+
+std::optional<std::jthread> spawn_supervised(std::string name, std::function<void(std::stop_token)> body) {
+  try {
+    return std::jthread([name, body = std::move(body)](std::stop_token stop) {
+      name_current_thread(name);
+      body(std::move(stop));
+      log::info(kTarget, "[SUPERVISOR] Thread '" + name + "' completed normally.");
+    });
+  } catch (const std::system_error& failure) {
+    log::error(kTarget, "[SUPERVISOR] Failed to spawn supervised thread '" + name + "': " + failure.what());
+    return std::nullopt;
+  }
+}
+
+bool sleep_unless_stopped(Clock& clock, const std::stop_token& stop, Clock::Duration duration) {
+  std::mutex mutex;
+  std::condition_variable woken;
+  const std::stop_callback wake(stop, [&] {
+    const std::lock_guard lock(mutex);
+    woken.notify_all();
+  });
+  std::unique_lock lock(mutex);
+  clock.wait_for(lock, woken, duration, [&] { return stop.stop_requested(); });
+  return !stop.stop_requested();
+}
+
+}  // namespace tavrelo
