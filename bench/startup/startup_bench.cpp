@@ -80,7 +80,7 @@ class Program {
 // 10,000 snippets and 100,000 clipboard rows, the database closed so the program can open it.
 struct LongUsedDataFolder {
   LongUsedDataFolder() {
-    tavrelo::snippets::bench::seed_snippet_library(10'000, [](int, tavrelo::Snippet&) {});
+    tavrelo::snippets::bench::seed_snippet_library(10'000, [](int, tavrelo::snippets::Snippet&) {});
     tavrelo::database::shared_connection().clear();
   }
   tavrelo::bench::SeededHistory history{{.entries = 100'000, .with_embeddings = false}};

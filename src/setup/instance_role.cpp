@@ -8,19 +8,13 @@
 
 #include "setup/main_window.h"
 #include "utils/log.h"
+#include "utils/utf8.h"
 
 namespace tavrelo::setup {
 
 namespace {
 constexpr std::string_view kInstanceTarget = "tavrelo_lib::single_instance";
 constexpr std::string_view kLogTarget = "tavrelo_lib";
-
-std::string_view trimmed(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // The primary brings its main window back itself when it hears the launch; this start only
 // says what it found.
@@ -34,7 +28,7 @@ void report_primary_window(const std::filesystem::path& data_folder) {
 }  // namespace
 
 std::optional<std::int64_t> parse_window_handle(std::string_view text) {
-  text = trimmed(text);
+  text = utf8::trim_white_space(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
