@@ -122,8 +122,6 @@ int run_program(const ProgramSettings& settings) {
 
   setup::sync_app_version(data_folder / database::kDatabaseFileName);
   database::initialize_storage(data_folder, setup::storage_startup_steps());
-  runtime::process_runtime().spawn_blocking(
-      [](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
   BackgroundServices background(desktop);
   if (auto started = background.start(); !started) {
     std::cerr << started.error_text() << '\n';
