@@ -82,5 +82,17 @@ TEST_F(StartUpStepsTest, FirstStartRecordsTheDateOnceAndTheEntryUntilSwitchedOff
   EXPECT_EQ(autostart_entry(), own_entry_);
 }
 
+TEST_F(StartUpStepsTest, AnEntryThatCannotBeWrittenIsReportedAndTheStartGoesOn) {
+  fs::create_directories(data_ / "sim-profile" / "registry.json");  // unreadable as a registry
+  start_at("2026-03-01T10:00:00Z");
+  const std::string log = file_text(data_ / "logs" / "tavrelo.log");
+  EXPECT_NE(
+      log.find("[WARN] [tavrelo_lib::setup::init] [AUTOSTART] Failed to enable auto-startup e=Failed to "
+               "write registry value: "),
+      std::string::npos)
+      << log;
+  EXPECT_TRUE(installation_date().starts_with("2026-03-01T10:00:0"));
+}
+
 }  // namespace
 }  // namespace tavrelo::testing
