@@ -19,7 +19,6 @@
 #include "embedded_page_source.h"
 #include "host/host.h"
 #include "platform/platform.h"
-#include "services/embeddings/vector_cache.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/instance_role.h"
