@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "host/global_shortcuts.h"
@@ -231,6 +233,35 @@ Result<Json> drop_files(const TestControlTargets& targets, const Json& arguments
   return Json(nullptr);
 }
 
+Result<std::int32_t> coordinate_argument(const Json& arguments, std::string_view key) {
+  auto it = arguments.find(key);
+  if (it == arguments.end() || !it->is_number_integer())
+    return Error("Missing integer argument " + std::string(key));
+  const auto value = it->get<std::int64_t>();
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    return Error(std::string(key) + " is out of range");
+  return static_cast<std::int32_t>(value);
+}
+
+// The user drags the window: its outer position, in physical pixels.
+Result<Json> move_window(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(WindowRegistry * windows, windows_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string label, string_argument(arguments, "label"));
+  TAVRELO_ASSIGN_OR_RETURN(std::int32_t x, coordinate_argument(arguments, "x"));
+  TAVRELO_ASSIGN_OR_RETURN(std::int32_t y, coordinate_argument(arguments, "y"));
+  TAVRELO_TRY(windows->set_position(label, PhysicalPosition{x, y}));
+  return Json(nullptr);
+}
+
+// The user moves the mouse: the cursor's position on the desktop, in physical pixels.
+Result<Json> move_cursor(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::int32_t x, coordinate_argument(arguments, "x"));
+  TAVRELO_ASSIGN_OR_RETURN(std::int32_t y, coordinate_argument(arguments, "y"));
+  desktop->set_cursor(platform::Point{x, y});
+  return Json(nullptr);
+}
+
 using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
 
 const std::map<std::string, Action, std::less<>>& actions() {
@@ -253,6 +284,8 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"focus-window", focus_window},
       {"close-window", close_window},
       {"drop-files", drop_files},
+      {"move-window", move_window},
+      {"cursor", move_cursor},
   };
   return kActions;
 }

@@ -44,6 +44,7 @@ struct TestControlTargets {
 //   open-window {label} -> {path}   (built and shown when missing; path carries its token)
 //   focus-window {label}    close-window {label}   (Alt+F4: a close request)
 //   drop-files {label, paths, x?, y?}
+//   move-window {label, x, y}   (outer position, physical pixels)    cursor {x, y}
 class TestControl {
  public:
   // Fails when no token can be drawn.

@@ -116,6 +116,30 @@ Status WindowRegistry::unminimize(std::string_view label) {
   });
 }
 
+Status WindowRegistry::maximize(std::string_view label) {
+  return modify(label, [this](Window& window, Events&) -> Status {
+    if (window.state.maximized) return {};
+    std::optional<Monitor> monitor = monitor_of_locked(window.state);
+    if (!monitor) monitor = monitors_.primary();
+    if (!monitor) return Error("No monitor to maximize the window on");
+    window.restored = rect_of(window.state);
+    window.state.maximized = true;
+    window.state.outer_position = monitor->work_area.position;
+    window.state.inner_size = monitor->work_area.size;
+    return {};
+  });
+}
+
+Status WindowRegistry::unmaximize(std::string_view label) {
+  return modify(label, [](Window& window, Events&) -> Status {
+    if (!window.state.maximized) return {};
+    window.state.maximized = false;
+    window.state.outer_position = window.restored.position;
+    window.state.inner_size = window.restored.size;
+    return {};
+  });
+}
+
 Status WindowRegistry::set_title(std::string_view label, std::string title) {
   return modify(label, [&title](Window& window, Events&) -> Status {
     window.state.title = std::move(title);

@@ -42,6 +42,10 @@ class WindowRegistry {
   Status set_focus(std::string_view label);
   Status minimize(std::string_view label);
   Status unminimize(std::string_view label);
+  // Fills the work area of the window's monitor (the primary one when it has none); unmaximizing
+  // puts it back where it was.
+  Status maximize(std::string_view label);
+  Status unmaximize(std::string_view label);
   Status set_title(std::string_view label, std::string title);
 
   // Centres the window in the work area of its monitor (the primary one when it has none).
@@ -93,6 +97,7 @@ class WindowRegistry {
   struct Window {
     WindowState state;
     std::string token;
+    PhysicalRect restored;  // while maximized
   };
   using Events = std::vector<WindowEvent>;
 

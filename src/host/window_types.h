@@ -38,6 +38,8 @@ struct WindowState {
   bool visible = false;
   bool focused = false;
   bool minimized = false;
+  // Filling the work area of its monitor (WindowRegistry::maximize).
+  bool maximized = false;
   PhysicalPosition outer_position;
   PhysicalSize inner_size;
 };

@@ -174,6 +174,34 @@ TEST_F(HostOnSimDesktop, TestControlOpensFocusesAndDropsFilesOnWindows) {
   EXPECT_EQ(Json::parse(invalid->body), Json("Invalid window label: a b"));
 }
 
+TEST_F(HostOnSimDesktop, TestControlMovesWindowsAndTheDesktopCursor) {
+  start_host(true);
+  control_ok("open-window", {{"label", "main"}});
+  control_ok("move-window", {{"label", "main"}, {"x", -8}, {"y", 1200}});
+  EXPECT_EQ(*host_->windows().outer_position("main"), (PhysicalPosition{-8, 1200}));
+  control_ok("cursor", {{"x", 1925}, {"y", 5}});
+  EXPECT_EQ(platform_->screens().cursor_position(), (platform::Point{1925, 5}));
+
+  struct Refusal {
+    std::string action;
+    Json arguments;
+    std::string error;
+  };
+  const Refusal refusals[] = {
+      {"move-window", {{"label", "missing"}, {"x", 0}, {"y", 0}}, "Window not found: missing"},
+      {"move-window", {{"label", "main"}, {"x", 1.5}, {"y", 0}}, "Missing integer argument x"},
+      {"cursor", {{"x", 0}}, "Missing integer argument y"},
+      {"cursor", {{"x", 4294967296}, {"y", 0}}, "x is out of range"},
+  };
+  for (const Refusal& refusal : refusals) {
+    auto reply = control(refusal.action, refusal.arguments, host_->test_control_token());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400) << refusal.action;
+    EXPECT_EQ(Json::parse(reply->body), Json(refusal.error)) << refusal.arguments.dump();
+  }
+  EXPECT_EQ(platform_->screens().cursor_position(), (platform::Point{1925, 5})) << "a refused move leaves it";
+}
+
 TEST_F(HostOnSimDesktop, TestControlErrorsAreReportedAsText) {
   start_host(true);
   auto reply = control("focus-app", {{"exe", "missing.exe"}}, host_->test_control_token());

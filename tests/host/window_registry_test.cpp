@@ -266,5 +266,26 @@ TEST(WindowRegistry, CurrentMonitorIsTheOneHoldingMostOfTheWindowOrNone) {
   EXPECT_DOUBLE_EQ(*registry.scale_factor("main"), 1.5) << "off-screen windows take the primary scale";
 }
 
+TEST(WindowRegistry, MaximisingFillsTheWorkAreaOfItsMonitorAndRestoringPutsItBack) {
+  WindowRegistry registry;
+  registry.set_monitors({monitor_at({0, 0}, {1920, 1080}, 1.0), monitor_at({1920, 0}, {2560, 1440}, 1.0)});
+  ASSERT_TRUE(registry.create(popup("main", {800, 600})).ok());
+  ASSERT_TRUE(registry.set_position("main", PhysicalPosition{2100, 300}).ok());
+
+  ASSERT_TRUE(registry.maximize("main").ok());
+  ASSERT_TRUE(registry.maximize("main").ok()) << "a second maximise keeps the place to restore";
+  WindowState maximised = *registry.state("main");
+  EXPECT_TRUE(maximised.maximized);
+  EXPECT_EQ(maximised.outer_position, (PhysicalPosition{1920, 0}));
+  EXPECT_EQ(maximised.inner_size, (PhysicalSize{2560, 1400}));
+
+  ASSERT_TRUE(registry.unmaximize("main").ok());
+  WindowState restored = *registry.state("main");
+  EXPECT_FALSE(restored.maximized);
+  EXPECT_EQ(restored.outer_position, (PhysicalPosition{2100, 300}));
+  EXPECT_EQ(restored.inner_size, (PhysicalSize{800, 600}));
+  EXPECT_EQ(registry.maximize("gone").error_text(), "Window not found: gone");
+}
+
 }  // namespace
 }  // namespace tavrelo::host

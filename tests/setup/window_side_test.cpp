@@ -15,6 +15,7 @@
 #include "services/foreground/previous_foreground.h"
 #include "services/magic_menu/diagnostics.h"
 #include "services/magic_menu/menu_show_times.h"
+#include "setup/warmup_services.h"
 #include "setup/window_events.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
@@ -253,6 +254,32 @@ TEST_F(WindowSideTest, TheMainWindowIsBuiltAgainOnlyWhenMissing) {
   ASSERT_TRUE(again.ok());
   EXPECT_FALSE(*again);
   EXPECT_EQ(diagnostics("eviction").size(), 1u);
+}
+
+// --- the permission warm-up's services
+
+TEST_F(WindowSideTest, TheWarmUpShowsAndHidesMenusThroughTheSharedPathsAndAnnouncesToEveryPage) {
+  auto services = host_warmup_services(main_, windows_, events_, side_->overlays());
+  services->show_main_window();  // no main window: nothing to show
+  host::WindowOptions main;
+  main.label = "main";
+  main.visible = false;
+  ASSERT_TRUE(windows_.create(main).ok());
+  services->show_main_window();
+  EXPECT_TRUE(visible("main"));
+  EXPECT_EQ(windows_.focused_label(), "main");
+
+  EXPECT_TRUE(services->show_overlay(PopupWindowKind::clipboard_menu));
+  EXPECT_TRUE(visible("clipboard-menu"));
+  ASSERT_TRUE(services->hide_window("clipboard-menu").ok());
+  EXPECT_FALSE(visible("clipboard-menu"));
+  EXPECT_TRUE(side_->eviction().is_pending("clipboard-menu")) << "closed for idleness like any hidden menu";
+  EXPECT_TRUE(services->hide_window("ai-creator-menu").ok()) << "a menu never built has nothing to hide";
+
+  auto stream = events_.subscribe("main");
+  ASSERT_TRUE(services->emit_to_all("magic-menu-permission-warmup-started", Json{{"version", "1"}}).ok());
+  EXPECT_EQ(drain(*stream),
+            (std::vector<host::PageEvent>{{"magic-menu-permission-warmup-started", Json{{"version", "1"}}}}));
 }
 
 // --- menu shortcuts
