@@ -9,6 +9,7 @@
 #include "host/media_path.h"
 #include "host/media_range.h"
 #include "host/media_type.h"
+#include "host/origin_check.h"
 #include "utils/log.h"
 
 namespace tavrelo::host {
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kLogTarget = "tavrelo_lib::setup::protocol";
 constexpr int kPartialContent = 206;
+constexpr int kRangeNotSatisfiable = 416;
 
 void reply_not_found(httplib::Response& response, const fs::path& path, std::string_view reason) {
   log::warn(kLogTarget,
@@ -71,16 +73,44 @@ void serve_media(const std::vector<fs::path>& roots, const WindowRegistry& windo
   set_media_body(response, std::move(file).value(), range.value_or(ByteRange{0, size - 1}), content_type);
 }
 
+// What the server's own request checks (Host and Origin) say; they run at routing, which a
+// request the library refuses early never reaches.
+bool passes_server_checks(const httplib::Request& request) {
+  const auto port = static_cast<std::uint16_t>(request.local_port);
+  if (request.get_header_value_count("Host") != 1 || !is_own_host(request.get_header_value("Host"), port)) {
+    return false;
+  }
+  return !request.has_header("Origin") || is_own_origin(request.get_header_value("Origin"), port);
+}
+
 }  // namespace
 
 void install_media_route(httplib::Server& server, const WindowRegistry& windows,
                          std::vector<fs::path> roots) {
-  // Any byte may follow the prefix once decoded, a line break included.
-  const std::string pattern = std::string(kMediaRoutePrefix) + R"([\s\S]*)";
-  server.Get(pattern, [roots = std::move(roots), &windows](const httplib::Request& request,
-                                                           httplib::Response& response) {
+  auto serve = [roots = std::move(roots), &windows](const httplib::Request& request,
+                                                    httplib::Response& response) {
     serve_media(roots, windows, request, response);
-  });
+  };
+  // Any byte may follow the prefix once decoded, a line break included.
+  server.Get(std::string(kMediaRoutePrefix) + R"([\s\S]*)", serve);
+  // The library answers a "Range" value it cannot read (not "bytes=", a "+" sign, first > last)
+  // with 416 before any route runs. A media reply never refuses a range: such a request gets
+  // what the route gives it (the whole file, or the one range the route reads in the value).
+  using Handled = httplib::Server::HandlerResponse;
+  httplib::Server::HandlerWithResponse refused_range = [serve](const httplib::Request& request,
+                                                               httplib::Response& response) {
+    const bool reads = request.method == "GET" || request.method == "HEAD";
+    if (response.status != kRangeNotSatisfiable || !reads || !request.path.starts_with(kMediaRoutePrefix)) {
+      return Handled::Unhandled;
+    }
+    if (passes_server_checks(request)) {
+      serve(request, response);
+    } else {
+      response.status = http::status::kForbidden;
+    }
+    return Handled::Handled;
+  };
+  server.set_error_handler(std::move(refused_range));
 }
 
 }  // namespace tavrelo::host

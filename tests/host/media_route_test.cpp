@@ -109,6 +109,10 @@ TEST_F(MediaRoute, AnswersOneRangeWith206AndEverythingElseWithTheWholeFile) {
       {"bytes=1000-1001", 200, "", 0, 1000},  // unsatisfiable
       {"bytes=-500", 200, "", 0, 1000},       // suffix
       {"bytes=0-1,5-6", 200, "", 0, 1000},    // several ranges: not a multipart reply
+      // Values the HTTP library refuses by itself before any route runs.
+      {"bytes=5-2", 200, "", 0, 1000},
+      {"items=0-1", 200, "", 0, 1000},
+      {"bytes=+5-9", 206, "bytes 5-9/1000", 5, 5},
   };
   for (const Case& c : cases) {
     const std::string name = c.range.value_or("no range");
@@ -181,6 +185,31 @@ TEST_F(MediaRoute, WithoutTheTokenOfALiveWindowNothingIsServed) {
     ASSERT_TRUE(reply) << query;
     EXPECT_EQ(reply->status, 403) << query;
     EXPECT_EQ(reply->body, "") << query;
+  }
+}
+
+TEST_F(MediaRoute, ARangeTheLibraryRefusesStillPassesTheHostCheckAndTheToken) {
+  const std::string address = media_address(clip_);
+  const std::string own_host = "127.0.0.1:" + std::to_string(host_->port());
+  struct Case {
+    std::string name;
+    httplib::Headers headers;
+    std::string query;
+    int status;
+  };
+  const Case cases[] = {
+      {"own host", {{"Host", own_host}}, "?wt=" + token_, 200},
+      {"foreign host", {{"Host", "tavrelo.example:" + std::to_string(host_->port())}}, "?wt=" + token_, 403},
+      {"foreign origin", {{"Host", own_host}, {"Origin", "http://tavrelo.example"}}, "?wt=" + token_, 403},
+      {"no token", {{"Host", own_host}}, "", 403},
+  };
+  httplib::Client client("127.0.0.1", host_->port());
+  for (Case c : cases) {
+    c.headers.emplace("Range", "bytes=5-2");
+    auto reply = client.Get((address + c.query).c_str(), c.headers);
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_EQ(reply->status, c.status) << c.name;
+    EXPECT_EQ(reply->body.size(), c.status == 200 ? clip_bytes_.size() : 0) << c.name;
   }
 }
 
