@@ -28,12 +28,12 @@ std::optional<std::uint64_t> parse_unsigned(std::string_view text) {
 
 std::optional<ByteRange> parse_media_range(std::string_view header_value, std::uint64_t file_size) {
   if (!is_header_text(header_value) || !header_value.starts_with(kUnit)) return std::nullopt;
-  const std::string_view spec = header_value.substr(kUnit.size());
-  const std::size_t dash = spec.find('-');
+  const std::string_view ranges = header_value.substr(kUnit.size());
+  const std::size_t dash = ranges.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
-  const std::optional<std::uint64_t> first = parse_unsigned(spec.substr(0, dash));
+  const std::optional<std::uint64_t> first = parse_unsigned(ranges.substr(0, dash));
   if (!first) return std::nullopt;
-  const std::string_view last_text = spec.substr(dash + 1);
+  const std::string_view last_text = ranges.substr(dash + 1);
   const std::uint64_t file_end = file_size == 0 ? 0 : file_size - 1;
   std::optional<std::uint64_t> last = last_text.empty() ? file_end : parse_unsigned(last_text);
   if (!last || *first > *last || *first >= file_size) return std::nullopt;
