@@ -23,6 +23,7 @@
 #include "services/snippets/snippet_hooks.h"
 #include "setup/instance_role.h"
 #include "setup/main_window.h"
+#include "setup/media_roots.h"
 #include "setup/second_instance.h"
 #include "setup/startup_files.h"
 #include "setup/webview_environment.h"
@@ -171,6 +172,7 @@ int run_program(const ProgramSettings& settings) {
   host_options.pages = std::make_shared<EmbeddedPageSource>();
   host_options.test_control = settings.test_control;
   host_options.manual_clock = settings.test_clock;
+  host_options.media_roots = setup::media_roots(data_folder);
   host::Host host(std::move(host_options), router, desktop.get());
   if (auto started = host.start(); !started) {
     std::cerr << started.error_text() << '\n';

@@ -8,6 +8,7 @@
 #include "host/desktop_stand_ins.h"
 #include "host/inspect_desktop.h"
 #include "host/labels.h"
+#include "host/media_route.h"
 #include "host/page_server.h"
 #include "host/test_control.h"
 #include "host/window_page_events.h"
@@ -96,6 +97,8 @@ Status Host::start() {
   }
   server->allow_foreign_origins(std::string(kPickerEndpointPath) + "/");
   server->add_routes([this](httplib::Server& http) { picker_endpoint_.install(http); });
+  server->add_routes(
+      [this](httplib::Server& http) { install_media_route(http, windows_, options_.media_roots); });
   TAVRELO_TRY(server->start());
   server_ = std::move(server);
   if (test_control_) {

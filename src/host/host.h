@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/command_acl.h"
 #include "host/dialogs.h"
@@ -50,6 +51,8 @@ struct HostOptions {
   // Advanced by the test control; none: "advance-clock" fails.
   std::shared_ptr<AdvanceableClock> manual_clock;
   std::shared_ptr<Clock> clock = process_clock_handle();
+  // The folders whose files pages may load through "/media/…"; none: every media request is refused.
+  std::vector<std::filesystem::path> media_roots;
 };
 
 // The desktop facilities the program's windows live in: windows by label, events to their
