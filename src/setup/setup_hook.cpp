@@ -1,0 +1,60 @@
+#include "setup/setup_hook.h"
+
+#include "host/host.h"
+#include "platform/platform.h"
+#include "setup/alignment_worker.h"
+#include "setup/edge_dock_monitor.h"
+#include "setup/warmup_services.h"
+#include "setup/window_side.h"
+#include "utils/log.h"
+#include "utils/runtime.h"
+#include "utils/version.h"
+
+namespace tavrelo::setup {
+
+namespace {
+constexpr std::string_view kLogTarget = "tavrelo_lib";
+
+std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
+  std::string line;
+  for (const std::string& text : texts) {
+    if (!line.empty()) line += separator;
+    line += text;
+  }
+  return line;
+}
+}  // namespace
+
+SetupHook::SetupHook(SetupHookParts parts)
+    : parts_(std::move(parts)),
+      startup_files_(parts_.host.windows(), parts_.host.events(), parts_.host.main_thread(),
+                     runtime::process_runtime()) {
+  start_workers();
+  decide_permission_warmup(register_global_shortcuts());
+  startup_files_.handle(parts_.arguments);
+}
+
+// The members go in reverse: the delivery of start-up files, the warm-up, then the workers
+// (asked to stop and joined).
+SetupHook::~SetupHook() = default;
+
+void SetupHook::start_workers() {
+  alignment_worker_ = start_alignment_worker();
+  edge_dock_monitor_ = start_edge_dock_monitor(
+      {parts_.host.windows(), parts_.host.main_thread(), parts_.desktop.screens()});
+}
+
+std::vector<std::string> SetupHook::register_global_shortcuts() {
+  std::vector<std::string> failures = parts_.window_side.register_global_shortcuts();
+  if (!failures.empty())
+    log::error(kLogTarget, "One or more global shortcuts failed to register at startup: " + joined(failures, "; "));
+  return failures;
+}
+
+void SetupHook::decide_permission_warmup(std::vector<std::string> shortcut_failures) {
+  warmup_ = start_permission_warmup(host_warmup_services(parts_.host.main_thread(), parts_.host.windows(),
+                                                         parts_.host.events(), parts_.window_side.overlays()),
+                                    runtime::process_runtime(), std::string(kVersion), std::move(shortcut_failures));
+}
+
+}  // namespace tavrelo::setup
