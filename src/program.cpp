@@ -21,6 +21,7 @@
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/app_version_sync.h"
+#include "setup/program_tray.h"
 #include "setup/service_wiring.h"
 #include "setup/window_side.h"
 #include "utils/log.h"
@@ -64,17 +65,6 @@ clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
                                             host::MessageKind::warning, host::MessageButtons::ok_cancel};
     return host.dialogs().message(dialog) == host::MessageAnswer::ok;
   };
-}
-
-// The tray's Quit item: no close request is turned into a hide any more and no hidden window
-// is closed for idleness while the program ends.
-void connect_tray_quit(host::Host& host, setup::WindowSide& window_side) {
-  (void)host.tray().set_menu({host::TrayItem{"quit", "Quit"}});
-  host.tray().add_click_handler([&host, &window_side](const std::string& item) {
-    if (item != "quit") return;
-    window_side.quit();
-    host.quit();
-  });
 }
 
 sigset_t termination_signals() {
@@ -152,7 +142,7 @@ int run_program(const ProgramSettings& settings) {
   const services::InstalledFeedbackSounds sounds(desktop->audio(), process_clock_handle());
   setup::WindowSide window_side(setup::window_side_parts(host, *desktop, data_folder));
   window_side.start_run_mode();
-  connect_tray_quit(host, window_side);
+  const setup::ProgramTray tray(host, window_side);
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
   clipboard::set_export_confirmation(confirm_with_warning_dialog(host));
