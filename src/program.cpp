@@ -157,6 +157,8 @@ int run_program(const ProgramSettings& settings) {
 
   auto quitter = quit_on_termination(host);
   host.run();
+  // The tray's Quit ends the loop without a signal: wake the waiter so that it can be joined.
+  pthread_kill(quitter.native_handle(), SIGTERM);
   background.typing().stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);
