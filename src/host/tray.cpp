@@ -41,11 +41,11 @@ TrayItem tray_separator() {
   return separator;
 }
 
-Status Tray::create_icon(TrayIconSpec spec) {
-  if (spec.id.empty()) return Error("A tray icon needs an id");
-  TAVRELO_TRY(check_menu(spec.menu));
+Status Tray::create_icon(TrayIconOptions options) {
+  if (options.id.empty()) return Error("A tray icon needs an id");
+  TAVRELO_TRY(check_menu(options.menu));
   // The replaced icon's handlers are destroyed outside the lock, like a removed icon's.
-  std::optional<Icon> replaced = Icon{std::move(spec)};
+  std::optional<Icon> replaced = Icon{std::move(options)};
   std::lock_guard guard(mutex_);
   replaced.swap(icon_);
   return {};
@@ -55,7 +55,7 @@ bool Tray::remove_icon(std::string_view id) {
   // The handlers are destroyed outside the lock: what they hold may call back into the tray.
   std::optional<Icon> removed;
   std::lock_guard guard(mutex_);
-  if (!icon_ || icon_->spec.id != id) return false;
+  if (!icon_ || icon_->options.id != id) return false;
   removed.swap(icon_);
   return true;
 }
@@ -63,7 +63,7 @@ bool Tray::remove_icon(std::string_view id) {
 std::optional<std::string> Tray::icon_id() const {
   std::lock_guard guard(mutex_);
   if (!icon_) return std::nullopt;
-  return icon_->spec.id;
+  return icon_->options.id;
 }
 
 bool Tray::visible() const {
@@ -73,18 +73,18 @@ bool Tray::visible() const {
 
 std::string Tray::tooltip() const {
   std::lock_guard guard(mutex_);
-  return icon_ ? icon_->spec.tooltip : std::string();
+  return icon_ ? icon_->options.tooltip : std::string();
 }
 
 std::vector<TrayItem> Tray::items() const {
   std::lock_guard guard(mutex_);
-  return icon_ ? icon_->spec.menu : std::vector<TrayItem>();
+  return icon_ ? icon_->options.menu : std::vector<TrayItem>();
 }
 
 std::optional<TrayItem> Tray::item(std::string_view id) const {
   std::lock_guard guard(mutex_);
   if (!icon_) return std::nullopt;
-  const TrayItem* found = find_item(icon_->spec.menu, id);
+  const TrayItem* found = find_item(icon_->options.menu, id);
   if (found == nullptr) return std::nullopt;
   return *found;
 }
@@ -108,11 +108,11 @@ Status Tray::click(std::string_view id) {
     std::lock_guard guard(mutex_);
     if (!icon_) return no_icon();
     if (!icon_->shown) return Error("The tray icon is not shown");
-    TrayItem* item = find_item(icon_->spec.menu, id);
+    TrayItem* item = find_item(icon_->options.menu, id);
     if (item == nullptr) return unknown_item(id);
     if (!item->enabled) return Error("Tray item is disabled: " + std::string(id));
     if (item->checked) item->checked = !*item->checked;
-    handler = icon_->spec.on_menu;
+    handler = icon_->options.on_menu;
     clicked = item->id;
   }
   if (handler) handler(clicked);
@@ -125,7 +125,7 @@ Status Tray::icon_event(const TrayIconEvent& event) {
     std::lock_guard guard(mutex_);
     if (!icon_) return no_icon();
     if (!icon_->shown) return Error("The tray icon is not shown");
-    handler = icon_->spec.on_icon;
+    handler = icon_->options.on_icon;
   }
   if (handler) handler(event);
   return {};
@@ -150,7 +150,7 @@ void Tray::broadcast_taskbar_created() {
 Status Tray::update(std::string_view id, const std::function<void(TrayItem&)>& change) {
   std::lock_guard guard(mutex_);
   if (!icon_) return no_icon();
-  TrayItem* item = find_item(icon_->spec.menu, id);
+  TrayItem* item = find_item(icon_->options.menu, id);
   if (item == nullptr) return unknown_item(id);
   change(*item);
   return {};

@@ -37,7 +37,7 @@ struct TrayIconEvent {
 };
 
 // What the icon is built with. Its handlers hear the clicks on its menu and the pointer on it.
-struct TrayIconSpec {
+struct TrayIconOptions {
   std::string id;
   std::string tooltip;
   std::vector<TrayItem> menu;
@@ -57,7 +57,7 @@ class Tray {
   static constexpr std::uint32_t kTaskbarCreatedMessage = 0xC0A7;
 
   // Fails for an empty id, or a menu whose item ids are empty or repeated; the icon before stays.
-  Status create_icon(TrayIconSpec spec);
+  Status create_icon(TrayIconOptions options);
   // Takes the icon with that id out of the registry, so that the shell drops it at once; false
   // when there is no such icon.
   bool remove_icon(std::string_view id);
@@ -90,7 +90,7 @@ class Tray {
 
  private:
   struct Icon {
-    TrayIconSpec spec;
+    TrayIconOptions options;
     bool shown = true;
   };
 

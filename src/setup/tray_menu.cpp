@@ -20,18 +20,19 @@ host::TrayItem command_item(std::string_view id, std::string_view text) {
 }
 
 // The icon's handlers hand each event to the main thread; once its loop has quit nothing runs.
-host::TrayIconSpec tray_icon_spec(const TrayTargets& targets, bool expander_ticked, MenuHandler on_menu) {
-  host::TrayIconSpec spec;
-  spec.id = std::string(kTrayIconId);
-  spec.tooltip = std::string(kTrayTooltip);
-  spec.menu = tray_menu_items(expander_ticked);
-  spec.on_menu = [targets, on_menu](const std::string& item) {
+host::TrayIconOptions tray_icon_options(const TrayTargets& targets, bool expander_ticked,
+                                        MenuHandler on_menu) {
+  host::TrayIconOptions options;
+  options.id = std::string(kTrayIconId);
+  options.tooltip = std::string(kTrayTooltip);
+  options.menu = tray_menu_items(expander_ticked);
+  options.on_menu = [targets, on_menu](const std::string& item) {
     (void)targets.main_thread.run_on_main([targets, on_menu, item] { on_menu(targets, item); });
   };
-  spec.on_icon = [targets](const host::TrayIconEvent& event) {
+  options.on_icon = [targets](const host::TrayIconEvent& event) {
     (void)targets.main_thread.run_on_main([targets, event] { handle_tray_icon_event(targets, event); });
   };
-  return spec;
+  return options;
 }
 
 void hide_main_window(const TrayTargets& targets) {
@@ -109,13 +110,13 @@ void handle_tray_icon_event(const TrayTargets& targets, const host::TrayIconEven
 }
 
 Status create_initial_tray(const TrayTargets& targets) {
-  return targets.tray.create_icon(tray_icon_spec(targets, true, handle_tray_menu_event));
+  return targets.tray.create_icon(tray_icon_options(targets, true, handle_tray_menu_event));
 }
 
 Status rebuild_tray(const TrayTargets& targets) {
   targets.tray.remove_icon(kTrayIconId);
   return targets.tray.create_icon(
-      tray_icon_spec(targets, targets.expander_enabled->load(), handle_rebuilt_tray_menu_event));
+      tray_icon_options(targets, targets.expander_enabled->load(), handle_rebuilt_tray_menu_event));
 }
 
 }  // namespace tavrelo::setup

@@ -252,12 +252,12 @@ TEST_F(HostOnSimDesktop, TestControlReadsTheTrayClicksItAndRestartsTheShell) {
                                       {"items", Json::array()}}));
   std::vector<std::string> clicks;
   std::vector<TrayIconEvent> pointer;
-  TrayIconSpec spec{"tavrelo_tray",
-                    "Tip",
-                    {{"show", "Show"}, {"pause", "Pause", false, true}, tray_separator()},
-                    [&clicks](const std::string& item) { clicks.push_back(item); },
-                    [&pointer](const TrayIconEvent& event) { pointer.push_back(event); }};
-  ASSERT_TRUE(host_->tray().create_icon(std::move(spec)).ok());
+  TrayIconOptions options{"tavrelo_tray",
+                          "Tip",
+                          {{"show", "Show"}, {"pause", "Pause", false, true}, tray_separator()},
+                          [&clicks](const std::string& item) { clicks.push_back(item); },
+                          [&pointer](const TrayIconEvent& event) { pointer.push_back(event); }};
+  ASSERT_TRUE(host_->tray().create_icon(std::move(options)).ok());
   EXPECT_EQ(
       control_ok("tray"),
       (Json{{"id", "tavrelo_tray"},

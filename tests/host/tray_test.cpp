@@ -20,17 +20,17 @@ struct RecordedIcon {
   std::vector<std::string> menu_clicks;
   std::vector<TrayIconEvent> icon_events;
 
-  TrayIconSpec spec(std::string id = "tray") {
-    return TrayIconSpec{std::move(id), "Tip", default_menu(),
-                        [this](const std::string& item) { menu_clicks.push_back(item); },
-                        [this](const TrayIconEvent& event) { icon_events.push_back(event); }};
+  TrayIconOptions options(std::string id = "tray") {
+    return TrayIconOptions{std::move(id), "Tip", default_menu(),
+                           [this](const std::string& item) { menu_clicks.push_back(item); },
+                           [this](const TrayIconEvent& event) { icon_events.push_back(event); }};
   }
 };
 
 TEST(Tray, MenuClicksAndIconEventsReachTheIconsHandlersAndACheckItemFlipsItsTick) {
   Tray tray;
   RecordedIcon icon;
-  ASSERT_TRUE(tray.create_icon(icon.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(icon.options()).ok());
   ASSERT_TRUE(tray.click("pause").ok());
   EXPECT_EQ(tray.item("pause")->checked, true);
   ASSERT_TRUE(tray.click("quit").ok());
@@ -49,7 +49,7 @@ TEST(Tray, MenuClicksAndIconEventsReachTheIconsHandlersAndACheckItemFlipsItsTick
 TEST(Tray, DisabledUnknownAndSeparatorItemsCannotBeClicked) {
   Tray tray;
   RecordedIcon icon;
-  ASSERT_TRUE(tray.create_icon(icon.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(icon.options()).ok());
   ASSERT_TRUE(tray.set_enabled("pause", false).ok());
   EXPECT_EQ(tray.click("pause").error_text(), "Tray item is disabled: pause");
   EXPECT_EQ(tray.item("pause")->checked, false) << "a refused click leaves the tick";
@@ -61,7 +61,7 @@ TEST(Tray, DisabledUnknownAndSeparatorItemsCannotBeClicked) {
 TEST(Tray, UpdatesChangeOnlyTheNamedItem) {
   Tray tray;
   RecordedIcon icon;
-  ASSERT_TRUE(tray.create_icon(icon.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(icon.options()).ok());
   ASSERT_TRUE(tray.set_text("pause", "Resume expansion").ok());
   ASSERT_TRUE(tray.set_checked("pause", true).ok());
   EXPECT_EQ(tray.item("pause"), (TrayItem{"pause", "Resume expansion", true, true}));
@@ -72,15 +72,15 @@ TEST(Tray, UpdatesChangeOnlyTheNamedItem) {
 TEST(Tray, AnInvalidIconIsRefusedAndTheIconBeforeStays) {
   Tray tray;
   RecordedIcon icon;
-  ASSERT_TRUE(tray.create_icon(icon.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(icon.options()).ok());
   RecordedIcon other;
-  TrayIconSpec duplicate = other.spec("other");
+  TrayIconOptions duplicate = other.options("other");
   duplicate.menu = {{"a", "A"}, {"a", "B"}};
   EXPECT_EQ(tray.create_icon(std::move(duplicate)).error_text(), "Duplicate tray item id: a");
-  TrayIconSpec unnamed_item = other.spec("other");
+  TrayIconOptions unnamed_item = other.options("other");
   unnamed_item.menu = {{"", "A"}};
   EXPECT_EQ(tray.create_icon(std::move(unnamed_item)).error_text(), "A tray item needs an id");
-  EXPECT_EQ(tray.create_icon(other.spec("")).error_text(), "A tray icon needs an id");
+  EXPECT_EQ(tray.create_icon(other.options("")).error_text(), "A tray icon needs an id");
   EXPECT_EQ(tray.icon_id(), "tray");
   EXPECT_EQ(tray.items(), default_menu());
 }
@@ -89,9 +89,9 @@ TEST(Tray, ANewIconReplacesTheOldOneWithItsHandlers) {
   Tray tray;
   RecordedIcon first;
   RecordedIcon second;
-  ASSERT_TRUE(tray.create_icon(first.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(first.options()).ok());
   ASSERT_TRUE(tray.set_text("show", "changed").ok());
-  ASSERT_TRUE(tray.create_icon(second.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(second.options()).ok());
   ASSERT_TRUE(tray.click("show").ok());
   ASSERT_TRUE(tray.icon_event({}).ok());
   EXPECT_TRUE(first.menu_clicks.empty());
@@ -105,7 +105,7 @@ TEST(Tray, ARemovedIconIsGoneOnlyWhenItsIdMatches) {
   Tray tray;
   RecordedIcon icon;
   EXPECT_EQ(tray.click("show").error_text(), "There is no tray icon");
-  ASSERT_TRUE(tray.create_icon(icon.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(icon.options()).ok());
   EXPECT_FALSE(tray.remove_icon("other"));
   EXPECT_TRUE(tray.visible());
   EXPECT_TRUE(tray.remove_icon("tray"));
@@ -121,12 +121,12 @@ TEST(Tray, ARemovedIconIsGoneOnlyWhenItsIdMatches) {
 
 TEST(Tray, HandlersMayChangeTheTrayTheyAreCalledFrom) {
   Tray tray;
-  TrayIconSpec spec{"tray", "Tip", default_menu(), nullptr, nullptr};
-  spec.on_menu = [&tray](const std::string& item) {
+  TrayIconOptions options{"tray", "Tip", default_menu(), nullptr, nullptr};
+  options.on_menu = [&tray](const std::string& item) {
     if (item == "pause") (void)tray.set_text("pause", "Paused");
     if (item == "quit") tray.remove_icon("tray");
   };
-  ASSERT_TRUE(tray.create_icon(std::move(spec)).ok());
+  ASSERT_TRUE(tray.create_icon(std::move(options)).ok());
   ASSERT_TRUE(tray.click("pause").ok());
   EXPECT_EQ(tray.item("pause")->text, "Paused");
   ASSERT_TRUE(tray.click("quit").ok());
@@ -136,7 +136,7 @@ TEST(Tray, HandlersMayChangeTheTrayTheyAreCalledFrom) {
 TEST(Tray, AShellRestartForgetsTheIconAndBroadcastsTaskbarCreatedToItsListeners) {
   Tray tray;
   RecordedIcon icon;
-  ASSERT_TRUE(tray.create_icon(icon.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(icon.options()).ok());
   std::vector<std::uint32_t> heard;
   tray.add_taskbar_created_listener([&heard](std::uint32_t message) { heard.push_back(message); });
   const ListenerId gone = tray.add_taskbar_created_listener([](std::uint32_t) { FAIL() << "removed"; });
@@ -150,7 +150,7 @@ TEST(Tray, AShellRestartForgetsTheIconAndBroadcastsTaskbarCreatedToItsListeners)
   EXPECT_EQ(tray.click("show").error_text(), "The tray icon is not shown");
   EXPECT_EQ(tray.icon_event({}).error_text(), "The tray icon is not shown");
 
-  ASSERT_TRUE(tray.create_icon(icon.spec()).ok());
+  ASSERT_TRUE(tray.create_icon(icon.options()).ok());
   EXPECT_TRUE(tray.visible());
   ASSERT_TRUE(tray.click("show").ok());
   EXPECT_EQ(icon.menu_clicks, std::vector<std::string>{"show"});
