@@ -22,10 +22,9 @@
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/instance_role.h"
-#include "setup/main_window.h"
 #include "setup/media_roots.h"
 #include "setup/second_instance.h"
-#include "setup/startup_files.h"
+#include "setup/setup_hook.h"
 #include "setup/webview_environment.h"
 #include "setup/service_wiring.h"
 #include "setup/window_side.h"
@@ -70,17 +69,6 @@ clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
                                             host::MessageKind::warning, host::MessageButtons::ok_cancel};
     return host.dialogs().message(dialog) == host::MessageAnswer::ok;
   };
-}
-
-// The tray's Quit item: no close request is turned into a hide any more and no hidden window
-// is closed for idleness while the program ends.
-void connect_tray_quit(host::Host& host, setup::WindowSide& window_side) {
-  (void)host.tray().set_menu({host::TrayItem{"quit", "Quit"}});
-  host.tray().add_click_handler([&host, &window_side](const std::string& item) {
-    if (item != "quit") return;
-    window_side.quit();
-    host.quit();
-  });
 }
 
 sigset_t termination_signals() {
@@ -193,9 +181,7 @@ int run_program(const ProgramSettings& settings) {
     std::cerr << created.error_text() << '\n';
     return kFailed;
   }
-  if (auto handle = host.native_handle("main")) setup::write_primary_hwnd_file(data_folder, *handle);
   window_side.start_run_mode();
-  connect_tray_quit(host, window_side);
 
   const setup::SecondInstanceTargets second_starts{
       host.windows(), host.events(),
@@ -205,8 +191,8 @@ int run_program(const ProgramSettings& settings) {
     (void)host.main_thread().run_on_main(
         [&second_starts, launch = std::move(launch)] { setup::handle_second_instance(second_starts, launch); });
   });
-  setup::StartupFiles startup_files(host.windows(), host.events(), host.main_thread(), runtime::process_runtime());
-  startup_files.handle(arguments_after_program(settings.command_line));
+  const setup::SetupHook setup_hook({host, data_folder, window_side, *desktop,
+                                      arguments_after_program(settings.command_line)});
 
   auto url = host.window_url("main");
   std::cout << (url ? *url : url.error_text()) << std::endl;
@@ -214,6 +200,8 @@ int run_program(const ProgramSettings& settings) {
 
   auto quitter = quit_on_termination(host);
   host.run();
+  // The tray's Quit ends the loop without a signal: wake the waiter so that it can be joined.
+  pthread_kill(quitter.native_handle(), SIGTERM);
   launches.disconnect();
   background.typing().stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);

@@ -91,7 +91,7 @@ Status Host::start() {
 
   if (options_.test_control) {
     TestControlTargets targets{platform_ ? platform_->sim() : nullptr, &shortcuts_, &windows_,
-                               options_.manual_clock};
+                               options_.manual_clock, &tray_};
     TAVRELO_ASSIGN_OR_RETURN(test_control_, TestControl::create(std::move(targets)));
     server->add_routes([control = test_control_.get()](httplib::Server& http) { control->install(http); });
   }

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "host/global_shortcuts.h"
 #include "host/http_reply.h"
 #include "host/secure_token.h"
+#include "host/tray.h"
 #include "host/url_text.h"
 #include "host/window_registry.h"
 #include "platform/sim/sim_desktop.h"
@@ -262,6 +264,68 @@ Result<Json> move_cursor(const TestControlTargets& targets, const Json& argument
   return Json(nullptr);
 }
 
+Result<Tray*> tray_of(const TestControlTargets& targets) {
+  if (targets.tray == nullptr) return Error("No tray is available");
+  return targets.tray;
+}
+
+Json tray_item_json(const TrayItem& item) {
+  if (item.separator) return Json{{"separator", true}};
+  Json row{{"id", item.id}, {"text", item.text}, {"enabled", item.enabled}};
+  if (item.checked) row["checked"] = *item.checked;
+  return row;
+}
+
+Result<Json> tray(const TestControlTargets& targets, const Json&) {
+  TAVRELO_ASSIGN_OR_RETURN(Tray * tray, tray_of(targets));
+  const std::optional<std::string> id = tray->icon_id();
+  Json items = Json::array();
+  for (const TrayItem& item : tray->items()) items.push_back(tray_item_json(item));
+  return Json{{"id", id ? Json(*id) : Json(nullptr)},
+              {"tooltip", tray->tooltip()},
+              {"visible", tray->visible()},
+              {"removed", !id.has_value()},
+              {"items", std::move(items)}};
+}
+
+Result<Json> tray_click(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(Tray * tray, tray_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string id, string_argument(arguments, "id"));
+  TAVRELO_TRY(tray->click(id));
+  return Json(nullptr);
+}
+
+// The text argument `key` as one of `names` (its index), or `fallback` when absent.
+template <typename Enum, std::size_t N>
+Result<Enum> named_argument(const Json& arguments, std::string_view key,
+                            const std::array<std::string_view, N>& names, Enum fallback) {
+  if (!arguments.contains(key)) return fallback;
+  TAVRELO_ASSIGN_OR_RETURN(std::string text, string_argument(arguments, key));
+  const auto* found = std::find(names.begin(), names.end(), text);
+  if (found == names.end()) return Error("Unknown " + std::string(key) + " " + text);
+  return static_cast<Enum>(found - names.begin());
+}
+
+Result<Json> tray_icon_click(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(Tray * tray, tray_of(targets));
+  constexpr std::array<std::string_view, 3> kKinds = {"click", "double-click", "hover"};
+  constexpr std::array<std::string_view, 3> kButtons = {"left", "right", "middle"};
+  constexpr std::array<std::string_view, 2> kStates = {"down", "up"};
+  TrayIconEvent event;
+  TAVRELO_ASSIGN_OR_RETURN(event.kind, named_argument(arguments, "kind", kKinds, TrayIconEventKind::click));
+  TAVRELO_ASSIGN_OR_RETURN(event.button,
+                           named_argument(arguments, "button", kButtons, TrayMouseButton::left));
+  TAVRELO_ASSIGN_OR_RETURN(event.state, named_argument(arguments, "state", kStates, TrayButtonState::up));
+  TAVRELO_TRY(tray->icon_event(event));
+  return Json(nullptr);
+}
+
+Result<Json> taskbar_created(const TestControlTargets& targets, const Json&) {
+  TAVRELO_ASSIGN_OR_RETURN(Tray * tray, tray_of(targets));
+  tray->broadcast_taskbar_created();
+  return Json(nullptr);
+}
+
 using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
 
 const std::map<std::string, Action, std::less<>>& actions() {
@@ -286,6 +350,10 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"drop-files", drop_files},
       {"move-window", move_window},
       {"cursor", move_cursor},
+      {"tray", tray},
+      {"tray-click", tray_click},
+      {"tray-icon-click", tray_icon_click},
+      {"taskbar-created", taskbar_created},
   };
   return kActions;
 }

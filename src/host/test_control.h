@@ -19,6 +19,7 @@ class Server;
 namespace tavrelo::host {
 
 class GlobalShortcuts;
+class Tray;
 class WindowRegistry;
 
 // What the test control drives. The desktop and the clock are optional: without them the
@@ -28,6 +29,7 @@ struct TestControlTargets {
   GlobalShortcuts* shortcuts = nullptr;
   WindowRegistry* windows = nullptr;
   std::shared_ptr<AdvanceableClock> clock;
+  Tray* tray = nullptr;
 };
 
 // Remote control for end-to-end tests, present only when the program runs with test control:
@@ -45,6 +47,11 @@ struct TestControlTargets {
 //   focus-window {label}    close-window {label}   (Alt+F4: a close request)
 //   drop-files {label, paths, x?, y?}
 //   move-window {label, x, y}   (outer position, physical pixels)    cursor {x, y}
+//   tray {} -> {id, tooltip, visible, removed, items: [{id, text, enabled, checked?} | {separator}]}
+//   tray-click {id}   (a menu item)
+//   tray-icon-click {button: "left"|"right"|"middle", state?: "down"|"up",
+//                    kind?: "click"|"double-click"|"hover"}
+//   taskbar-created {}   (the shell restarted: it forgot the icon and broadcasts TaskbarCreated)
 class TestControl {
  public:
   // Fails when no token can be drawn.

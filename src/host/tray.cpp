@@ -11,29 +11,82 @@ Error unknown_item(std::string_view id) {
   return Error("Tray item not found: " + std::string(id));
 }
 
-}  // namespace
+Error no_icon() {
+  return Error("There is no tray icon");
+}
 
-Status Tray::set_menu(std::vector<TrayItem> items) {
+// The item with that id in `menu` (a separator never matches); null when there is none.
+template <typename Menu>
+auto* find_item(Menu& menu, std::string_view id) {
+  auto it = std::find_if(menu.begin(), menu.end(),
+                         [id](const TrayItem& item) { return !item.separator && item.id == id; });
+  return it == menu.end() ? nullptr : &*it;
+}
+
+Status check_menu(const std::vector<TrayItem>& items) {
   std::set<std::string_view> ids;
   for (const TrayItem& item : items) {
+    if (item.separator) continue;
     if (item.id.empty()) return Error("A tray item needs an id");
     if (!ids.insert(item.id).second) return Error("Duplicate tray item id: " + item.id);
   }
-  std::lock_guard guard(mutex_);
-  items_ = std::move(items);
   return {};
+}
+
+}  // namespace
+
+TrayItem tray_separator() {
+  TrayItem separator;
+  separator.separator = true;
+  return separator;
+}
+
+Status Tray::create_icon(TrayIconOptions options) {
+  if (options.id.empty()) return Error("A tray icon needs an id");
+  TAVRELO_TRY(check_menu(options.menu));
+  // The replaced icon's handlers are destroyed outside the lock, like a removed icon's.
+  std::optional<Icon> replaced = Icon{std::move(options)};
+  std::lock_guard guard(mutex_);
+  replaced.swap(icon_);
+  return {};
+}
+
+bool Tray::remove_icon(std::string_view id) {
+  // The handlers are destroyed outside the lock: what they hold may call back into the tray.
+  std::optional<Icon> removed;
+  std::lock_guard guard(mutex_);
+  if (!icon_ || icon_->options.id != id) return false;
+  removed.swap(icon_);
+  return true;
+}
+
+std::optional<std::string> Tray::icon_id() const {
+  std::lock_guard guard(mutex_);
+  if (!icon_) return std::nullopt;
+  return icon_->options.id;
+}
+
+bool Tray::visible() const {
+  std::lock_guard guard(mutex_);
+  return icon_ && icon_->shown;
+}
+
+std::string Tray::tooltip() const {
+  std::lock_guard guard(mutex_);
+  return icon_ ? icon_->options.tooltip : std::string();
 }
 
 std::vector<TrayItem> Tray::items() const {
   std::lock_guard guard(mutex_);
-  return items_;
+  return icon_ ? icon_->options.menu : std::vector<TrayItem>();
 }
 
 std::optional<TrayItem> Tray::item(std::string_view id) const {
   std::lock_guard guard(mutex_);
-  auto it = std::find_if(items_.begin(), items_.end(), [id](const TrayItem& item) { return item.id == id; });
-  if (it == items_.end()) return std::nullopt;
-  return *it;
+  if (!icon_) return std::nullopt;
+  const TrayItem* found = find_item(icon_->options.menu, id);
+  if (found == nullptr) return std::nullopt;
+  return *found;
 }
 
 Status Tray::set_text(std::string_view id, std::string text) {
@@ -48,54 +101,58 @@ Status Tray::set_checked(std::string_view id, bool checked) {
   return update(id, [checked](TrayItem& item) { item.checked = checked; });
 }
 
-Status Tray::remove(std::string_view id) {
-  std::lock_guard guard(mutex_);
-  if (std::erase_if(items_, [id](const TrayItem& item) { return item.id == id; }) == 0)
-    return unknown_item(id);
-  return {};
-}
-
-void Tray::set_tooltip(std::string tooltip) {
-  std::lock_guard guard(mutex_);
-  tooltip_ = std::move(tooltip);
-}
-
-std::string Tray::tooltip() const {
-  std::lock_guard guard(mutex_);
-  return tooltip_;
-}
-
-void Tray::set_visible(bool visible) {
-  std::lock_guard guard(mutex_);
-  visible_ = visible;
-}
-
-bool Tray::visible() const {
-  std::lock_guard guard(mutex_);
-  return visible_;
-}
-
-ListenerId Tray::add_click_handler(ClickHandler handler) {
-  return click_handlers_.add(std::move(handler));
-}
-
-void Tray::remove_click_handler(ListenerId id) {
-  click_handlers_.remove(id);
-}
-
 Status Tray::click(std::string_view id) {
-  std::optional<TrayItem> clicked = item(id);
-  if (!clicked) return unknown_item(id);
-  if (!clicked->enabled) return Error("Tray item is disabled: " + std::string(id));
-  click_handlers_.notify(clicked->id);
+  std::function<void(const std::string&)> handler;
+  std::string clicked;
+  {
+    std::lock_guard guard(mutex_);
+    if (!icon_) return no_icon();
+    if (!icon_->shown) return Error("The tray icon is not shown");
+    TrayItem* item = find_item(icon_->options.menu, id);
+    if (item == nullptr) return unknown_item(id);
+    if (!item->enabled) return Error("Tray item is disabled: " + std::string(id));
+    if (item->checked) item->checked = !*item->checked;
+    handler = icon_->options.on_menu;
+    clicked = item->id;
+  }
+  if (handler) handler(clicked);
   return {};
+}
+
+Status Tray::icon_event(const TrayIconEvent& event) {
+  std::function<void(const TrayIconEvent&)> handler;
+  {
+    std::lock_guard guard(mutex_);
+    if (!icon_) return no_icon();
+    if (!icon_->shown) return Error("The tray icon is not shown");
+    handler = icon_->options.on_icon;
+  }
+  if (handler) handler(event);
+  return {};
+}
+
+ListenerId Tray::add_taskbar_created_listener(std::function<void(std::uint32_t message)> listener) {
+  return taskbar_created_.add(std::move(listener));
+}
+
+void Tray::remove_taskbar_created_listener(ListenerId id) {
+  taskbar_created_.remove(id);
+}
+
+void Tray::broadcast_taskbar_created() {
+  {
+    std::lock_guard guard(mutex_);
+    if (icon_) icon_->shown = false;
+  }
+  taskbar_created_.notify(kTaskbarCreatedMessage);
 }
 
 Status Tray::update(std::string_view id, const std::function<void(TrayItem&)>& change) {
   std::lock_guard guard(mutex_);
-  auto it = std::find_if(items_.begin(), items_.end(), [id](const TrayItem& item) { return item.id == id; });
-  if (it == items_.end()) return unknown_item(id);
-  change(*it);
+  if (!icon_) return no_icon();
+  TrayItem* item = find_item(icon_->options.menu, id);
+  if (item == nullptr) return unknown_item(id);
+  change(*item);
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "setup/alignment_worker.h"
 #include "setup/edge_dock_monitor.h"
+#include "setup/main_window.h"
 #include "setup/warmup_services.h"
 #include "setup/window_side.h"
 #include "utils/log.h"
@@ -35,11 +36,14 @@ SetupHook::SetupHook(SetupHookParts parts)
 }
 
 // The members go in reverse: the delivery of start-up files, the warm-up, then the workers
-// (asked to stop and joined).
+// (asked to stop and joined) and the tray.
 SetupHook::~SetupHook() = default;
 
 void SetupHook::start_workers() {
+  // Later starts of the program find the main window through this file.
+  if (auto handle = parts_.host.native_handle("main")) write_primary_hwnd_file(parts_.data_folder, *handle);
   alignment_worker_ = start_alignment_worker();
+  tray_.emplace(parts_.host, parts_.window_side);
   edge_dock_monitor_ = start_edge_dock_monitor(
       {parts_.host.windows(), parts_.host.main_thread(), parts_.desktop.screens()});
 }

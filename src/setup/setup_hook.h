@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "setup/permission_warmup.h"
+#include "setup/program_tray.h"
 #include "setup/startup_files.h"
 
 namespace tavrelo::host {
@@ -23,15 +24,17 @@ class WindowSide;
 
 struct SetupHookParts {
   host::Host& host;
+  std::filesystem::path data_folder;
   WindowSide& window_side;
   platform::Platform& desktop;
   // The start's own command line without the program path: files to open, "--autostart".
   std::vector<std::string> arguments;
 };
 
-// What the primary starts once its windows exist, in this order: the background workers, the
-// global shortcuts, the menus' warm-up after an installation or update, and what the command
-// line asked for. Everything it started stops when it goes: build it after the window side
+// What the primary starts once its main window exists, in this order: the primary-window file,
+// the alignment worker, the tray and its Explorer watcher, the edge docking monitor, the global
+// shortcuts, the menus' warm-up after an installation or update, and what the command line
+// asked for. Everything it started stops when it goes: build it after the window side
 // and destroy it before.
 class SetupHook {
  public:
@@ -47,6 +50,7 @@ class SetupHook {
 
   SetupHookParts parts_;
   std::optional<std::jthread> alignment_worker_;
+  std::optional<ProgramTray> tray_;  // with its Explorer watcher
   std::optional<std::jthread> edge_dock_monitor_;
   std::unique_ptr<PermissionWarmup> warmup_;
   StartupFiles startup_files_;

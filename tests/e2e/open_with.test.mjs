@@ -12,7 +12,7 @@ import { receivedEvents, recordEvents } from './in-page.mjs';
 import { mainUrl } from './program.mjs';
 
 const run = promisify(execFile);
-const program = process.env.TAVRELO_PROGRAM;
+const program = process.env.TAVRELO_BIN;
 const dataDir = process.env.TAVRELO_DATA_DIR;
 
 let browser;
@@ -28,7 +28,7 @@ after(async () => {
 
 describe('open with', () => {
   it('a second start with two files and a missing one sends the main page one request with the two', async () => {
-    assert.ok(program, 'TAVRELO_PROGRAM is not set; run tests/e2e/run.sh');
+    assert.ok(program, 'TAVRELO_BIN is not set; run tests/e2e/run.sh');
     const page = await browser.context.newPage();
     await page.goto(mainUrl);
     await page.evaluate(recordEvents);

@@ -271,5 +271,57 @@ TEST_F(HostOnSimDesktop, MainThreadQueueRunsPostedWindowWork) {
   EXPECT_TRUE(host_->windows().exists("magic-menu"));
 }
 
+TEST_F(HostOnSimDesktop, TestControlReadsTheTrayClicksItAndRestartsTheShell) {
+  start_host(true);
+  EXPECT_EQ(control_ok("tray"), (Json{{"id", nullptr},
+                                      {"tooltip", ""},
+                                      {"visible", false},
+                                      {"removed", true},
+                                      {"items", Json::array()}}));
+  std::vector<std::string> clicks;
+  std::vector<TrayIconEvent> pointer;
+  TrayIconOptions options{"tavrelo_tray",
+                          "Tip",
+                          {{"show", "Show"}, {"pause", "Pause", false, true}, tray_separator()},
+                          [&clicks](const std::string& item) { clicks.push_back(item); },
+                          [&pointer](const TrayIconEvent& event) { pointer.push_back(event); }};
+  ASSERT_TRUE(host_->tray().create_icon(std::move(options)).ok());
+  EXPECT_EQ(
+      control_ok("tray"),
+      (Json{{"id", "tavrelo_tray"},
+            {"tooltip", "Tip"},
+            {"visible", true},
+            {"removed", false},
+            {"items",
+             Json::array({Json{{"id", "show"}, {"text", "Show"}, {"enabled", true}},
+                          Json{{"id", "pause"}, {"text", "Pause"}, {"enabled", false}, {"checked", true}},
+                          Json{{"separator", true}}})}}));
+
+  control_ok("tray-click", {{"id", "show"}});
+  EXPECT_EQ(clicks, std::vector<std::string>{"show"});
+  auto disabled = control("tray-click", {{"id", "pause"}}, host_->test_control_token());
+  ASSERT_TRUE(disabled);
+  EXPECT_EQ(Json::parse(disabled->body), Json("Tray item is disabled: pause"));
+
+  control_ok("tray-icon-click", {{"button", "middle"}, {"state", "down"}});
+  control_ok("tray-icon-click", {{"kind", "double-click"}});
+  ASSERT_EQ(pointer.size(), 2u);
+  EXPECT_EQ(pointer[0].kind, TrayIconEventKind::click);
+  EXPECT_EQ(pointer[0].button, TrayMouseButton::middle);
+  EXPECT_EQ(pointer[0].state, TrayButtonState::down);
+  EXPECT_EQ(pointer[1].kind, TrayIconEventKind::double_click);
+  EXPECT_EQ(pointer[1].button, TrayMouseButton::left);
+  auto unknown = control("tray-icon-click", {{"button", "fourth"}}, host_->test_control_token());
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(Json::parse(unknown->body), Json("Unknown button fourth"));
+
+  std::vector<std::uint32_t> broadcasts;
+  host_->tray().add_taskbar_created_listener(
+      [&broadcasts](std::uint32_t message) { broadcasts.push_back(message); });
+  control_ok("taskbar-created");
+  EXPECT_EQ(broadcasts, std::vector<std::uint32_t>{Tray::kTaskbarCreatedMessage});
+  EXPECT_EQ(control_ok("tray")["visible"], false);
+}
+
 }  // namespace
 }  // namespace tavrelo::host

@@ -1,0 +1,192 @@
+// End-to-end checks of the notification-area icon: its menu shows and hides the main window,
+// pauses text expansion, survives a shell restart and quits the program. Quitting ends the
+// program, so these tests run their own instance on a data folder of their own.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser } from './browser.mjs';
+import { callCommand } from './in-page.mjs';
+
+const PROGRAM = process.env.TAVRELO_BIN ?? fileURLToPath(new URL('../../build/tavrelo', import.meta.url));
+
+// Polls until `check` holds (bounded: the program reacts on its main thread, after the action).
+async function until(check, what) {
+  for (let attempt = 0; attempt < 200; attempt += 1) {
+    if (await check()) return;
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+  assert.fail(`timed out waiting until ${what}`);
+}
+
+// The program with its test control; resolves once it printed the main window's address.
+function startProgram() {
+  const folder = mkdtempSync(join(tmpdir(), 'tavrelo-tray-'));
+  const child = spawn(PROGRAM, ['--test-control', '--data-dir', join(folder, 'data')], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  const address = new Promise((resolve, reject) => {
+    let printed = '';
+    child.stdout.on('data', (chunk) => {
+      printed += chunk;
+      const url = printed.match(/http:\/\/127\.0\.0\.1:\d+\/\S*/);
+      if (url) resolve(url[0]);
+    });
+    exited.then(({ code }) => reject(new Error(`the program exited with ${code} before printing its address`)));
+  });
+  return { child, folder, exited, address };
+}
+
+let program;
+let mainUrl;
+let controlToken;
+let browser;
+
+before(async () => {
+  program = startProgram();
+  mainUrl = await program.address;
+  controlToken = readFileSync(join(program.folder, 'data', 'test-control.token'), 'utf8').trim();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  if (program.child.exitCode === null && program.child.signalCode === null) {
+    program.child.kill('SIGTERM');
+    await program.exited;
+  }
+  rmSync(program.folder, { recursive: true, force: true });
+});
+
+async function control(action, args = {}) {
+  const response = await fetch(`${new URL(mainUrl).origin}/__test/${action}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Tavrelo-Test-Control': controlToken },
+    body: JSON.stringify(args),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`${action}: ${answer}`);
+  return answer;
+}
+
+async function mainWindow() {
+  return (await control('windows')).find((window) => window.label === 'main');
+}
+
+async function expanderItem() {
+  return (await control('tray')).items.find((item) => item.id === 'toggle_expander');
+}
+
+async function notepadText() {
+  return (await control('app-text', { exe: 'notepad.exe' })).text;
+}
+
+describe('tray', () => {
+  it('shows its icon with the three commands', async () => {
+    assert.deepEqual(await control('tray'), {
+      id: 'tavrelo_tray',
+      tooltip: 'Tavrelo — Smart Snippet Expander',
+      visible: true,
+      removed: false,
+      items: [
+        { id: 'show_hide', text: '👁️ Show / Hide Window', enabled: true },
+        { id: 'toggle_expander', text: '⌨️ Text Expander Active', enabled: true, checked: true },
+        { separator: true },
+        { id: 'quit', text: '🚪 Quit Tavrelo', enabled: true },
+      ],
+    });
+  });
+
+  it('Show / Hide hides the main window in front and brings it back; a left click does the same', async () => {
+    const page = await browser.context.newPage();
+    await page.setViewportSize({ width: 1000, height: 650 });
+    await page.goto(mainUrl);
+    await page.locator('[data-view="App"]').waitFor();
+    if (process.env.TAVRELO_E2E_SCREENSHOTS) {
+      await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, 'main-with-tray.png') });
+    }
+    await page.close();
+
+    await until(async () => (await mainWindow())?.focused, 'the main window has the focus');
+    await control('tray-click', { id: 'show_hide' });
+    await until(async () => !(await mainWindow()).visible, 'the main window is hidden');
+
+    await control('tray-click', { id: 'show_hide' });
+    await until(async () => (await mainWindow()).focused, 'the main window is back in front');
+    assert.equal((await mainWindow()).visible, true);
+
+    await control('tray-icon-click', { button: 'right', state: 'up' });
+    await control('tray-icon-click', { button: 'left', state: 'down' });
+    await control('tray-icon-click', { button: 'left', state: 'up' });
+    await until(async () => !(await mainWindow()).visible, 'a left click hid the main window');
+    await control('tray-icon-click', { button: 'left', state: 'up' });
+    await until(async () => (await mainWindow()).focused, 'a second left click brought it back');
+  });
+
+  it('pausing the expander leaves a typed keyword as it is, and resuming expands it again', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(mainUrl);
+    const added = await page.evaluate(callCommand, [
+      'add_snippet',
+      { name: 'Signature', keyword: 'sig', snippetText: 'Best regards', description: '', aiGenerated: false },
+    ]);
+    assert.equal(added.status, 200, JSON.stringify(added.answer));
+    await page.close();
+
+    // Expansion runs on the program's trigger worker, after the keys went in: wait for its text.
+    const typed = (text) => control('type', { text, perKeyMs: 20 });
+    await control('create-app', { exe: 'notepad.exe' });
+    await typed('Hi sig ');
+    await until(async () => (await notepadText()) === 'Hi Best regards ', 'the keyword is expanded');
+
+    await control('tray-click', { id: 'toggle_expander' });
+    await until(async () => (await expanderItem()).text === '⏸ Text Expander Paused', 'the item says paused');
+    assert.equal((await expanderItem()).checked, false);
+    await typed('sig ');
+
+    await control('tray-click', { id: 'toggle_expander' });
+    await until(async () => (await expanderItem()).text === '⌨️ Text Expander Active', 'the item says active');
+    assert.equal((await expanderItem()).checked, true);
+    // The worker takes keywords in order: once this one is expanded, the paused one never will be.
+    await typed('sig ');
+    await until(async () => (await notepadText()).endsWith('sig Best regards '), 'the last keyword is expanded');
+    assert.equal(await notepadText(), 'Hi Best regards sig Best regards ');
+  });
+
+  it('comes back after the shell restarted, ticked as the expander stands', async () => {
+    await control('tray-click', { id: 'toggle_expander' });
+    await until(async () => (await expanderItem()).checked === false, 'the expander is paused');
+    await control('taskbar-created');
+    await until(async () => (await control('tray')).visible, 'the icon is shown again');
+    const rebuilt = await control('tray');
+    assert.equal(rebuilt.id, 'tavrelo_tray');
+    assert.deepEqual(
+      rebuilt.items.map((item) => item.id ?? '-'),
+      ['show_hide', 'toggle_expander', '-', 'quit'],
+    );
+    assert.deepEqual(await expanderItem(), {
+      id: 'toggle_expander',
+      text: '⌨️ Text Expander Active',
+      enabled: true,
+      checked: false,
+    });
+    await control('tray-click', { id: 'toggle_expander' });
+    await until(async () => (await expanderItem()).checked === true, 'the expander is on again');
+  });
+
+  it('Quit ends the program with exit code 0', async () => {
+    // The program may end before its answer to the click has left.
+    await control('tray-click', { id: 'quit' }).catch(() => {});
+    let timer;
+    const timeout = new Promise((resolve) => {
+      timer = setTimeout(() => resolve('still running after 10 s'), 10000);
+    });
+    const outcome = await Promise.race([program.exited, timeout]);
+    clearTimeout(timer);
+    assert.deepEqual(outcome, { code: 0, signal: null });
+  });
+});
