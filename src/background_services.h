@@ -5,6 +5,7 @@
 #include "clipboard/clipboard_monitor.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
+#include "engine/manual_substitution.h"
 #include "engine/typing_system.h"
 #include "utils/result.h"
 
@@ -31,6 +32,8 @@ class BackgroundServices {
   const database::AnalyticsWriter analytics_writer_;
   clipboard::ClipboardMonitor clipboard_monitor_;
   engine::TypingSystem typing_;
+  // A snippet's hotkey runs through the typing system's substitution engine.
+  const engine::InstalledManualSubstitution manual_substitution_{typing_};
 };
 
 }  // namespace tavrelo::app
