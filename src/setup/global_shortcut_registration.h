@@ -67,8 +67,6 @@ class GlobalShortcutRegistration {
   // effect, and registers the table again; failures are logged as a warning.
   void reregister_global_shortcuts();
 
-  PasswordShortcut& password() { return password_; }
-
  private:
   std::vector<std::string> register_table();
   void register_switched_row(const SwitchedShortcutRow& row, host::GlobalShortcuts::Handler handler,

@@ -90,7 +90,6 @@ class WindowSide {
   magic_menu::IdleEviction& eviction() { return eviction_; }
   magic_menu::EvictionSafety& safety() { return safety_; }
   MenuShortcuts& menu_shortcuts() { return shortcuts_; }
-  GlobalShortcutRegistration& global_shortcuts() { return global_shortcuts_; }
 
  private:
   WindowSideParts parts_;
