@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "commands/register_all.h"
 #include "commands/router.h"
@@ -20,6 +21,7 @@
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/diagnostics.h"
 #include "setup/data_folder.h"
+#include "setup/file_arguments.h"
 #include "setup/service_wiring.h"
 #include "setup/window_side.h"
 #include "sim_command.h"
@@ -47,9 +49,20 @@ struct CommonOptions {
 struct RunOptions {
   std::string desktop = "sim";
   std::optional<std::uint16_t> port;
-  bool autostart = false;
+  bool autostart = false;  // read from the command line by the start-up
   bool test_control = false;
+  std::vector<std::string> files;  // Open-with: paths to hand to the pages
+  std::string program_path;
 };
+
+// The start's own command line as a running instance reads it: the program path, the files,
+// and "--autostart" when given; the program's other options stay with this process.
+std::vector<std::string> launch_command_line(const RunOptions& options) {
+  std::vector<std::string> line{options.program_path};
+  line.insert(line.end(), options.files.begin(), options.files.end());
+  if (options.autostart) line.emplace_back(setup::kAutostartArgument);
+  return line;
+}
 
 // `tavrelo invoke COMMAND [JSON]`.
 struct InvokeOptions {
@@ -116,7 +129,8 @@ int run_program_mode(const CommonOptions& common, const RunOptions& options) {
     test_clock = std::make_shared<AdvanceableRealClock>(process_clock().now());
     set_process_clock(test_clock);
   }
-  return run_program({*data_folder, options.port, options.autostart, options.test_control, test_clock});
+  return run_program(
+      {*data_folder, options.port, options.test_control, test_clock, launch_command_line(options)});
 }
 
 Result<Json> read_invoke_payload(const std::optional<std::string>& argument) {
@@ -190,6 +204,7 @@ int run(int argc, char** argv) {
   // Before anything is written and before any thread starts.
   make_created_files_private();
   Options options;
+  if (argc > 0) options.run.program_path = argv[0];
   CLI::App cli{"Tavrelo: text expander and snippet manager"};
   cli.set_version_flag("--version", std::string(kVersion));
   add_common_options(cli, options.common);
@@ -197,6 +212,7 @@ int run(int argc, char** argv) {
   cli.add_option("--port", options.run.port, "Port of the page server");
   cli.add_flag("--autostart", options.run.autostart, "Started at log-in");
   cli.add_flag("--test-control", options.run.test_control, "Serve the test-control endpoints");
+  cli.add_option("files", options.run.files, "Files to open");
 
   CLI::App* invoke = cli.add_subcommand("invoke", "Run one command and print its JSON result");
   invoke->add_option("COMMAND", options.invoke.command, "Command name")->required();

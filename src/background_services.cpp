@@ -1,20 +1,81 @@
 #include "background_services.h"
 
+#include <string>
+#include <system_error>
+
+#include "clipboard/history_fetch.h"
+#include "database/autostart_setting.h"
+#include "database/preference_store.h"
 #include "database/runtime_settings.h"
 #include "database/shared_connection.h"
 #include "platform/platform.h"
+#include "services/embeddings/vector_cache.h"
+#include "utils/log.h"
+#include "utils/rfc3339.h"
+#include "utils/supervised_thread.h"
 
 namespace tavrelo::app {
 
+namespace {
+
+constexpr std::string_view kInitTarget = "tavrelo_lib::setup::init";
+constexpr std::string_view kInputTrackingTarget = "tavrelo_lib::activity::hardware_events";
+constexpr std::string_view kClipboardHistoryTarget = "tavrelo_lib::services::clipboard::history";
+constexpr std::string_view kInstallationDateKey = "installation_date";
+
+// Written once: an existing date, even one written by an older version, is never replaced; a
+// failed write is tried again at the next start.
+void record_installation_date() {
+  const auto stored = database::read_preference(kInstallationDateKey);
+  if (stored.ok() && stored->has_value()) return;
+  (void)database::write_preference(kInstallationDateKey, now_rfc3339());
+}
+
+}  // namespace
+
 BackgroundServices::BackgroundServices(const std::shared_ptr<platform::Platform>& desktop)
-    : usage_writers_(database::recorded_database_path()), clipboard_monitor_(*desktop), typing_(desktop) {}
+    : desktop_(desktop),
+      usage_writers_(database::recorded_database_path()),
+      clipboard_monitor_(*desktop),
+      typing_(desktop) {}
 
 Status BackgroundServices::start() {
-  // The copies the typing and injection paths read instead of the database.
+  start_embedding_cache_load();
+  // The copies the typing and injection paths read instead of the database, before any of
+  // those paths starts.
   database::load_runtime_settings();
   TAVRELO_TRY(clipboard_monitor_.start());
+  log::info(kInputTrackingTarget, "[INPUT-TRACKING] Passive input tracking active (no extra hook)");
+  TAVRELO_TRY(start_cache_warmer());
+  record_installation_date();
+  restore_autostart_entry();
   typing_.start();
   return {};
+}
+
+// Semantic search waits for the stored vectors; the rest of the start-up does not.
+void BackgroundServices::start_embedding_cache_load() {
+  embedding_cache_load_ = spawn_supervised(
+      "embed-cache-init", [](const std::stop_token&) { embeddings::warm_embedding_cache(); });
+}
+
+// The clipboard menu's first page is ready before the user first opens it.
+Status BackgroundServices::start_cache_warmer() {
+  try {
+    cache_warmer_ = std::jthread([] {
+      if (auto primed = clipboard::prime_clipboard_first_page(); !primed)
+        log::warn(kClipboardHistoryTarget, "[CLIPBOARD] Startup cache warm failed e=" + primed.error_text());
+    });
+  } catch (const std::system_error&) {
+    return Error("failed to spawn thread");
+  }
+  return {};
+}
+
+void BackgroundServices::restore_autostart_entry() {
+  const database::AutostartEntry entry(desktop_->registry());
+  if (auto restored = database::restore_autostart_at_startup(entry); !restored)
+    log::warn(kInitTarget, "[AUTOSTART] Failed to enable auto-startup e=" + restored.error_text());
 }
 
 }  // namespace tavrelo::app

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "clipboard/clipboard_monitor.h"
 #include "database/analytics/analytics_writer.h"
@@ -15,25 +17,36 @@ class Platform;
 
 namespace tavrelo::app {
 
-// The program's own threads for one run on an initialised storage: the usage and analytics
-// writers, the clipboard monitor and the typing system. Run and sim modes start the same set.
+// The program's own threads and start-up chores for one run on an initialised storage (or on
+// none, when preparing it failed): the embedding-cache load, the usage and analytics writers, the
+// clipboard monitor, the clipboard-history cache warmer, the in-memory settings, the
+// installation date, the auto-start entry and the typing system. Run and sim modes start the
+// same set. Destroying it joins the load and the warmer.
 class BackgroundServices {
  public:
   explicit BackgroundServices(const std::shared_ptr<platform::Platform>& desktop);
 
-  // Starts the clipboard monitor, then the hook thread and the trigger worker.
+  // Fails only when a thread of its own cannot be created.
   Status start();
 
   clipboard::ClipboardMonitor& clipboard_monitor() { return clipboard_monitor_; }
   engine::TypingSystem& typing() { return typing_; }
 
  private:
+  void start_embedding_cache_load();
+  Status start_cache_warmer();
+  void restore_autostart_entry();
+
+  const std::shared_ptr<platform::Platform> desktop_;
   const database::UsageWriters usage_writers_;
   const database::AnalyticsWriter analytics_writer_;
   clipboard::ClipboardMonitor clipboard_monitor_;
   engine::TypingSystem typing_;
   // A snippet's hotkey runs through the typing system's substitution engine.
   const engine::InstalledManualSubstitution manual_substitution_{typing_};
+  // Last, so that they are joined before anything above goes away.
+  std::optional<std::jthread> embedding_cache_load_;
+  std::jthread cache_warmer_;
 };
 
 }  // namespace tavrelo::app

@@ -4,7 +4,9 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "background_services.h"
 #include "clipboard/history_events.h"
@@ -17,10 +19,13 @@
 #include "embedded_page_source.h"
 #include "host/host.h"
 #include "platform/platform.h"
-#include "services/embeddings/vector_cache.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/snippets/snippet_hooks.h"
-#include "setup/app_version_sync.h"
+#include "setup/instance_role.h"
+#include "setup/main_window.h"
+#include "setup/second_instance.h"
+#include "setup/startup_files.h"
+#include "setup/webview_environment.h"
 #include "setup/service_wiring.h"
 #include "setup/window_side.h"
 #include "utils/log.h"
@@ -111,19 +116,45 @@ void block_termination_signals() {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
+namespace {
+
+// The web view's environment and the storage of a primary start, in their order: the fresh
+// test comes before the early reads create the database file, so a lost database still reaches
+// the rescue from a backup.
+void prepare_storage(const std::filesystem::path& data_folder, platform::Platform& desktop) {
+  const auto database_path = data_folder / database::kDatabaseFileName;
+  const bool fresh = database::is_fresh_database(database_path);
+  setup::set_webview_environment();
+  setup::apply_hardware_acceleration(database_path);
+  std::optional<std::filesystem::path> local_app_data;
+  if (auto folder = desktop.known_folders().path(platform::KnownFolder::local_app_data)) local_app_data = *folder;
+  setup::sync_version_and_webview_cache(database_path, local_app_data);
+  database::initialize_storage(data_folder, setup::storage_startup_steps(), fresh);
+}
+
+std::vector<std::string> arguments_after_program(const std::vector<std::string>& command_line) {
+  if (command_line.empty()) return {};
+  return {command_line.begin() + 1, command_line.end()};
+}
+
+}  // namespace
+
 int run_program(const ProgramSettings& settings) {
   const auto& data_folder = settings.data_folder;
+  std::error_code unknown_folder;
+  setup::LaunchInbox launches;
+  setup::InstanceRole role = setup::acquire_single_instance(
+      data_folder, {settings.command_line, std::filesystem::current_path(unknown_folder).string()},
+      launches.handler());
+  if (!role.primary) return 0;
+
   auto started_desktop = start_desktop(data_folder);
   if (!started_desktop) {
     std::cerr << started_desktop.error_text() << '\n';
     return kFailed;
   }
   std::shared_ptr<platform::Platform> desktop = std::move(started_desktop).value();
-
-  setup::sync_app_version(data_folder / database::kDatabaseFileName);
-  database::initialize_storage(data_folder, setup::storage_startup_steps());
-  runtime::process_runtime().spawn_blocking(
-      [](const runtime::AbortHandle&) { embeddings::warm_embedding_cache(); });
+  prepare_storage(data_folder, *desktop);
   BackgroundServices background(desktop);
   if (auto started = background.start(); !started) {
     std::cerr << started.error_text() << '\n';
@@ -151,22 +182,37 @@ int run_program(const ProgramSettings& settings) {
   // the "input-modal" pop-up.
   const services::InstalledFeedbackSounds sounds(desktop->audio(), process_clock_handle());
   setup::WindowSide window_side(setup::window_side_parts(host, *desktop, data_folder));
-  window_side.start_run_mode();
-  connect_tray_quit(host, window_side);
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
   clipboard::set_export_confirmation(confirm_with_warning_dialog(host));
 
-  if (auto created = host.windows().create(main_window_options(!settings.autostart)); !created) {
+  // Hidden until the start-up decides: files given bring it up with them, a log-on start keeps it away.
+  if (auto created = host.windows().create(main_window_options(false)); !created) {
     std::cerr << created.error_text() << '\n';
     return kFailed;
   }
+  if (auto handle = host.native_handle("main")) setup::write_primary_hwnd_file(data_folder, *handle);
+  window_side.start_run_mode();
+  connect_tray_quit(host, window_side);
+
+  const setup::SecondInstanceTargets second_starts{
+      host.windows(), host.events(),
+      [&window_side](std::string_view label) { window_side.eviction().cancel(label, "show"); },
+      [&window_side] { return window_side.recreate_main_window(); }};
+  launches.connect([&host, &second_starts](host::InstanceLaunch launch) {
+    (void)host.main_thread().run_on_main(
+        [&second_starts, launch = std::move(launch)] { setup::handle_second_instance(second_starts, launch); });
+  });
+  setup::StartupFiles startup_files(host.windows(), host.events(), host.main_thread(), runtime::process_runtime());
+  startup_files.handle(arguments_after_program(settings.command_line));
+
   auto url = host.window_url("main");
   std::cout << (url ? *url : url.error_text()) << std::endl;
   log::info(kLogTarget, "[STARTUP] Page server listening on port " + std::to_string(host.port()));
 
   auto quitter = quit_on_termination(host);
   host.run();
+  launches.disconnect();
   background.typing().stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "utils/clock.h"
 #include "utils/result.h"
@@ -17,10 +19,12 @@ namespace tavrelo::app {
 struct ProgramSettings {
   std::filesystem::path data_folder;
   std::optional<std::uint16_t> port;
-  bool autostart = false;  // started at log-in: the main window stays hidden
   bool test_control = false;
   // With the test control: the clock its "advance-clock" moves (the process clock).
   std::shared_ptr<AdvanceableClock> test_clock;
+  // The program path, the files to open and "--autostart" when given: handed to a running
+  // instance, or read by this start.
+  std::vector<std::string> command_line;
 };
 
 // The program's log folder inside the data folder.

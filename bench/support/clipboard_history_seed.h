@@ -28,6 +28,8 @@ class SeededHistory {
   // Points the model client at `url` with an embedding model named "embedder".
   void use_model_server(const std::string& url);
 
+  const std::filesystem::path& folder() const { return folder_.path(); }
+
  private:
   snippets::bench::BenchDataFolder folder_{"tavrelo-bench-history-"};
 };

@@ -17,6 +17,8 @@ class BenchDataFolder {
   BenchDataFolder(const BenchDataFolder&) = delete;
   BenchDataFolder& operator=(const BenchDataFolder&) = delete;
 
+  const std::filesystem::path& path() const { return folder_; }
+
  private:
   std::filesystem::path folder_;
 };

@@ -66,14 +66,14 @@ Result<MigrationReport> prepare_database(Connection& connection, const std::file
   return report;
 }
 
-StorageInitReport initialize_storage(const std::filesystem::path& data_dir,
-                                     const StorageStartupSteps& steps) {
+StorageInitReport initialize_storage(const std::filesystem::path& data_dir, const StorageStartupSteps& steps,
+                                     std::optional<bool> fresh_before_start) {
   StorageInitReport report;
   std::error_code ignored;
   std::filesystem::create_directories(data_dir, ignored);  // a failure shows at the open
 
   const auto database_path = data_dir / kDatabaseFileName;
-  report.fresh = is_fresh_database(database_path);
+  report.fresh = fresh_before_start.value_or(is_fresh_database(database_path));
 
   auto prepared = [&]() -> Result<Connection> {
     TAVRELO_ASSIGN_OR_RETURN(Connection connection, open_main_database(database_path));

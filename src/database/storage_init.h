@@ -44,8 +44,9 @@ Result<MigrationReport> prepare_database(Connection& connection, const std::file
 
 // Opens and prepares "tavrelo.db" in `data_dir`, publishes it as the shared connection, records
 // its path and loads the blur list. A failure is logged, written to "db_error.log", and leaves
-// the program without a database; the start-up goes on either way.
-StorageInitReport initialize_storage(const std::filesystem::path& data_dir,
-                                     const StorageStartupSteps& steps = {});
+// the program without a database; the start-up goes on either way. `fresh_before_start`: the
+// fresh-database test as the entry made it before its early reads created the file.
+StorageInitReport initialize_storage(const std::filesystem::path& data_dir, const StorageStartupSteps& steps = {},
+                                     std::optional<bool> fresh_before_start = std::nullopt);
 
 }  // namespace tavrelo::database

@@ -17,7 +17,8 @@ namespace tavrelo::setup {
 // Secret preferences are protected with the platform's data protection; the snippet library opens
 // folders through the platform's opener; template evaluation reads nested snippets, the clipboard
 // and the browser address (template_wiring.h); the clipboard history types into the focused
-// application through the platform's injector. `platform` is kept alive by the connections.
+// application through the platform's injector; the system commands reach its registry and windows.
+// `platform` is kept alive by the connections.
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform);
 
 // The storage start-up steps that belong to other areas (inline attachment data moves to files).

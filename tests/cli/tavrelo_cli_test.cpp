@@ -131,5 +131,37 @@ TEST_F(TavreloCli, RunsUntilInterruptedOrTerminated) {
   }
 }
 
+// What the log file holds once `part` has reached it (it is written by a thread of its own).
+std::string log_once_it_holds(const fs::path& folder, const std::string& part) {
+  std::string text;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::ifstream file(folder / "logs" / "tavrelo.log");
+    text.assign(std::istreambuf_iterator<char>(file), {});
+    if (text.find(part) != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return text;
+}
+
+TEST_F(TavreloCli, ASecondStartHandsItsFilesToTheRunningProgramAndEnds) {
+  TempDir data;
+  const auto folder = data / "Tavrelo";
+  std::ofstream(data / "a.txt") << "a";
+  std::ofstream(data / "b.txt") << "b";
+  const pid_t primary = program_.start({"--data-dir", folder.string(), "--port", "0", "--autostart"});
+  ASSERT_NE(log_once_it_holds(folder, "[STARTUP] Page server listening").find("[STARTUP]"), std::string::npos);
+
+  const auto second = program_.run({"--data-dir", folder.string(), (data / "a.txt").string(),
+                                    (data / "missing.txt").string(), (data / "b.txt").string()});
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_EQ(second.out, "");  // no page address: no second program ran
+  const std::string log = log_once_it_holds(folder, "Single-instance: forwarding");
+  EXPECT_NE(log.find("[SINGLE-INSTANCE] Mutex already exists — another Tavrelo is running."), std::string::npos);
+  EXPECT_NE(log.find("Single-instance: forwarding 2 file(s) from Open-with"), std::string::npos);
+
+  kill(primary, SIGTERM);
+  EXPECT_EQ(program_.finish(primary).exit_code, 0);
+}
+
 }  // namespace
 }  // namespace tavrelo::testing

@@ -200,10 +200,10 @@ TEST_F(OlderDatabaseTest, AttachmentMigrationStepRunsAfterColumnsAndItsFailureSt
       {.migrate_inline_attachments = [&](Connection& connection, const std::filesystem::path& dir) -> Status {
         saw_file_path_column = column_exists(connection, "snippets", "file_path");
         EXPECT_EQ(dir, data_dir_);
-        return Error("Failed to decode file_data for s1: bad");
+        return Error("Permission denied");
       }});
   EXPECT_TRUE(saw_file_path_column);
-  EXPECT_EQ(report.error, "Failed to decode file_data for s1: bad");
+  EXPECT_EQ(report.error, "Permission denied");
   EXPECT_FALSE(shared_connection().is_open());
 }
 

@@ -44,6 +44,16 @@ TEST_F(StorageInitTest, ExistingDatabaseIsNotRescued) {
   EXPECT_EQ(start_recording_steps(), std::make_pair(false, true));
 }
 
+TEST_F(StorageInitTest, TheEntrysEarlierFreshTestWinsOverTheFileItsEarlyReadsCreated) {
+  start();  // the file now exists, as after the entry's early preference reads
+  forget_process_state();
+  bool rescued = false;
+  const auto report = initialize_storage(
+      data_dir_, {.rescue_fresh_database = [&](const std::filesystem::path&) { rescued = true; }}, true);
+  EXPECT_TRUE(report.fresh);
+  EXPECT_TRUE(rescued);
+}
+
 TEST_F(StorageInitTest, LoadsTheStoredBlurListAndSkipsMalformedElements) {
   start();
   ASSERT_TRUE(write_preference("blurred_items",

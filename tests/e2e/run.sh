@@ -38,4 +38,4 @@ if [ -z "$main_url" ]; then
 fi
 
 echo "e2e: main window at ${main_url%%wt=*}..."
-TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data node --test --test-concurrency=1 "$root/tests/e2e/"*.test.mjs
+TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data TAVRELO_PROGRAM=$program node --test --test-concurrency=1 "$root/tests/e2e/"*.test.mjs

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "database/shared_connection.h"
+#include "database/storage_init.h"
+#include "services/snippets/attachment_migration.h"
 #include "services/snippets/attachment_paths.h"
 #include "services/snippets/attachment_service.h"
 #include "services/snippets/snippet_store.h"
@@ -37,26 +39,36 @@ constexpr const char* kUuid = "0b8f3a56-7c1d-4e2a-9f00-123456789abc";
 
 TEST(AttachmentNames, KeepOnlyTheLastPlainComponent) {
   const std::pair<const char*, const char*> cases[] = {
-      {"../../x.txt", "x.txt"}, {"a\\b\\report.pdf", "report.pdf"}, {"dir/", "dir"}, {"", "file"},
-      {".", "file"},            {"..", "file"},                     {"/", "file"},   {"a/..", "file"},
+      {"../../x.txt", "x.txt"},
+      {"a\\b\\report.pdf", "report.pdf"},
+      {"dir/", "dir"},
+      {"", "file"},
+      {".", "file"},
+      {"..", "file"},
+      {"/", "file"},
+      {"a/..", "file"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(services::stored_file_name(in), out) << in;
-  for (const char* bad : {"", "..", "/", "a/b/c/.."}) EXPECT_FALSE(services::last_file_name_component(bad)) << bad;
+  for (const char* bad : {"", "..", "/", "a/b/c/.."})
+    EXPECT_FALSE(services::last_file_name_component(bad)) << bad;
 }
 
 TEST_F(SnippetTest, CopyingStoresOneFileInsideTheSnippetFolder) {
   start();
   const fs::path folder = attachments() / kUuid;
-  EXPECT_EQ(ok("copy_attachment_to_storage", Json{{"snippetUuid", kUuid}, {"fileName", "../../x.txt"},
-                                                  {"fileBytes", bytes_of("one")}}),
+  EXPECT_EQ(ok("copy_attachment_to_storage",
+               Json{{"snippetUuid", kUuid}, {"fileName", "../../x.txt"}, {"fileBytes", bytes_of("one")}}),
             (folder / "x.txt").string());
-  ok("copy_attachment_to_storage", Json{{"snippetUuid", kUuid}, {"fileName", "x.txt"}, {"fileBytes", bytes_of("two")}});
-  ok("copy_attachment_to_storage", Json{{"snippetUuid", kUuid}, {"fileName", ""}, {"fileBytes", bytes_of("")}});
+  ok("copy_attachment_to_storage",
+     Json{{"snippetUuid", kUuid}, {"fileName", "x.txt"}, {"fileBytes", bytes_of("two")}});
+  ok("copy_attachment_to_storage",
+     Json{{"snippetUuid", kUuid}, {"fileName", ""}, {"fileBytes", bytes_of("")}});
   EXPECT_EQ(read_text(folder / "x.txt"), "two");
   EXPECT_TRUE(fs::exists(folder / "file"));
   EXPECT_FALSE(fs::exists(data_dir_ / "x.txt"));
   for (const char* uuid : {"..", "", "a/b", "a.b"})
-    EXPECT_EQ(call("copy_attachment_to_storage", Json{{"snippetUuid", uuid}, {"fileName", "f"}, {"fileBytes", bytes_of("x")}})
+    EXPECT_EQ(call("copy_attachment_to_storage",
+                   Json{{"snippetUuid", uuid}, {"fileName", "f"}, {"fileBytes", bytes_of("x")}})
                   .error_text(),
               "Invalid UUID")
         << uuid;
@@ -73,14 +85,16 @@ TEST_F(SnippetTest, DeletingOneFileChecksTheUuidAndTheName) {
   EXPECT_TRUE(fs::exists(attachments() / kUuid));
   EXPECT_EQ(call("delete_attachment_file", Json{{"snippetUuid", kUuid}, {"fileName", ".."}}).error_text(),
             "Invalid file name");
-  EXPECT_EQ(call("delete_attachment_file", Json{{"snippetUuid", "a/b"}, {"fileName", "x"}}).error_text(), "Invalid UUID");
+  EXPECT_EQ(call("delete_attachment_file", Json{{"snippetUuid", "a/b"}, {"fileName", "x"}}).error_text(),
+            "Invalid UUID");
   EXPECT_EQ(call("delete_attachment_file", Json{{"snippetUuid", ""}, {"fileName", "keep.txt"}}).error_text(),
             "Invalid UUID");
   EXPECT_TRUE(fs::exists(data_dir_ / "keep.txt"));
 }
 
 TEST_F(SnippetTest, WithoutStorageThereIsNoAttachmentFolder) {
-  EXPECT_EQ(call("copy_attachment_to_storage", Json{{"snippetUuid", kUuid}, {"fileName", "f"}, {"fileBytes", bytes_of("x")}})
+  EXPECT_EQ(call("copy_attachment_to_storage",
+                 Json{{"snippetUuid", kUuid}, {"fileName", "f"}, {"fileBytes", bytes_of("x")}})
                 .error_text(),
             "Could not determine attachments directory");
   EXPECT_EQ(call("open_snippet_attachments_cmd", Json{{"uuid", kUuid}}).error_text(),
@@ -93,13 +107,16 @@ TEST_F(SnippetTest, StagingWritesBinFilesAndOnlyStagedFilesMoveIn) {
   EXPECT_TRUE(staged.ends_with(".bin"));
   EXPECT_EQ(fs::path(staged).parent_path().filename(), "tavrelo_staging");
   EXPECT_EQ(read_text(staged), "hi");
-  EXPECT_EQ(call("stage_attachment_bytes", Json::object()).error_text(), "stage_attachment_bytes expects a raw binary body");
+  EXPECT_EQ(call("stage_attachment_bytes", Json::object()).error_text(),
+            "stage_attachment_bytes expects a raw binary body");
   const std::string from_cmd =
-      ok("save_attachment_file_cmd", Json{{"fileName", "photo.png"}, {"fileBytes", bytes_of("p")}}).get<std::string>();
+      ok("save_attachment_file_cmd", Json{{"fileName", "photo.png"}, {"fileBytes", bytes_of("p")}})
+          .get<std::string>();
   EXPECT_TRUE(from_cmd.ends_with(".bin"));
   fs::remove(from_cmd);
 
-  EXPECT_EQ(*services::store_staged_attachment(kUuid, "pic.png", staged), (attachments() / kUuid / "pic.png").string());
+  EXPECT_EQ(*services::store_staged_attachment(kUuid, "pic.png", staged),
+            (attachments() / kUuid / "pic.png").string());
   EXPECT_FALSE(fs::exists(staged));
   EXPECT_EQ(read_text(attachments() / kUuid / "pic.png"), "hi");
 
@@ -107,7 +124,8 @@ TEST_F(SnippetTest, StagingWritesBinFilesAndOnlyStagedFilesMoveIn) {
   write_text(outside, "x");
   EXPECT_EQ(services::store_staged_attachment(kUuid, "o", outside.string()).error_text(),
             "Staged path is outside the staging directory");
-  EXPECT_EQ(services::store_staged_attachment(kUuid, "o", (services::staging_dir() / ".." / outside.filename()).string())
+  EXPECT_EQ(services::store_staged_attachment(kUuid, "o",
+                                              (services::staging_dir() / ".." / outside.filename()).string())
                 .error_text()
                 .substr(0, 21),
             "Invalid staged path: ");
@@ -121,7 +139,8 @@ TEST_F(SnippetTest, StagingWritesBinFilesAndOnlyStagedFilesMoveIn) {
 
 TEST_F(SnippetTest, OpeningTheFolderGoesThroughTheOpener) {
   start();
-  EXPECT_EQ(call("open_snippet_attachments_cmd", Json{{"uuid", kUuid}}).error_text(), "Attachments folder not found");
+  EXPECT_EQ(call("open_snippet_attachments_cmd", Json{{"uuid", kUuid}}).error_text(),
+            "Attachments folder not found");
   write_text(attachments() / kUuid / "a", "x");
   ok("open_snippet_attachments_cmd", Json{{"uuid", kUuid}});
   EXPECT_EQ(host_->opened(), std::vector<fs::path>{attachments() / kUuid});
@@ -176,6 +195,41 @@ TEST_F(MigrationTest, TheStartUpStepMovesRowsOfTheDatabaseBeingPrepared) {
   database::record_database_path(std::nullopt);
   start();  // deletes the remaining rows after the step has run
   EXPECT_EQ(read_text(attachments() / png.uuid / "file.png"), "img");
+}
+
+// A row whose inline data does not decode stays as it is, for a later start; the program keeps
+// its database and the other rows still move.
+TEST_F(MigrationTest, TheStartUpStepSkipsARowThatDoesNotDecode) {
+  start();
+  const Snippet bad = with_inline("bad", "c2VjcmV0LXZhbHVl!!", "txt");
+  const Snippet good = with_inline("good", base64_encode(std::string_view("img")), "png");
+  const auto restart = [this] {
+    database::shared_connection().clear();
+    database::record_database_path(std::nullopt);
+    database::StorageStartupSteps steps;
+    steps.migrate_inline_attachments = services::migrate_inline_attachments_at_startup;
+    ::testing::internal::CaptureStderr();
+    const auto report = database::initialize_storage(data_dir_, steps);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(report.database_ready) << report.error.value_or("");
+    return log;
+  };
+
+  const std::string log = restart();
+  EXPECT_NE(log.find("[WARN] [tavrelo_lib::database::migrations] Failed to decode file_data for " + bad.uuid +
+                     ": "),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("c2VjcmV0"), std::string::npos) << "the data itself is never logged";
+  EXPECT_EQ(read_text(attachments() / good.uuid / "file.png"), "img");
+  EXPECT_EQ(column("SELECT file_data IS NULL FROM snippets WHERE uuid = ?1", good.uuid),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(services::fetch_snippet_by_uuid(bad.uuid)->file_data, bad.file_data);
+  EXPECT_FALSE(services::fetch_snippet_by_uuid(bad.uuid)->file_path);
+  EXPECT_FALSE(fs::exists(attachments() / bad.uuid));
+
+  restart();  // tried again, still kept
+  EXPECT_EQ(services::fetch_snippet_by_uuid(bad.uuid)->file_data, bad.file_data);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ EmbeddingCache& embedding_cache() {
 namespace {
 
 constexpr std::string_view kLogTarget = "tavrelo_lib::setup";
+constexpr std::string_view kStartupTarget = "tavrelo_lib::setup::init";
 
 std::mutex& load_mutex() {
   static std::mutex mutex;
@@ -106,10 +107,10 @@ bool embedding_cache_ready() {
 
 void warm_embedding_cache() {
   if (auto loaded = load_unless_ready(); !loaded) {
-    log::error(kLogTarget, "Background embedding cache init failed: " + loaded.error_text());
+    log::error(kStartupTarget, "Background embedding cache init failed e=" + loaded.error_text());
     return;
   }
-  log::info(kLogTarget, "[EMBED] Embedding cache warmed in background — semantic search now available");
+  log::info(kStartupTarget, "[EMBED] Embedding cache warmed in background — semantic search now available");
 }
 
 }  // namespace tavrelo::embeddings

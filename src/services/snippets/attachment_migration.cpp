@@ -40,7 +40,8 @@ Result<std::vector<Snippet>> move_inline_files(const std::vector<Snippet>& all) 
     if (!bytes.ok())
       return Error("Failed to decode file_data for snippet " + snippet.uuid + ": " + bytes.error_text());
     auto stored = store_attachment_bytes(snippet.uuid, migrated_file_name(snippet.file_type), *bytes);
-    if (!stored.ok()) return Error("Failed to copy attachment for " + snippet.uuid + ": " + stored.error_text());
+    if (!stored.ok())
+      return Error("Failed to copy attachment for " + snippet.uuid + ": " + stored.error_text());
     Snippet copy = snippet;
     copy.file_path = std::move(stored).value();
     copy.file_data.reset();
@@ -86,9 +87,9 @@ struct InlineRow {
 };
 
 Result<std::vector<InlineRow>> inline_rows(Connection& connection) {
-  TAVRELO_ASSIGN_OR_RETURN(
-      Statement select,
-      connection.prepare("SELECT uuid, file_data, file_type FROM snippets WHERE file_data IS NOT NULL AND file_path IS NULL"));
+  TAVRELO_ASSIGN_OR_RETURN(Statement select,
+                           connection.prepare("SELECT uuid, file_data, file_type FROM snippets WHERE "
+                                              "file_data IS NOT NULL AND file_path IS NULL"));
   std::vector<InlineRow> rows;
   for (;;) {
     TAVRELO_ASSIGN_OR_RETURN(bool has_row, select.step());
@@ -116,11 +117,19 @@ Status migrate_inline_attachments_at_startup(Connection& connection, const std::
   const auto root = attachments_dir_in(data_dir);
   for (const auto& row : rows) {
     auto bytes = base64_decode(row.file_data);
-    if (!bytes.ok()) return Error("Failed to decode file_data for " + row.uuid + ": " + bytes.error_text());
-    TAVRELO_ASSIGN_OR_RETURN(std::string stored,
-                             store_attachment_bytes_in(root, row.uuid, migrated_file_name(row.file_type), *bytes));
-    TAVRELO_ASSIGN_OR_RETURN(Statement update,
-                             connection.prepare("UPDATE snippets SET file_path = ?1, file_data = NULL WHERE uuid = ?2"));
+    // One damaged row must not cost the program its database: it keeps its data for a later
+    // start (or a repair) and the others still move.
+    if (!bytes.ok()) {
+      log::warn(kStartupTarget, "Failed to decode file_data for " + row.uuid + ": " + bytes.error_text() +
+                                    "; the row keeps its inline data");
+      continue;
+    }
+    TAVRELO_ASSIGN_OR_RETURN(
+        std::string stored,
+        store_attachment_bytes_in(root, row.uuid, migrated_file_name(row.file_type), *bytes));
+    TAVRELO_ASSIGN_OR_RETURN(
+        Statement update,
+        connection.prepare("UPDATE snippets SET file_path = ?1, file_data = NULL WHERE uuid = ?2"));
     TAVRELO_TRY(update.bind_text(1, stored));
     TAVRELO_TRY(update.bind_text(2, row.uuid));
     TAVRELO_TRY(update.run());
