@@ -7,6 +7,7 @@
 #include "clipboard/clipboard_monitor.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
+#include "engine/manual_substitution.h"
 #include "engine/typing_system.h"
 #include "utils/result.h"
 
@@ -41,6 +42,8 @@ class BackgroundServices {
   const database::AnalyticsWriter analytics_writer_;
   clipboard::ClipboardMonitor clipboard_monitor_;
   engine::TypingSystem typing_;
+  // A snippet's hotkey runs through the typing system's substitution engine.
+  const engine::InstalledManualSubstitution manual_substitution_{typing_};
   // Last, so that they are joined before anything above goes away.
   std::optional<std::jthread> embedding_cache_load_;
   std::jthread cache_warmer_;

@@ -24,10 +24,20 @@ void write_silently(runtime::Runtime& runtime, Write write) {
 
 }  // namespace
 
-void set_clipboard_text_silently(platform::Clipboard& clipboard, std::string_view text,
-                                 runtime::Runtime& runtime) {
-  if (text.empty()) return;
-  write_silently(runtime, [&] { (void)write_own_content(clipboard, text_fill(std::string(text))); });
+OwnWrite set_clipboard_text_silently(platform::Clipboard& clipboard, std::string_view text,
+                                     runtime::Runtime& runtime) {
+  if (text.empty()) return {};
+  OwnWrite written;
+  write_silently(runtime, [&] { written = write_own_content(clipboard, text_fill(std::string(text))); });
+  return written;
+}
+
+OwnWrite empty_clipboard_silently(platform::Clipboard& clipboard, std::uint32_t only_at,
+                                  runtime::Runtime& runtime) {
+  const ClipboardFill nothing = [](platform::ClipboardSession&) { return Status{}; };
+  OwnWrite emptied;
+  write_silently(runtime, [&] { emptied = write_own_content(clipboard, nothing, only_at); });
+  return emptied;
 }
 
 void leave_text_on_clipboard(platform::Clipboard& clipboard, std::string_view text, std::uint32_t since,

@@ -12,6 +12,7 @@
 #include "commands/menu_commands.h"
 #include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
+#include "commands/shortcut_commands.h"
 #include "commands/snippet_commands.h"
 #include "commands/snippet_history_commands.h"
 #include "commands/snippet_read_commands.h"
@@ -34,6 +35,7 @@ void register_all(CommandRegistry& registry) {
   register_menu_commands(registry);
   register_ollama_commands(registry);
   register_preference_commands(registry);
+  register_shortcut_commands(registry);
   register_snippet_commands(registry);
   register_snippet_read_commands(registry);
   register_snippet_history_commands(registry);

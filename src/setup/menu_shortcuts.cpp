@@ -51,37 +51,34 @@ MenuShortcuts::MenuShortcuts(host::GlobalShortcuts& shortcuts, host::MainThread&
 
 MenuShortcuts::~MenuShortcuts() {
   toggles_.close();
-  unregister_all();
 }
 
-void MenuShortcuts::unregister_all() {
-  std::lock_guard lock(mutex_);
-  for (const host::Shortcut& shortcut : registered_) (void)shortcuts_.unregister(shortcut);
-  registered_.clear();
+void MenuShortcuts::register_menu_rows(const PreferenceReader& read, ShortcutFailures& failures) {
+  for (const MenuShortcutRow& row : menu_shortcut_rows())
+    register_menu_shortcut(read, row.preference, row.default_text,
+                           {std::string(row.display_name), row.kind, std::nullopt}, failures);
 }
 
-void MenuShortcuts::register_menu_shortcuts(const PreferenceReader& preference) {
-  unregister_all();
-  write_magic_menu_diagnostic("shortcut", "setup starting shortcuts registration");
-  for (const MenuShortcutRow& row : menu_shortcut_rows()) {
-    const std::string text = preference(row.preference).value_or(std::string(row.default_text));
-    (void)register_menu_shortcut({std::string(row.display_name), row.kind, std::nullopt}, text);
-  }
-  const std::string search = preference(kClipboardSearchPreference).value_or("");
-  if (!utf8::trim_white_space(search).empty()) {
-    (void)register_menu_shortcut(
-        {"clipboard search", PopupWindowKind::clipboard_menu, std::string(kSearchModeEvent)},
-        utf8::trim_white_space(search));
-  }
+void MenuShortcuts::register_clipboard_search(const PreferenceReader& read, ShortcutFailures& failures) {
+  const std::string search = read_shortcut_preference(read, kClipboardSearchPreference, "");
+  if (search.empty()) return;
+  register_menu_shortcut(read, kClipboardSearchPreference, search,
+                         {"clipboard search", PopupWindowKind::clipboard_menu, std::string(kSearchModeEvent)},
+                         failures);
 }
 
-Status MenuShortcuts::register_menu_shortcut(MenuShortcutBinding binding, std::string_view text) {
-  const std::string described = binding.display_name + " shortcut '" + std::string(text) + "': ";
+void MenuShortcuts::register_menu_shortcut(const PreferenceReader& read, std::string_view preference,
+                                           std::string_view default_text, MenuShortcutBinding binding,
+                                           ShortcutFailures& failures) {
+  const std::string text = read_shortcut_preference(read, preference, default_text);
+  const std::string described = binding.display_name + " shortcut '" + text + "': ";
   Result<host::Shortcut> shortcut = host::parse_shortcut(text);
   if (!shortcut) {
     write_magic_menu_diagnostic("shortcut", "failed to parse " + described + shortcut.error_text());
-    return shortcut.error();
+    failures.push_back({std::string(preference), text, "parse error: " + shortcut.error_text()});
+    return;
   }
+  (void)shortcuts_.unregister(*shortcut);
   // The service may deliver a press while this object goes: the gate turns it away.
   Status registered = shortcuts_.register_shortcut(
       *shortcut, [this, binding = std::move(binding), gate = toggles_](const host::ShortcutEvent& event) {
@@ -89,11 +86,8 @@ Status MenuShortcuts::register_menu_shortcut(MenuShortcutBinding binding, std::s
       });
   if (!registered) {
     write_magic_menu_diagnostic("shortcut", "failed to register " + described + registered.error_text());
-    return registered;
+    failures.push_back({std::string(preference), text, registered.error_text()});
   }
-  std::lock_guard lock(mutex_);
-  registered_.push_back(*shortcut);
-  return {};
 }
 
 void MenuShortcuts::on_menu_shortcut_pressed(const MenuShortcutBinding& binding, host::ShortcutState state) {

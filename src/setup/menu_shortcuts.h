@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,8 @@
 #include "services/magic_menu/idle_eviction.h"
 #include "services/magic_menu/overlay_windows.h"
 #include "services/magic_menu/popup_windows.h"
+#include "setup/global_shortcut_failures.h"
+#include "setup/global_shortcut_preferences.h"
 #include "utils/task_gate.h"
 
 // The menus' global shortcuts: one press opens a menu over the application in front, the same
@@ -45,22 +46,23 @@ std::optional<host::Shortcut> normalize_shortcut_modifiers(std::string_view text
 
 class MenuShortcuts {
  public:
-  // A stored preference's text; none when the key has no value.
-  using PreferenceReader = std::function<std::optional<std::string>(std::string_view key)>;
-
   MenuShortcuts(host::GlobalShortcuts& shortcuts, host::MainThread& main_thread,
                 host::WindowRegistry& windows, host::EventHub& events, magic_menu::OverlayWindows& overlays,
                 magic_menu::IdleEviction& eviction);
-  // Unregisters the shortcuts it registered; toggles still queued for the main thread do nothing.
+  // Presses still arriving and toggles still queued for the main thread do nothing.
   ~MenuShortcuts();
   MenuShortcuts(const MenuShortcuts&) = delete;
   MenuShortcuts& operator=(const MenuShortcuts&) = delete;
 
-  // Registers every menu's shortcut from its preference (or its default), and the clipboard
-  // search when its preference holds a text that is not blank; replaces an earlier registration.
-  // A shortcut that does not parse or register is left out, with a diagnostic.
-  void register_menu_shortcuts(const PreferenceReader& preference);
-  Status register_menu_shortcut(MenuShortcutBinding binding, std::string_view text);
+  // Every menu's shortcut from its preference (or its default); each one that does not parse or
+  // register is recorded under its preference, with a diagnostic, and the next is tried.
+  void register_menu_rows(const PreferenceReader& read, ShortcutFailures& failures);
+  // The clipboard menu in search mode, only when its preference holds a text that is not blank.
+  void register_clipboard_search(const PreferenceReader& read, ShortcutFailures& failures);
+  // One menu: the shortcut from `preference` (or `default_text`) replaces whatever held it.
+  void register_menu_shortcut(const PreferenceReader& read, std::string_view preference,
+                              std::string_view default_text, MenuShortcutBinding binding,
+                              ShortcutFailures& failures);
 
   // The shortcut service's handler: a press hands the toggle to the main thread; a release does
   // nothing.
@@ -70,16 +72,12 @@ class MenuShortcuts {
   void toggle_overlay_from_shortcut(const MenuShortcutBinding& binding);
 
  private:
-  void unregister_all();
-
   host::GlobalShortcuts& shortcuts_;
   host::MainThread& main_thread_;
   host::WindowRegistry& windows_;
   host::EventHub& events_;
   magic_menu::OverlayWindows& overlays_;
   magic_menu::IdleEviction& eviction_;
-  std::mutex mutex_;  // guards `registered_`
-  std::vector<host::Shortcut> registered_;
   TaskGate toggles_;  // closed first when this object goes
 };
 

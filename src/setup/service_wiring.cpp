@@ -15,6 +15,7 @@
 #include "services/files/desktop_files.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
+#include "setup/global_shortcut_registration.h"
 #include "setup/template_wiring.h"
 #include "snippet_engine/inspect/inspect_variable.h"
 
@@ -88,6 +89,7 @@ database::StorageStartupSteps storage_startup_steps() {
 
 void connect_snippet_hooks() {
   services::SnippetHooks hooks;
+  hooks.reregister_global_shortcuts = reregister_installed_global_shortcuts;
   hooks.forget_snippet_embedding = [](std::string_view uuid) {
     embeddings::embedding_cache().remove(std::string(uuid));
   };

@@ -24,7 +24,8 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
 // The storage start-up steps that belong to other areas (inline attachment data moves to files).
 database::StorageStartupSteps storage_startup_steps();
 
-// Deleting a snippet forgets its cached embedding.
+// Deleting a snippet forgets its cached embedding; adding, changing or deleting one re-registers
+// the global shortcuts (its hotkey).
 void connect_snippet_hooks();
 
 // A new clipboard retention deletes the entries older than it at once, and the history's caches

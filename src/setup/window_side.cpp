@@ -3,7 +3,6 @@
 #include <chrono>
 #include <string>
 
-#include "database/preference_store.h"
 #include "host/host.h"
 #include "services/magic_menu/diagnostics.h"
 #include "services/magic_menu/popup_windows.h"
@@ -18,9 +17,12 @@ namespace {
 
 constexpr magic_menu::PopupWindowKind kPrewarmedKinds[] = {magic_menu::PopupWindowKind::magic_menu};
 
-std::optional<std::string> stored_preference(std::string_view key) {
-  Result<database::PreferenceValue> value = database::fetch_preference(key);
-  return value ? *value : std::nullopt;
+constexpr std::string_view kStartupLogTarget = "tavrelo_lib";
+
+std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
+  std::string out;
+  for (const std::string& text : texts) out += (out.empty() ? "" : std::string(separator)) + text;
+  return out;
 }
 
 }  // namespace
@@ -49,7 +51,10 @@ WindowSide::WindowSide(WindowSideParts parts)
       eviction_(parts_.windows, parts_.main_thread, parts_.runtime, safety_,
                 [this](std::string_view) { return !parts_.sessions.has_pending_session(); }),
       overlays_(parts_.windows, parts_.desktop, eviction_, parts_.clock),
-      shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_) {
+      shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_),
+      global_shortcuts_({parts_.shortcuts, shortcuts_, parts_.desktop.clipboard(), parts_.runtime,
+                         [this] { overlays_.remember_previous_foreground(); }, parts_.notify,
+                         [this] { prewarm_startup_menu_windows(); }, parts_.shortcut_services}) {
   window_events_ =
       parts_.windows.add_event_handler([this](host::WindowEvent& event) { on_window_event(event); });
   magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(
@@ -62,22 +67,30 @@ WindowSide::~WindowSide() {
   parts_.windows.remove_event_handler(window_events_);
 }
 
-void WindowSide::start_run_mode() {
-  register_menu_shortcuts();
-  prewarm_startup_menu_windows();
+std::vector<std::string> WindowSide::start_run_mode() {
+  std::vector<std::string> failures = register_global_shortcuts();
+  if (!failures.empty())
+    log::error(kStartupLogTarget,
+               "One or more global shortcuts failed to register at startup: " + joined(failures, "; "));
   connect_input_form();
+  return failures;
 }
 
-void WindowSide::register_menu_shortcuts() {
-  shortcuts_.register_menu_shortcuts(stored_preference);
+std::vector<std::string> WindowSide::register_global_shortcuts() {
+  return global_shortcuts_.register_global_shortcuts();
+}
+
+void WindowSide::reregister_global_shortcuts() {
+  global_shortcuts_.reregister_global_shortcuts();
 }
 
 void WindowSide::prewarm_startup_menu_windows() {
   const Clock::SteadyTime started = parts_.clock->steady_now();
-  std::string labels;
+  std::vector<std::string> labels;
   for (magic_menu::PopupWindowKind kind : kPrewarmedKinds)
-    labels += (labels.empty() ? "\"" : ", \"") + std::string(magic_menu::window_spec(kind).label) + "\"";
-  magic_menu::write_magic_menu_diagnostic("overlay", "prewarming startup menu windows: [" + labels + "]");
+    labels.emplace_back(magic_menu::window_spec(kind).label);
+  magic_menu::write_magic_menu_diagnostic("overlay",
+                                          "prewarming startup menu windows: " + quoted_list(labels));
   for (magic_menu::PopupWindowKind kind : kPrewarmedKinds)
     (void)magic_menu::get_or_create_popup_window(parts_.windows, kind);
   const auto elapsed =

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/event_hub.h"
 #include "host/global_shortcuts.h"
@@ -15,6 +17,7 @@
 #include "services/magic_menu/eviction_safety.h"
 #include "services/magic_menu/idle_eviction.h"
 #include "services/magic_menu/overlay_windows.h"
+#include "setup/global_shortcut_registration.h"
 #include "setup/input_form_window.h"
 #include "setup/main_window.h"
 #include "setup/menu_shortcuts.h"
@@ -47,6 +50,8 @@ struct WindowSideParts {
   std::optional<std::filesystem::path> data_folder;
   // A desktop notification; may be empty.
   magic_menu::Notify notify = {};
+  // What the global shortcuts reach outside the window side; the program's own when left empty.
+  GlobalShortcutServices shortcut_services = {};
 };
 
 // The host's facilities, the process runtime and clock, and the process's input-form sessions.
@@ -54,8 +59,8 @@ WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
                                   std::optional<std::filesystem::path> data_folder);
 
 // The program's one pop-up window side: the show and hide paths, idle eviction with the pages'
-// safety reports, the rules of the window events, the menus' shortcuts and the main window's
-// re-creation. While it lives the commands reach it (magic_menu::window_services). Build it
+// safety reports, the rules of the window events, the program's global shortcuts and the main
+// window's re-creation. While it lives the commands reach it (magic_menu::window_services). Build it
 // after the host and destroy it before; serve the main thread while it works.
 class WindowSide {
  public:
@@ -64,10 +69,13 @@ class WindowSide {
   WindowSide(const WindowSide&) = delete;
   WindowSide& operator=(const WindowSide&) = delete;
 
-  // What run mode adds at start-up: the menus' shortcuts from the stored preferences, the magic
-  // menu built in advance, and the input form of template variables.
-  void start_run_mode();
-  void register_menu_shortcuts();
+  // What run mode adds at start-up: the global shortcuts from the stored preferences (their
+  // failures logged as one error and returned), the magic menu built in advance, and the input
+  // form of template variables.
+  std::vector<std::string> start_run_mode();
+  // The global shortcuts and the magic menu built in advance; the failures that reach the caller.
+  std::vector<std::string> register_global_shortcuts();
+  void reregister_global_shortcuts();
   void prewarm_startup_menu_windows();
   void connect_input_form();
 
@@ -89,6 +97,7 @@ class WindowSide {
   magic_menu::IdleEviction eviction_;
   magic_menu::OverlayWindows overlays_;
   MenuShortcuts shortcuts_;
+  GlobalShortcutRegistration global_shortcuts_;
   std::unique_ptr<InputFormWindow> input_form_;
   host::ListenerId window_events_ = 0;
 };

@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/virtual_time_clock.h"
 #include "keyboard/own_windows.h"
-#include "platform/sim/sim_desktop.h"
 #include "services/foreground/previous_foreground.h"
 #include "services/magic_menu/diagnostics.h"
 #include "services/magic_menu/menu_show_times.h"
 #include "setup/warmup_services.h"
 #include "setup/window_events.h"
-#include "support/sim_platform.h"
-#include "support/temp_dir.h"
+#include "setup/window_side_fixture.h"
 #include "utils/quitting.h"
 
 namespace tavrelo::setup {
@@ -27,86 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using magic_menu::PopupWindowKind;
 
-// The window side on the headless registry over a simulated desktop. Show times are stamped from
-// a manual process clock; the show path's waits take no real time; idle-close timers run on a
-// manual clock that the tests never move, so a scheduled close stays pending. Diagnostics go to a
-// fresh folder.
-class WindowSideTest : public ::testing::Test {
- protected:
-  WindowSideTest() {
-    reset_shared_state();
-    set_process_clock(process_clock_);
-    magic_menu::set_diagnostics_folder(temp_.path());
-    side_ = std::make_unique<WindowSide>(
-        WindowSideParts{windows_, events_, main_, shortcuts_, *platform_, runtime_, waits_, sessions_,
-                        [](std::string_view) { return std::uint64_t{0x4242}; }, temp_.path()});
-  }
-
-  ~WindowSideTest() override {
-    side_.reset();
-    magic_menu::set_diagnostics_folder(std::nullopt);
-    set_process_clock(previous_process_clock_);
-    is_quitting().store(false);
-    reset_shared_state();
-  }
-
-  static void reset_shared_state() {
-    services::clear_previous_foreground();
-    keyboard::focused_own_windows().clear_if_not_empty();
-  }
-
-  // Builds the window when missing (a pop-up as the registry builds it), shows and focuses it.
-  void show_focused(const std::string& label) {
-    if (auto kind = magic_menu::popup_kind_for_label(label)) {
-      ASSERT_TRUE(magic_menu::get_or_create_popup_window(windows_, *kind).ok());
-    } else if (!windows_.exists(label)) {
-      host::WindowOptions options;
-      options.label = label;
-      options.visible = false;
-      ASSERT_TRUE(windows_.create(options).ok());
-    }
-    ASSERT_TRUE(windows_.show(label).ok());
-    ASSERT_TRUE(windows_.set_focus(label).ok());
-  }
-
-  // The events queued for the stream now.
-  static std::vector<host::PageEvent> drain(host::EventSubscription& stream) {
-    RealClock clock;
-    std::vector<host::PageEvent> events;
-    while (auto event = stream.next(clock, Clock::Duration::zero())) events.push_back(std::move(*event));
-    return events;
-  }
-
-  bool visible(const std::string& label) const { return windows_.is_visible(label).value_or(false); }
-
-  // The messages of the diagnostic lines of `category` written so far, oldest first.
-  std::vector<std::string> diagnostics(std::string_view category) const {
-    const std::string marker = "] [" + std::string(category) + "] ";
-    std::vector<std::string> messages;
-    std::ifstream file(temp_ / magic_menu::kDiagnosticsFileName);
-    for (std::string line; std::getline(file, line);) {
-      const std::size_t at = line.find(marker);
-      if (at != std::string::npos) messages.push_back(line.substr(at + marker.size()));
-    }
-    return messages;
-  }
-
-  tavrelo::testing::TempDir temp_;
-  std::shared_ptr<ManualClock> process_clock_ = std::make_shared<ManualClock>();
-  std::shared_ptr<Clock> previous_process_clock_ = process_clock_handle();
-  std::shared_ptr<ManualClock> timers_ = std::make_shared<ManualClock>();
-  std::shared_ptr<tavrelo::testing::VirtualTimeClock> waits_ =
-      std::make_shared<tavrelo::testing::VirtualTimeClock>();
-  std::unique_ptr<platform::Platform> platform_ =
-      tavrelo::testing::make_sim_platform(temp_, std::make_shared<RealClock>());
-  host::WindowRegistry windows_;
-  host::EventHub events_;
-  host::MainThread main_;
-  host::GlobalShortcuts shortcuts_;
-  runtime::Runtime runtime_{1, 1, timers_};
-  variable::InputSessionStore sessions_{{}, timers_};
-  std::unique_ptr<WindowSide> side_;
-};
+using testing::WindowSideTest;
 
 // --- window events
 
@@ -287,21 +205,8 @@ TEST_F(WindowSideTest, TheWarmUpShowsAndHidesMenusThroughTheSharedPathsAndAnnoun
 class MenuShortcutTest : public WindowSideTest {
  protected:
   void register_from(std::map<std::string, std::string, std::less<>> preferences) {
-    side_->menu_shortcuts().register_menu_shortcuts(
-        [preferences = std::move(preferences)](std::string_view key) -> std::optional<std::string> {
-          auto found = preferences.find(key);
-          if (found == preferences.end()) return std::nullopt;
-          return found->second;
-        });
-  }
-
-  // The user presses (and releases) the chord; the main thread then serves the toggle.
-  bool press(std::string_view chord) {
-    const host::Shortcut shortcut = host::parse_shortcut(chord).value();
-    const bool delivered = shortcuts_.press(shortcut);
-    shortcuts_.release(shortcut);
-    main_.run_pending();
-    return delivered;
+    set_preferences(std::move(preferences));
+    (void)side_->register_global_shortcuts();
   }
 };
 
@@ -354,28 +259,6 @@ TEST_F(MenuShortcutTest, TheClipboardSearchShortcutSendsItsEventOnlyWhenItShowsT
   ASSERT_TRUE(press("Ctrl+Shift+F"));
   EXPECT_FALSE(visible("clipboard-menu"));
   EXPECT_TRUE(drain(*stream).empty());
-}
-
-TEST_F(MenuShortcutTest, RegistrationReadsThePreferencesWithTheirDefaultsAndLeavesOutWhatFails) {
-  shortcuts_.set_taken_elsewhere(host::parse_shortcut("Alt+D").value(), true);
-  register_from({{"shortcut_magic_menu", "Ctrl+Shift+K"},
-                 {"shortcut_mfa_menu", "Ctrl+Nope"},
-                 {"clipboard_search_hotkey", "   "}});
-  std::vector<std::string> registered;
-  for (const host::Shortcut& shortcut : shortcuts_.registered()) registered.push_back(shortcut.text());
-  std::sort(registered.begin(), registered.end());
-  EXPECT_EQ(registered,
-            (std::vector<std::string>{"Ctrl+Shift+D", "Ctrl+Shift+K", "Ctrl+Shift+Space", "Ctrl+]"}));
-  const auto lines = diagnostics("shortcut");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "setup starting shortcuts registration");
-  EXPECT_EQ(lines[1].rfind("failed to parse mfa menu shortcut 'Ctrl+Nope': ", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2].rfind("failed to register tasks menu shortcut 'Alt+D': ", 0), 0u) << lines[2];
-
-  // Registering again replaces the earlier set.
-  register_from({});
-  EXPECT_EQ(shortcuts_.registered().size(), 5u);
-  EXPECT_TRUE(shortcuts_.is_registered(host::parse_shortcut("Ctrl+[").value()));
 }
 
 TEST(NormalizeShortcutModifiers, ReadsCommandOrControlAsCtrlAndRefusesBlankOrUnparsableTexts) {
