@@ -181,7 +181,6 @@ int run_program(const ProgramSettings& settings) {
     std::cerr << created.error_text() << '\n';
     return kFailed;
   }
-  window_side.start_run_mode();
 
   const setup::SecondInstanceTargets second_starts{
       host.windows(), host.events(),

@@ -7,24 +7,10 @@
 #include "setup/main_window.h"
 #include "setup/warmup_services.h"
 #include "setup/window_side.h"
-#include "utils/log.h"
 #include "utils/runtime.h"
 #include "utils/version.h"
 
 namespace tavrelo::setup {
-
-namespace {
-constexpr std::string_view kLogTarget = "tavrelo_lib";
-
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string line;
-  for (const std::string& text : texts) {
-    if (!line.empty()) line += separator;
-    line += text;
-  }
-  return line;
-}
-}  // namespace
 
 SetupHook::SetupHook(SetupHookParts parts)
     : parts_(std::move(parts)),
@@ -48,12 +34,8 @@ void SetupHook::start_workers() {
       {parts_.host.windows(), parts_.host.main_thread(), parts_.desktop.screens()});
 }
 
-std::vector<std::string> SetupHook::register_global_shortcuts() {
-  std::vector<std::string> failures = parts_.window_side.register_global_shortcuts();
-  if (!failures.empty())
-    log::error(kLogTarget, "One or more global shortcuts failed to register at startup: " + joined(failures, "; "));
-  return failures;
-}
+// With the input form of template variables; failures are logged as the start-up's.
+std::vector<std::string> SetupHook::register_global_shortcuts() { return parts_.window_side.start_run_mode(); }
 
 void SetupHook::decide_permission_warmup(std::vector<std::string> shortcut_failures) {
   warmup_ = start_permission_warmup(host_warmup_services(parts_.host.main_thread(), parts_.host.windows(),
