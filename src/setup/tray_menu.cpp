@@ -51,7 +51,9 @@ void bring_main_window_forward(const TrayTargets& targets) {
 }  // namespace
 
 std::vector<host::TrayItem> tray_menu_items(bool expander_ticked) {
-  host::TrayItem expander = command_item(kToggleExpanderItem, kExpanderActiveText);
+  // The text follows the tick, so a tray rebuilt while paused does not claim expansion is on.
+  host::TrayItem expander =
+      command_item(kToggleExpanderItem, expander_ticked ? kExpanderActiveText : kExpanderPausedText);
   expander.checked = expander_ticked;
   return {command_item(kShowHideItem, kShowHideText), std::move(expander), host::tray_separator(),
           command_item(kQuitItem, kQuitText)};

@@ -298,7 +298,8 @@ TEST_F(ExplorerWatcherTest, AShellRestartBringsTheTrayBackWithTheSwitchAsItStand
   EXPECT_EQ(tray_.icon_id(), "tavrelo_tray");
   EXPECT_EQ(tray_.tooltip(), "Tavrelo — Smart Snippet Expander");
   EXPECT_EQ(tray_.items(), tray_menu_items(false));
-  EXPECT_EQ(tray_.item("toggle_expander")->text, "⌨️ Text Expander Active");
+  // Rebuilt while paused, it says so rather than claiming expansion is on.
+  EXPECT_EQ(tray_.item("toggle_expander")->text, "⏸ Text Expander Paused");
 
   pick("toggle_expander");  // the rebuilt menu switches too
   EXPECT_TRUE(expander_->load());
