@@ -197,6 +197,9 @@ Result<Json> open_window(const TestControlTargets& targets, const Json& argument
     options.title = label;
     options.focus = false;
     TAVRELO_TRY(windows->create(options));
+  } else {
+    // A page is about to load in it: a window the program keeps hidden comes on screen.
+    TAVRELO_TRY(windows->show(label));
   }
   std::optional<std::string> token = windows->token_of(label);
   if (!token) return Error("Window not found: " + label);

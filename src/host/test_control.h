@@ -43,7 +43,7 @@ struct TestControlTargets {
 //   set-clipboard {text}    clipboard {} -> {text}
 //   press-shortcut {shortcut, state?: "press"|"release"|"tap"} -> {delivered}
 //   advance-clock {ms} -> {now_ms}    windows {} -> [{label, visible, focused}]
-//   open-window {label} -> {path}   (built and shown when missing; path carries its token)
+//   open-window {label} -> {path}   (built when missing, shown unfocused; path carries its token)
 //   focus-window {label}    close-window {label}   (Alt+F4: a close request)
 //   drop-files {label, paths, x?, y?}
 //   move-window {label, x, y}   (outer position, physical pixels)    cursor {x, y}

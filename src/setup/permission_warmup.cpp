@@ -28,15 +28,6 @@ void note(std::string_view message) {
   magic_menu::write_magic_menu_diagnostic(kWarmupDiagnosticCategory, message);
 }
 
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (const std::string& text : texts) {
-    if (!out.empty()) out += separator;
-    out += text;
-  }
-  return out;
-}
-
 std::string_view flag(bool value) {
   return value ? "true" : "false";
 }
@@ -97,7 +88,7 @@ class PermissionWarmup::Run : public std::enable_shared_from_this<Run> {
   void begin() {
     note("started version=" + version_ + " reason=" + std::string(warmup_reason_diagnostic_name(reason_)));
     if (!shortcut_failures_.empty()) {
-      note("aborted due to shortcut registration errors: " + joined(shortcut_failures_, "; "));
+      note("aborted due to shortcut registration errors: " + utf8::join(shortcut_failures_, "; "));
       return;
     }
     // The pages hear of the run once the main window is in front. A main thread that takes no

@@ -9,7 +9,7 @@
 #include "services/magic_menu/window_services.h"
 #include "setup/window_events.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
+#include "utils/utf8.h"
 
 namespace tavrelo::setup {
 
@@ -18,12 +18,6 @@ namespace {
 constexpr magic_menu::PopupWindowKind kPrewarmedKinds[] = {magic_menu::PopupWindowKind::magic_menu};
 
 constexpr std::string_view kStartupLogTarget = "tavrelo_lib";
-
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-  std::string out;
-  for (const std::string& text : texts) out += (out.empty() ? "" : std::string(separator)) + text;
-  return out;
-}
 
 }  // namespace
 
@@ -71,7 +65,7 @@ std::vector<std::string> WindowSide::start_run_mode() {
   std::vector<std::string> failures = register_global_shortcuts();
   if (!failures.empty())
     log::error(kStartupLogTarget,
-               "One or more global shortcuts failed to register at startup: " + joined(failures, "; "));
+               "One or more global shortcuts failed to register at startup: " + utf8::join(failures, "; "));
   connect_input_form();
   return failures;
 }
@@ -106,11 +100,6 @@ void WindowSide::connect_input_form() {
 
 Result<bool> WindowSide::recreate_main_window() {
   return setup::recreate_main_window({parts_.windows, parts_.native_handle, parts_.data_folder});
-}
-
-void WindowSide::quit() {
-  is_quitting().store(true);
-  eviction_.cancel_all("quit");
 }
 
 void WindowSide::on_window_event(host::WindowEvent& event) {

@@ -80,9 +80,6 @@ class WindowSide {
   void connect_input_form();
 
   Result<bool> recreate_main_window();
-  // The tray's quit: from now on every close request closes, and no hidden window is closed
-  // for idleness.
-  void quit();
 
   void on_window_event(host::WindowEvent& event);
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Texts are UTF-8; "characters" are Unicode scalar values.
 namespace tavrelo::utf8 {
@@ -20,6 +21,9 @@ std::string_view first_chars(std::string_view text, std::size_t count);
 
 // The text without Unicode White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);
+
+// The texts in order with `separator` between each two.
+std::string join(const std::vector<std::string>& texts, std::string_view separator);
 
 // Replaces every occurrence of `from` (not empty) in `text`, left to right; replacements are not
 // searched again.

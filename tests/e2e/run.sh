@@ -37,5 +37,13 @@ if [ -z "$main_url" ]; then
   exit 1
 fi
 
+# On the fresh data folder the program opens its menus once, a moment after it starts (the
+# warm-up after an installation); the tests begin once that has ended.
+for _ in $(seq 1 400); do
+  grep -Eq '\] \[permission_warmup\] (completed|not completed|aborted|skipped|.*warmup failed)' \
+    "$work/data/magic-menu-diagnostics.log" 2>/dev/null && break
+  sleep 0.05
+done
+
 echo "e2e: main window at ${main_url%%wt=*}..."
 TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data node --test --test-concurrency=1 "$root/tests/e2e/"*.test.mjs

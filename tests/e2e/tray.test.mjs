@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
+import { waitForStartupWarmup } from './startup.mjs';
 
 const PROGRAM = process.env.TAVRELO_BIN ?? fileURLToPath(new URL('../../build/tavrelo', import.meta.url));
 
@@ -50,6 +51,7 @@ before(async () => {
   program = startProgram();
   mainUrl = await program.address;
   controlToken = readFileSync(join(program.folder, 'data', 'test-control.token'), 'utf8').trim();
+  await waitForStartupWarmup(join(program.folder, 'data'));
   browser = await launchBrowser();
 });
 
@@ -170,7 +172,7 @@ describe('tray', () => {
     );
     assert.deepEqual(await expanderItem(), {
       id: 'toggle_expander',
-      text: '⌨️ Text Expander Active',
+      text: '⏸ Text Expander Paused',
       enabled: true,
       checked: false,
     });

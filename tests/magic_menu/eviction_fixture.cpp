@@ -5,6 +5,7 @@
 #include <future>
 
 #include "services/magic_menu/diagnostics.h"
+#include "support/runtime_steps.h"
 
 namespace tavrelo::magic_menu::testing {
 
@@ -31,16 +32,7 @@ void EvictionFixture::show(const std::string& label) {
   ASSERT_TRUE(windows_.set_focus(label).ok());
 }
 
-void EvictionFixture::advance(Clock::Duration by) {
-  clock_->advance(by);
-  // A marker timer due now is taken with, or after, every timer due by now; once it ran and the
-  // runtime is idle, they all have.
-  std::promise<void> marker;
-  auto marker_ran = marker.get_future();
-  runtime_.delay(0s, [&marker](const runtime::AbortHandle&) { marker.set_value(); });
-  ASSERT_EQ(marker_ran.wait_for(10s), std::future_status::ready);
-  runtime_.wait_idle();
-}
+void EvictionFixture::advance(Clock::Duration by) { tavrelo::testing::advance_and_run_due(*clock_, runtime_, by); }
 
 void EvictionFixture::expire(Clock::Duration by) {
   advance(by);

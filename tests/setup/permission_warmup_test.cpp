@@ -12,6 +12,7 @@
 
 #include "host/main_thread.h"
 #include "services/magic_menu/diagnostics.h"
+#include "support/runtime_steps.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::setup {
@@ -135,14 +136,7 @@ class PermissionWarmupTest : public ::testing::Test {
 
   // Moves the clock on and waits until every step due by then has run.
   void advance(Clock::Duration by) {
-    clock_->advance(by);
-    // A marker due now runs with or after every step due by now; once it ran and the runtime is
-    // idle, they all have.
-    std::promise<void> marker;
-    auto marker_ran = marker.get_future();
-    runtime_.delay(0s, [&marker](const runtime::AbortHandle&) { marker.set_value(); });
-    ASSERT_EQ(marker_ran.wait_for(10s), std::future_status::ready);
-    runtime_.wait_idle();
+    tavrelo::testing::advance_and_run_due(*clock_, runtime_, by);
   }
   std::size_t serve_main() { return world_->main.run_pending(); }
   // A step and the main-thread work it queued.
