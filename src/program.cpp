@@ -24,9 +24,9 @@
 #include "setup/instance_role.h"
 #include "setup/media_roots.h"
 #include "setup/second_instance.h"
+#include "setup/service_wiring.h"
 #include "setup/setup_hook.h"
 #include "setup/webview_environment.h"
-#include "setup/service_wiring.h"
 #include "setup/window_side.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
@@ -51,14 +51,15 @@ class HostEventSink final : public services::EventSink {
   host::Host& host_;
 };
 
-host::WindowOptions main_window_options(bool visible) {
+// Hidden until the start-up decides: files given bring it up with them, a log-on start keeps it away.
+host::WindowOptions main_window_options() {
   host::WindowOptions options;
   options.label = "main";
   options.url = "/?window=main";
   options.title = "Tavrelo";
   options.inner_size = {1200, 800};
   options.center = true;
-  options.visible = visible;
+  options.visible = false;
   return options;
 }
 
@@ -116,7 +117,8 @@ void prepare_storage(const std::filesystem::path& data_folder, platform::Platfor
   setup::set_webview_environment();
   setup::apply_hardware_acceleration(database_path);
   std::optional<std::filesystem::path> local_app_data;
-  if (auto folder = desktop.known_folders().path(platform::KnownFolder::local_app_data)) local_app_data = *folder;
+  if (auto folder = desktop.known_folders().path(platform::KnownFolder::local_app_data))
+    local_app_data = *folder;
   setup::sync_version_and_webview_cache(database_path, local_app_data);
   database::initialize_storage(data_folder, setup::storage_startup_steps(), fresh);
 }
@@ -176,8 +178,7 @@ int run_program(const ProgramSettings& settings) {
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
   clipboard::set_export_confirmation(confirm_with_warning_dialog(host));
 
-  // Hidden until the start-up decides: files given bring it up with them, a log-on start keeps it away.
-  if (auto created = host.windows().create(main_window_options(false)); !created) {
+  if (auto created = host.windows().create(main_window_options()); !created) {
     std::cerr << created.error_text() << '\n';
     return kFailed;
   }
@@ -187,11 +188,12 @@ int run_program(const ProgramSettings& settings) {
       [&window_side](std::string_view label) { window_side.eviction().cancel(label, "show"); },
       [&window_side] { return window_side.recreate_main_window(); }};
   launches.connect([&host, &second_starts](host::InstanceLaunch launch) {
-    (void)host.main_thread().run_on_main(
-        [&second_starts, launch = std::move(launch)] { setup::handle_second_instance(second_starts, launch); });
+    (void)host.main_thread().run_on_main([&second_starts, launch = std::move(launch)] {
+      setup::handle_second_instance(second_starts, launch);
+    });
   });
-  const setup::SetupHook setup_hook({host, data_folder, window_side, *desktop,
-                                      arguments_after_program(settings.command_line)});
+  const setup::SetupHook setup_hook(
+      {host, data_folder, window_side, *desktop, arguments_after_program(settings.command_line)});
 
   auto url = host.window_url("main");
   std::cout << (url ? *url : url.error_text()) << std::endl;

@@ -75,6 +75,11 @@ Result<PreferenceValue> fetch_preference(std::string_view key) {
   });
 }
 
+PreferenceValue preference_or_none(std::string_view key) {
+  Result<PreferenceValue> value = fetch_preference(key);
+  return value ? *value : std::nullopt;
+}
+
 Result<PreferenceValue> read_stored_preference(std::string_view key) {
   return shared_connection().with_connection(
       [key](Connection& connection) { return select_stored_value(connection, key); });

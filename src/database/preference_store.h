@@ -25,6 +25,8 @@ inline constexpr std::string_view kSecretUnprotectable = "Secret could not be pr
 Result<PreferenceValue> read_preference(std::string_view key);
 // Lenient: any database failure reads as none; fails only with "Database not initialized".
 Result<PreferenceValue> fetch_preference(std::string_view key);
+// For readers with a built-in default: any failure, a missing database included, reads as none.
+PreferenceValue preference_or_none(std::string_view key);
 Status write_preference(std::string_view key, std::string_view value);
 // Succeeds also when no row had the key.
 Status delete_preference(std::string_view key);

@@ -36,8 +36,7 @@ constexpr auto kTriggerAwait = 1000ms;
 std::optional<std::string> read_preference_or_none(std::string_view key) {
   if (database::RuntimeSettings::is_mirrored_preference(key))
     return database::runtime_settings().mirrored_preference(key);
-  auto value = database::fetch_preference(key);
-  return value ? *value : std::nullopt;
+  return database::preference_or_none(key);
 }
 
 Result<std::unordered_map<std::string, std::string>> group_names() {

@@ -36,11 +36,6 @@ bool within_reveal_strip(DockSide side, const host::PhysicalRect& monitor, host:
 
 }  // namespace
 
-std::optional<std::string> stored_preference_or_none(std::string_view key) {
-  Result<database::PreferenceValue> value = database::fetch_preference(key);
-  return value ? *value : std::nullopt;
-}
-
 EdgeDockMonitor::EdgeDockMonitor(EdgeDockParts parts) : parts_(std::move(parts)) {}
 
 Clock::Duration EdgeDockMonitor::poll() {

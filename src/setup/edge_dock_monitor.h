@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "database/preference_store.h"
 #include "host/geometry.h"
 #include "host/main_thread.h"
 #include "host/window_registry.h"
@@ -36,16 +37,13 @@ enum class DockSide { none, top, left, right };
 // The preference as stored; none when missing or unreadable.
 using PreferenceReader = std::function<std::optional<std::string>(std::string_view key)>;
 
-// The shared database's value, none on any failure.
-std::optional<std::string> stored_preference_or_none(std::string_view key);
-
 struct EdgeDockParts {
   host::WindowRegistry& windows;
   // Shows and hides go through it.
   host::MainThread& main_thread;
   // The cursor, in the monitors' physical pixels.
   platform::Screens& screens;
-  PreferenceReader read_preference = stored_preference_or_none;
+  PreferenceReader read_preference = database::preference_or_none;
 };
 
 // The docking state machine. Its state is the monitor thread's own.

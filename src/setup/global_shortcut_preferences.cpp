@@ -5,11 +5,6 @@
 
 namespace tavrelo::setup {
 
-std::optional<std::string> stored_preference(std::string_view key) {
-  Result<database::PreferenceValue> value = database::fetch_preference(key);
-  return value ? *value : std::nullopt;
-}
-
 std::string read_shortcut_preference(const PreferenceReader& read, std::string_view key,
                                      std::string_view default_text) {
   const std::optional<std::string> stored = read(key);

@@ -11,9 +11,6 @@ namespace tavrelo::setup {
 // A stored preference's text; none when the key has no value or cannot be read.
 using PreferenceReader = std::function<std::optional<std::string>(std::string_view key)>;
 
-// The preference store.
-std::optional<std::string> stored_preference(std::string_view key);
-
 // The stored text trimmed; `default_text` when it is missing or blank.
 std::string read_shortcut_preference(const PreferenceReader& read, std::string_view key,
                                      std::string_view default_text);

@@ -1,6 +1,7 @@
 #include "setup/global_shortcut_registration.h"
 
 #include "clipboard/raw_text_injection.h"
+#include "database/preference_store.h"
 #include "engine/manual_substitution.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/diagnostics.h"
@@ -39,7 +40,7 @@ GuardedValue<std::shared_ptr<std::function<void()>>>& installed_reregistration()
 }
 
 GlobalShortcutServices with_program_services(GlobalShortcutServices services) {
-  if (!services.read_preference) services.read_preference = stored_preference;
+  if (!services.read_preference) services.read_preference = database::preference_or_none;
   if (!services.list_snippets) services.list_snippets = services::get_all_snippets;
   if (!services.run_substitution)
     services.run_substitution = [](const trigger::SubstitutionRequest& request) {

@@ -1,10 +1,10 @@
 #include "setup/password_shortcut.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
+#include "database/runtime_settings.h"
 #include "setup/global_shortcut_handlers.h"
 #include "utils/log.h"
 
@@ -19,12 +19,7 @@ constexpr std::int64_t kLongestLength = 64;
 // An unsigned decimal number with an optional leading "+" and nothing else.
 std::optional<std::uint64_t> unsigned_decimal(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  return database::parse_unsigned_decimal(text);
 }
 
 std::int64_t password_length(const PreferenceReader& read) {

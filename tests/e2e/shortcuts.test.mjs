@@ -6,6 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
+import { until } from './polling.mjs';
 
 let browser;
 before(async () => {
@@ -14,15 +15,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// Polls until `check` holds (bounded: the shortcut's work runs on the program's own threads).
-async function until(check, what) {
-  for (let attempt = 0; attempt < 200; attempt += 1) {
-    if (await check()) return;
-    await new Promise((resolve) => setTimeout(resolve, 25));
-  }
-  assert.fail(`timed out waiting until ${what}`);
-}
 
 async function appText(exe) {
   return (await control('app-text', { exe })).text;

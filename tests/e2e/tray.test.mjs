@@ -11,17 +11,9 @@ import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
 import { waitForStartupWarmup } from './startup.mjs';
+import { until } from './polling.mjs';
 
 const PROGRAM = process.env.TAVRELO_BIN ?? fileURLToPath(new URL('../../build/tavrelo', import.meta.url));
-
-// Polls until `check` holds (bounded: the program reacts on its main thread, after the action).
-async function until(check, what) {
-  for (let attempt = 0; attempt < 200; attempt += 1) {
-    if (await check()) return;
-    await new Promise((resolve) => setTimeout(resolve, 25));
-  }
-  assert.fail(`timed out waiting until ${what}`);
-}
 
 // The program with its test control; resolves once it printed the main window's address.
 function startProgram() {

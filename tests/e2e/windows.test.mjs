@@ -7,6 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
 import { control, mainUrl, origin, windowAddress } from './program.mjs';
+import { until } from './polling.mjs';
 
 let browser;
 before(async () => {
@@ -20,15 +21,6 @@ after(async () => {
 async function windowState(label) {
   const windows = await control('windows');
   return windows.find((window) => window.label === label);
-}
-
-// Polls until `check` holds (bounded: the program reacts on its main thread, after the action).
-async function until(check, what) {
-  for (let attempt = 0; attempt < 200; attempt += 1) {
-    if (await check()) return;
-    await new Promise((resolve) => setTimeout(resolve, 25));
-  }
-  assert.fail(`timed out waiting until ${what}`);
 }
 
 // Hides the window if an earlier test left it on screen.

@@ -8,11 +8,6 @@ namespace tavrelo::services {
 
 namespace {
 
-std::optional<std::string> stored_preference(std::string_view key) {
-  auto value = database::read_preference(key);
-  return value.ok() ? *value : std::nullopt;
-}
-
 std::optional<SoundSlot> insert_sound_slot(const std::optional<std::string>& theme) {
   if (theme == "silent") return std::nullopt;
   if (theme == "mechanical") return SoundSlot::mechanical;
@@ -35,7 +30,8 @@ GuardedValue<std::shared_ptr<FeedbackSounds>>& installed() {
 FeedbackSounds::FeedbackSounds(SoundStore store, platform::AudioOut& audio, std::shared_ptr<Clock> clock,
                                PreferenceReader read_preference)
     : store_(std::move(store)),
-      read_preference_(read_preference ? std::move(read_preference) : PreferenceReader(stored_preference)),
+      read_preference_(read_preference ? std::move(read_preference)
+                                       : PreferenceReader(database::preference_or_none)),
       player_(audio, std::move(clock)) {}
 
 void FeedbackSounds::play_insert_sound() {

@@ -61,11 +61,7 @@ TemplateServices complete_template_services(TemplateServices services) {
   }
   if (!services.find_snippet_text) services.find_snippet_text = [](std::string_view) { return std::nullopt; };
   if (!services.active_window_url) services.active_window_url = [] { return std::optional<std::string>(); };
-  if (!services.read_preference)
-    services.read_preference = [](std::string_view key) -> std::optional<std::string> {
-      auto value = database::read_preference(key);
-      return value ? *value : std::nullopt;
-    };
+  if (!services.read_preference) services.read_preference = database::preference_or_none;
   if (!services.mask_sensitive_text)
     services.mask_sensitive_text = [](std::string_view prompt) {
       return sensitive_detector::mask_sensitive_text(prompt).text;
