@@ -62,6 +62,7 @@ void TypedBuffer::append(std::string_view chars, BufferSnapshot& into) {
   into.text.assign(text_);
   into.appended_chars = appended_chars_;
   into.epoch = epoch_;
+  into.epoch_began_at = epoch_began_at_;
 }
 
 void TypedBuffer::grow_locked(std::string_view chars) {
@@ -73,15 +74,20 @@ void TypedBuffer::grow_locked(std::string_view chars) {
   text_.erase(0, cut);
 }
 
+void TypedBuffer::begin_epoch_locked() {
+  ++epoch_;
+  epoch_began_at_ = appended_chars_;
+}
+
 void TypedBuffer::remove_last_char() {
   std::lock_guard lock(mutex_);
-  ++epoch_;
+  begin_epoch_locked();
   text_.erase(last_chars_offset(text_, 1));
 }
 
 std::string TypedBuffer::take() {
   std::lock_guard lock(mutex_);
-  ++epoch_;
+  begin_epoch_locked();
   std::string taken = std::exchange(text_, {});
   reserve_text_locked();
   return taken;
@@ -98,7 +104,7 @@ std::size_t TypedBuffer::size() const {
 }
 
 BufferSnapshot TypedBuffer::snapshot_locked() const {
-  return BufferSnapshot{text_, appended_chars_, epoch_};
+  return BufferSnapshot{text_, appended_chars_, epoch_, epoch_began_at_};
 }
 
 std::optional<std::string> TypedBuffer::claim(const BufferSnapshot& snapshot) {
@@ -107,7 +113,7 @@ std::optional<std::string> TypedBuffer::claim(const BufferSnapshot& snapshot) {
   if (snapshot.epoch != epoch_ || snapshot.appended_chars > appended_chars_) return std::nullopt;
   std::string typed_ahead = text_.substr(last_chars_offset(text_, appended_chars_ - snapshot.appended_chars));
   text_.clear();
-  ++epoch_;
+  begin_epoch_locked();
   ++claims_;
   return typed_ahead;
 }
@@ -162,11 +168,11 @@ void TypedBuffer::apply_locked(const KeyEffect& effect, ReplayStep& out) {
       out.snapshot = snapshot_locked();
       break;
     case KeyEffect::Kind::backspace:
-      ++epoch_;
+      begin_epoch_locked();
       text_.erase(last_chars_offset(text_, 1));
       break;
     case KeyEffect::Kind::reset:
-      ++epoch_;
+      begin_epoch_locked();
       if (!text_.empty()) out.discarded = std::exchange(text_, {});
       break;
   }

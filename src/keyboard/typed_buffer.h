@@ -28,6 +28,7 @@ struct BufferSnapshot {
   std::string text;
   std::uint64_t appended_chars = 0;  // characters added since the buffer was created
   std::uint64_t epoch = 0;           // changes other than appending (reset, backspace, claim)
+  std::uint64_t epoch_began_at = 0;  // `appended_chars` when this epoch began
 };
 
 // A user key held back while an expansion replaces text: the records that send it again and what
@@ -114,6 +115,7 @@ class TypedBuffer {
   void reserve_text_locked();
   void grow_locked(std::string_view chars);
   void apply_locked(const KeyEffect& effect, ReplayStep& out);
+  void begin_epoch_locked();
   bool holding_locked() const { return claims_ > 0 || replay_pending_ > 0 || !held_.empty(); }
 
   // Claims wait on it while a key is handled or a replayed key goes out; taken before `mutex_`.
@@ -122,6 +124,7 @@ class TypedBuffer {
   std::string text_;
   std::uint64_t appended_chars_ = 0;
   std::uint64_t epoch_ = 0;
+  std::uint64_t epoch_began_at_ = 0;
   std::uint32_t claims_ = 0;
   std::uint64_t replay_pending_ = 0;
   bool replaying_ = false;

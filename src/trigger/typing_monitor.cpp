@@ -96,10 +96,13 @@ void TypingMonitor::process_typed_text(const keyboard::BufferSnapshot& snapshot)
   // Lengths only: the buffer is what the user typed.
   log::debug(kMonitorTarget, "[TRIGGER] Buffer: len=" + std::to_string(snapshot.text.size()) +
                                  ", Snippet count: " + std::to_string(snippets->summaries().size()));
-  const Seen before = std::exchange(seen_, Seen{snapshot.epoch, snapshot.appended_chars});
+  const std::uint64_t seen_before = std::exchange(seen_appended_chars_, snapshot.appended_chars);
   Pass pass{snapshot, settings_(), environment_.foreground_exe_name().value_or(""), std::nullopt};
-  if (before.epoch == snapshot.epoch && snapshot.appended_chars > before.appended_chars + 1 &&
-      catch_up(pass, snapshot.appended_chars - before.appended_chars - 1, snippets) == Outcome::handled)
+  // The states skipped since the newest seen one, or since the last change other than typing: only
+  // those are beginnings of this text.
+  const std::uint64_t base = std::max(seen_before, snapshot.epoch_began_at);
+  if (snapshot.appended_chars > base + 1 &&
+      catch_up(pass, snapshot.appended_chars - base - 1, snippets) == Outcome::handled)
     return;
   if (try_password(pass) == Outcome::handled) return;
   if (try_one_time_code(pass) == Outcome::handled) return;

@@ -46,11 +46,6 @@ class TypingMonitor {
     std::optional<std::string> claimed = std::nullopt;  // typed-ahead text once the buffer was claimed
   };
   enum class Outcome { no_match, handled };
-  // Where the last snapshot left the buffer.
-  struct Seen {
-    std::uint64_t epoch = 0;
-    std::uint64_t appended_chars = 0;
-  };
 
   Outcome try_password(Pass& pass);
   Outcome try_one_time_code(Pass& pass);
@@ -79,9 +74,9 @@ class TypingMonitor {
   keyboard::ExpansionSlots& slots_;
   std::function<MonitorSettings()> settings_;
   std::atomic<std::uint64_t> ghost_generation_{0};
-  // Starts as the buffer was created: keywords typed before the worker's first pass (it may start
-  // late on a busy machine) are caught up as well.
-  Seen seen_;
+  // Where the last snapshot left the buffer. Starts as the buffer was created: keywords typed
+  // before the worker's first pass (it may start late on a busy machine) are caught up as well.
+  std::uint64_t seen_appended_chars_ = 0;
   PreparedSnippetsHandle followed_;  // the set the full snippets below belong to
   std::unordered_map<std::string, snippets::Snippet> full_snippets_;
 };

@@ -20,6 +20,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Injected keys reach the application after the engine is done with them, as on a real desktop.
+bool wait_until_delivered(TypingSystem& typing, platform::sim::SimDesktop& desktop, std::chrono::milliseconds timeout) {
+  if (!typing.wait_idle(timeout)) return false;
+  desktop.settle();
+  return typing.wait_idle(timeout);
+}
+
 // The whole road on the simulated desktop with a library of 10,000 snippets, which takes tens of
 // milliseconds to read and index: fast typing right after start-up and right after a change of
 // the library loses no keyword.
@@ -51,7 +58,7 @@ class TypingSystemUnderLoad : public ::testing::Test {
       expected_ += "Best regards ";
     }
     platform_->sim()->type_text(typed, 2ms);
-    ASSERT_TRUE(typing.wait_idle(30s));
+    ASSERT_TRUE(wait_until_delivered(typing, *platform_->sim(), 30s));
     EXPECT_EQ(platform_->sim()->app_text(app_), expected_);
   }
 
@@ -106,7 +113,7 @@ TEST_F(TypingSystemWithSounds, ATypedKeywordPlaysTheInsertionSound) {
   TypingSystem typing(platform_);
   typing.start();
   platform_->sim()->type_text("sig ");
-  ASSERT_TRUE(typing.wait_idle(10s));
+  ASSERT_TRUE(wait_until_delivered(typing, *platform_->sim(), 10s));
   EXPECT_EQ(platform_->sim()->app_text(app_), "Best regards ");
   EXPECT_EQ(played_sounds(), std::vector<std::string>{"sound_snippet.ogg"});
 }

@@ -137,9 +137,9 @@ TEST_F(TypingMonitorTest, AMatchedSnippetIsReadOncePerSnapshot) {
 }
 
 // The worker matches the newest snapshot only. A keyword that ended in a snapshot it dropped is
-// still found while the buffer has only grown since the last one it saw (or since it was created,
-// before the worker's first pass); otherwise (a Backspace, a claim: another epoch) only the newest
-// counts.
+// still found among the states typed since the last one it saw (or since the buffer was created,
+// before its first pass), but never before the last change other than typing (a Backspace, a
+// reset, a claim).
 TEST_F(TypingMonitorTest, KeywordsEndingInDroppedSnapshotsAreMatchedOldestFirst) {
   set_snippets({snippet("u1", "sig"), snippet("u2", "brb")});
   struct Case {
@@ -149,16 +149,18 @@ TEST_F(TypingMonitorTest, KeywordsEndingInDroppedSnapshotsAreMatchedOldestFirst)
     std::optional<std::string> claimed;
   };
   const Case cases[] = {
-      {"skipped keyword", keyboard::BufferSnapshot{"Hi s", 4, 1}, {"Hi sig brb x", 12, 1}, "Hi sig"},
-      {"none skipped", keyboard::BufferSnapshot{"Hi si", 5, 1}, {"Hi sig", 6, 1}, "Hi sig"},
-      {"newest only after a change",
-       keyboard::BufferSnapshot{"Hi s", 4, 1},
-       {"Hi sig x", 8, 2},
+      {"skipped keyword", keyboard::BufferSnapshot{"Hi s", 4, 1, 0}, {"Hi sig brb x", 12, 1, 0}, "Hi sig"},
+      {"none skipped", keyboard::BufferSnapshot{"Hi si", 5, 1, 0}, {"Hi sig", 6, 1, 0}, "Hi sig"},
+      {"newest only right after a change",
+       keyboard::BufferSnapshot{"Hi s", 4, 1, 0},
+       {"Hi sig x", 8, 2, 7},
        std::nullopt},
-      {"no keyword in between", keyboard::BufferSnapshot{"Hi", 2, 1}, {"Hi there", 8, 1}, std::nullopt},
-      {"more skipped than kept", keyboard::BufferSnapshot{"x", 1, 1}, {"sig a", 300, 1}, "sig"},
-      {"typed before the first pass", std::nullopt, {"sig sig x", 9, 0}, "sig"},
-      {"first pass after a change", std::nullopt, {"sig sig x", 9, 1}, std::nullopt},
+      {"typed after a reset", keyboard::BufferSnapshot{"Hi s", 4, 1, 0}, {"sig x", 9, 2, 4}, "sig"},
+      {"no keyword in between", keyboard::BufferSnapshot{"Hi", 2, 1, 0}, {"Hi there", 8, 1, 0}, std::nullopt},
+      {"more skipped than kept", keyboard::BufferSnapshot{"x", 1, 1, 0}, {"sig a", 300, 1, 0}, "sig"},
+      {"typed before the first pass", std::nullopt, {"sig sig x", 9, 0, 0}, "sig"},
+      {"first pass after a reset", std::nullopt, {"sig x", 7, 1, 2}, "sig"},
+      {"first pass right after a Backspace", std::nullopt, {"sig sig x", 10, 1, 10}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
