@@ -1,0 +1,91 @@
+#include "support/xvfb_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+extern char** environ;
+
+namespace tavrelo::testing {
+
+namespace {
+
+// Reads the display number Xvfb writes to `fd` once it is ready for clients.
+std::string read_display_number(int fd) {
+  std::string number;
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 20000) <= 0) return {};
+    char ch = 0;
+    const ssize_t got = ::read(fd, &ch, 1);
+    if (got <= 0) return {};
+    if (ch == '\n') return number;
+    number += ch;
+  }
+}
+
+}  // namespace
+
+XvfbDisplay::XvfbDisplay(std::string screen) {
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The child's copy of the write end must stay open across exec: Xvfb writes to it.
+  const int child_fd = 3;
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], child_fd);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(child_fd), "-screen", "0", screen,
+                                "-nolisten", "tcp", "-noreset", "+extension", "RECORD", "+extension", "XTEST"};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  if (spawned != 0) {
+    pid_ = -1;
+    ::close(pipe_fds[0]);
+    return;
+  }
+  const std::string number = read_display_number(pipe_fds[0]);
+  ::close(pipe_fds[0]);
+  if (number.empty()) return;
+  name_ = ":" + number;
+  if (const char* before = std::getenv("DISPLAY")) {
+    had_display_ = true;
+    previous_display_ = before;
+  }
+  ::setenv("DISPLAY", name_.c_str(), 1);
+}
+
+XvfbDisplay::~XvfbDisplay() {
+  if (!name_.empty()) {
+    if (had_display_)
+      ::setenv("DISPLAY", previous_display_.c_str(), 1);
+    else
+      ::unsetenv("DISPLAY");
+  }
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+}
+
+XvfbDisplay& shared_xvfb_display() {
+  // Ended by the destructor at exit, after every test.
+  static XvfbDisplay display;
+  return display;
+}
+
+}  // namespace tavrelo::testing
