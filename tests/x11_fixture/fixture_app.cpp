@@ -1,8 +1,8 @@
 // tavrelo_x11_fixture OUTPUT [TITLE]
 //
 // One focused window that behaves like a plain text box: printable keys insert their character,
-// BackSpace removes one, Return inserts a line break, Ctrl+V pastes the CLIPBOARD selection's
-// text. The paste is finished before the next key is read, as in a box that pastes at once, so
+// BackSpace removes one, Return inserts a line break, Escape empties the box, Ctrl+V pastes the CLIPBOARD
+// selection's text. The paste is finished before the next key is read, as in a box that pastes at once, so
 // the text does not depend on how fast the clipboard's owner answers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -85,6 +85,7 @@ void on_key(Display* display, Window window, XKeyEvent& key, TextBox& box) {
   const std::string text = key_text(key, keysym);
   if (keysym == XK_BackSpace) return box.backspace();
   if (keysym == XK_Return || keysym == XK_KP_Enter) return box.insert("\n");
+  if (keysym == XK_Escape) return box.clear();
   if ((key.state & ControlMask) != 0) {
     if (keysym == XK_v || keysym == XK_V) {
       if (auto pasted = paste_text(display, window, key.time)) box.insert(*pasted);

@@ -22,6 +22,11 @@ void TextBox::backspace() {
   publish();
 }
 
+void TextBox::clear() {
+  text_.clear();
+  publish();
+}
+
 void TextBox::publish() const {
   const std::filesystem::path partial = output_.string() + ".partial";
   {

@@ -15,6 +15,7 @@ class TextBox {
   void insert(std::string_view text);
   // Removes the last character (a whole UTF-8 sequence).
   void backspace();
+  void clear();
   const std::string& text() const { return text_; }
 
  private:
