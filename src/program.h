@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "utils/clock.h"
@@ -18,6 +19,8 @@ namespace tavrelo::app {
 
 struct ProgramSettings {
   std::filesystem::path data_folder;
+  // The desktop backend: "sim" or "x11".
+  std::string desktop = "sim";
   std::optional<std::uint16_t> port;
   bool test_control = false;
   // With the test control: the clock its "advance-clock" moves (the process clock).
@@ -30,9 +33,10 @@ struct ProgramSettings {
 // The program's log folder inside the data folder.
 inline constexpr const char* kLogsFolder = "logs";
 
-// The simulated desktop for this data folder, with the services the areas reach through it
-// (secret protection, the opener) connected.
-Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder);
+// The desktop backend ("sim" unless named) for this data folder, with the services the areas reach
+// through it (secret protection, the opener) connected.
+Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder,
+                                                          std::string_view backend = "sim");
 
 // SIGINT and SIGTERM are blocked (call before any thread starts; threads inherit the mask) and
 // later taken synchronously, so shutdown runs as ordinary code rather than in a signal handler.
