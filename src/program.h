@@ -19,8 +19,6 @@ namespace tavrelo::app {
 
 struct ProgramSettings {
   std::filesystem::path data_folder;
-  // The desktop backend: "sim" or "x11".
-  std::string desktop = "sim";
   std::optional<std::uint16_t> port;
   bool test_control = false;
   // With the test control: the clock its "advance-clock" moves (the process clock).
@@ -28,6 +26,8 @@ struct ProgramSettings {
   // The program path, the files to open and "--autostart" when given: handed to a running
   // instance, or read by this start.
   std::vector<std::string> command_line;
+  // The desktop backend: "sim" or "x11".
+  std::string desktop = "sim";
 };
 
 // The program's log folder inside the data folder.
