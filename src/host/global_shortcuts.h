@@ -73,6 +73,7 @@ class GlobalShortcuts {
   // Combinations being grabbed or released right now: the grabber runs outside the lock, since
   // it may deliver keys (and so take the lock) while it works.
   std::set<Shortcut> in_transit_;
+  // Last, so that it ends first: a grabber may deliver keys until it has stopped.
   std::shared_ptr<ShortcutGrabber> grabber_;
 };
 

@@ -30,15 +30,8 @@ class X11ShortcutGrabsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tavrelo::testing::shared_xvfb_display().running()) << "Xvfb did not start";
-    auto opened = X11ShortcutGrabs::open("", [this](const Shortcut& shortcut, ShortcutState state) {
-      if (state == ShortcutState::pressed)
-        shortcuts_.press(shortcut);
-      else
-        shortcuts_.release(shortcut);
-    });
-    ASSERT_TRUE(opened.ok()) << opened.error_text();
-    grabs_ = *opened;
-    shortcuts_.set_grabber(grabs_);
+    Status connected = grab_global_shortcuts_on_x11(shortcuts_, "");
+    ASSERT_TRUE(connected.ok()) << connected.error_text();
     other_.emplace();
     ASSERT_TRUE(other_->connected());
   }
@@ -65,7 +58,6 @@ class X11ShortcutGrabsTest : public ::testing::Test {
   }
 
   GlobalShortcuts shortcuts_;
-  std::shared_ptr<X11ShortcutGrabs> grabs_;
   HeardEvents heard_;
   std::optional<XTestClient> other_;  // once the display is up
 };
@@ -113,8 +105,7 @@ TEST_F(X11ShortcutGrabsTest, UnregisteringAndEndingTheGrabsLetOtherApplicationsT
   EXPECT_TRUE(free_for_others(XK_u, ControlMask | ShiftMask));
   EXPECT_FALSE(other_->grab(XK_F9, Mod4Mask)) << "the other chord stays ours";
 
-  shortcuts_.set_grabber(nullptr);
-  grabs_.reset();
+  shortcuts_.set_grabber(nullptr);  // it held the only reference
   EXPECT_TRUE(free_for_others(XK_F9, Mod4Mask)) << "ending the grabs releases them all";
 }
 

@@ -245,4 +245,17 @@ void X11ShortcutGrabs::on_connection_lost(Display* /*display*/, void* self) {
     log::error(kTarget, "[SHORTCUTS] The X connection was lost: global shortcuts stop working");
 }
 
+Status grab_global_shortcuts_on_x11(GlobalShortcuts& shortcuts, const std::string& display_name) {
+  auto grabs =
+      X11ShortcutGrabs::open(display_name, [&shortcuts](const Shortcut& shortcut, ShortcutState state) {
+        if (state == ShortcutState::pressed)
+          shortcuts.press(shortcut);
+        else
+          shortcuts.release(shortcut);
+      });
+  if (!grabs) return grabs.error();
+  shortcuts.set_grabber(std::move(*grabs));
+  return {};
+}
+
 }  // namespace tavrelo::host::x11

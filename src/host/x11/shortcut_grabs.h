@@ -84,4 +84,8 @@ class X11ShortcutGrabs final : public ShortcutGrabber {
   std::thread thread_;
 };
 
+// Opens the grabs on `display_name` and sets them as the grabber of `shortcuts`, which alone
+// holds them: they end with it, before its handlers do. Set before registering any shortcut.
+Status grab_global_shortcuts_on_x11(GlobalShortcuts& shortcuts, const std::string& display_name);
+
 }  // namespace tavrelo::host::x11
