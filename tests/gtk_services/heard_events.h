@@ -20,10 +20,11 @@ class HeardEvents {
     changed_.notify_all();
   }
 
-  // Everything heard once at least `count` texts arrived, or what there is after 10 s.
-  std::vector<std::string> wait_for(std::size_t count) {
+  // Everything heard once at least `count` texts arrived, or what there is after `bound`.
+  std::vector<std::string> wait_for(std::size_t count,
+                                    std::chrono::milliseconds bound = std::chrono::seconds(10)) {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(10), [&] { return texts_.size() >= count; });
+    changed_.wait_for(lock, bound, [&] { return texts_.size() >= count; });
     return texts_;
   }
 

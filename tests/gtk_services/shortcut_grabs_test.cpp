@@ -127,6 +127,19 @@ TEST_F(X11ShortcutGrabsTest, AHandlerMayRegisterAnotherChordWhileItRunsOnTheGrab
   EXPECT_EQ(heard_.wait_for(2), (std::vector<std::string>{"Ctrl+Shift+F8 down", "Ctrl+Shift+F8 up"}));
 }
 
+TEST_F(X11ShortcutGrabsTest, AKeyboardMappingChangeMovesTheGrabToTheChordsNewKey) {
+  ASSERT_TRUE(shortcuts_.register_text("Ctrl+Shift+F10", recorder()).ok());
+  ASSERT_NE(other_->move_key(XK_F10), 0) << "no free key code to move F10 to";
+  // xdotool finds F10 on its new key; the grab must have followed it there.
+  bool heard_it = false;
+  for (int attempt = 0; attempt < 100 && !heard_it; ++attempt) {
+    ASSERT_TRUE(xdotool("key ctrl+shift+F10"));
+    heard_it = !heard_.wait_for(1, std::chrono::milliseconds(100)).empty();
+  }
+  EXPECT_TRUE(heard_it);
+  other_.reset();  // puts F10 back
+}
+
 TEST(X11ShortcutGrabsConnection, ALostServerIsReportedAndLaterGrabsFailWithoutEndingTheProgram) {
   std::shared_ptr<X11ShortcutGrabs> grabs;
   {

@@ -158,6 +158,10 @@ bool X11ShortcutGrabs::run_queued_tasks() {
 }
 
 void X11ShortcutGrabs::handle_event(const XEvent& event) {
+  if (event.type == MappingNotify) {
+    follow_keyboard_mapping(event.xmapping);
+    return;
+  }
   if (event.type != KeyPress && event.type != KeyRelease) return;
   const XKeyEvent& key = event.xkey;
   if (event.type == KeyPress) {
@@ -233,6 +237,22 @@ void X11ShortcutGrabs::ungrab_on_x_thread(const Shortcut& shortcut) {
   const xcb_window_t root = DefaultRootWindow(display_.get());
   for (unsigned variant : lock_variants(masks_))
     ungrab_key(connection, root, grab.keycode, grab.state | variant);
+}
+
+void X11ShortcutGrabs::follow_keyboard_mapping(XMappingEvent mapping) {
+  XRefreshKeyboardMapping(&mapping);
+  if (mapping.request == MappingPointer) return;
+  // The grabs name key codes and modifier bits, which the new mapping may have moved.
+  std::vector<Shortcut> grabbed;
+  for (const auto& entry : grabs_) grabbed.push_back(entry.first);
+  for (const Shortcut& shortcut : grabbed) ungrab_on_x_thread(shortcut);
+  held_.reset();
+  masks_ = read_modifier_masks(display_.get());
+  for (const Shortcut& shortcut : grabbed) {
+    if (Status again = grab_on_x_thread(shortcut); !again)
+      log::warn(kTarget,
+                "[SHORTCUTS] A shortcut stopped working after a keyboard change: " + again.error_text());
+  }
 }
 
 void X11ShortcutGrabs::release_all_on_x_thread() {

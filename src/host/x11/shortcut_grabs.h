@@ -22,6 +22,7 @@ namespace tavrelo::host::x11 {
 // Global shortcuts on an X11 desktop: a passive key grab on the root window for each shortcut,
 // in every lock-key variant, on a connection and thread of its own. Grabbed keys reach the sink
 // on that thread: one press when the key goes down (its auto-repeat is ignored) and one release.
+// A change of the keyboard mapping moves the grabs to the chords' new keys.
 //
 // A lost connection is logged once; from then on grabs fail and no key arrives.
 class X11ShortcutGrabs final : public ShortcutGrabber {
@@ -62,6 +63,7 @@ class X11ShortcutGrabs final : public ShortcutGrabber {
   bool is_repeat_release(const XKeyEvent& released);
   Status grab_on_x_thread(const Shortcut& shortcut);
   void ungrab_on_x_thread(const Shortcut& shortcut);
+  void follow_keyboard_mapping(XMappingEvent mapping);
   void release_all_on_x_thread();
   static void on_connection_lost(Display* display, void* self);
 
