@@ -7,7 +7,7 @@
 #include <future>
 #include <vector>
 
-#include "host/x11/connection_loss.h"
+#include "host/x11/display_guard.h"
 #include "utils/log.h"
 
 namespace tavrelo::host::x11 {
@@ -22,8 +22,7 @@ Error connection_lost_error() {
   return Error("The X connection for global shortcuts is lost");
 }
 
-// Checked requests hand their error back here instead of to Xlib's process-wide error handler,
-// whose default ends the program.
+// Checked requests hand their error back here, as a value, instead of to Xlib's error handler.
 XcbError check(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
   return XcbError(xcb_request_check(connection, cookie), &std::free);
 }
@@ -36,7 +35,7 @@ void ungrab_key(xcb_connection_t* connection, xcb_window_t root, KeyCode keycode
 }  // namespace
 
 void X11ShortcutGrabs::DisplayCloser::operator()(Display* display) const {
-  forget_connection_loss(display);
+  unguard_display(display);
   XCloseDisplay(display);
 }
 
@@ -61,7 +60,7 @@ Result<std::shared_ptr<X11ShortcutGrabs>> X11ShortcutGrabs::open(const std::stri
 X11ShortcutGrabs::X11ShortcutGrabs(std::unique_ptr<Display, DisplayCloser> display, EventFd wake,
                                    KeySink sink)
     : display_(std::move(display)), wake_(std::move(wake)), sink_(std::move(sink)) {
-  watch_connection_loss(display_.get(), &X11ShortcutGrabs::on_connection_lost, this);
+  guard_display(display_.get(), &X11ShortcutGrabs::on_connection_lost, this);
   // Held keys then repeat as presses alone, without a release between them.
   XkbSetDetectableAutoRepeat(display_.get(), True, nullptr);
   masks_ = read_modifier_masks(display_.get());
@@ -78,7 +77,7 @@ X11ShortcutGrabs::~X11ShortcutGrabs() {
   if (lost_) {
     // Closing a display after an I/O error can block for ever inside Xlib; the connection is dead
     // already, so its memory is left behind once instead.
-    forget_connection_loss(display_.get());
+    unguard_display(display_.get());
     (void)display_.release();
   }
 }
