@@ -92,7 +92,7 @@ void X11ShortcutGrabs::ungrab(const Shortcut& shortcut) {
   run_on_x_thread([&] { ungrab_on_x_thread(shortcut); });
 }
 
-bool X11ShortcutGrabs::run_on_x_thread(Task task) {
+void X11ShortcutGrabs::run_on_x_thread(Task task) {
   auto done = std::make_shared<std::promise<void>>();
   std::future<void> finished = done->get_future();
   {
@@ -101,9 +101,9 @@ bool X11ShortcutGrabs::run_on_x_thread(Task task) {
       // From a handler on the X thread: waiting for the queue would wait for ourselves.
       lock.unlock();
       task();
-      return true;
+      return;
     }
-    if (!serving_ || stopping_) return false;
+    if (!serving_ || stopping_) return;
     // Only the queued task owns the promise: a dropped task breaks it.
     tasks_.push_back([done, task = std::move(task)] {
       task();
@@ -114,9 +114,8 @@ bool X11ShortcutGrabs::run_on_x_thread(Task task) {
   wake_.raise();
   try {
     finished.get();
-    return true;
   } catch (const std::future_error&) {
-    return false;
+    // The thread ended before it ran the task.
   }
 }
 

@@ -55,8 +55,8 @@ class X11ShortcutGrabs final : public ShortcutGrabber {
 
   X11ShortcutGrabs(std::unique_ptr<Display, DisplayCloser> display, EventFd wake, KeySink sink);
 
-  // Runs `task` on the X thread and waits for it; false when the thread is gone.
-  bool run_on_x_thread(Task task);
+  // Runs `task` on the X thread and waits for it; once the thread has ended the task never runs.
+  void run_on_x_thread(Task task);
   void serve();
   bool run_queued_tasks();
   void handle_event(const XEvent& event);
