@@ -1,6 +1,5 @@
 #include "platform/x11/x11_input.h"
 
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,11 +11,14 @@
 
 #include "platform/keys.h"
 #include "support/xvfb_display.h"
+#include "x11_input/server_keymap.h"
 #include "x11_input/text_window.h"
 
 namespace tavrelo::platform::x11 {
 namespace {
 
+using testing::ScopedKeyMapping;
+using testing::server_keymap;
 using testing::shared_xvfb_display;
 using testing::TextWindow;
 
@@ -87,16 +89,6 @@ class X11InputTest : public ::testing::Test {
   std::unique_ptr<X11Input> input_;
 };
 
-std::vector<KeySym> server_keymap(Display* display) {
-  int min_keycode = 0, max_keycode = 0, per_keycode = 0;
-  XDisplayKeycodes(display, &min_keycode, &max_keycode);
-  KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(min_keycode),
-                                     max_keycode - min_keycode + 1, &per_keycode);
-  std::vector<KeySym> copy(syms, syms + (max_keycode - min_keycode + 1) * per_keycode);
-  XFree(syms);
-  return copy;
-}
-
 TEST(X11InputOpen, NamesTheDisplayItCannotReach) {
   auto opened = X11Input::open(":4097", std::make_shared<RealClock>());
   ASSERT_FALSE(opened.ok());
@@ -136,7 +128,7 @@ TEST_F(X11InputTest, KeysTypedByAnotherClientReachTheHookAsUserKeys) {
 
 TEST_F(X11InputTest, KeysWhileAltIsHeldAreSystemKeys) {
   HookThread hooks(*input_);
-  ASSERT_EQ(std::system("xdotool key alt+f"), 0);
+  ASSERT_EQ(std::system("xdotool keydown alt keydown f keyup f keyup alt"), 0);
   const auto events = hooks.wait_for(2, [](const KeyEvent& event) { return event.vk == vk::letter('F'); });
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].message, msg::kSysKeyDown);
@@ -176,32 +168,32 @@ TEST_F(X11InputTest, InjectedKeysReachTheHookFlaggedWithTheirMarkerAndTheApplica
 TEST_F(X11InputTest, UnicodeTextArrivesAsTypedAndTheKeymapIsRestored) {
   TextWindow window;
   ASSERT_TRUE(window.ready());
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  const auto keymap_before = server_keymap(display);
-  HookThread hooks(*input_);
-  const std::u16string text = u"Hi Привет 👋";
-  std::vector<InputRecord> records;
-  for (char16_t unit : text) {
-    records.push_back(InputRecord::unicode_unit(unit, false));
-    records.push_back(InputRecord::unicode_unit(unit, true));
-  }
-  // Down and up of a surrogate pair travel together, as the program's injector sends them.
-  const std::size_t pair_at = records.size() - 4;
-  std::swap(records[pair_at + 1], records[pair_at + 2]);
-  EXPECT_EQ(input_->injection().send_input(records), records.size());
-  EXPECT_EQ(window.wait_for_text("Hi Привет 👋"), "Hi Привет 👋");
-  // The hooks see the program's packets only, never the Shift or the remapped key behind them.
-  const auto events = hooks.wait_for(records.size(), [](const KeyEvent&) { return true; });
-  ASSERT_EQ(events.size(), records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    EXPECT_EQ(events[i].vk, vk::kPacket);
-    EXPECT_EQ(events[i].scan, records[i].scan);
-    EXPECT_TRUE(events[i].injected());
+  const auto keymap_before = server_keymap();
+  ASSERT_FALSE(keymap_before.empty());
+  {
+    HookThread hooks(*input_);
+    const std::u16string text = u"Hi Привет 👋";
+    std::vector<InputRecord> records;
+    for (char16_t unit : text) {
+      records.push_back(InputRecord::unicode_unit(unit, false));
+      records.push_back(InputRecord::unicode_unit(unit, true));
+    }
+    // Down and up of a surrogate pair travel together, as the program's injector sends them.
+    const std::size_t pair_at = records.size() - 4;
+    std::swap(records[pair_at + 1], records[pair_at + 2]);
+    EXPECT_EQ(input_->injection().send_input(records), records.size());
+    EXPECT_EQ(window.wait_for_text("Hi Привет 👋"), "Hi Привет 👋");
+    // The hooks see the program's packets only, never the Shift or the remapped key behind them.
+    const auto events = hooks.wait_for(records.size(), [](const KeyEvent&) { return true; });
+    ASSERT_EQ(events.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(events[i].vk, vk::kPacket);
+      EXPECT_EQ(events[i].scan, records[i].scan);
+      EXPECT_TRUE(events[i].injected());
+    }
   }
   input_.reset();
-  EXPECT_EQ(server_keymap(display), keymap_before);
-  XCloseDisplay(display);
+  EXPECT_EQ(server_keymap(), keymap_before);
 }
 
 TEST_F(X11InputTest, TranslatesKeysWithShiftAndCapsLock) {
@@ -263,40 +255,27 @@ TEST_F(X11InputTest, FindsTheKeyOfACharacterAndTheLayout) {
 TEST_F(X11InputTest, ReportsKeysHeldAtTheServer) {
   auto& keyboard = input_->keyboard();
   EXPECT_GE(keyboard.key_state(vk::kShift), 0);
-  ASSERT_EQ(std::system("xdotool keydown shift_l"), 0);
+  ASSERT_EQ(std::system("xdotool keydown Shift_L"), 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (keyboard.async_key_state(vk::kShift) >= 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_LT(keyboard.async_key_state(vk::kShift), 0);
   EXPECT_LT(keyboard.key_state(vk::kLeftShift), 0);
   EXPECT_GE(keyboard.key_state(vk::kRightShift), 0);
-  ASSERT_EQ(std::system("xdotool keyup shift_l"), 0);
+  ASSERT_EQ(std::system("xdotool keyup Shift_L"), 0);
 }
 
 TEST_F(X11InputTest, DeadKeyGivesItsAccentThenComposesTheNextLetter) {
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  const KeyCode quote = XKeysymToKeycode(display, XStringToKeysym("apostrophe"));
-  ASSERT_NE(quote, 0);
-  int per_keycode = 0;
-  KeySym* original = XGetKeyboardMapping(display, quote, 1, &per_keycode);
-  std::vector<KeySym> saved(original, original + per_keycode);
-  XFree(original);
-  std::vector<KeySym> dead(saved.size(), NoSymbol);
-  dead[0] = XStringToKeysym("dead_acute");
-  if (dead.size() > 1) dead[1] = XStringToKeysym("quotedbl");
-  XChangeKeyboardMapping(display, quote, per_keycode, dead.data(), 1);
-  XSync(display, False);
-
-  auto& keyboard = input_->keyboard();
-  const KeyStateTable plain{};
-  const auto accent = keyboard.to_unicode(vk::kOemQuote, 0, plain, layout::kUnitedStates);
-  const auto letter = keyboard.to_unicode(vk::letter('E'), 0, plain, layout::kUnitedStates);
-  const auto after = keyboard.to_unicode(vk::letter('E'), 0, plain, layout::kUnitedStates);
-  XChangeKeyboardMapping(display, quote, per_keycode, saved.data(), 1);
-  XSync(display, False);
-  XCloseDisplay(display);
-
+  KeyTranslation accent, letter, after;
+  {
+    ScopedKeyMapping dead_quote("apostrophe", {"dead_acute", "quotedbl"});
+    ASSERT_TRUE(dead_quote.applied());
+    auto& keyboard = input_->keyboard();
+    const KeyStateTable plain{};
+    accent = keyboard.to_unicode(vk::kOemQuote, 0, plain, layout::kUnitedStates);
+    letter = keyboard.to_unicode(vk::letter('E'), 0, plain, layout::kUnitedStates);
+    after = keyboard.to_unicode(vk::letter('E'), 0, plain, layout::kUnitedStates);
+  }
   EXPECT_EQ(accent.count, -1);
   EXPECT_EQ(accent.text, u"\u00B4");
   if (letter.text == u"\u00B4e") GTEST_SKIP() << "no compose table for this locale or C";

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_injection.h"
 
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <xkbcommon/xkbcommon.h>
 

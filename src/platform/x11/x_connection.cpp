@@ -1,5 +1,7 @@
 #include "platform/x11/x_connection.h"
 
+#include <X11/Xlib.h>
+
 #include <map>
 #include <mutex>
 

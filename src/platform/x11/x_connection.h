@@ -1,12 +1,14 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <atomic>
 #include <memory>
 #include <string>
 
 #include "utils/result.h"
+
+// Xlib's connection type; Xlib itself stays out of headers, as its macros (Status, Bool) clash
+// with the program's names.
+typedef struct _XDisplay Display;
 
 namespace tavrelo::platform::x11 {
 
