@@ -7,6 +7,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/keys.h"
@@ -22,30 +23,33 @@ using testing::server_keymap;
 using testing::shared_xvfb_display;
 using testing::TextWindow;
 
-// A thread with a message queue and a keyboard hook that keeps every event it is handed.
-class HookThread {
+// A thread with a message queue and a keyboard (KeyEvent) or mouse (MouseEvent) hook that keeps
+// every event it is handed.
+template <typename Event>
+class HookThreadOf {
  public:
-  explicit HookThread(X11Input& input) : input_(input) {
+  explicit HookThreadOf(X11Input& input) : input_(input) {
     std::promise<void> installed;
     auto done = installed.get_future();
     thread_ = std::thread([&] {
       auto queue = std::move(input_.messaging().open_queue()).value();
       thread_id_ = queue->thread_id();
-      hook_ = input_.hooks()
-                  .install_keyboard_hook(*queue,
-                                         [this](const KeyEvent& event) {
-                                           std::lock_guard guard(mutex_);
-                                           events_.push_back(event);
-                                           return HookVerdict::pass;
-                                         })
-                  .value_or(0);
+      const auto keep = [this](const Event& event) {
+        std::lock_guard guard(mutex_);
+        events_.push_back(event);
+        return HookVerdict::pass;
+      };
+      if constexpr (std::is_same_v<Event, KeyEvent>)
+        hook_ = input_.hooks().install_keyboard_hook(*queue, keep).value_or(0);
+      else
+        hook_ = input_.hooks().install_mouse_hook(*queue, keep).value_or(0);
       installed.set_value();
       while (queue->get().id != msg::kQuit) {
       }
     });
     done.wait();
   }
-  ~HookThread() {
+  ~HookThreadOf() {
     input_.messaging().post_thread_message(thread_id_, Message{msg::kQuit, 0, 0});
     thread_.join();
   }
@@ -54,10 +58,10 @@ class HookThread {
 
   // Polls (up to 10 s) until `count` events matching `pick` arrived; returns those seen.
   template <typename Pick>
-  std::vector<KeyEvent> wait_for(std::size_t count, Pick pick) {
+  std::vector<Event> wait_for(std::size_t count, Pick pick) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-      std::vector<KeyEvent> picked;
+      std::vector<Event> picked;
       {
         std::lock_guard guard(mutex_);
         for (const auto& event : events_)
@@ -74,8 +78,9 @@ class HookThread {
   ThreadId thread_id_ = 0;
   HookHandle hook_ = 0;
   std::mutex mutex_;
-  std::vector<KeyEvent> events_;
+  std::vector<Event> events_;
 };
+using HookThread = HookThreadOf<KeyEvent>;
 
 class X11InputTest : public ::testing::Test {
  protected:
@@ -88,6 +93,37 @@ class X11InputTest : public ::testing::Test {
 
   std::unique_ptr<X11Input> input_;
 };
+
+TEST(X11InputLostServer, HooksReportRemovedAndCannotReturnWithoutAServer) {
+  std::unique_ptr<X11Input> input;
+  std::unique_ptr<HookThread> hooks;
+  {
+    testing::XvfbDisplay doomed;
+    if (!doomed.running()) GTEST_SKIP() << "Xvfb is not available";
+    auto opened = X11Input::open(doomed.name(), std::make_shared<RealClock>());
+    ASSERT_TRUE(opened.ok()) << opened.error_text();
+    input = std::move(opened).value();
+    hooks = std::make_unique<HookThread>(*input);
+    ASSERT_TRUE(input->hooks().is_installed(hooks->hook()));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (input->hooks().is_installed(hooks->hook()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(input->hooks().is_installed(hooks->hook()));
+  // Reinstalling tries to record again, and says why it cannot.
+  auto queue = std::move(input->messaging().open_queue()).value();
+  const auto again =
+      input->hooks().install_keyboard_hook(*queue, [](const KeyEvent&) { return HookVerdict::pass; });
+  ASSERT_FALSE(again.ok());
+  EXPECT_EQ(again.error_text().rfind("Cannot open X display :", 0), 0u) << again.error_text();
+  // The rest of the input side keeps answering without a server.
+  const InputRecord record = InputRecord::key(vk::letter('A'), false);
+  EXPECT_EQ(input->injection().send_input(std::span(&record, 1)), 0u);
+  EXPECT_EQ(input->keyboard().key_state(vk::kShift), 0);
+  queue.reset();
+  hooks.reset();
+  input.reset();
+}
 
 TEST(X11InputOpen, NamesTheDisplayItCannotReach) {
   auto opened = X11Input::open(":4097", std::make_shared<RealClock>());
@@ -124,6 +160,23 @@ TEST_F(X11InputTest, KeysTypedByAnotherClientReachTheHookAsUserKeys) {
     }
   }
   EXPECT_TRUE(input_->hooks().is_installed(hooks.hook()));
+}
+
+TEST_F(X11InputTest, ButtonsAndWheelReachTheMouseHook) {
+  HookThreadOf<MouseEvent> hooks(*input_);
+  ASSERT_NE(hooks.hook(), 0u);
+  ASSERT_EQ(std::system("xdotool mousemove 40 30 click 1 click 3 click 4 click 5"), 0);
+  const auto events =
+      hooks.wait_for(6, [](const MouseEvent& event) { return event.message != msg::kMouseMove; });
+  ASSERT_EQ(events.size(), 6u);
+  const std::uint32_t expected[] = {msg::kLeftButtonDown, msg::kLeftButtonUp, msg::kRightButtonDown,
+                                    msg::kRightButtonUp,  msg::kMouseWheel,   msg::kMouseWheel};
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].message, expected[i]);
+    EXPECT_EQ(events[i].position, (Point{40, 30}));
+  }
+  EXPECT_EQ(events[4].wheel_delta, 120);
+  EXPECT_EQ(events[5].wheel_delta, -120);
 }
 
 TEST_F(X11InputTest, KeysWhileAltIsHeldAreSystemKeys) {

@@ -33,7 +33,7 @@ KeyEvent report_of(const InputRecord& record) {
 Result<std::unique_ptr<X11Injection>> X11Injection::open(const std::string& display_name,
                                                          X11Keyboard& keyboard, InjectedKeyLog& log,
                                                          std::shared_ptr<Clock> clock) {
-  std::unique_ptr<X11Injection> injection(new X11Injection(keyboard, log, std::move(clock)));
+  auto injection = std::make_unique<X11Injection>(Private{}, keyboard, log, std::move(clock));
   auto connection = XConnection::open(display_name);
   if (!connection) return connection.error();
   injection->connection_ = std::move(connection).value();
@@ -175,7 +175,8 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
   for (const auto& [keycode, down] : presses)
     XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
   XSync(display, False);
-  return queued;
+  // Keys sent on a connection that turned out to be dead reached no one.
+  return connection_->lost() ? 0 : queued;
 }
 
 }  // namespace tavrelo::platform::x11

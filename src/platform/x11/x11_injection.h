@@ -19,10 +19,17 @@ namespace tavrelo::platform::x11 {
 // through a spare key code mapped to them for a while; every such mapping is undone once idle
 // and on destruction.
 class X11Injection final : public InputInjection {
+  // Only `open` constructs one: the tag is private.
+  struct Private {
+    explicit Private() = default;
+  };
+
  public:
   // Fails with "The X server lacks the XTEST extension" when the server does not offer it.
   static Result<std::unique_ptr<X11Injection>> open(const std::string& display_name, X11Keyboard& keyboard,
                                                     InjectedKeyLog& log, std::shared_ptr<Clock> clock);
+  X11Injection(Private, X11Keyboard& keyboard, InjectedKeyLog& log, std::shared_ptr<Clock> clock)
+      : keyboard_(keyboard), log_(log), clock_(std::move(clock)) {}
   ~X11Injection() override;
 
   std::uint32_t send_input(std::span<const InputRecord> records) override;
@@ -37,8 +44,6 @@ class X11Injection final : public InputInjection {
     Clock::SteadyTime last_used;
   };
 
-  X11Injection(X11Keyboard& keyboard, InjectedKeyLog& log, std::shared_ptr<Clock> clock)
-      : keyboard_(keyboard), log_(log), clock_(std::move(clock)) {}
   void find_spare_keycodes();
   bool is_spare(std::uint8_t keycode) const;
   // The spare key code that types `ch`, mapping one to it when none does yet.

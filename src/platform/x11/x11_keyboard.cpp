@@ -101,7 +101,7 @@ LayoutId layout_id_of(const std::string& name, const std::string& variant) {
 }
 
 Result<std::unique_ptr<X11Keyboard>> X11Keyboard::open(const std::string& display_name) {
-  std::unique_ptr<X11Keyboard> keyboard(new X11Keyboard());
+  auto keyboard = std::make_unique<X11Keyboard>(Private{});
   if (auto started = keyboard->start(display_name); !started) return started.error();
   return keyboard;
 }

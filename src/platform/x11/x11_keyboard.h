@@ -30,8 +30,14 @@ struct KeyStroke {
 // changes are read from the connection's XKB notifications before each use, so a switch made
 // by the user is followed without polling.
 class X11Keyboard final : public KeyboardLayout {
+  // Only `open` constructs one: the tag is private.
+  struct Private {
+    explicit Private() = default;
+  };
+
  public:
   static Result<std::unique_ptr<X11Keyboard>> open(const std::string& display_name);
+  explicit X11Keyboard(Private) {}
   ~X11Keyboard() override;
 
   LayoutId layout_of_thread(ThreadId thread) override;
@@ -51,7 +57,6 @@ class X11Keyboard final : public KeyboardLayout {
   std::optional<KeyStroke> stroke_for_char(char32_t ch);
 
  private:
-  X11Keyboard() = default;
   Result<void> start(const std::string& display_name);
   Result<void> load_keymap();
   void read_rules_names();

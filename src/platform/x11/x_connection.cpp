@@ -41,15 +41,17 @@ Result<std::unique_ptr<XConnection>> XConnection::open(const std::string& displa
   install_process_handlers();
   Display* display = XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
   if (!display) return Error("Cannot open X display " + display_name);
-  return std::unique_ptr<XConnection>(new XConnection(display));
+  return std::make_unique<XConnection>(Private{}, display);
 }
 
-XConnection::XConnection(Display* display) : display_(display) {
+XConnection::XConnection(Private, Display* display) : display_(display) {
   XSetIOErrorExitHandler(display_, &XConnection::on_connection_lost, this);
 }
 
 XConnection::~XConnection() {
-  XCloseDisplay(display_);
+  // Xlib cannot tear down a connection that failed (XCloseDisplay would wait on it for ever):
+  // its little memory is left behind, once, when the server went away.
+  if (!lost()) XCloseDisplay(display_);
   std::lock_guard guard(g_errors_mutex);
   first_errors().erase(display_);
 }

@@ -14,11 +14,17 @@ namespace tavrelo::platform::x11 {
 
 // One Xlib connection owned by one facility. A lost server does not end the program: the
 // connection is marked lost and later requests on it do nothing. Protocol errors (BadAccess,
-// BadWindow ...) are recorded for `take_error` instead of being fatal.
+// BadWindow ...) are recorded for `sync_and_take_error` instead of being fatal.
 class XConnection {
+  // Only `open` constructs one: the tag is private.
+  struct Private {
+    explicit Private() = default;
+  };
+
  public:
   // Fails with "Cannot open X display {name}".
   static Result<std::unique_ptr<XConnection>> open(const std::string& display_name);
+  XConnection(Private, Display* display);
   ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
@@ -30,7 +36,6 @@ class XConnection {
   int sync_and_take_error();
 
  private:
-  explicit XConnection(Display* display);
   static void on_connection_lost(Display* display, void* self);
 
   Display* display_;
