@@ -249,6 +249,43 @@ TEST_F(X11InputTest, UnicodeTextArrivesAsTypedAndTheKeymapIsRestored) {
   EXPECT_EQ(server_keymap(), keymap_before);
 }
 
+std::vector<InputRecord> typed(std::u16string_view text) {
+  std::vector<InputRecord> records;
+  for (char16_t unit : text) {
+    records.push_back(InputRecord::unicode_unit(unit, false));
+    records.push_back(InputRecord::unicode_unit(unit, true));
+  }
+  return records;
+}
+
+TEST_F(X11InputTest, TextComesOutAsGivenWhileCapsLockIsOn) {
+  TextWindow window;
+  ASSERT_TRUE(window.ready());
+  ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0);
+  const auto records = typed(u"aB!");
+  input_->injection().send_input(records);
+  const std::string seen = window.wait_for_text("aB!");
+  ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0);
+  EXPECT_EQ(seen, "aB!");
+}
+
+TEST(X11InputRemaps, AreUndoneOnceIdleWithoutFurtherInput) {
+  if (!shared_xvfb_display().running()) GTEST_SKIP() << "Xvfb is not available";
+  auto clock = std::make_shared<ManualClock>();
+  auto input = std::move(X11Input::open(shared_xvfb_display().name(), clock)).value();
+  TextWindow window;
+  ASSERT_TRUE(window.ready());
+  const auto keymap_before = server_keymap();
+  input->injection().send_input(typed(u"Ж"));
+  ASSERT_EQ(window.wait_for_text("Ж"), "Ж");
+  EXPECT_NE(server_keymap(), keymap_before);
+  clock->advance(std::chrono::seconds(2));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server_keymap() != keymap_before && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(server_keymap(), keymap_before);
+}
+
 TEST_F(X11InputTest, TranslatesKeysWithShiftAndCapsLock) {
   struct Case {
     VirtualKey vk;

@@ -41,12 +41,34 @@ Result<std::unique_ptr<X11Injection>> X11Injection::open(const std::string& disp
   if (!XTestQueryExtension(injection->connection_->get(), &event_base, &error_base, &major, &minor))
     return Error("The X server lacks the XTEST extension");
   injection->find_spare_keycodes();
+  injection->restorer_ = std::thread([raw = injection.get()] { raw->run_restorer(); });
   return injection;
 }
 
 X11Injection::~X11Injection() {
+  {
+    std::lock_guard guard(mutex_);
+    stopping_ = true;
+  }
+  remaps_changed_.notify_all();
+  if (restorer_.joinable()) restorer_.join();
   std::lock_guard guard(mutex_);
-  restore_idle_remaps(true);
+  if (connection_) restore_idle_remaps(true);
+}
+
+void X11Injection::run_restorer() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (remaps_.empty()) {
+      remaps_changed_.wait(lock, [&] { return stopping_ || !remaps_.empty(); });
+      continue;
+    }
+    const auto oldest = std::min_element(remaps_.begin(), remaps_.end(), [](const Remap& a, const Remap& b) {
+                          return a.last_used < b.last_used;
+                        })->last_used;
+    clock_->wait_until(lock, remaps_changed_, oldest + kRemapHold, [&] { return stopping_; });
+    if (!stopping_) restore_idle_remaps(false);
+  }
 }
 
 void X11Injection::find_spare_keycodes() {
@@ -100,6 +122,7 @@ std::optional<std::uint8_t> X11Injection::remap_for(char32_t ch) {
   }
   map_keycode(*keycode, ch);
   remaps_.push_back(Remap{*keycode, ch, now});
+  remaps_changed_.notify_all();
   return keycode;
 }
 
@@ -114,12 +137,14 @@ void X11Injection::restore_idle_remaps(bool all) {
   if (restored > 0) XSync(connection_->get(), False);
 }
 
-bool X11Injection::add_character(char32_t ch, bool down, std::vector<KeyEvent> reports,
+bool X11Injection::add_character(char32_t ch, bool down, bool caps_lock, std::vector<KeyEvent> reports,
                                  std::vector<SentKey>& sent) {
   const auto stroke = keyboard_.stroke_for_char(ch);
   if (stroke && !is_spare(stroke->keycode)) {
     const auto shift = keycode_of_position(vk::kLeftShift);
-    const bool wrap = down && stroke->shift && shift;
+    // The character must come out as given whatever the Caps Lock state, as a Unicode packet does.
+    const bool needs_shift = stroke->shift != (caps_lock && stroke->caps_lock_flips);
+    const bool wrap = down && needs_shift && shift;
     if (wrap) sent.push_back(SentKey{*shift, true, {}});
     sent.push_back(SentKey{stroke->keycode, down, std::move(reports)});
     if (wrap) sent.push_back(SentKey{*shift, false, {}});
@@ -147,6 +172,9 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
   std::lock_guard guard(mutex_);
   if (connection_->lost()) return 0;
   restore_idle_remaps(false);
+  const bool has_text =
+      std::any_of(records.begin(), records.end(), [](const auto& r) { return r.unicode(); });
+  const bool caps_lock = has_text && (keyboard_.key_state(vk::kCapsLock) & 1) != 0;
   std::vector<SentKey> sent;
   std::uint32_t queued = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -164,7 +192,7 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
       ch = 0x10000 + ((static_cast<char32_t>(record.scan) - 0xD800) << 10) + (low.scan - 0xDC00);
       reports.push_back(report_of(low));
     }
-    if (add_character(ch, !record.key_up(), std::move(reports), sent)) queued += pair ? 2 : 1;
+    if (add_character(ch, !record.key_up(), caps_lock, std::move(reports), sent)) queued += pair ? 2 : 1;
   }
   // The log must hold the keys before the server can report them.
   std::vector<std::pair<std::uint8_t, bool>> presses;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/input_injection.h"
@@ -52,7 +54,10 @@ class X11Injection final : public InputInjection {
   void restore_idle_remaps(bool all);
   // Appends the presses for one key or character record; false when it cannot be typed.
   bool add_key(const InputRecord& record, std::vector<SentKey>& sent);
-  bool add_character(char32_t ch, bool down, std::vector<KeyEvent> reports, std::vector<SentKey>& sent);
+  bool add_character(char32_t ch, bool down, bool caps_lock, std::vector<KeyEvent> reports,
+                     std::vector<SentKey>& sent);
+  // Undoes each remap once it has been idle for kRemapHold, until destruction.
+  void run_restorer();
 
   X11Keyboard& keyboard_;
   InjectedKeyLog& log_;
@@ -61,6 +66,9 @@ class X11Injection final : public InputInjection {
   std::unique_ptr<XConnection> connection_;
   std::vector<std::uint8_t> spares_;
   std::vector<Remap> remaps_;
+  std::condition_variable remaps_changed_;
+  bool stopping_ = false;
+  std::thread restorer_;
 };
 
 }  // namespace tavrelo::platform::x11

@@ -194,6 +194,7 @@ void X11Keyboard::index_keys() {
   vk_of_code_.fill(0);
   strokes_.clear();
   const std::uint32_t shift = mask_of(XKB_MOD_NAME_SHIFT);
+  const std::uint32_t caps = mask_of(XKB_MOD_NAME_CAPS);
   const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(keymap_), 255);
   for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap_); code <= last; ++code) {
     xkb_state_update_mask(scratch_, 0, 0, 0, 0, 0, group_);
@@ -203,10 +204,14 @@ void X11Keyboard::index_keys() {
       vk_of_code_[code] = *letter;
     else if (auto position = position_of_keycode(keycode))
       vk_of_code_[code] = position->vk;
-    if (const char32_t ch = xkb_keysym_to_utf32(plain)) strokes_.try_emplace(ch, KeyStroke{keycode, false});
     xkb_state_update_mask(scratch_, shift, 0, 0, 0, 0, group_);
-    if (const char32_t ch = xkb_keysym_to_utf32(xkb_state_key_get_one_sym(scratch_, code)))
-      strokes_.try_emplace(ch, KeyStroke{keycode, true});
+    const xkb_keysym_t shifted = xkb_state_key_get_one_sym(scratch_, code);
+    xkb_state_update_mask(scratch_, 0, 0, caps, 0, 0, group_);
+    const bool flips = plain != shifted && xkb_state_key_get_one_sym(scratch_, code) == shifted;
+    if (const char32_t ch = xkb_keysym_to_utf32(plain))
+      strokes_.try_emplace(ch, KeyStroke{keycode, false, flips});
+    if (const char32_t ch = xkb_keysym_to_utf32(shifted))
+      strokes_.try_emplace(ch, KeyStroke{keycode, true, flips});
   }
 }
 

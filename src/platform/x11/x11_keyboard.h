@@ -24,6 +24,7 @@ namespace tavrelo::platform::x11 {
 struct KeyStroke {
   std::uint8_t keycode = 0;
   bool shift = false;
+  bool caps_lock_flips = false;  // Caps Lock swaps the key's two levels (a letter)
 };
 
 // Key translation with the server's keymap (xkbcommon) on its own connection. Layout and group
