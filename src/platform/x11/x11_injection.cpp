@@ -63,12 +63,15 @@ void X11Injection::run_restorer() {
       remaps_changed_.wait(lock, [&] { return stopping_ || !remaps_.empty(); });
       continue;
     }
-    const auto oldest = std::min_element(remaps_.begin(), remaps_.end(), [](const Remap& a, const Remap& b) {
-                          return a.last_used < b.last_used;
-                        })->last_used;
+    const auto oldest = least_recently_used(remaps_)->last_used;
     clock_->wait_until(lock, remaps_changed_, oldest + kRemapHold, [&] { return stopping_; });
     if (!stopping_) restore_idle_remaps(false);
   }
+}
+
+std::vector<X11Injection::Remap>::iterator X11Injection::least_recently_used(std::vector<Remap>& remaps) {
+  return std::min_element(remaps.begin(), remaps.end(),
+                          [](const Remap& a, const Remap& b) { return a.last_used < b.last_used; });
 }
 
 void X11Injection::find_spare_keycodes() {
@@ -115,8 +118,7 @@ std::optional<std::uint8_t> X11Injection::remap_for(char32_t ch) {
   }
   if (!keycode) {
     if (remaps_.empty()) return std::nullopt;
-    auto oldest = std::min_element(remaps_.begin(), remaps_.end(),
-                                   [](const Remap& a, const Remap& b) { return a.last_used < b.last_used; });
+    const auto oldest = least_recently_used(remaps_);
     keycode = oldest->keycode;
     remaps_.erase(oldest);
   }

@@ -46,6 +46,7 @@ class X11Injection final : public InputInjection {
     Clock::SteadyTime last_used;
   };
 
+  static std::vector<Remap>::iterator least_recently_used(std::vector<Remap>& remaps);
   void find_spare_keycodes();
   bool is_spare(std::uint8_t keycode) const;
   // The spare key code that types `ch`, mapping one to it when none does yet.
