@@ -18,8 +18,7 @@ namespace tavrelo::platform::x11 {
 class X11Input {
  public:
   // Connects to `display_name` (e.g. ":0"); fails when the server lacks RECORD, XTEST or XKB.
-  static Result<std::unique_ptr<X11Input>> open(const std::string& display_name,
-                                                std::shared_ptr<Clock> clock);
+  static Result<std::unique_ptr<X11Input>> open(const std::string& display_name, std::shared_ptr<Clock> clock);
   virtual ~X11Input() = default;
 
   virtual Messaging& messaging() = 0;
