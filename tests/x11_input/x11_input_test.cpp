@@ -353,6 +353,16 @@ TEST_F(X11InputTest, ReportsKeysHeldAtTheServer) {
   EXPECT_LT(keyboard.key_state(vk::kLeftShift), 0);
   EXPECT_GE(keyboard.key_state(vk::kRightShift), 0);
   ASSERT_EQ(std::system("xdotool keyup Shift_L"), 0);
+
+  // A toggle reads as toggled, not as held, once its key is up again.
+  EXPECT_EQ(keyboard.key_state(vk::kCapsLock) & 1, 0);
+  ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0);
+  const auto caps_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((keyboard.key_state(vk::kCapsLock) & 1) == 0 && std::chrono::steady_clock::now() < caps_deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto caps = keyboard.key_state(vk::kCapsLock);
+  ASSERT_EQ(std::system("xdotool key Caps_Lock"), 0);
+  EXPECT_EQ(caps, 1);
 }
 
 TEST_F(X11InputTest, DeadKeyGivesItsAccentThenComposesTheNextLetter) {

@@ -8,7 +8,6 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <array>
-#include <clocale>
 #include <cstdlib>
 #include <vector>
 
