@@ -1,5 +1,6 @@
 #include "x11_input/server_keymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 namespace tavrelo::testing {
@@ -46,6 +47,39 @@ ScopedKeyMapping::~ScopedKeyMapping() {
     XSync(display, False);
   }
   XCloseDisplay(display);
+}
+
+ScopedServerLayouts::ScopedServerLayouts(const std::string& symbols, int group) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  display_ = display;
+  if (!load(display, symbols)) return;
+  applied_ = XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(group)) == True;
+  XSync(display, False);
+}
+
+ScopedServerLayouts::~ScopedServerLayouts() {
+  auto* display = static_cast<Display*>(display_);
+  if (!display) return;
+  XkbLockGroup(display, XkbUseCoreKbd, 0);
+  load(display, "pc+us+inet(evdev)");
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+bool ScopedServerLayouts::load(void* opaque, const std::string& symbols) {
+  auto* display = static_cast<Display*>(opaque);
+  XkbComponentNamesRec names{};
+  std::string keycodes = "evdev", types = "complete", compat = "complete", symbols_copy = symbols;
+  names.keycodes = keycodes.data();
+  names.types = types.data();
+  names.compat = compat.data();
+  names.symbols = symbols_copy.data();
+  XkbDescPtr loaded = XkbGetKeyboardByName(display, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask,
+                                           XkbGBN_AllComponentsMask, True);
+  if (!loaded) return false;
+  XkbFreeKeyboard(loaded, XkbAllComponentsMask, True);
+  return true;
 }
 
 }  // namespace tavrelo::testing

@@ -24,4 +24,22 @@ class ScopedKeyMapping {
   std::vector<unsigned long> saved_;
 };
 
+// Loads a keymap of the given symbols (e.g. "pc+us+ru:2") into the server and locks `group`;
+// puts back a plain US keymap on group 0 when destroyed.
+class ScopedServerLayouts {
+ public:
+  ScopedServerLayouts(const std::string& symbols, int group);
+  ~ScopedServerLayouts();
+  ScopedServerLayouts(const ScopedServerLayouts&) = delete;
+  ScopedServerLayouts& operator=(const ScopedServerLayouts&) = delete;
+
+  bool applied() const { return applied_; }
+
+ private:
+  static bool load(void* display, const std::string& symbols);
+
+  void* display_ = nullptr;
+  bool applied_ = false;
+};
+
 }  // namespace tavrelo::testing

@@ -342,6 +342,29 @@ TEST_F(X11InputTest, FindsTheKeyOfACharacterAndTheLayout) {
   EXPECT_EQ(keyboard.scan_code(vk::kDelete, layout::kUnitedStates), 0x53);
 }
 
+TEST_F(X11InputTest, FollowsAGroupSwitchToAnotherLayout) {
+  auto& keyboard = input_->keyboard();
+  ASSERT_FALSE(keyboard.key_for_char(U'ж', layout::kUnitedStates).has_value());
+  {
+    testing::ScopedServerLayouts russian("pc+us+ru:2+inet(evdev)", 1);
+    if (!russian.applied()) GTEST_SKIP() << "the server cannot load a two-layout keymap";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!keyboard.key_for_char(U'ж', 0) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto combo = keyboard.key_for_char(U'ж', 0);
+    ASSERT_TRUE(combo.has_value());
+    EXPECT_EQ(combo->vk, vk::kOemSemicolon);
+    EXPECT_NE(keyboard.layout_of_thread(0), layout::kUnitedStates);
+    // Keys without a Latin letter keep their US virtual key; the text is the layout's.
+    EXPECT_EQ(keyboard.to_unicode(vk::kOemSemicolon, 0, KeyStateTable{}, 0).text, u"ж");
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (keyboard.key_for_char(U'ж', 0) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(keyboard.layout_of_thread(0), layout::kUnitedStates);
+  EXPECT_EQ(keyboard.key_for_char(U'a', 0)->vk, vk::letter('A'));
+}
+
 TEST_F(X11InputTest, ReportsKeysHeldAtTheServer) {
   auto& keyboard = input_->keyboard();
   EXPECT_GE(keyboard.key_state(vk::kShift), 0);

@@ -239,9 +239,11 @@ void X11Keyboard::follow_changes() {
 LayoutId X11Keyboard::layout_of_thread(ThreadId) {
   std::lock_guard guard(mutex_);
   follow_changes();
-  if (!layouts_.empty()) return layout_id_of(list_item(layouts_, group_), list_item(variants_, group_));
-  const char* name = xkb_keymap_layout_get_name(keymap_, group_);
-  return layout_id_of(name ? name : "", "");
+  const std::string name = list_item(layouts_, group_);
+  if (!name.empty()) return layout_id_of(name, list_item(variants_, group_));
+  // A keymap loaded without the rules names (by a tool) still names its groups.
+  const char* description = xkb_keymap_layout_get_name(keymap_, group_);
+  return layout_id_of(description ? description : "", "");
 }
 
 std::optional<std::uint8_t> X11Keyboard::keycode_of_vk_locked(VirtualKey key) const {
