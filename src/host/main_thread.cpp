@@ -17,6 +17,7 @@ Status MainThread::run_on_main(Task task) {
     queue_.push_back(std::move(task));
   }
   wake_.notify_one();
+  if (wake_loop_) wake_loop_();
   return {};
 }
 
@@ -47,7 +48,12 @@ void MainThread::quit() {
     dropped.swap(queue_);
   }
   wake_.notify_all();
+  if (wake_loop_) wake_loop_();
   // `dropped` dies here, outside the lock: waiters of dropped calls see their promise broken.
+}
+
+void MainThread::set_waker(std::function<void()> wake) {
+  wake_loop_ = std::move(wake);
 }
 
 bool MainThread::is_main_thread() const {

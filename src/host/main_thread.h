@@ -42,6 +42,12 @@ class MainThread {
   // Stops `run()` after the task in hand; queued tasks are dropped and later posts fail.
   void quit();
 
+  // Lets another loop (a GUI toolkit's) serve the queue: `wake` is called after every post and
+  // after `quit()`, on the posting thread and outside the lock; that loop then calls
+  // `run_pending()` on the main thread and stops once `has_quit()`. Set before any other thread
+  // posts.
+  void set_waker(std::function<void()> wake);
+
   bool is_main_thread() const;
   bool has_quit() const;
 
@@ -53,6 +59,7 @@ class MainThread {
   std::deque<Task> queue_;
   bool quit_ = false;
   std::thread::id main_thread_id_{};
+  std::function<void()> wake_loop_;
 };
 
 Error main_thread_stopped_error();
