@@ -114,7 +114,7 @@ class Host {
   MainThread main_thread_;
   WindowRegistry windows_;
   std::unique_ptr<DesktopStandIns> stand_ins_;  // with a simulated desktop
-  std::unique_ptr<GtkMainLoop> gtk_loop_;        // with real windows
+  std::unique_ptr<GtkMainLoop> gtk_loop_;       // with real windows
   std::unique_ptr<GtkWebWindows> gtk_windows_;
   EventHub events_;
   GlobalShortcuts shortcuts_;

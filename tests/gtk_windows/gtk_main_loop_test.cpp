@@ -54,10 +54,12 @@ TEST_F(GtkMainLoopTest, TasksFromManyThreadsRunOnTheLoopThreadInTheOrderEachThre
     for (int poster = 0; poster < kThreads; ++poster) {
       posters.emplace_back([&, poster] {
         for (int task = 0; task < kTasks; ++task) {
-          ASSERT_TRUE(main_thread_.run_on_main([&, poster, task] {
-            seen[poster].push_back(task);
-            ran_on.push_back(std::this_thread::get_id());
-          }).ok());
+          ASSERT_TRUE(main_thread_
+                          .run_on_main([&, poster, task] {
+                            seen[poster].push_back(task);
+                            ran_on.push_back(std::this_thread::get_id());
+                          })
+                          .ok());
         }
       });
     }

@@ -58,14 +58,17 @@ class GtkWindowsTest : public ::testing::Test {
 #endif
     host_ = std::make_unique<GtkHost>();
     ASSERT_TRUE(host_->started()) << host_->failure();
-    ASSERT_TRUE(probe_.connected());
+    // After the host: the private server's DISPLAY is set by then.
+    probe_ = std::make_unique<XProbe>();
+    ASSERT_TRUE(probe_->connected());
   }
 
   // Creates the window on the main thread and waits until it is on the X server.
   std::uint64_t open(const WindowOptions& options) {
     EXPECT_TRUE(host_->on_main([&] { return host_->windows().create(options); }).ok());
     std::optional<std::uint64_t> handle;
-    EXPECT_TRUE(eventually([&] { return (handle = host_->host().native_handle(options.label)).has_value(); }));
+    EXPECT_TRUE(
+        eventually([&] { return (handle = host_->host().native_handle(options.label)).has_value(); }));
     return handle.value_or(0);
   }
 
@@ -75,56 +78,59 @@ class GtkWindowsTest : public ::testing::Test {
   }
 
   std::unique_ptr<GtkHost> host_;
-  XProbe probe_;
+  std::unique_ptr<XProbe> probe_;
 };
 
 TEST_F(GtkWindowsTest, AShownWindowIsMappedAsAskedAndItsPageReachesTheBridgeWithItsToken) {
   const std::uint64_t window = open(window_options("main"));
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(eventually([&] { return probe_.is_viewable(window); }));
-  EXPECT_EQ(probe_.title(window), "Tavrelo main");
-  auto geometry = probe_.geometry(window);
+  ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
+  EXPECT_EQ(probe_->title(window), "Tavrelo main");
+  auto geometry = probe_->geometry(window);
   ASSERT_TRUE(geometry);
   EXPECT_EQ(geometry->width, 420u);
   EXPECT_EQ(geometry->height, 300u);
   EXPECT_EQ(geometry->x, 40);
   EXPECT_EQ(geometry->y, 50);
 
-  // The bridge answers only a live token, and names the window it belongs to.
-  ASSERT_TRUE(eventually([&] { return page_called_from("main"); })) << "the page never called the bridge";
-
   platform::RgbaImage shot;
-  ASSERT_TRUE(eventually([&] {
-    shot = probe_.screenshot();
+  const bool drawn = eventually([&] {
+    shot = probe_->screenshot();
     return red_pixels_in(shot, *geometry) > geometry->width * geometry->height * 9 / 10;
-  })) << "the page was not drawn";
+  });
   save_artifact(shot, "gtk-window-main.png");
+  EXPECT_TRUE(drawn) << "the page was not drawn";
+
+  // The bridge answers only a live token, and names the window it belongs to.
+  EXPECT_TRUE(eventually([&] { return page_called_from("main"); })) << "the page never called the bridge";
 }
 
 TEST_F(GtkWindowsTest, RegistryChangesReachTheDesktopAndTheUsersMovesReachTheRegistry) {
   const std::uint64_t window = open(window_options("main"));
-  ASSERT_TRUE(eventually([&] { return probe_.is_viewable(window); }));
+  ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
 
   ASSERT_TRUE(host_->on_main([&] { return host_->windows().hide("main"); }).ok());
-  EXPECT_TRUE(eventually([&] { return !probe_.is_viewable(window); }));
-  ASSERT_TRUE(host_->on_main([&] {
-                     TAVRELO_TRY(host_->windows().set_title("main", "Renamed"));
-                     TAVRELO_TRY(host_->windows().set_size("main", PhysicalSize{500, 320}));
-                     return host_->windows().show("main");
-                   }).ok());
+  EXPECT_TRUE(eventually([&] { return !probe_->is_viewable(window); }));
+  ASSERT_TRUE(host_
+                  ->on_main([&]() -> Status {
+                    TAVRELO_TRY(host_->windows().set_title("main", "Renamed"));
+                    TAVRELO_TRY(host_->windows().set_size("main", PhysicalSize{500, 320}));
+                    return host_->windows().show("main");
+                  })
+                  .ok());
   EXPECT_TRUE(eventually([&] {
-    auto geometry = probe_.geometry(window);
-    return probe_.is_viewable(window) && geometry && geometry->width == 500 && geometry->height == 320;
+    auto geometry = probe_->geometry(window);
+    return probe_->is_viewable(window) && geometry && geometry->width == 500 && geometry->height == 320;
   }));
-  EXPECT_EQ(probe_.title(window), "Renamed");
+  EXPECT_EQ(probe_->title(window), "Renamed");
 
   // The user drags it: the registry records the place and the window stays there.
-  probe_.move(window, 200, 150);
+  probe_->move(window, 200, 150);
   EXPECT_TRUE(eventually([&] {
     auto position = host_->windows().outer_position("main");
     return position && *position == PhysicalPosition{200, 150};
   }));
-  auto geometry = probe_.geometry(window);
+  auto geometry = probe_->geometry(window);
   ASSERT_TRUE(geometry);
   EXPECT_EQ(geometry->x, 200);
   EXPECT_EQ(geometry->y, 150);
@@ -132,7 +138,7 @@ TEST_F(GtkWindowsTest, RegistryChangesReachTheDesktopAndTheUsersMovesReachTheReg
 
 TEST_F(GtkWindowsTest, TheCloseButtonAsksTheRegistryWhoseHandlersMayKeepTheWindow) {
   const std::uint64_t window = open(window_options("main"));
-  ASSERT_TRUE(eventually([&] { return probe_.is_viewable(window); }));
+  ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
   std::atomic<int> requests{0};
   std::atomic<bool> keep{true};
   const ListenerId handler = host_->windows().add_event_handler([&](WindowEvent& event) {
@@ -141,16 +147,16 @@ TEST_F(GtkWindowsTest, TheCloseButtonAsksTheRegistryWhoseHandlersMayKeepTheWindo
     if (keep) event.prevent_close();
   });
 
-  probe_.request_close(window);
+  probe_->request_close(window);
   ASSERT_TRUE(eventually([&] { return requests == 1; }));
   // Served after the request: the window had its chance to go.
   ASSERT_TRUE(host_->on_main([] { return Status{}; }).ok());
   EXPECT_TRUE(host_->windows().exists("main"));
-  EXPECT_TRUE(probe_.is_viewable(window));
+  EXPECT_TRUE(probe_->is_viewable(window));
 
   keep = false;
-  probe_.request_close(window);
-  EXPECT_TRUE(eventually([&] { return !host_->windows().exists("main") && !probe_.exists(window); }));
+  probe_->request_close(window);
+  EXPECT_TRUE(eventually([&] { return !host_->windows().exists("main") && !probe_->exists(window); }));
   EXPECT_EQ(requests, 2);
   EXPECT_FALSE(host_->host().native_handle("main"));
   host_->windows().remove_event_handler(handler);
@@ -162,18 +168,18 @@ TEST_F(GtkWindowsTest, FocusFollowsTheRegistryAndTheUsersChoice) {
   second_options.position = LogicalPosition{600, 50};
   second_options.focus = false;
   const std::uint64_t second = open(second_options);
-  ASSERT_TRUE(eventually([&] { return probe_.is_viewable(main) && probe_.is_viewable(second); }));
+  ASSERT_TRUE(eventually([&] { return probe_->is_viewable(main) && probe_->is_viewable(second); }));
 
   ASSERT_TRUE(host_->on_main([&] { return host_->windows().set_focus("main"); }).ok());
-  EXPECT_TRUE(eventually([&] { return probe_.input_focus() == main; }));
+  EXPECT_TRUE(eventually([&] { return probe_->input_focus() == main; }));
 
   // The user clicks the other window.
-  probe_.focus(second);
+  probe_->focus(second);
   EXPECT_TRUE(eventually([&] { return host_->windows().focused_label() == "second"; }));
   EXPECT_FALSE(host_->windows().state("main")->focused);
 
   // Then something outside the program.
-  probe_.focus(0);  // no window
+  probe_->focus(0);  // no window
   EXPECT_TRUE(eventually([&] { return !host_->windows().focused_label().has_value(); }));
 }
 

@@ -55,12 +55,14 @@ std::optional<XGeometry> XProbe::geometry(std::uint64_t window) {
   if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
   XGeometry geometry{0, 0, static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
   Window child = None;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &geometry.x, &geometry.y, &child);
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &geometry.x, &geometry.y,
+                        &child);
   return geometry;
 }
 
 std::optional<std::string> XProbe::title(std::uint64_t window) {
-  if (auto name = text_property(display_, window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False)))
+  if (auto name =
+          text_property(display_, window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False)))
     return name;
   return text_property(display_, window, "WM_NAME", XA_STRING);
 }

@@ -57,7 +57,7 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
     WebViewPolicy policy;
     policy.server_origin = options.server_origin;
     policy.home = window_page_address(options.server_origin, window.options);
-    policy.identity_script = window_identity_script(window.options.label, token);
+    policy.identity_script = window_identity_script(options.server_origin, window.options.label, token);
     policy.initialization_script = window.options.initialization_script;
     policy.transparent = window.options.transparent;
     policy.developer_extras = options.developer_extras;

@@ -25,7 +25,8 @@ struct GtkWebWindowsOptions {
 // the main thread, after the toolkit is initialised.
 class GtkWebWindows {
  public:
-  GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, Opener& opener, GtkWebWindowsOptions options);
+  GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, Opener& opener,
+                GtkWebWindowsOptions options);
   ~GtkWebWindows();
   GtkWebWindows(const GtkWebWindows&) = delete;
   GtkWebWindows& operator=(const GtkWebWindows&) = delete;

@@ -35,9 +35,8 @@ std::string origin_of(std::string_view url) {
   const std::size_t separator = url.find("://");
   if (separator == std::string_view::npos || separator == 0) return {};
   const std::string_view scheme = url.substr(0, separator);
-  if (!std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-      })) {
+  if (!std::all_of(scheme.begin(), scheme.end(),
+                   [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; })) {
     return {};
   }
   const std::size_t host_start = separator + 3;
@@ -55,15 +54,22 @@ bool may_navigate_to(std::string_view target, std::string_view server_origin, st
   return origin == lower(server_origin) || origin == origin_of(home);
 }
 
-std::string window_identity_script(std::string_view label, std::string_view token) {
+std::string window_identity_script(std::string_view server_origin, std::string_view label,
+                                   std::string_view token) {
   // The values go in as JSON strings, so no label or token can end the script's string early.
   const std::string tags = Json::array({Json::array({std::string(kWindowMetaName), std::string(label)}),
                                         Json::array({std::string(kWindowTokenMetaName), std::string(token)})})
                                .dump();
+  // The web view's allow list matches hosts but not ports: the origin is checked here too.
   return "(function () {\n"
+         "  if (window.location.origin !== " +
+         Json(std::string(server_origin)).dump() +
+         ") return;\n"
          "  var root = document.documentElement;\n"
          "  if (!root) return;\n"
-         "  " + tags + ".forEach(function (tag) {\n"
+         "  " +
+         tags +
+         ".forEach(function (tag) {\n"
          "    var meta = document.createElement('meta');\n"
          "    meta.name = tag[0];\n"
          "    meta.content = tag[1];\n"

@@ -20,8 +20,10 @@ std::string origin_of(std::string_view url);
 // window's own page's origin and "about:blank" are allowed; everything else opens elsewhere.
 bool may_navigate_to(std::string_view target, std::string_view server_origin, std::string_view home);
 
-// The script run first in every document of the page server's origin: the window's label and
-// token as the meta tags the boot document carries, placed before the page's own scripts run.
-std::string window_identity_script(std::string_view label, std::string_view token);
+// The script run first in every document: in those of the page server's origin (only), the
+// window's label and token as the meta tags the boot document carries, placed before the page's
+// own scripts run.
+std::string window_identity_script(std::string_view server_origin, std::string_view label,
+                                   std::string_view token);
 
 }  // namespace tavrelo::host

@@ -23,7 +23,8 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
   }
   webkit_policy_decision_ignore(decision);
   // Only what the user asked for leaves the window; a page cannot open addresses by itself.
-  if (policy.open_elsewhere && webkit_navigation_action_is_user_gesture(action)) policy.open_elsewhere(target);
+  if (policy.open_elsewhere && webkit_navigation_action_is_user_gesture(action))
+    policy.open_elsewhere(target);
   return TRUE;
 }
 
@@ -45,7 +46,8 @@ void add_script(WebKitUserContentManager* manager, const std::string& source, co
 
 GtkWidget* make_web_view(const WebViewPolicy& policy) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  const std::string own_pages = policy.server_origin + "/*";
+  // Patterns name a host without its port; the identity script checks the port itself.
+  const std::string own_pages = policy.server_origin.substr(0, policy.server_origin.rfind(':')) + "/*";
   const char* const own_origin[] = {own_pages.c_str(), nullptr};
   add_script(manager, policy.identity_script, own_origin);
   add_script(manager, policy.initialization_script, nullptr);
