@@ -164,6 +164,8 @@ int run_program(const ProgramSettings& settings) {
   host_options.test_control = settings.test_control;
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);
+  // A real desktop gets real windows; the simulated one keeps the headless window model.
+  host_options.real_windows = desktop->sim() == nullptr;
   host::Host host(std::move(host_options), router, desktop.get());
   if (auto started = host.start(); !started) {
     std::cerr << started.error_text() << '\n';

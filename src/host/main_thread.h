@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -44,8 +45,7 @@ class MainThread {
 
   // Lets another loop (a GUI toolkit's) serve the queue: `wake` is called after every post and
   // after `quit()`, on the posting thread and outside the lock; that loop then calls
-  // `run_pending()` on the main thread and stops once `has_quit()`. Set before any other thread
-  // posts.
+  // `run_pending()` on the main thread and stops once `has_quit()`.
   void set_waker(std::function<void()> wake);
 
   bool is_main_thread() const;
@@ -59,7 +59,7 @@ class MainThread {
   std::deque<Task> queue_;
   bool quit_ = false;
   std::thread::id main_thread_id_{};
-  std::function<void()> wake_loop_;
+  std::shared_ptr<const std::function<void()>> wake_loop_;  // guarded by `mutex_`; called outside it
 };
 
 Error main_thread_stopped_error();

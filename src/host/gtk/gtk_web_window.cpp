@@ -24,8 +24,10 @@ GtkWebWindow::GtkWebWindow(const WindowState& state, WebViewPolicy policy, Deskt
 }
 
 GtkWebWindow::~GtkWebWindow() {
-  // No handler may reach this object once it is gone.
+  // No handler may reach this object or its policy once they are gone; WebKit may hold the
+  // view a little longer than the window.
   g_signal_handlers_disconnect_by_data(window_, this);
+  g_signal_handlers_disconnect_by_data(gtk_bin_get_child(GTK_BIN(window_)), policy_.get());
   gtk_widget_destroy(window_);
   g_object_unref(window_);
 }
