@@ -59,32 +59,28 @@ GtkHost::GtkHost() {
   });
   router_ = std::make_unique<commands::Router>(registry_, runtime_);
 
-  std::promise<Status> ready;
-  std::future<Status> started = ready.get_future();
-  main_ = std::thread([this, &ready] {
-    HostOptions options;
-    options.data_dir = data_.path() / "data";
-    options.pages = std::make_shared<OnePageSource>();
-    options.real_windows = true;
-    CommandAcl acl;
-    for (const char* label : {"main", "second"}) acl.grant(label, "get_snippets");
-    options.acl = acl;
-    host_ = std::make_unique<Host>(std::move(options), *router_);
-    Status status = host_->start();
-    const bool ok = status.ok();
-    ready.set_value(std::move(status));
-    if (ok) host_->run();
-    // GTK's windows go on the thread that made them.
-    host_.reset();
-  });
-  Status status = started.get();
+  HostOptions options;
+  options.data_dir = data_.path() / "data";
+  options.pages = std::make_shared<OnePageSource>();
+  options.real_windows = true;
+  CommandAcl acl;
+  for (const char* label : {"main", "second"}) acl.grant(label, "get_snippets");
+  options.acl = acl;
+  host_ = std::make_unique<Host>(std::move(options), *router_);
+  Status status = host_->start();
   started_ = status.ok();
   if (!started_) failure_ = status.error_text();
 }
 
-GtkHost::~GtkHost() {
-  if (host_ && started_) host_->quit();
-  if (main_.joinable()) main_.join();
+GtkHost::~GtkHost() = default;
+
+void GtkHost::drive(const std::function<void()>& steps) {
+  std::thread test_steps([&] {
+    steps();
+    host_->quit();
+  });
+  host_->run();
+  test_steps.join();
 }
 
 Status GtkHost::on_main(const std::function<Status()>& change) {

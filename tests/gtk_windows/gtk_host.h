@@ -21,9 +21,10 @@ namespace tavrelo::host::testing {
 // or a page loading in a web view settles on other threads and processes.
 bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30));
 
-// A Host with real windows, started and run on its own thread (which becomes the GTK main thread),
-// serving one page: the boot document calls "get_snippets" through the command bridge with the
-// token it was given, then shows a full red page. Every call reaches `calls` as its window label.
+// A Host with real windows serving one page: the boot document calls "get_snippets" through the
+// command bridge with the token it was given and shows a full red page. Every call reaches
+// `calls` as its window label. The host is made and run on the process's main thread, as in the
+// program (WebKit ends its objects at exit on that thread); the test's steps run beside it.
 class GtkHost {
  public:
   GtkHost();
@@ -34,6 +35,9 @@ class GtkHost {
   // False when the host could not start (no display, or the toolkit failed); `failure` says why.
   bool started() const { return started_; }
   const std::string& failure() const { return failure_; }
+
+  // Runs the main loop on this thread while `steps` run on another; returns when they end.
+  void drive(const std::function<void()>& steps);
 
   Host& host() { return *host_; }
   WindowRegistry& windows() { return host_->windows(); }
@@ -52,7 +56,6 @@ class GtkHost {
   std::unique_ptr<Host> host_;
   bool started_ = false;
   std::string failure_;
-  std::thread main_;
 };
 
 }  // namespace tavrelo::host::testing

@@ -82,139 +82,149 @@ class GtkWindowsTest : public ::testing::Test {
 };
 
 TEST_F(GtkWindowsTest, AShownWindowIsMappedAsAskedAndItsPageReachesTheBridgeWithItsToken) {
-  const std::uint64_t window = open(window_options("main"));
-  ASSERT_NE(window, 0u);
-  ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
-  EXPECT_EQ(probe_->title(window), "Tavrelo main");
-  auto geometry = probe_->geometry(window);
-  ASSERT_TRUE(geometry);
-  EXPECT_EQ(geometry->width, 420u);
-  EXPECT_EQ(geometry->height, 300u);
-  EXPECT_EQ(geometry->x, 40);
-  EXPECT_EQ(geometry->y, 50);
+  host_->drive([&] {
+    const std::uint64_t window = open(window_options("main"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
+    EXPECT_EQ(probe_->title(window), "Tavrelo main");
+    auto geometry = probe_->geometry(window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 420u);
+    EXPECT_EQ(geometry->height, 300u);
+    EXPECT_EQ(geometry->x, 40);
+    EXPECT_EQ(geometry->y, 50);
 
-  platform::RgbaImage shot;
-  const bool drawn = eventually([&] {
-    shot = probe_->screenshot();
-    return red_pixels_in(shot, *geometry) > geometry->width * geometry->height * 9 / 10;
+    platform::RgbaImage shot;
+    const bool drawn = eventually([&] {
+      shot = probe_->screenshot();
+      return red_pixels_in(shot, *geometry) > geometry->width * geometry->height * 9 / 10;
+    });
+    save_artifact(shot, "gtk-window-main.png");
+    EXPECT_TRUE(drawn) << "the page was not drawn";
+
+    // The bridge answers only a live token, and names the window it belongs to.
+    EXPECT_TRUE(eventually([&] { return page_called_from("main"); })) << "the page never called the bridge";
   });
-  save_artifact(shot, "gtk-window-main.png");
-  EXPECT_TRUE(drawn) << "the page was not drawn";
-
-  // The bridge answers only a live token, and names the window it belongs to.
-  EXPECT_TRUE(eventually([&] { return page_called_from("main"); })) << "the page never called the bridge";
 }
 
 TEST_F(GtkWindowsTest, RegistryChangesReachTheDesktopAndTheUsersMovesReachTheRegistry) {
-  const std::uint64_t window = open(window_options("main"));
-  ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
+  host_->drive([&] {
+    const std::uint64_t window = open(window_options("main"));
+    ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
 
-  ASSERT_TRUE(host_->on_main([&] { return host_->windows().hide("main"); }).ok());
-  EXPECT_TRUE(eventually([&] { return !probe_->is_viewable(window); }));
-  ASSERT_TRUE(host_
-                  ->on_main([&]() -> Status {
-                    TAVRELO_TRY(host_->windows().set_title("main", "Renamed"));
-                    TAVRELO_TRY(host_->windows().set_size("main", PhysicalSize{500, 320}));
-                    return host_->windows().show("main");
-                  })
-                  .ok());
-  EXPECT_TRUE(eventually([&] {
+    ASSERT_TRUE(host_->on_main([&] { return host_->windows().hide("main"); }).ok());
+    EXPECT_TRUE(eventually([&] { return !probe_->is_viewable(window); }));
+    ASSERT_TRUE(host_
+                    ->on_main([&]() -> Status {
+                      TAVRELO_TRY(host_->windows().set_title("main", "Renamed"));
+                      TAVRELO_TRY(host_->windows().set_size("main", PhysicalSize{500, 320}));
+                      return host_->windows().show("main");
+                    })
+                    .ok());
+    EXPECT_TRUE(eventually([&] {
+      auto geometry = probe_->geometry(window);
+      return probe_->is_viewable(window) && geometry && geometry->width == 500 && geometry->height == 320;
+    }));
+    EXPECT_EQ(probe_->title(window), "Renamed");
+
+    // The user drags it: the registry records the place and the window stays there.
+    probe_->move(window, 200, 150);
+    EXPECT_TRUE(eventually([&] {
+      auto position = host_->windows().outer_position("main");
+      return position && *position == PhysicalPosition{200, 150};
+    }));
     auto geometry = probe_->geometry(window);
-    return probe_->is_viewable(window) && geometry && geometry->width == 500 && geometry->height == 320;
-  }));
-  EXPECT_EQ(probe_->title(window), "Renamed");
-
-  // The user drags it: the registry records the place and the window stays there.
-  probe_->move(window, 200, 150);
-  EXPECT_TRUE(eventually([&] {
-    auto position = host_->windows().outer_position("main");
-    return position && *position == PhysicalPosition{200, 150};
-  }));
-  auto geometry = probe_->geometry(window);
-  ASSERT_TRUE(geometry);
-  EXPECT_EQ(geometry->x, 200);
-  EXPECT_EQ(geometry->y, 150);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->x, 200);
+    EXPECT_EQ(geometry->y, 150);
+  });
 }
 
 TEST_F(GtkWindowsTest, TheCloseButtonAsksTheRegistryWhoseHandlersMayKeepTheWindow) {
-  const std::uint64_t window = open(window_options("main"));
-  ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
-  std::atomic<int> requests{0};
-  std::atomic<bool> keep{true};
-  const ListenerId handler = host_->windows().add_event_handler([&](WindowEvent& event) {
-    if (event.kind() != WindowEventKind::close_requested) return;
-    ++requests;
-    if (keep) event.prevent_close();
+  host_->drive([&] {
+    const std::uint64_t window = open(window_options("main"));
+    ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
+    std::atomic<int> requests{0};
+    std::atomic<bool> keep{true};
+    const ListenerId handler = host_->windows().add_event_handler([&](WindowEvent& event) {
+      if (event.kind() != WindowEventKind::close_requested) return;
+      ++requests;
+      if (keep) event.prevent_close();
+    });
+
+    probe_->request_close(window);
+    ASSERT_TRUE(eventually([&] { return requests == 1; }));
+    // Served after the request: the window had its chance to go.
+    ASSERT_TRUE(host_->on_main([] { return Status{}; }).ok());
+    EXPECT_TRUE(host_->windows().exists("main"));
+    EXPECT_TRUE(probe_->is_viewable(window));
+
+    keep = false;
+    probe_->request_close(window);
+    EXPECT_TRUE(eventually([&] { return !host_->windows().exists("main") && !probe_->exists(window); }));
+    EXPECT_EQ(requests, 2);
+    EXPECT_FALSE(host_->host().native_handle("main"));
+    host_->windows().remove_event_handler(handler);
   });
-
-  probe_->request_close(window);
-  ASSERT_TRUE(eventually([&] { return requests == 1; }));
-  // Served after the request: the window had its chance to go.
-  ASSERT_TRUE(host_->on_main([] { return Status{}; }).ok());
-  EXPECT_TRUE(host_->windows().exists("main"));
-  EXPECT_TRUE(probe_->is_viewable(window));
-
-  keep = false;
-  probe_->request_close(window);
-  EXPECT_TRUE(eventually([&] { return !host_->windows().exists("main") && !probe_->exists(window); }));
-  EXPECT_EQ(requests, 2);
-  EXPECT_FALSE(host_->host().native_handle("main"));
-  host_->windows().remove_event_handler(handler);
 }
 
 TEST_F(GtkWindowsTest, FocusFollowsTheRegistryAndTheUsersChoice) {
-  const std::uint64_t main = open(window_options("main"));
-  WindowOptions second_options = window_options("second");
-  second_options.position = LogicalPosition{600, 50};
-  second_options.focus = false;
-  const std::uint64_t second = open(second_options);
-  ASSERT_TRUE(eventually([&] { return probe_->is_viewable(main) && probe_->is_viewable(second); }));
+  host_->drive([&] {
+    const std::uint64_t main = open(window_options("main"));
+    WindowOptions second_options = window_options("second");
+    second_options.position = LogicalPosition{600, 50};
+    second_options.focus = false;
+    const std::uint64_t second = open(second_options);
+    ASSERT_TRUE(eventually([&] { return probe_->is_viewable(main) && probe_->is_viewable(second); }));
 
-  ASSERT_TRUE(host_->on_main([&] { return host_->windows().set_focus("main"); }).ok());
-  EXPECT_TRUE(eventually([&] { return probe_->input_focus() == main; }));
+    ASSERT_TRUE(host_->on_main([&] { return host_->windows().set_focus("main"); }).ok());
+    EXPECT_TRUE(eventually([&] { return probe_->input_focus() == main; }));
 
-  // The user clicks the other window.
-  probe_->focus(second);
-  EXPECT_TRUE(eventually([&] { return host_->windows().focused_label() == "second"; }));
-  EXPECT_FALSE(host_->windows().state("main")->focused);
+    // The user clicks the other window.
+    probe_->focus(second);
+    EXPECT_TRUE(eventually([&] { return host_->windows().focused_label() == "second"; }));
+    EXPECT_FALSE(host_->windows().state("main")->focused);
 
-  // Then something outside the program.
-  probe_->focus(0);  // no window
-  EXPECT_TRUE(eventually([&] { return !host_->windows().focused_label().has_value(); }));
+    // Then something outside the program.
+    probe_->focus(0);  // no window
+    EXPECT_TRUE(eventually([&] { return !host_->windows().focused_label().has_value(); }));
+  });
 }
 
 TEST_F(GtkWindowsTest, APageOfAnotherOriginNeverSeesTheWindowToken) {
-  httplib::Server site;
-  std::mutex mutex;
-  std::set<std::string> reports;
-  site.Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(
-        "<!doctype html><html><head></head><body><script>"
-        "const token = document.querySelector('meta[name=\"tavrelo-window-token\"]');"
-        "fetch('/report?token=' + (token ? 'seen' : 'none'));"
-        "</script></body></html>",
-        "text/html");
-  });
-  site.Get("/report", [&](const httplib::Request& request, httplib::Response& response) {
-    std::lock_guard guard(mutex);
-    reports.insert(request.get_param_value("token"));
-    response.set_content("ok", "text/plain");
-  });
-  const int port = site.bind_to_any_port("127.0.0.1");
-  ASSERT_GT(port, 0);
-  std::thread serving([&] { site.listen_after_bind(); });
+  host_->drive([&] {
+    httplib::Server site;
+    std::mutex mutex;
+    std::set<std::string> reports;
+    site.Get("/", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          "<!doctype html><html><head></head><body><script>"
+          "const token = document.querySelector('meta[name=\"tavrelo-window-token\"]');"
+          "fetch('/report?token=' + (token ? 'seen' : 'none'));"
+          "</script></body></html>",
+          "text/html");
+    });
+    site.Get("/report", [&](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard guard(mutex);
+      reports.insert(request.get_param_value("token"));
+      response.set_content("ok", "text/plain");
+    });
+    const int port = site.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { site.listen_after_bind(); });
 
-  WindowOptions options = window_options("second");
-  options.url = "http://127.0.0.1:" + std::to_string(port) + "/";
-  open(options);
-  const bool reported = eventually([&] {
-    std::lock_guard guard(mutex);
-    return !reports.empty();
+    WindowOptions options = window_options("second");
+    options.url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    open(options);
+    const bool reported = eventually([&] {
+      std::lock_guard guard(mutex);
+      return !reports.empty();
+    });
+    site.stop();
+    serving.join();
+    ASSERT_TRUE(reported) << "the foreign page never loaded";
+    EXPECT_EQ(reports, std::set<std::string>{"none"});
   });
-  site.stop();
-  serving.join();
-  ASSERT_TRUE(reported) << "the foreign page never loaded";
-  EXPECT_EQ(reports, std::set<std::string>{"none"});
 }
 
 }  // namespace
