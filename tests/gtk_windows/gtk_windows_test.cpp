@@ -191,6 +191,23 @@ TEST_F(GtkWindowsTest, FocusFollowsTheRegistryAndTheUsersChoice) {
   });
 }
 
+TEST_F(GtkWindowsTest, AWindowRebuiltUnderTheSameLabelLoadsItsPageWithTheNewToken) {
+  host_->drive([&] {
+    const std::uint64_t first = open(window_options("main"));
+    ASSERT_TRUE(eventually([&] { return page_called_from("main"); }));
+    // From another thread, both changes reach the main thread after the window was rebuilt.
+    ASSERT_TRUE(host_->windows().destroy("main").ok());
+    ASSERT_TRUE(host_->windows().create(window_options("main")).ok());
+
+    EXPECT_TRUE(eventually([&] {
+      const std::vector<std::string> calls = host_->calls();
+      return std::count(calls.begin(), calls.end(), "main") == 2;
+    })) << "the rebuilt window's page did not call with its token";
+    EXPECT_FALSE(probe_->exists(first));
+    EXPECT_NE(host_->host().native_handle("main"), first);
+  });
+}
+
 TEST_F(GtkWindowsTest, APageOfAnotherOriginNeverSeesTheWindowToken) {
   host_->drive([&] {
     httplib::Server site;

@@ -33,22 +33,22 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
   // Main thread.
   void apply(const std::string& label) {
     const std::optional<WindowState> window = windows.state(label);
+    const std::optional<std::string> token = windows.token_of(label);
     auto found = desktop.find(label);
-    if (!window) {
-      if (found == desktop.end()) return;
-      std::unique_ptr<GtkWebWindow> gone = std::move(found->second);
+    if (found != desktop.end()) {
+      // The same label with another token is a new window built since the last change we saw:
+      // its page must be loaded afresh to learn the new token.
+      if (window && token == found->second.token) return found->second.window->apply(*window);
       desktop.erase(found);
       std::lock_guard guard(handles_mutex);
       handles.erase(label);
-      return;
     }
-    if (found != desktop.end()) return found->second->apply(*window);
-    std::optional<std::string> token = windows.token_of(label);
-    if (!token) return;
-    auto built = std::make_unique<GtkWebWindow>(*window, policy_for(*window, *token), actions());
+    if (!window || !token) return;
+    DesktopWindow built{*token,
+                        std::make_unique<GtkWebWindow>(*window, policy_for(*window, *token), actions())};
     {
       std::lock_guard guard(handles_mutex);
-      handles[label] = built->native_handle();
+      handles[label] = built.window->native_handle();
     }
     desktop.emplace(label, std::move(built));
   }
@@ -97,8 +97,12 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
   MainThread& main_thread;
   Opener& opener;
   const GtkWebWindowsOptions options;
-  std::map<std::string, std::unique_ptr<GtkWebWindow>, std::less<>> desktop;  // main thread only
-  mutable std::mutex handles_mutex;  // guards `handles`, read from any thread
+  struct DesktopWindow {
+    std::string token;  // of the registry window it was built for
+    std::unique_ptr<GtkWebWindow> window;
+  };
+  std::map<std::string, DesktopWindow, std::less<>> desktop;  // main thread only
+  mutable std::mutex handles_mutex;                           // guards `handles`, read from any thread
   std::map<std::string, std::uint64_t, std::less<>> handles;
 };
 
