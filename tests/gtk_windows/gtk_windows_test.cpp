@@ -107,6 +107,30 @@ TEST_F(GtkWindowsTest, AShownWindowIsMappedAsAskedAndItsPageReachesTheBridgeWith
   });
 }
 
+TEST_F(GtkWindowsTest, APopUpsOptionsReachItsXWindow) {
+  host_->drive([&] {
+    WindowOptions plain = window_options("main");
+    WindowOptions popup = window_options("second");
+    popup.position = LogicalPosition{600, 50};
+    popup.transparent = true;
+    popup.always_on_top = true;
+    popup.skip_taskbar = true;
+    popup.decorations = false;
+    const std::uint64_t plain_window = open(plain);
+    const std::uint64_t popup_window = open(popup);
+    ASSERT_TRUE(
+        eventually([&] { return probe_->is_viewable(plain_window) && probe_->is_viewable(popup_window); }));
+
+    EXPECT_EQ(probe_->depth(popup_window), 32) << "no alpha channel for a transparent window";
+    EXPECT_EQ(probe_->depth(plain_window), 24);
+    const std::set<std::string> state = probe_->atoms(popup_window, "_NET_WM_STATE");
+    for (const char* expected :
+         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+      EXPECT_TRUE(state.contains(expected)) << expected;
+    EXPECT_TRUE(probe_->atoms(plain_window, "_NET_WM_STATE").empty());
+  });
+}
+
 TEST_F(GtkWindowsTest, RegistryChangesReachTheDesktopAndTheUsersMovesReachTheRegistry) {
   host_->drive([&] {
     const std::uint64_t window = open(window_options("main"));

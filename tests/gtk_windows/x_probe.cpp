@@ -67,6 +67,35 @@ std::optional<std::string> XProbe::title(std::uint64_t window) {
   return text_property(display_, window, "WM_NAME", XA_STRING);
 }
 
+int XProbe::depth(std::uint64_t window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return 0;
+  return attributes.depth;
+}
+
+std::set<std::string> XProbe::atoms(std::uint64_t window, const char* property) {
+  std::set<std::string> names;
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 64, False, XA_ATOM,
+                         &actual_type, &format, &items, &remaining, &data) != Success ||
+      data == nullptr) {
+    return names;
+  }
+  const auto* list = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < items; ++i) {
+    if (char* name = XGetAtomName(display_, list[i])) {
+      names.insert(name);
+      XFree(name);
+    }
+  }
+  XFree(data);
+  return names;
+}
+
 std::uint64_t XProbe::input_focus() {
   Window focused = None;
   int revert = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/types.h"
@@ -34,6 +35,10 @@ class XProbe {
   // _NET_WM_NAME, or WM_NAME without it.
   std::optional<std::string> title(std::uint64_t window);
   std::uint64_t input_focus();
+  // Bits per pixel of the window's visual: 32 when it has an alpha channel.
+  int depth(std::uint64_t window);
+  // The names of the atoms in an atom-list property such as _NET_WM_STATE.
+  std::set<std::string> atoms(std::uint64_t window, const char* property);
 
   // What the user does: the window manager's close button, a click that focuses.
   void request_close(std::uint64_t window);
