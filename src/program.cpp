@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -80,12 +81,28 @@ sigset_t termination_signals() {
   return signals;
 }
 
+// The thread that waits for SIGINT and SIGTERM, and whether one arrived before it waited.
+std::atomic<pthread_t> termination_waiter{};
+std::atomic<bool> termination_arrived{false};
+
+// Runs only on threads that do not block the signals: those a library started before `main`
+// (the web engine starts one as it loads). The signal is passed on to the waiter, where it is
+// blocked, so its sigwait takes it; before the waiter exists, the flag keeps it.
+void pass_on_termination(int signal) {
+  termination_arrived = true;
+  const pthread_t waiter = termination_waiter.load();
+  if (waiter != pthread_t{}) pthread_kill(waiter, signal);
+}
+
 // Ends the main-thread loop when SIGINT or SIGTERM arrives.
 std::jthread quit_on_termination(host::Host& host) {
   return std::jthread([&host] {
-    const sigset_t signals = termination_signals();
-    int received = 0;
-    sigwait(&signals, &received);
+    termination_waiter = pthread_self();
+    if (!termination_arrived) {
+      const sigset_t signals = termination_signals();
+      int received = 0;
+      sigwait(&signals, &received);
+    }
     host.quit();
   });
 }
@@ -105,6 +122,11 @@ Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem:
 void block_termination_signals() {
   const sigset_t signals = termination_signals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  struct sigaction pass_on {};
+  pass_on.sa_handler = pass_on_termination;
+  pass_on.sa_mask = signals;
+  sigaction(SIGINT, &pass_on, nullptr);
+  sigaction(SIGTERM, &pass_on, nullptr);
 }
 
 namespace {
@@ -164,6 +186,8 @@ int run_program(const ProgramSettings& settings) {
   host_options.test_control = settings.test_control;
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);
+  // A real desktop gets real windows; the simulated one keeps the headless window model.
+  host_options.real_windows = settings.desktop == "x11";
   host::Host host(std::move(host_options), router, desktop.get());
   if (auto started = host.start(); !started) {
     std::cerr << started.error_text() << '\n';

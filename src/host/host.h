@@ -33,6 +33,8 @@ class Platform;
 namespace tavrelo::host {
 
 class DesktopStandIns;
+class GtkMainLoop;
+class GtkWebWindows;
 class PageServer;
 class TestControl;
 
@@ -53,6 +55,12 @@ struct HostOptions {
   std::shared_ptr<Clock> clock = process_clock_handle();
   // The folders whose files pages may load through "/media/…"; none: every media request is refused.
   std::vector<std::filesystem::path> media_roots;
+  // Windows on the real desktop (GTK with web views) and the GTK loop as the main thread; off,
+  // the windows are the registry's headless model. `start()` and `run()` are then called on the
+  // same thread, which becomes the main thread.
+  bool real_windows = false;
+  // The web views' developer tools (for debugging the pages).
+  bool web_developer_extras = false;
 };
 
 // The desktop facilities the program's windows live in: windows by label, events to their
@@ -83,8 +91,8 @@ class Host {
   Notifications& notifications() { return notifications_; }
   Dialogs& dialogs() { return dialogs_; }
   Opener& opener() { return opener_; }
-  // The desktop's handle of the window (its stand-in on the simulated desktop); none for a
-  // missing window or without a desktop.
+  // The desktop's handle of the window (its X window with real windows, its stand-in on the
+  // simulated desktop); none for a missing window or without a desktop.
   std::optional<std::uint64_t> native_handle(std::string_view label) const;
 
   // After `start()`.
@@ -106,6 +114,8 @@ class Host {
   MainThread main_thread_;
   WindowRegistry windows_;
   std::unique_ptr<DesktopStandIns> stand_ins_;  // with a simulated desktop
+  std::unique_ptr<GtkMainLoop> gtk_loop_;       // with real windows
+  std::unique_ptr<GtkWebWindows> gtk_windows_;
   EventHub events_;
   GlobalShortcuts shortcuts_;
   Tray tray_;

@@ -11,12 +11,15 @@ MainThread::~MainThread() {
 }
 
 Status MainThread::run_on_main(Task task) {
+  std::shared_ptr<const std::function<void()>> wake_loop;
   {
     std::lock_guard guard(mutex_);
     if (quit_) return main_thread_stopped_error();
     queue_.push_back(std::move(task));
+    wake_loop = wake_loop_;
   }
   wake_.notify_one();
+  if (wake_loop) (*wake_loop)();
   return {};
 }
 
@@ -41,13 +44,22 @@ std::size_t MainThread::run_pending() {
 
 void MainThread::quit() {
   std::deque<Task> dropped;
+  std::shared_ptr<const std::function<void()>> wake_loop;
   {
     std::lock_guard guard(mutex_);
     quit_ = true;
     dropped.swap(queue_);
+    wake_loop = wake_loop_;
   }
   wake_.notify_all();
+  if (wake_loop) (*wake_loop)();
   // `dropped` dies here, outside the lock: waiters of dropped calls see their promise broken.
+}
+
+void MainThread::set_waker(std::function<void()> wake) {
+  auto shared = wake ? std::make_shared<const std::function<void()>>(std::move(wake)) : nullptr;
+  std::lock_guard guard(mutex_);
+  wake_loop_ = std::move(shared);
 }
 
 bool MainThread::is_main_thread() const {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -42,6 +43,11 @@ class MainThread {
   // Stops `run()` after the task in hand; queued tasks are dropped and later posts fail.
   void quit();
 
+  // Lets another loop (a GUI toolkit's) serve the queue: `wake` is called after every post and
+  // after `quit()`, on the posting thread and outside the lock; that loop then calls
+  // `run_pending()` on the main thread and stops once `has_quit()`.
+  void set_waker(std::function<void()> wake);
+
   bool is_main_thread() const;
   bool has_quit() const;
 
@@ -53,6 +59,7 @@ class MainThread {
   std::deque<Task> queue_;
   bool quit_ = false;
   std::thread::id main_thread_id_{};
+  std::shared_ptr<const std::function<void()>> wake_loop_;  // guarded by `mutex_`; called outside it
 };
 
 Error main_thread_stopped_error();

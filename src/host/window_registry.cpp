@@ -185,6 +185,14 @@ Status WindowRegistry::set_size(std::string_view label, std::variant<PhysicalSiz
   });
 }
 
+Status WindowRegistry::record_desktop_rect(std::string_view label, PhysicalRect rect) {
+  return modify(label, [&rect](Window& window, Events&) -> Status {
+    window.state.outer_position = rect.position;
+    window.state.inner_size = rect.size;
+    return {};
+  });
+}
+
 template <typename T>
 Result<T> WindowRegistry::read(std::string_view label, const std::function<T(const Window&)>& reader) const {
   std::lock_guard guard(mutex_);

@@ -53,6 +53,9 @@ class WindowRegistry {
   Status set_position(std::string_view label, std::variant<PhysicalPosition, LogicalPosition> position);
   // A size below the window's minimum is raised to the minimum.
   Status set_size(std::string_view label, std::variant<PhysicalSize, LogicalSize> size);
+  // The desktop moved or resized the window (the user dragged it): recorded as reported, in one
+  // change, so that the window's follower does not move it back.
+  Status record_desktop_rect(std::string_view label, PhysicalRect rect);
 
   Result<bool> is_visible(std::string_view label) const;
   Result<PhysicalPosition> outer_position(std::string_view label) const;

@@ -232,6 +232,22 @@ TEST(WindowRegistry, MinimumSizeHoldsAgainstSmallerSizes) {
   EXPECT_EQ(*registry.inner_size("main"), (PhysicalSize{700, 900}));
 }
 
+TEST(WindowRegistry, ADesktopMoveIsRecordedAsReportedInOneChange) {
+  WindowRegistry registry;
+  WindowOptions options = popup("a", {600, 420});
+  options.min_inner_size = LogicalSize{500, 400};
+  ASSERT_TRUE(registry.create(options).ok());
+  std::vector<std::string> changes;
+  registry.add_change_listener([&](const std::string& label) { changes.push_back(label); });
+
+  // The desktop already applied its own limits: what it reports stands.
+  ASSERT_TRUE(registry.record_desktop_rect("a", {{-20, 35}, {300, 200}}).ok());
+  EXPECT_EQ(registry.outer_position("a").value(), (PhysicalPosition{-20, 35}));
+  EXPECT_EQ(registry.inner_size("a").value(), (PhysicalSize{300, 200}));
+  EXPECT_EQ(changes, std::vector<std::string>{"a"});
+  EXPECT_EQ(registry.record_desktop_rect("b", {}).error_text(), "Window not found: b");
+}
+
 TEST(WindowRegistry, CentresInTheWorkAreaOfTheWindowsMonitor) {
   WindowRegistry registry;
   registry.set_monitors({monitor_at({0, 0}, {1920, 1080}, 1.0), monitor_at({-1920, 0}, {1920, 1080}, 1.0)});

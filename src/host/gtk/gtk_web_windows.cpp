@@ -1,0 +1,129 @@
+#include "host/gtk/gtk_web_windows.h"
+
+#include <map>
+#include <mutex>
+
+#include "host/gtk/gtk_web_window.h"
+#include "host/gtk/page_address.h"
+#include "host/main_thread.h"
+#include "host/opener.h"
+#include "host/window_registry.h"
+#include "utils/log.h"
+
+namespace tavrelo::host {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tavrelo::host";
+
+}  // namespace
+
+struct GtkWebWindows::State : std::enable_shared_from_this<State> {
+  State(WindowRegistry& windows, MainThread& main_thread, Opener& opener, GtkWebWindowsOptions options)
+      : windows(windows), main_thread(main_thread), opener(opener), options(std::move(options)) {}
+
+  // Any thread: the label's window follows the registry, on the main thread.
+  void follow(const std::string& label) {
+    if (main_thread.is_main_thread()) return apply(label);
+    (void)main_thread.run_on_main([weak = weak_from_this(), label] {
+      if (auto state = weak.lock()) state->apply(label);
+    });
+  }
+
+  // Main thread.
+  void apply(const std::string& label) {
+    const std::optional<WindowState> window = windows.state(label);
+    const std::optional<std::string> token = windows.token_of(label);
+    auto found = desktop.find(label);
+    if (found != desktop.end()) {
+      // The same label with another token is a new window built since the last change we saw:
+      // its page must be loaded afresh to learn the new token.
+      if (window && token == found->second.token) return found->second.window->apply(*window);
+      desktop.erase(found);
+      std::lock_guard guard(handles_mutex);
+      handles.erase(label);
+    }
+    if (!window || !token) return;
+    DesktopWindow built{*token,
+                        std::make_unique<GtkWebWindow>(*window, policy_for(*window, *token), actions())};
+    {
+      std::lock_guard guard(handles_mutex);
+      handles[label] = built.window->native_handle();
+    }
+    desktop.emplace(label, std::move(built));
+  }
+
+  WebViewPolicy policy_for(const WindowState& window, const std::string& token) {
+    WebViewPolicy policy;
+    policy.server_origin = options.server_origin;
+    policy.home = window_page_address(options.server_origin, window.options);
+    policy.identity_script = window_identity_script(options.server_origin, window.options.label, token);
+    policy.initialization_script = window.options.initialization_script;
+    policy.transparent = window.options.transparent;
+    policy.developer_extras = options.developer_extras;
+    policy.open_elsewhere = [this](const std::string& url) {
+      if (auto opened = opener.open_url(url); !opened) {
+        log::warn(kLogTarget, "[WINDOWS] A link was not opened: " + opened.error_text());
+      }
+    };
+    return policy;
+  }
+
+  DesktopWindowActions actions() {
+    const std::weak_ptr<State> weak = weak_from_this();
+    return {
+        // Outside GTK's handler: closing may destroy the very window that asked.
+        .close_requested =
+            [this, weak](const std::string& label) {
+              (void)main_thread.run_on_main([weak, label] {
+                if (auto state = weak.lock()) (void)state->windows.close(label);
+              });
+            },
+        .focus_changed =
+            [this](const std::string& label, bool focused) {
+              if (focused) {
+                (void)windows.set_focus(label);
+              } else if (windows.focused_label() == label) {
+                // Focus going to another window of ours arrives as that window's focus-in.
+                windows.clear_focus();
+              }
+            },
+        .moved = [this](const std::string& label,
+                        PhysicalRect rect) { (void)windows.record_desktop_rect(label, rect); },
+    };
+  }
+
+  WindowRegistry& windows;
+  MainThread& main_thread;
+  Opener& opener;
+  const GtkWebWindowsOptions options;
+  struct DesktopWindow {
+    std::string token;  // of the registry window it was built for
+    std::unique_ptr<GtkWebWindow> window;
+  };
+  std::map<std::string, DesktopWindow, std::less<>> desktop;  // main thread only
+  mutable std::mutex handles_mutex;                           // guards `handles`, read from any thread
+  std::map<std::string, std::uint64_t, std::less<>> handles;
+};
+
+GtkWebWindows::GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, Opener& opener,
+                             GtkWebWindowsOptions options)
+    : state_(std::make_shared<State>(windows, main_thread, opener, std::move(options))) {
+  changes_ = windows.add_change_listener([weak = std::weak_ptr<State>(state_)](const std::string& label) {
+    if (auto state = weak.lock()) state->follow(label);
+  });
+  for (const std::string& label : windows.labels()) state_->apply(label);
+}
+
+GtkWebWindows::~GtkWebWindows() {
+  state_->windows.remove_change_listener(changes_);
+}
+
+std::optional<std::uint64_t> GtkWebWindows::native_handle(std::string_view label) const {
+  std::lock_guard guard(state_->handles_mutex);
+  auto found = state_->handles.find(label);
+  if (found == state_->handles.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace tavrelo::host

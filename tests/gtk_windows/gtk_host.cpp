@@ -1,0 +1,97 @@
+#include "gtk_host.h"
+
+#include <cstdlib>
+
+#include "support/xvfb_display.h"
+
+namespace tavrelo::host::testing {
+
+namespace {
+
+// Red from edge to edge, so that a screenshot shows whether the page was drawn.
+constexpr const char* kBootDocument = R"(<!doctype html>
+<html><head><title>page</title>
+<style>html, body { margin: 0; height: 100%; background: #ff0000; }</style></head>
+<body><script>
+  const token = document.querySelector('meta[name="tavrelo-window-token"]');
+  fetch('/ipc/get_snippets', {
+    method: 'POST',
+    headers: {'Content-Type': 'application/json', 'X-Tavrelo-Window': token ? token.content : ''},
+    body: '{}',
+  });
+</script></body></html>)";
+
+class OnePageSource final : public PageSource {
+ public:
+  std::optional<PageFile> find(std::string_view path) const override {
+    if (path != "/index.html") return std::nullopt;
+    return PageFile{kBootDocument, "text/html", {}};
+  }
+};
+
+// WebKit draws without a GPU on the virtual server.
+void prepare_web_views() {
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+}
+
+}  // namespace
+
+bool eventually(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+GtkHost::GtkHost() {
+  if (!::tavrelo::testing::shared_xvfb_display().running()) {
+    failure_ = "Xvfb did not start";
+    return;
+  }
+  prepare_web_views();
+  registry_->add("get_snippets", [this](const commands::CommandCall& call) -> Result<Json> {
+    std::lock_guard guard(calls_mutex_);
+    calls_.push_back(call.window_label);
+    return Json::array();
+  });
+  router_ = std::make_unique<commands::Router>(registry_, runtime_);
+
+  HostOptions options;
+  options.data_dir = data_.path() / "data";
+  options.pages = std::make_shared<OnePageSource>();
+  options.real_windows = true;
+  CommandAcl acl;
+  for (const char* label : {"main", "second"}) acl.grant(label, "get_snippets");
+  options.acl = acl;
+  host_ = std::make_unique<Host>(std::move(options), *router_);
+  Status status = host_->start();
+  started_ = status.ok();
+  if (!started_) failure_ = status.error_text();
+}
+
+GtkHost::~GtkHost() = default;
+
+void GtkHost::drive(const std::function<void()>& steps) {
+  std::thread test_steps([&] {
+    steps();
+    host_->quit();
+  });
+  host_->run();
+  test_steps.join();
+}
+
+Status GtkHost::on_main(const std::function<Status()>& change) {
+  auto answer = host_->main_thread().run_on_main_and_wait(change);
+  if (!answer) return Error(answer.error_text());
+  return *answer;
+}
+
+std::vector<std::string> GtkHost::calls() {
+  std::lock_guard guard(calls_mutex_);
+  return calls_;
+}
+
+}  // namespace tavrelo::host::testing

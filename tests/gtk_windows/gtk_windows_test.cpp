@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "gtk_host.h"
+#include "platform/image_codec.h"
+#include "x_probe.h"
+
+namespace tavrelo::host {
+namespace {
+
+using testing::eventually;
+using testing::GtkHost;
+using testing::XProbe;
+
+WindowOptions window_options(std::string label) {
+  WindowOptions options;
+  options.label = std::move(label);
+  options.url = "/?window=" + options.label;
+  options.title = "Tavrelo " + options.label;
+  options.inner_size = {420, 300};
+  options.position = LogicalPosition{40, 50};
+  return options;
+}
+
+// The page's red fills the window's area of the root window.
+std::size_t red_pixels_in(const platform::RgbaImage& shot, const testing::XGeometry& area) {
+  std::size_t red = 0;
+  for (unsigned y = 0; y < area.height; ++y) {
+    for (unsigned x = 0; x < area.width; ++x) {
+      const std::size_t at = (std::size_t{area.y + y} * shot.width + area.x + x) * 4;
+      if (at + 2 < shot.pixels.size() && shot.pixels[at] > 200 && shot.pixels[at + 1] < 60 &&
+          shot.pixels[at + 2] < 60)
+        ++red;
+    }
+  }
+  return red;
+}
+
+void save_artifact(const platform::RgbaImage& shot, const std::string& name) {
+  auto png = platform::encode_png(shot);
+  ASSERT_TRUE(png.ok()) << png.error_text();
+  const std::filesystem::path folder = TAVRELO_TEST_ARTIFACTS_DIR;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+}
+
+class GtkWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef TAVRELO_SANITIZER_BUILD
+    GTEST_SKIP() << "GTK and WebKit are not built with the sanitizers";
+#endif
+    host_ = std::make_unique<GtkHost>();
+    ASSERT_TRUE(host_->started()) << host_->failure();
+    // After the host: the private server's DISPLAY is set by then.
+    probe_ = std::make_unique<XProbe>();
+    ASSERT_TRUE(probe_->connected());
+  }
+
+  // Creates the window on the main thread and waits until it is on the X server.
+  std::uint64_t open(const WindowOptions& options) {
+    EXPECT_TRUE(host_->on_main([&] { return host_->windows().create(options); }).ok());
+    std::optional<std::uint64_t> handle;
+    EXPECT_TRUE(
+        eventually([&] { return (handle = host_->host().native_handle(options.label)).has_value(); }));
+    return handle.value_or(0);
+  }
+
+  bool page_called_from(const std::string& label) {
+    const std::vector<std::string> calls = host_->calls();
+    return std::find(calls.begin(), calls.end(), label) != calls.end();
+  }
+
+  std::unique_ptr<GtkHost> host_;
+  std::unique_ptr<XProbe> probe_;
+};
+
+TEST_F(GtkWindowsTest, AShownWindowIsMappedAsAskedAndItsPageReachesTheBridgeWithItsToken) {
+  host_->drive([&] {
+    const std::uint64_t window = open(window_options("main"));
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
+    EXPECT_EQ(probe_->title(window), "Tavrelo main");
+    auto geometry = probe_->geometry(window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 420u);
+    EXPECT_EQ(geometry->height, 300u);
+    EXPECT_EQ(geometry->x, 40);
+    EXPECT_EQ(geometry->y, 50);
+
+    platform::RgbaImage shot;
+    const bool drawn = eventually([&] {
+      shot = probe_->screenshot();
+      return red_pixels_in(shot, *geometry) > geometry->width * geometry->height * 9 / 10;
+    });
+    save_artifact(shot, "gtk-window-main.png");
+    EXPECT_TRUE(drawn) << "the page was not drawn";
+
+    // The bridge answers only a live token, and names the window it belongs to.
+    EXPECT_TRUE(eventually([&] { return page_called_from("main"); })) << "the page never called the bridge";
+  });
+}
+
+TEST_F(GtkWindowsTest, APopUpsOptionsReachItsXWindow) {
+  host_->drive([&] {
+    WindowOptions plain = window_options("main");
+    WindowOptions popup = window_options("second");
+    popup.position = LogicalPosition{600, 50};
+    popup.transparent = true;
+    popup.always_on_top = true;
+    popup.skip_taskbar = true;
+    popup.decorations = false;
+    const std::uint64_t plain_window = open(plain);
+    const std::uint64_t popup_window = open(popup);
+    ASSERT_TRUE(
+        eventually([&] { return probe_->is_viewable(plain_window) && probe_->is_viewable(popup_window); }));
+
+    EXPECT_EQ(probe_->depth(popup_window), 32) << "no alpha channel for a transparent window";
+    EXPECT_EQ(probe_->depth(plain_window), 24);
+    const std::set<std::string> state = probe_->atoms(popup_window, "_NET_WM_STATE");
+    for (const char* expected :
+         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+      EXPECT_TRUE(state.contains(expected)) << expected;
+    EXPECT_TRUE(probe_->atoms(plain_window, "_NET_WM_STATE").empty());
+  });
+}
+
+TEST_F(GtkWindowsTest, RegistryChangesReachTheDesktopAndTheUsersMovesReachTheRegistry) {
+  host_->drive([&] {
+    const std::uint64_t window = open(window_options("main"));
+    ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
+
+    ASSERT_TRUE(host_->on_main([&] { return host_->windows().hide("main"); }).ok());
+    EXPECT_TRUE(eventually([&] { return !probe_->is_viewable(window); }));
+    ASSERT_TRUE(host_
+                    ->on_main([&]() -> Status {
+                      TAVRELO_TRY(host_->windows().set_title("main", "Renamed"));
+                      TAVRELO_TRY(host_->windows().set_size("main", PhysicalSize{500, 320}));
+                      return host_->windows().show("main");
+                    })
+                    .ok());
+    EXPECT_TRUE(eventually([&] {
+      auto geometry = probe_->geometry(window);
+      return probe_->is_viewable(window) && geometry && geometry->width == 500 && geometry->height == 320;
+    }));
+    EXPECT_EQ(probe_->title(window), "Renamed");
+
+    // The user drags it: the registry records the place and the window stays there.
+    probe_->move(window, 200, 150);
+    EXPECT_TRUE(eventually([&] {
+      auto position = host_->windows().outer_position("main");
+      return position && *position == PhysicalPosition{200, 150};
+    }));
+    auto geometry = probe_->geometry(window);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->x, 200);
+    EXPECT_EQ(geometry->y, 150);
+  });
+}
+
+TEST_F(GtkWindowsTest, TheCloseButtonAsksTheRegistryWhoseHandlersMayKeepTheWindow) {
+  host_->drive([&] {
+    const std::uint64_t window = open(window_options("main"));
+    ASSERT_TRUE(eventually([&] { return probe_->is_viewable(window); }));
+    std::atomic<int> requests{0};
+    std::atomic<bool> keep{true};
+    const ListenerId handler = host_->windows().add_event_handler([&](WindowEvent& event) {
+      if (event.kind() != WindowEventKind::close_requested) return;
+      ++requests;
+      if (keep) event.prevent_close();
+    });
+
+    probe_->request_close(window);
+    ASSERT_TRUE(eventually([&] { return requests == 1; }));
+    // Served after the request: the window had its chance to go.
+    ASSERT_TRUE(host_->on_main([] { return Status{}; }).ok());
+    EXPECT_TRUE(host_->windows().exists("main"));
+    EXPECT_TRUE(probe_->is_viewable(window));
+
+    keep = false;
+    probe_->request_close(window);
+    EXPECT_TRUE(eventually([&] { return !host_->windows().exists("main") && !probe_->exists(window); }));
+    EXPECT_EQ(requests, 2);
+    EXPECT_FALSE(host_->host().native_handle("main"));
+    host_->windows().remove_event_handler(handler);
+  });
+}
+
+TEST_F(GtkWindowsTest, FocusFollowsTheRegistryAndTheUsersChoice) {
+  host_->drive([&] {
+    const std::uint64_t main = open(window_options("main"));
+    WindowOptions second_options = window_options("second");
+    second_options.position = LogicalPosition{600, 50};
+    second_options.focus = false;
+    const std::uint64_t second = open(second_options);
+    ASSERT_TRUE(eventually([&] { return probe_->is_viewable(main) && probe_->is_viewable(second); }));
+
+    ASSERT_TRUE(host_->on_main([&] { return host_->windows().set_focus("main"); }).ok());
+    EXPECT_TRUE(eventually([&] { return probe_->input_focus() == main; }));
+
+    // The user clicks the other window.
+    probe_->focus(second);
+    EXPECT_TRUE(eventually([&] { return host_->windows().focused_label() == "second"; }));
+    EXPECT_FALSE(host_->windows().state("main")->focused);
+
+    // Then something outside the program.
+    probe_->focus(0);  // no window
+    EXPECT_TRUE(eventually([&] { return !host_->windows().focused_label().has_value(); }));
+  });
+}
+
+TEST_F(GtkWindowsTest, AWindowRebuiltUnderTheSameLabelLoadsItsPageWithTheNewToken) {
+  host_->drive([&] {
+    const std::uint64_t first = open(window_options("main"));
+    ASSERT_TRUE(eventually([&] { return page_called_from("main"); }));
+    // From another thread, both changes reach the main thread after the window was rebuilt.
+    ASSERT_TRUE(host_->windows().destroy("main").ok());
+    ASSERT_TRUE(host_->windows().create(window_options("main")).ok());
+
+    EXPECT_TRUE(eventually([&] {
+      const std::vector<std::string> calls = host_->calls();
+      return std::count(calls.begin(), calls.end(), "main") == 2;
+    })) << "the rebuilt window's page did not call with its token";
+    EXPECT_FALSE(probe_->exists(first));
+    EXPECT_NE(host_->host().native_handle("main"), first);
+  });
+}
+
+TEST_F(GtkWindowsTest, APageOfAnotherOriginNeverSeesTheWindowToken) {
+  host_->drive([&] {
+    httplib::Server site;
+    std::mutex mutex;
+    std::set<std::string> reports;
+    site.Get("/", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          "<!doctype html><html><head></head><body><script>"
+          "const token = document.querySelector('meta[name=\"tavrelo-window-token\"]');"
+          "fetch('/report?token=' + (token ? 'seen' : 'none'));"
+          "</script></body></html>",
+          "text/html");
+    });
+    site.Get("/report", [&](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard guard(mutex);
+      reports.insert(request.get_param_value("token"));
+      response.set_content("ok", "text/plain");
+    });
+    const int port = site.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { site.listen_after_bind(); });
+
+    WindowOptions options = window_options("second");
+    options.url = "http://127.0.0.1:" + std::to_string(port) + "/";
+    open(options);
+    const bool reported = eventually([&] {
+      std::lock_guard guard(mutex);
+      return !reports.empty();
+    });
+    site.stop();
+    serving.join();
+    ASSERT_TRUE(reported) << "the foreign page never loaded";
+    EXPECT_EQ(reports, std::set<std::string>{"none"});
+  });
+}
+
+}  // namespace
+}  // namespace tavrelo::host

@@ -1,0 +1,151 @@
+#include "x_probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace tavrelo::host::testing {
+
+namespace {
+
+// A missing window is an answer here, not a reason to end the test program.
+int ignore_x_errors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+std::optional<std::string> text_property(Display* display, Window window, const char* name, Atom type) {
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
+                         &actual_type, &format, &items, &remaining, &data) != Success ||
+      data == nullptr) {
+    return std::nullopt;
+  }
+  std::string text(reinterpret_cast<const char*>(data), items);
+  XFree(data);
+  return text;
+}
+
+}  // namespace
+
+XProbe::XProbe() : display_(XOpenDisplay(nullptr)) {
+  XSetErrorHandler(ignore_x_errors);
+}
+
+XProbe::~XProbe() {
+  if (display_) XCloseDisplay(display_);
+}
+
+bool XProbe::is_viewable(std::uint64_t window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return false;
+  return attributes.map_state == IsViewable;
+}
+
+bool XProbe::exists(std::uint64_t window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, window, &attributes) != 0;
+}
+
+std::optional<XGeometry> XProbe::geometry(std::uint64_t window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
+  XGeometry geometry{0, 0, static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height)};
+  Window child = None;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &geometry.x, &geometry.y,
+                        &child);
+  return geometry;
+}
+
+std::optional<std::string> XProbe::title(std::uint64_t window) {
+  if (auto name =
+          text_property(display_, window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False)))
+    return name;
+  return text_property(display_, window, "WM_NAME", XA_STRING);
+}
+
+int XProbe::depth(std::uint64_t window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return 0;
+  return attributes.depth;
+}
+
+std::set<std::string> XProbe::atoms(std::uint64_t window, const char* property) {
+  std::set<std::string> names;
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 64, False, XA_ATOM,
+                         &actual_type, &format, &items, &remaining, &data) != Success ||
+      data == nullptr) {
+    return names;
+  }
+  const auto* list = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < items; ++i) {
+    if (char* name = XGetAtomName(display_, list[i])) {
+      names.insert(name);
+      XFree(name);
+    }
+  }
+  XFree(data);
+  return names;
+}
+
+std::uint64_t XProbe::input_focus() {
+  Window focused = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focused, &revert);
+  return focused;
+}
+
+void XProbe::request_close(std::uint64_t window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+void XProbe::focus(std::uint64_t window) {
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  XFlush(display_);
+}
+
+void XProbe::move(std::uint64_t window, int x, int y) {
+  XMoveWindow(display_, window, x, y);
+  XFlush(display_);
+}
+
+platform::RgbaImage XProbe::screenshot() {
+  const Window root = DefaultRootWindow(display_);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, root, &attributes);
+  XImage* image = XGetImage(display_, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  platform::RgbaImage shot;
+  if (image == nullptr) return shot;
+  shot.width = static_cast<std::uint32_t>(attributes.width);
+  shot.height = static_cast<std::uint32_t>(attributes.height);
+  shot.pixels.reserve(std::size_t{shot.width} * shot.height * 4);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      shot.pixels.push_back(static_cast<std::uint8_t>((pixel & image->red_mask) >> 16));
+      shot.pixels.push_back(static_cast<std::uint8_t>((pixel & image->green_mask) >> 8));
+      shot.pixels.push_back(static_cast<std::uint8_t>(pixel & image->blue_mask));
+      shot.pixels.push_back(0xff);
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+}  // namespace tavrelo::host::testing

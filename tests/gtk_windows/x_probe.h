@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/types.h"
+
+typedef struct _XDisplay Display;
+
+namespace tavrelo::host::testing {
+
+struct XGeometry {
+  int x = 0;  // relative to the root window
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+};
+
+// What a test sees of the X server, on its own connection to the current DISPLAY.
+class XProbe {
+ public:
+  XProbe();
+  ~XProbe();
+  XProbe(const XProbe&) = delete;
+  XProbe& operator=(const XProbe&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  // False as well for a window that no longer exists.
+  bool is_viewable(std::uint64_t window);
+  bool exists(std::uint64_t window);
+  std::optional<XGeometry> geometry(std::uint64_t window);
+  // _NET_WM_NAME, or WM_NAME without it.
+  std::optional<std::string> title(std::uint64_t window);
+  std::uint64_t input_focus();
+  // Bits per pixel of the window's visual: 32 when it has an alpha channel.
+  int depth(std::uint64_t window);
+  // The names of the atoms in an atom-list property such as _NET_WM_STATE.
+  std::set<std::string> atoms(std::uint64_t window, const char* property);
+
+  // What the user does: the window manager's close button, a click that focuses.
+  void request_close(std::uint64_t window);
+  void focus(std::uint64_t window);
+  void move(std::uint64_t window, int x, int y);
+
+  platform::RgbaImage screenshot();
+
+ private:
+  Display* display_ = nullptr;
+};
+
+}  // namespace tavrelo::host::testing
