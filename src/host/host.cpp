@@ -6,6 +6,7 @@
 #include "commands/router.h"
 #include "host/default_acl.h"
 #include "host/desktop_stand_ins.h"
+#include "host/gtk/desktop_presenters.h"
 #include "host/gtk/gtk_main_loop.h"
 #include "host/gtk/gtk_web_windows.h"
 #include "host/inspect_desktop.h"
@@ -109,6 +110,7 @@ Status Host::start() {
     gtk_windows_ = std::make_unique<GtkWebWindows>(
         windows_, main_thread_, opener_,
         GtkWebWindowsOptions{server_->origin(), options_.web_developer_extras});
+    gtk::present_on_gtk_desktop({tray_, notifications_, dialogs_, shortcuts_, main_thread_});
   }
   if (test_control_) {
     // End-to-end drivers read the token from here; the file is the user's alone.

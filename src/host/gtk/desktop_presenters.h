@@ -1,0 +1,24 @@
+#pragma once
+
+#include "host/dialogs.h"
+#include "host/global_shortcuts.h"
+#include "host/main_thread.h"
+#include "host/notifications.h"
+#include "host/tray.h"
+
+namespace tavrelo::host::gtk {
+
+struct DesktopModels {
+  Tray& tray;
+  Notifications& notifications;
+  Dialogs& dialogs;
+  GlobalShortcuts& shortcuts;
+  MainThread& main_thread;
+};
+
+// Shows the tray, notifications and dialogs on the GTK desktop and takes the global shortcuts from
+// the X server of DISPLAY. Shortcuts that cannot be grabbed are logged and left to the model: the
+// rest of the desktop still works.
+void present_on_gtk_desktop(const DesktopModels& models);
+
+}  // namespace tavrelo::host::gtk
