@@ -17,10 +17,12 @@
 #include "host/host.h"
 #include "logging/startup.h"
 #include "platform/platform.h"
+#include "platform/x11/x11_platform.h"
 #include "program.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/diagnostics.h"
 #include "setup/data_folder.h"
+#include "setup/desktop_choice.h"
 #include "setup/file_arguments.h"
 #include "setup/service_wiring.h"
 #include "setup/window_side.h"
@@ -122,6 +124,12 @@ int run_program_mode(const CommonOptions& common, const RunOptions& options) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
   }
+  auto desktop = setup::choose_desktop(options.desktop, platform::x11::x11_desktop_available);
+  if (!desktop) {
+    std::cerr << desktop.error_text() << '\n';
+    return kFailed;
+  }
+  std::cerr << desktop->note << '\n';
   // The test control moves every timer of the program on at once: the process clock becomes one
   // it can advance, installed before the runtime first reads it.
   std::shared_ptr<AdvanceableClock> test_clock;
@@ -129,8 +137,8 @@ int run_program_mode(const CommonOptions& common, const RunOptions& options) {
     test_clock = std::make_shared<AdvanceableRealClock>(process_clock().now());
     set_process_clock(test_clock);
   }
-  return run_program(
-      {*data_folder, options.port, options.test_control, test_clock, launch_command_line(options)});
+  return run_program({*data_folder, options.port, options.test_control, test_clock,
+                      launch_command_line(options), desktop->backend});
 }
 
 Result<Json> read_invoke_payload(const std::optional<std::string>& argument) {

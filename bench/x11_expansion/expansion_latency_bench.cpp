@@ -51,6 +51,7 @@ void BM_TerminatingKeyToExpandedText(benchmark::State& state) {
   tavrelo::testing::XvfbDisplay xvfb;
   if (!xvfb.running()) return state.SkipWithError("Xvfb could not be started");
   ProgramRunner program;
+  program.set_env("DISPLAY", xvfb.name());
   tavrelo::testing::TempDir folder;
   const auto data = folder / "Tavrelo";
   const auto added = program.run(

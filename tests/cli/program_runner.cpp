@@ -58,6 +58,8 @@ std::vector<std::string> ProgramRunner::environment() const {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text(*entry);
+    // The runs use the simulated desktop unless a test hands them a display.
+    if (text.starts_with("DISPLAY=")) continue;
     bool overridden = false;
     for (const auto& [name, value] : overrides_) overridden = overridden || text.starts_with(name + "=");
     if (!overridden) entries.push_back(text);

@@ -18,7 +18,8 @@ struct ProgramOutput {
 };
 
 // Runs the built `tavrelo`, one run at a time, with HOME and XDG_DATA_HOME pointing into a private temp
-// folder, so no run touches the real data folder.
+// folder, so no run touches the real data folder, and without DISPLAY unless one is set here, so
+// that runs stay on the simulated desktop.
 class ProgramRunner {
  public:
   ProgramRunner();

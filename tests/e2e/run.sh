@@ -7,6 +7,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-${TAVRELO_BIN:-$root/build/tavrelo}}
 
 [ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 1; }
+# The pages are driven on the simulated desktop, whatever display the shell has.
+unset DISPLAY
 [ -d "$root/ui/node_modules/playwright-core" ] || { echo "e2e: run scripts/bootstrap first" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -12,6 +12,7 @@ namespace tavrelo::testing {
 
 void X11ProgramTest::SetUp() {
   ASSERT_TRUE(shared_xvfb_display().running()) << "Xvfb could not be started";
+  program_.set_env("DISPLAY", shared_xvfb_display().name());
   app_ = std::make_unique<FixtureAppProcess>();
   ASSERT_TRUE(app_->wait_focused()) << "the fixture application never got the focus";
 }

@@ -21,7 +21,8 @@ constexpr const char* kProgramIcon = "accessories-text-editor";
 }  // namespace
 
 void present_on_gtk_desktop(const DesktopModels& models) {
-  models.tray.set_presenter(std::make_shared<GtkTrayIndicator>(models.tray, models.main_thread, kProgramIcon));
+  models.tray.set_presenter(
+      std::make_shared<GtkTrayIndicator>(models.tray, models.main_thread, kProgramIcon));
   models.notifications.set_presenter(std::make_shared<DesktopNotifier>(kProgramIcon));
   models.dialogs.set_chooser(make_gtk_dialogs(models.main_thread));
   const char* display = std::getenv("DISPLAY");
