@@ -77,7 +77,10 @@ Point X11Screens::cursor_position() {
   Window child = None;
   int root_x = 0, root_y = 0, window_x = 0, window_y = 0;
   unsigned int mask = 0;
-  XQueryPointer(display_, connection_->root(), &root_return, &child, &root_x, &root_y, &window_x, &window_y, &mask);
+  if (!XQueryPointer(display_, connection_->root(), &root_return, &child, &root_x, &root_y, &window_x, &window_y,
+                     &mask) ||
+      !connection_->alive())
+    return {};
   return {root_x, root_y};
 }
 

@@ -76,7 +76,7 @@ WindowHandle X11Windows::foreground_window() {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
-  if (focus == None || focus == PointerRoot || focus == connection_->root()) return 0;
+  if (!connection_->alive() || focus == None || focus == PointerRoot || focus == connection_->root()) return 0;
   return top_level_of(focus);
 }
 
@@ -116,7 +116,7 @@ std::optional<FocusWindowInfo> X11Windows::focus_window(ThreadId) {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
-  if (focus == None || focus == PointerRoot) return std::nullopt;
+  if (!connection_->alive() || focus == None || focus == PointerRoot) return std::nullopt;
   FocusWindowInfo info{focus, {}, 0};
   // WM_CLASS is "instance\0class\0"; the class names the kind of application.
   if (const auto wm_class = read_property(display_, top_level_of(focus), XA_WM_CLASS)) {
