@@ -17,7 +17,9 @@ RegisteredFormats registered() {
   return {0xC000, 0xC001, {{0xC000, "HTML Format"}, {0xC001, "PNG"}, {0xC002, "application/x-tavrelo"}}};
 }
 
-RgbaImage two_by_one() { return {2, 1, {255, 0, 0, 255, 0, 0, 255, 255}}; }
+RgbaImage two_by_one() {
+  return {2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+}
 
 TEST(ClipboardTargets, HtmlLayoutOffsetsMarkTheFragmentAndConvertBack) {
   for (const std::string html : {"<b>bold</b>", "", "<p>Grüße 👋</p>"}) {
@@ -40,7 +42,8 @@ TEST(ClipboardTargets, FilePathsSurviveTheUriListBothWays) {
 }
 
 TEST(ClipboardTargets, TextIsServedUnderEveryTextTargetAndStringIsLatin1) {
-  const auto targets = export_targets({{clipboard_format::kUnicodeText, encode_unicode_text("né €")}}, registered());
+  const auto targets =
+      export_targets({{clipboard_format::kUnicodeText, encode_unicode_text("né €")}}, registered());
   for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "TEXT", "text/plain"})
     EXPECT_EQ(text_of(targets.at(target)), "né €") << target;
   EXPECT_EQ(targets.at("STRING"), (Bytes{'n', 0xE9, ' ', '?'}));
@@ -69,18 +72,22 @@ TEST(ClipboardTargets, ABitmapAloneIsServedAsPng) {
 }
 
 TEST(ClipboardTargets, OfferedTargetsBecomeFormats) {
-  const auto formats = importable_formats({"TARGETS", "STRING", "text/html", "image/png", "text/uri-list"}, registered());
-  EXPECT_EQ(formats, (std::vector<ClipboardFormat>{clipboard_format::kUnicodeText, clipboard_format::kFileDrop,
-                                                   clipboard_format::kDibV5, clipboard_format::kDib, 0xC000, 0xC001}));
+  const auto formats =
+      importable_formats({"TARGETS", "STRING", "text/html", "image/png", "text/uri-list"}, registered());
+  EXPECT_EQ(formats,
+            (std::vector<ClipboardFormat>{clipboard_format::kUnicodeText, clipboard_format::kFileDrop,
+                                          clipboard_format::kDibV5, clipboard_format::kDib, 0xC000, 0xC001}));
   EXPECT_TRUE(importable_formats({"TARGETS", "SAVE_TARGETS"}, registered()).empty());
   EXPECT_EQ(import_candidates(clipboard_format::kUnicodeText, registered()).front(), "UTF8_STRING");
 }
 
 TEST(ClipboardTargets, ImportedDataTakesTheFormatsLayout) {
   const RegisteredFormats formats = registered();
-  EXPECT_EQ(decode_unicode_text(*import_target(clipboard_format::kUnicodeText, "STRING", {'n', 0xE9}, formats)),
-            u"né");
-  EXPECT_EQ(decode_unicode_text(*import_target(clipboard_format::kUnicodeText, "UTF8_STRING", bytes_of("né"), formats)),
+  EXPECT_EQ(
+      decode_unicode_text(*import_target(clipboard_format::kUnicodeText, "STRING", {'n', 0xE9}, formats)),
+      u"né");
+  EXPECT_EQ(decode_unicode_text(
+                *import_target(clipboard_format::kUnicodeText, "UTF8_STRING", bytes_of("né"), formats)),
             u"né");
   // Browsers write text/html in UTF-16 with a byte order mark.
   const Bytes utf16_html{0xFF, 0xFE, '<', 0, 'b', 0, '>', 0, 0xE9, 0};

@@ -8,7 +8,9 @@ namespace tavrelo::testing {
 
 namespace {
 
-std::string target_option(const std::string& target) { return target.empty() ? "" : " -t '" + target + "'"; }
+std::string target_option(const std::string& target) {
+  return target.empty() ? "" : " -t '" + target + "'";
+}
 
 }  // namespace
 
@@ -42,15 +44,20 @@ bool eventually(const std::function<bool()>& ready) {
 bool xclip_put(const std::string& data, const std::string& target) {
   // xclip stays behind as the selection's owner until someone else takes it; every call is bounded
   // so that an owner that never answers fails the test instead of hanging it.
-  return command_with_input("timeout 10 xclip -selection clipboard -i" + target_option(target) + " >/dev/null 2>&1", data);
+  return command_with_input(
+      "timeout 10 xclip -selection clipboard -i" + target_option(target) + " >/dev/null 2>&1", data);
 }
 
 std::optional<std::string> xclip_get(const std::string& target) {
   return command_output("timeout 10 xclip -selection clipboard -o" + target_option(target) + " 2>/dev/null");
 }
 
-platform::Bytes bytes_of(const std::string& text) { return platform::Bytes(text.begin(), text.end()); }
+platform::Bytes bytes_of(const std::string& text) {
+  return platform::Bytes(text.begin(), text.end());
+}
 
-std::string text_of(const platform::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text_of(const platform::Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace tavrelo::testing

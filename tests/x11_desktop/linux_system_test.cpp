@@ -1,10 +1,10 @@
 #include "platform/x11/linux_system.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
 
@@ -13,7 +13,8 @@ namespace {
 
 TEST(LinuxSystem, MemoryComesFromMeminfoInBytes) {
   testing::TempDir proc;
-  std::ofstream(proc / "meminfo") << "MemTotal:       16000000 kB\nMemFree:  100 kB\nMemAvailable:    8000000 kB\n";
+  std::ofstream(proc / "meminfo")
+      << "MemTotal:       16000000 kB\nMemFree:  100 kB\nMemAvailable:    8000000 kB\n";
   const MemoryStatus status = LinuxSystem(proc.path()).memory_status();
   EXPECT_EQ(status.total_bytes, 16000000ull * 1024);
   EXPECT_EQ(status.available_bytes, 8000000ull * 1024);
@@ -21,8 +22,9 @@ TEST(LinuxSystem, MemoryComesFromMeminfoInBytes) {
 
 TEST(LinuxSystem, ProcessesIncludeThisOneWithItsImage) {
   const auto list = LinuxSystem().processes();
-  const auto self = std::find_if(list.begin(), list.end(),
-                                 [](const ProcessInfo& info) { return info.pid == static_cast<ProcessId>(::getpid()); });
+  const auto self = std::find_if(list.begin(), list.end(), [](const ProcessInfo& info) {
+    return info.pid == static_cast<ProcessId>(::getpid());
+  });
   ASSERT_NE(self, list.end());
   EXPECT_EQ(self->exe_name, "test_x11_desktop");
   EXPECT_EQ(self->exe_path, std::filesystem::read_symlink("/proc/self/exe").string());

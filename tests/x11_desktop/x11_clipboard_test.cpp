@@ -150,7 +150,8 @@ TEST_F(X11ClipboardTest, EndingGivesTheSelectionUpInsteadOfLeavingADeadOwner) {
   clipboard_.reset();
   auto watcher = X11Connection::open(testing::shared_xvfb_display().name(), "the test");
   ASSERT_TRUE(watcher.ok());
-  EXPECT_EQ(XGetSelectionOwner((*watcher)->display(), (*watcher)->atom("CLIPBOARD")), static_cast<Window>(None));
+  EXPECT_EQ(XGetSelectionOwner((*watcher)->display(), (*watcher)->atom("CLIPBOARD")),
+            static_cast<Window>(None));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/x11/x11_screens.h"
 
 #include <X11/Xatom.h>
-
 #include <gtest/gtest.h>
 
 #include "support/xvfb_display.h"

@@ -1,10 +1,10 @@
 #include "platform/x11/x11_windows.h"
 
 #include <X11/Xatom.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "platform/unicode.h"
 #include "support/xvfb_display.h"

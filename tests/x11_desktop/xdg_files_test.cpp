@@ -32,18 +32,19 @@ EnvironmentLookup fake_environment(std::map<std::string, std::string> values) {
 TEST(XdgFolders, UserDirsFileThenVariablesThenHomeFallbacks) {
   testing::TempDir home;
   std::filesystem::create_directories(home / "config");
-  std::ofstream(home / "config" / "user-dirs.dirs") << "# written by the desktop\n"
-                                                    << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-                                                    << "XDG_MUSIC_DIR=\"/srv/shared-music-that-is-not-used\"\n";
+  std::ofstream(home / "config" / "user-dirs.dirs")
+      << "# written by the desktop\n"
+      << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+      << "XDG_MUSIC_DIR=\"/srv/shared-music-that-is-not-used\"\n";
   XdgFolders folders(fake_environment({{"HOME", home.path().string()},
                                        {"XDG_CONFIG_HOME", (home / "config").string()},
                                        {"XDG_DATA_HOME", (home / "data").string()},
                                        {"XDG_MUSIC_DIR", (home / "Tunes").string()},
                                        {"TMPDIR", (home / "tmp").string()}}));
   const std::map<KnownFolder, std::filesystem::path> expected{
-      {KnownFolder::documents, home / "Dokumente"},   // from user-dirs.dirs
-      {KnownFolder::music, home / "Tunes"},           // the variable wins over the file
-      {KnownFolder::downloads, home / "Downloads"},   // neither: below $HOME
+      {KnownFolder::documents, home / "Dokumente"},  // from user-dirs.dirs
+      {KnownFolder::music, home / "Tunes"},          // the variable wins over the file
+      {KnownFolder::downloads, home / "Downloads"},  // neither: below $HOME
       {KnownFolder::pictures, home / "Pictures"},
       {KnownFolder::local_app_data, home / "data"},
       {KnownFolder::roaming_app_data, home / "config"},
@@ -59,7 +60,8 @@ TEST(XdgFolders, UserDirsFileThenVariablesThenHomeFallbacks) {
 
 TEST(XdgFolders, BaseFoldersDefaultBelowHomeAndNeedIt) {
   testing::TempDir home;
-  XdgFolders folders(fake_environment({{"HOME", home.path().string()}, {"XDG_DATA_HOME", "relative/ignored"}}));
+  XdgFolders folders(
+      fake_environment({{"HOME", home.path().string()}, {"XDG_DATA_HOME", "relative/ignored"}}));
   EXPECT_EQ(*folders.path(KnownFolder::local_app_data), home / ".local/share");
   EXPECT_EQ(*folders.path(KnownFolder::roaming_app_data), home / ".config");
 
@@ -104,7 +106,8 @@ TEST_F(AutostartRegistryTest, OtherKeysUseTheSettingsFileAndBadRunValuesAreRefus
   EXPECT_EQ(registry_.write(kRunKey, "Tavrelo", std::uint32_t{1}).error_text(),
             "An autostart entry holds a command line");
   for (const std::string name : {"", "..", "a/b"})
-    EXPECT_EQ(registry_.write(kRunKey, name, std::string("x")).error_text(), "Invalid autostart entry name: " + name);
+    EXPECT_EQ(registry_.write(kRunKey, name, std::string("x")).error_text(),
+              "Invalid autostart entry name: " + name);
 }
 
 }  // namespace

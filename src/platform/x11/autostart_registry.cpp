@@ -24,10 +24,14 @@ bool is_run_key(std::string_view key) {
 std::string exec_value(std::string_view command_line) {
   std::string out;
   for (const char ch : command_line) {
-    if (ch == '\\') out += "\\\\";
-    else if (ch == '%') out += "%%";
-    else if (ch == '\n') out += ' ';
-    else out.push_back(ch);
+    if (ch == '\\')
+      out += "\\\\";
+    else if (ch == '%')
+      out += "%%";
+    else if (ch == '\n')
+      out += ' ';
+    else
+      out.push_back(ch);
   }
   return out;
 }

@@ -32,7 +32,9 @@ std::string utf8_from_latin1(const Bytes& latin1) {
   return utf32_to_utf8(wide);
 }
 
-Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes_of(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
 
 std::string text_of(const Bytes& data) {
   std::string text(data.begin(), data.end());
@@ -100,9 +102,10 @@ std::string layout_from_html(std::string_view html) {
   const std::size_t end_fragment = start_fragment + html.size();
   const std::size_t end_html = end_fragment + kAfter.size();
   char header[kHeaderSize + 1];
-  std::snprintf(header, sizeof(header),
-                "Version:0.9\r\nStartHTML:%08zu\r\nEndHTML:%08zu\r\nStartFragment:%08zu\r\nEndFragment:%08zu\r\n",
-                kHeaderSize, end_html, start_fragment, end_fragment);
+  std::snprintf(
+      header, sizeof(header),
+      "Version:0.9\r\nStartHTML:%08zu\r\nEndHTML:%08zu\r\nStartFragment:%08zu\r\nEndFragment:%08zu\r\n",
+      kHeaderSize, end_html, start_fragment, end_fragment);
   std::string layout(header, kHeaderSize);
   layout.append(kBefore).append(html).append(kAfter);
   return layout;

@@ -51,8 +51,12 @@ bool LinuxSystem::raise_current_thread_priority() {
   return ::setpriority(PRIO_PROCESS, thread, -5) == 0;
 }
 
-bool LinuxSystem::lock_memory(const void* address, std::size_t size) { return ::mlock(address, size) == 0; }
+bool LinuxSystem::lock_memory(const void* address, std::size_t size) {
+  return ::mlock(address, size) == 0;
+}
 
-bool LinuxSystem::unlock_memory(const void* address, std::size_t size) { return ::munlock(address, size) == 0; }
+bool LinuxSystem::unlock_memory(const void* address, std::size_t size) {
+  return ::munlock(address, size) == 0;
+}
 
 }  // namespace tavrelo::platform::x11

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/x11/xlib.h"
-
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -11,6 +9,7 @@
 
 #include "platform/types.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/xlib.h"
 #include "utils/clock.h"
 #include "utils/result.h"
 
@@ -20,7 +19,8 @@ namespace tavrelo::platform::x11 {
 // connection of its own. One conversion at a time; each waits at most `timeout` on the clock.
 class SelectionReader {
  public:
-  static Result<std::unique_ptr<SelectionReader>> open(const std::string& display_name, std::shared_ptr<Clock> clock,
+  static Result<std::unique_ptr<SelectionReader>> open(const std::string& display_name,
+                                                       std::shared_ptr<Clock> clock,
                                                        std::chrono::milliseconds timeout);
   SelectionReader(std::unique_ptr<X11Connection> connection, Window window, std::shared_ptr<Clock> clock,
                   std::chrono::milliseconds timeout);

@@ -11,7 +11,7 @@
 namespace tavrelo::platform::x11 {
 
 Result<std::unique_ptr<SelectionServer>> SelectionServer::start(const std::string& display_name,
-                                                                 OwnerChanged on_change) {
+                                                                OwnerChanged on_change) {
   TAVRELO_ASSIGN_OR_RETURN(auto connection, X11Connection::open(display_name, "the clipboard"));
   Display* display = connection->display();
   int event_base = 0;
@@ -27,8 +27,8 @@ Result<std::unique_ptr<SelectionServer>> SelectionServer::start(const std::strin
   return std::make_unique<SelectionServer>(std::move(connection), window, event_base, std::move(on_change));
 }
 
-SelectionServer::SelectionServer(std::unique_ptr<X11Connection> connection, Window window, int xfixes_event_base,
-                                 OwnerChanged on_change)
+SelectionServer::SelectionServer(std::unique_ptr<X11Connection> connection, Window window,
+                                 int xfixes_event_base, OwnerChanged on_change)
     : connection_(std::move(connection)),
       display_(connection_->display()),
       window_(window),
@@ -71,7 +71,9 @@ Status SelectionServer::take_ownership(std::map<std::string, Bytes> targets) {
   return {};
 }
 
-bool SelectionServer::owns() { return connection_->alive() && XGetSelectionOwner(display_, clipboard_) == window_; }
+bool SelectionServer::owns() {
+  return connection_->alive() && XGetSelectionOwner(display_, clipboard_) == window_;
+}
 
 void SelectionServer::run() {
   std::array<pollfd, 2> fds{pollfd{ConnectionNumber(display_), POLLIN, 0}, pollfd{wake_fd_, POLLIN, 0}};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/x11/xlib.h"
-
 #include <atomic>
 #include <functional>
 #include <map>
@@ -13,6 +11,7 @@
 
 #include "platform/types.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/xlib.h"
 #include "utils/result.h"
 
 namespace tavrelo::platform::x11 {
@@ -25,7 +24,8 @@ class SelectionServer {
   // Called on the clipboard thread at every change of the owner; `ours` when it is our window.
   using OwnerChanged = std::function<void(bool ours)>;
 
-  static Result<std::unique_ptr<SelectionServer>> start(const std::string& display_name, OwnerChanged on_change);
+  static Result<std::unique_ptr<SelectionServer>> start(const std::string& display_name,
+                                                        OwnerChanged on_change);
   SelectionServer(std::unique_ptr<X11Connection> connection, Window window, int xfixes_event_base,
                   OwnerChanged on_change);
   // Gives the selection up if we still own it, then ends the thread.

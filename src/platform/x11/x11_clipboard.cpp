@@ -20,8 +20,8 @@ std::string folded(std::string_view name) {
 
 }  // namespace
 
-Result<std::unique_ptr<X11Clipboard>> X11Clipboard::open(const std::string& display_name, Messaging& messaging,
-                                                         std::shared_ptr<Clock> clock) {
+Result<std::unique_ptr<X11Clipboard>> X11Clipboard::open(const std::string& display_name,
+                                                         Messaging& messaging, std::shared_ptr<Clock> clock) {
   auto clipboard = std::make_unique<X11Clipboard>(messaging);
   TAVRELO_TRY(clipboard->connect(display_name, std::move(clock)));
   return clipboard;
@@ -32,12 +32,14 @@ X11Clipboard::X11Clipboard(Messaging& messaging) : messaging_(messaging) {
   (void)register_format(clipboard_format::kPngName);
 }
 
-X11Clipboard::~X11Clipboard() { server_.reset(); }
+X11Clipboard::~X11Clipboard() {
+  server_.reset();
+}
 
 Status X11Clipboard::connect(const std::string& display_name, std::shared_ptr<Clock> clock) {
   TAVRELO_ASSIGN_OR_RETURN(reader_, SelectionReader::open(display_name, std::move(clock), kReadTimeout));
-  TAVRELO_ASSIGN_OR_RETURN(server_,
-                           SelectionServer::start(display_name, [this](bool ours) { on_owner_changed(ours); }));
+  TAVRELO_ASSIGN_OR_RETURN(
+      server_, SelectionServer::start(display_name, [this](bool ours) { on_owner_changed(ours); }));
   return {};
 }
 
@@ -70,11 +72,13 @@ std::optional<std::string> X11Clipboard::format_name(ClipboardFormat format) {
 
 RegisteredFormats X11Clipboard::registered() {
   std::lock_guard guard(mutex_);
-  return {registered_.at(folded(clipboard_format::kHtmlName)), registered_.at(folded(clipboard_format::kPngName)),
-          names_};
+  return {registered_.at(folded(clipboard_format::kHtmlName)),
+          registered_.at(folded(clipboard_format::kPngName)), names_};
 }
 
-bool X11Clipboard::we_own() { return server_->owns(); }
+bool X11Clipboard::we_own() {
+  return server_->owns();
+}
 
 std::optional<std::map<ClipboardFormat, Bytes>> X11Clipboard::own_content() {
   if (!we_own()) return std::nullopt;
@@ -113,7 +117,9 @@ bool X11Clipboard::is_format_available(ClipboardFormat format) {
   return std::find(present.begin(), present.end(), format) != present.end();
 }
 
-WindowHandle X11Clipboard::owner() { return reader_->owner(); }
+WindowHandle X11Clipboard::owner() {
+  return reader_->owner();
+}
 
 std::uint32_t X11Clipboard::sequence_number() {
   std::lock_guard guard(mutex_);
@@ -159,7 +165,8 @@ void X11Clipboard::notify_listeners() {
     std::lock_guard guard(mutex_);
     listeners = listeners_;
   }
-  for (const ThreadId thread : listeners) messaging_.post_thread_message(thread, {msg::kClipboardUpdate, 0, 0});
+  for (const ThreadId thread : listeners)
+    messaging_.post_thread_message(thread, {msg::kClipboardUpdate, 0, 0});
 }
 
 Status X11Clipboard::add_format_listener(MessageQueue& queue) {

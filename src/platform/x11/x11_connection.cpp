@@ -22,7 +22,9 @@ int report_untrapped_error(Display* display, XErrorEvent* event) {
 }
 
 // The process-wide default prints and returns; the per-connection exit handler decides the rest.
-int quiet_io_error(Display*) { return 0; }
+int quiet_io_error(Display*) {
+  return 0;
+}
 
 void initialise_xlib_once() {
   static std::once_flag once;
@@ -43,7 +45,8 @@ int record_trapped_error(Display* display, XErrorEvent* event) {
   return 0;
 }
 
-Result<std::unique_ptr<X11Connection>> X11Connection::open(const std::string& display_name, std::string purpose) {
+Result<std::unique_ptr<X11Connection>> X11Connection::open(const std::string& display_name,
+                                                           std::string purpose) {
   initialise_xlib_once();
   Display* display = XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str());
   if (!display) return Error("Cannot open the X display " + display_name);

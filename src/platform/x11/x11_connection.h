@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/x11/xlib.h"
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/x11/xlib.h"
 #include "utils/result.h"
 
 // One client connection to the X server, with the error handling every facility needs: protocol

@@ -37,24 +37,18 @@ Result<std::string> x11_desktop_available() {
   return std::string(display_name);
 }
 
-Result<std::unique_ptr<Platform>> X11Platform::create(PlatformOptions options) {
-  TAVRELO_ASSIGN_OR_RETURN(const std::string display_name, x11_desktop_available());
-  if (!options.clock) return Error("The X11 desktop needs a clock");
-  TAVRELO_ASSIGN_OR_RETURN(auto input, X11Input::open(display_name, options.clock));
-  TAVRELO_ASSIGN_OR_RETURN(auto platform, assemble(display_name, std::move(options), std::move(input)));
-  return std::unique_ptr<Platform>(std::move(platform));
-}
-
 Result<std::unique_ptr<X11Platform>> X11Platform::assemble(const std::string& display_name,
-                                                           PlatformOptions options, std::unique_ptr<X11Input> input) {
+                                                           PlatformOptions options,
+                                                           std::unique_ptr<X11Input> input) {
   if (options.data_dir.empty()) return Error("The X11 desktop needs a data folder");
   if (!options.clock) return Error("The X11 desktop needs a clock");
   TAVRELO_ASSIGN_OR_RETURN(auto window_connection, X11Connection::open(display_name, "the window queries"));
   TAVRELO_ASSIGN_OR_RETURN(auto screen_connection, X11Connection::open(display_name, "the screen queries"));
-  TAVRELO_ASSIGN_OR_RETURN(auto clipboard, X11Clipboard::open(display_name, input->messaging(), options.clock));
-  return std::make_unique<X11Platform>(options, std::move(input),
-                                       std::make_unique<X11Windows>(std::move(window_connection)),
-                                       std::move(clipboard), std::make_unique<X11Screens>(std::move(screen_connection)));
+  TAVRELO_ASSIGN_OR_RETURN(auto clipboard,
+                           X11Clipboard::open(display_name, input->messaging(), options.clock));
+  return std::make_unique<X11Platform>(
+      options, std::move(input), std::make_unique<X11Windows>(std::move(window_connection)),
+      std::move(clipboard), std::make_unique<X11Screens>(std::move(screen_connection)));
 }
 
 X11Platform::X11Platform(const PlatformOptions& options, std::unique_ptr<X11Input> input,
@@ -70,6 +64,8 @@ X11Platform::X11Platform(const PlatformOptions& options, std::unique_ptr<X11Inpu
       clipboard_(std::move(clipboard)) {}
 
 // The clipboard goes first: it releases the selection and stops posting to the input side.
-X11Platform::~X11Platform() { clipboard_.reset(); }
+X11Platform::~X11Platform() {
+  clipboard_.reset();
+}
 
 }  // namespace tavrelo::platform::x11

@@ -31,7 +31,8 @@ class X11Platform final : public Platform {
   // Connects to the display that x11_desktop_available names.
   static Result<std::unique_ptr<Platform>> create(PlatformOptions options);
   // With an input side already open (the clipboard posts its notices through its messaging).
-  static Result<std::unique_ptr<X11Platform>> assemble(const std::string& display_name, PlatformOptions options,
+  static Result<std::unique_ptr<X11Platform>> assemble(const std::string& display_name,
+                                                       PlatformOptions options,
                                                        std::unique_ptr<X11Input> input);
 
   X11Platform(const PlatformOptions& options, std::unique_ptr<X11Input> input,

@@ -13,7 +13,8 @@ namespace {
 Rect intersection(const Rect& a, const Rect& b) {
   Rect cut{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
-  if (cut.right <= cut.left || cut.bottom <= cut.top) return a;  // a work area elsewhere leaves the monitor whole
+  if (cut.right <= cut.left || cut.bottom <= cut.top)
+    return a;  // a work area elsewhere leaves the monitor whole
   return cut;
 }
 
@@ -35,8 +36,8 @@ std::optional<Rect> X11Screens::work_area() {
   const auto value = read_property(display_, connection_->root(), connection_->atom("_NET_WORKAREA"));
   if (!value || value->format != 32 || value->items.size() < 4) return std::nullopt;
   const auto& v = value->items;
-  return Rect{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]), static_cast<std::int32_t>(v[0] + v[2]),
-              static_cast<std::int32_t>(v[1] + v[3])};
+  return Rect{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
+              static_cast<std::int32_t>(v[0] + v[2]), static_cast<std::int32_t>(v[1] + v[3])};
 }
 
 std::vector<Monitor> X11Screens::monitors_locked() {
@@ -61,7 +62,8 @@ std::vector<Monitor> X11Screens::monitors_locked() {
     const Rect whole{0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
     list.push_back({"default", whole, area ? intersection(whole, *area) : whole, 1.0, true});
   }
-  if (std::none_of(list.begin(), list.end(), [](const Monitor& m) { return m.primary; })) list.front().primary = true;
+  if (std::none_of(list.begin(), list.end(), [](const Monitor& m) { return m.primary; }))
+    list.front().primary = true;
   return list;
 }
 
@@ -77,8 +79,8 @@ Point X11Screens::cursor_position() {
   Window child = None;
   int root_x = 0, root_y = 0, window_x = 0, window_y = 0;
   unsigned int mask = 0;
-  if (!XQueryPointer(display_, connection_->root(), &root_return, &child, &root_x, &root_y, &window_x, &window_y,
-                     &mask) ||
+  if (!XQueryPointer(display_, connection_->root(), &root_return, &child, &root_x, &root_y, &window_x,
+                     &window_y, &mask) ||
       !connection_->alive())
     return {};
   return {root_x, root_y};
@@ -91,9 +93,9 @@ Result<RgbaImage> X11Screens::capture_primary() {
   const auto primary = std::find_if(list.begin(), list.end(), [](const Monitor& m) { return m.primary; });
   const Rect bounds = primary->bounds;
   ErrorTrap trap(display_);
-  XImage* raw = XGetImage(display_, connection_->root(), bounds.left, bounds.top,
-                          static_cast<unsigned>(bounds.width()), static_cast<unsigned>(bounds.height()), AllPlanes,
-                          ZPixmap);
+  XImage* raw =
+      XGetImage(display_, connection_->root(), bounds.left, bounds.top, static_cast<unsigned>(bounds.width()),
+                static_cast<unsigned>(bounds.height()), AllPlanes, ZPixmap);
   if (!raw || trap.sync() != 0) {
     if (raw) XDestroyImage(raw);
     return Error("Failed to capture the screen");

@@ -45,7 +45,8 @@ Window X11Windows::top_level_of(Window window) {
   const Atom wm_pid = connection_->atom("_NET_WM_PID");
   const Window root = connection_->root();
   for (Window current = window; current != None && current != root && current != PointerRoot;) {
-    if (read_property(display_, current, wm_state) || read_property(display_, current, wm_pid)) return current;
+    if (read_property(display_, current, wm_state) || read_property(display_, current, wm_pid))
+      return current;
     Window parent_root = None;
     Window parent = None;
     Window* children = nullptr;
@@ -76,7 +77,8 @@ WindowHandle X11Windows::foreground_window() {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
-  if (!connection_->alive() || focus == None || focus == PointerRoot || focus == connection_->root()) return 0;
+  if (!connection_->alive() || focus == None || focus == PointerRoot || focus == connection_->root())
+    return 0;
   return top_level_of(focus);
 }
 
@@ -87,7 +89,9 @@ WindowOwner X11Windows::window_owner(WindowHandle window) {
   return {pid, pid};
 }
 
-ProcessId X11Windows::current_process_id() { return static_cast<ProcessId>(::getpid()); }
+ProcessId X11Windows::current_process_id() {
+  return static_cast<ProcessId>(::getpid());
+}
 
 std::optional<std::u16string> X11Windows::process_image_path(ProcessId process) {
   if (process == 0) return std::nullopt;
@@ -155,6 +159,8 @@ bool X11Windows::bring_window_to_top(WindowHandle window) {
 }
 
 // X keeps one keyboard focus for the whole display, so there is no input state to share.
-bool X11Windows::attach_thread_input(ThreadId from, ThreadId to, bool) { return from != 0 && to != 0; }
+bool X11Windows::attach_thread_input(ThreadId from, ThreadId to, bool) {
+  return from != 0 && to != 0;
+}
 
 }  // namespace tavrelo::platform::x11

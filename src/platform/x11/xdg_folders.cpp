@@ -15,7 +15,8 @@ Result<std::filesystem::path> existing(const std::filesystem::path& folder) {
 }
 
 // One `XDG_..._DIR="$HOME/..."` line's value, with $HOME expanded.
-std::optional<std::filesystem::path> user_dirs_entry(const std::filesystem::path& file, const std::string& key,
+std::optional<std::filesystem::path> user_dirs_entry(const std::filesystem::path& file,
+                                                     const std::string& key,
                                                      const std::filesystem::path& home) {
   std::ifstream in(file);
   std::string line;
@@ -47,7 +48,8 @@ Result<std::filesystem::path> XdgFolders::home() {
   return std::filesystem::path(*value);
 }
 
-Result<std::filesystem::path> XdgFolders::base(const std::string& variable, const std::filesystem::path& fallback) {
+Result<std::filesystem::path> XdgFolders::base(const std::string& variable,
+                                               const std::filesystem::path& fallback) {
   // Relative values are invalid by the XDG rules and ignored.
   if (const auto value = environment_(variable); value && value->starts_with("/"))
     return std::filesystem::path(*value);
@@ -59,7 +61,8 @@ Result<std::filesystem::path> XdgFolders::user_dir(const std::string& key, const
   if (const auto value = environment_(key); value && value->starts_with("/")) return existing(*value);
   TAVRELO_ASSIGN_OR_RETURN(const auto home_folder, home());
   TAVRELO_ASSIGN_OR_RETURN(const auto config, base("XDG_CONFIG_HOME", ".config"));
-  if (const auto listed = user_dirs_entry(config / "user-dirs.dirs", key, home_folder)) return existing(*listed);
+  if (const auto listed = user_dirs_entry(config / "user-dirs.dirs", key, home_folder))
+    return existing(*listed);
   return existing(home_folder / fallback);
 }
 

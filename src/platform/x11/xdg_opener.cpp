@@ -25,9 +25,13 @@ Status XdgOpener::launch(const std::string& target) {
   return {};
 }
 
-Status XdgOpener::open_url(std::string_view url) { return launch(std::string(url)); }
+Status XdgOpener::open_url(std::string_view url) {
+  return launch(std::string(url));
+}
 
-Status XdgOpener::open_path(const std::filesystem::path& path) { return launch(path.string()); }
+Status XdgOpener::open_path(const std::filesystem::path& path) {
+  return launch(path.string());
+}
 
 Status XdgOpener::reveal(const std::filesystem::path& path) {
   std::error_code error;
