@@ -111,5 +111,19 @@ TEST(X11Platform, AssemblesTheDesktopAroundTheInputSide) {
   queue->reset();
 }
 
+TEST(X11Platform, MakePlatformOpensTheDesktopNamedByDisplay) {
+  ASSERT_TRUE(testing::shared_xvfb_display().running());
+  testing::TempDir data;
+  auto platform = make_platform("x11", {data.path(), {}, std::make_shared<RealClock>()});
+  ASSERT_TRUE(platform.ok()) << platform.error_text();
+  EXPECT_EQ((*platform)->sim(), nullptr);
+  ASSERT_TRUE(write_clipboard_text((*platform)->clipboard(), "made").ok());
+  EXPECT_EQ(testing::xclip_get(), "made");
+
+  ScopedDisplay none(nullptr);
+  EXPECT_EQ(make_platform("x11", {data.path(), {}, std::make_shared<RealClock>()}).error_text(),
+            "DISPLAY is not set");
+}
+
 }  // namespace
 }  // namespace tavrelo::platform::x11

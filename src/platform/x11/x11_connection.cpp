@@ -6,6 +6,9 @@
 
 #include "utils/log.h"
 
+// Xlib's own handler, which ends the process; declared in Xlibint.h, exported by libX11.
+extern "C" int _XDefaultError(Display* display, XErrorEvent* event);  // NOLINT(bugprone-reserved-identifier)
+
 namespace tavrelo::platform::x11 {
 
 namespace {
@@ -13,8 +16,12 @@ namespace {
 constexpr std::string_view kLogTarget = "tavrelo::platform::x11";
 
 thread_local ErrorTrap* active_trap = nullptr;
+// The handler installed before ours: errors no trap of ours expects go on to it, so that other
+// connection code in the process still hears of its own errors.
+XErrorHandler earlier_handler = nullptr;
 
 int report_untrapped_error(Display* display, XErrorEvent* event) {
+  if (earlier_handler) return earlier_handler(display, event);
   char text[128] = {};
   XGetErrorText(display, event->error_code, text, sizeof(text));
   log::warn(kLogTarget, std::string("Unexpected X error: ") + text);
@@ -30,7 +37,8 @@ void initialise_xlib_once() {
   static std::once_flag once;
   std::call_once(once, [] {
     XInitThreads();
-    XSetErrorHandler(record_trapped_error);
+    earlier_handler = XSetErrorHandler(record_trapped_error);
+    if (earlier_handler == _XDefaultError) earlier_handler = nullptr;
     XSetIOErrorHandler(quiet_io_error);
   });
 }
@@ -59,8 +67,8 @@ X11Connection::X11Connection(Display* display, std::string purpose)
 }
 
 X11Connection::~X11Connection() {
-  // A dead connection's structures are still ours to free; closing it sends nothing.
-  XCloseDisplay(display_);
+  // Closing a connection whose server went away can block; its few structures are left behind.
+  if (alive()) XCloseDisplay(display_);
 }
 
 void X11Connection::on_connection_lost(Display*, void* self) {
