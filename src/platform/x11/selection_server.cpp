@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 
 namespace tavrelo::platform::x11 {
 
@@ -108,6 +110,11 @@ void SelectionServer::handle(XEvent& event) {
     case PropertyNotify:
       if (event.xproperty.state == PropertyDelete) continue_transfer(event.xproperty);
       break;
+    case DestroyNotify:
+      std::erase_if(transfers_, [&](const Transfer& transfer) {
+        return transfer.requestor == event.xdestroywindow.window;
+      });
+      break;
     default:
       break;
   }
@@ -137,7 +144,8 @@ Atom SelectionServer::answer(const XSelectionRequestEvent& request, Atom propert
     return property;
   }
   // The requestor deletes the INCR property to ask for each piece; the empty piece ends it.
-  XSelectInput(display_, request.requestor, PropertyChangeMask);
+  // Structure changes too: a requestor that goes away mid-transfer must not leave it behind.
+  XSelectInput(display_, request.requestor, PropertyChangeMask | StructureNotifyMask);
   const long size = static_cast<long>(data->size());
   XChangeProperty(display_, request.requestor, property, incr_atom_, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&size), 1);
@@ -172,8 +180,12 @@ void SelectionServer::continue_transfer(const XPropertyEvent& event) {
                   found->data->data() + found->offset, static_cast<int>(piece));
   found->offset += piece;
   const bool finished = piece == 0;
-  if (finished) XSelectInput(display_, found->requestor, NoEventMask);
+  const Window requestor = found->requestor;
   if (trap.sync() != 0 || finished) transfers_.erase(found);
+  const bool still_sending = std::any_of(transfers_.begin(), transfers_.end(), [&](const Transfer& transfer) {
+    return transfer.requestor == requestor;
+  });
+  if (finished && !still_sending) XSelectInput(display_, requestor, NoEventMask);
 }
 
 }  // namespace tavrelo::platform::x11

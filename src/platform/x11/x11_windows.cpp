@@ -114,6 +114,7 @@ std::optional<std::u16string> X11Windows::window_text(WindowHandle window) {
   return std::u16string();
 }
 
+// X keeps one input focus for the whole display, so the thread does not narrow the question.
 std::optional<FocusWindowInfo> X11Windows::focus_window(ThreadId) {
   std::lock_guard guard(mutex_);
   if (!connection_->alive()) return std::nullopt;
