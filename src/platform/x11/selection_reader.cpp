@@ -88,7 +88,7 @@ std::optional<PropertyValue> SelectionReader::convert(Atom target) {
   } while (event.xselection.target != target);
   if (event.xselection.property == None) return std::nullopt;
   auto value = read_property(display_, window_, property_);
-  // The owner's own write of the property is no piece of an increment transfer.
+  // The owner's own write of the property is no chunk of an increment transfer.
   XEvent written;
   XSync(display_, False);
   while (XCheckTypedWindowEvent(display_, window_, PropertyNotify, &written)) {
@@ -112,11 +112,11 @@ std::optional<Bytes> SelectionReader::read_increments(Clock::SteadyTime deadline
   for (;;) {
     if (!wait_for(PropertyNotify, event, deadline)) return std::nullopt;
     if (event.xproperty.atom != property_ || event.xproperty.state != PropertyNewValue) continue;
-    auto piece = read_property(display_, window_, property_, true);
+    auto chunk = read_property(display_, window_, property_, true);
     XFlush(display_);
-    if (!piece) return std::nullopt;
-    if (piece->bytes.empty()) return all;
-    all.insert(all.end(), piece->bytes.begin(), piece->bytes.end());
+    if (!chunk) return std::nullopt;
+    if (chunk->bytes.empty()) return all;
+    all.insert(all.end(), chunk->bytes.begin(), chunk->bytes.end());
   }
 }
 

@@ -143,7 +143,7 @@ Atom SelectionServer::answer(const XSelectionRequestEvent& request, Atom propert
                     static_cast<int>(data->size()));
     return property;
   }
-  // The requestor deletes the INCR property to ask for each piece; the empty piece ends it.
+  // The requestor deletes the INCR property to ask for each chunk; the empty chunk ends it.
   // Structure changes too: a requestor that goes away mid-transfer must not leave it behind.
   XSelectInput(display_, request.requestor, PropertyChangeMask | StructureNotifyMask);
   const long size = static_cast<long>(data->size());
@@ -174,12 +174,12 @@ void SelectionServer::continue_transfer(const XPropertyEvent& event) {
     return transfer.requestor == event.window && transfer.property == event.atom;
   });
   if (found == transfers_.end()) return;
-  const std::size_t piece = std::min(kIncrementSize, found->data->size() - found->offset);
+  const std::size_t chunk = std::min(kIncrementSize, found->data->size() - found->offset);
   ErrorTrap trap(display_);
   XChangeProperty(display_, found->requestor, found->property, found->type, 8, PropModeReplace,
-                  found->data->data() + found->offset, static_cast<int>(piece));
-  found->offset += piece;
-  const bool finished = piece == 0;
+                  found->data->data() + found->offset, static_cast<int>(chunk));
+  found->offset += chunk;
+  const bool finished = chunk == 0;
   const Window requestor = found->requestor;
   if (trap.sync() != 0 || finished) transfers_.erase(found);
   const bool still_sending = std::any_of(transfers_.begin(), transfers_.end(), [&](const Transfer& transfer) {
