@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "utils/log.h"
@@ -16,12 +17,20 @@ namespace {
 constexpr std::string_view kLogTarget = "tavrelo::platform::x11";
 
 thread_local ErrorTrap* active_trap = nullptr;
-// The handler installed before ours: errors no trap of ours expects go on to it, so that other
-// connection code in the process still hears of its own errors.
-XErrorHandler earlier_handler = nullptr;
+thread_local bool forwarding = false;
+// Another handler that was installed beside ours (the input side's, the toolkit's): errors no
+// trap of ours expects go on to it, so that its own connections still hear of their errors.
+std::atomic<XErrorHandler> other_handler{nullptr};
 
 int report_untrapped_error(Display* display, XErrorEvent* event) {
-  if (earlier_handler) return earlier_handler(display, event);
+  const XErrorHandler other = other_handler.load();
+  if (other && !forwarding) {
+    // A handler that passes errors back to ours must not bounce them for ever.
+    forwarding = true;
+    const int result = other(display, event);
+    forwarding = false;
+    return result;
+  }
   char text[128] = {};
   XGetErrorText(display, event->error_code, text, sizeof(text));
   log::warn(kLogTarget, std::string("Unexpected X error: ") + text);
@@ -33,14 +42,22 @@ int quiet_io_error(Display*) {
   return 0;
 }
 
+// The error handler is one per process and other code may set its own after ours: each trap
+// takes it back, keeping the displaced one to pass the other errors on to.
+void take_error_handler() {
+  static std::mutex mutex;
+  std::lock_guard guard(mutex);
+  const XErrorHandler displaced = XSetErrorHandler(record_trapped_error);
+  if (displaced != record_trapped_error && displaced != _XDefaultError) other_handler = displaced;
+}
+
 void initialise_xlib_once() {
   static std::once_flag once;
   std::call_once(once, [] {
     XInitThreads();
-    earlier_handler = XSetErrorHandler(record_trapped_error);
-    if (earlier_handler == _XDefaultError) earlier_handler = nullptr;
     XSetIOErrorHandler(quiet_io_error);
   });
+  take_error_handler();
 }
 
 }  // namespace
@@ -92,6 +109,7 @@ std::string X11Connection::atom_name(Atom atom) const {
 }
 
 ErrorTrap::ErrorTrap(Display* display) : display_(display), previous_(active_trap) {
+  take_error_handler();
   XSync(display_, False);  // errors of earlier requests are not this trap's
   active_trap = this;
 }
