@@ -47,7 +47,7 @@ struct CommonOptions {
 
 // The program's own run.
 struct RunOptions {
-  std::string desktop = "sim";
+  std::optional<std::string> desktop;  // none: X11 when a display is there
   std::optional<std::uint16_t> port;
   bool autostart = false;  // read from the command line by the start-up
   bool test_control = false;
@@ -208,7 +208,7 @@ int run(int argc, char** argv) {
   CLI::App cli{"Tavrelo: text expander and snippet manager"};
   cli.set_version_flag("--version", std::string(kVersion));
   add_common_options(cli, options.common);
-  cli.add_option("--desktop", options.run.desktop, "Desktop backend")->check(CLI::IsMember({"sim"}));
+  cli.add_option("--desktop", options.run.desktop, "Desktop backend")->check(CLI::IsMember({"sim", "x11"}));
   cli.add_option("--port", options.run.port, "Port of the page server");
   cli.add_flag("--autostart", options.run.autostart, "Started at log-in");
   cli.add_flag("--test-control", options.run.test_control, "Serve the test-control endpoints");

@@ -92,9 +92,10 @@ std::jthread quit_on_termination(host::Host& host) {
 
 }  // namespace
 
-Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder) {
+Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder,
+                                                          std::string_view backend) {
   TAVRELO_ASSIGN_OR_RETURN(std::shared_ptr<platform::Platform> desktop,
-                           platform::make_platform("sim", {data_folder, data_folder / kSimProfileFolder}));
+                           platform::make_platform(backend, {data_folder, data_folder / kSimProfileFolder}));
   setup::connect_platform_services(desktop);
   setup::connect_snippet_hooks();
   setup::connect_preference_hooks();
@@ -139,7 +140,7 @@ int run_program(const ProgramSettings& settings) {
       launches.handler());
   if (!role.primary) return 0;
 
-  auto started_desktop = start_desktop(data_folder);
+  auto started_desktop = start_desktop(data_folder, settings.desktop);
   if (!started_desktop) {
     std::cerr << started_desktop.error_text() << '\n';
     return kFailed;

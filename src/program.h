@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "utils/clock.h"
@@ -25,14 +26,17 @@ struct ProgramSettings {
   // The program path, the files to open and "--autostart" when given: handed to a running
   // instance, or read by this start.
   std::vector<std::string> command_line;
+  // The desktop backend: "sim" or "x11".
+  std::string desktop = "sim";
 };
 
 // The program's log folder inside the data folder.
 inline constexpr const char* kLogsFolder = "logs";
 
-// The simulated desktop for this data folder, with the services the areas reach through it
-// (secret protection, the opener) connected.
-Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder);
+// The desktop backend ("sim" unless named) for this data folder, with the services the areas reach
+// through it (secret protection, the opener) connected.
+Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder,
+                                                          std::string_view backend = "sim");
 
 // SIGINT and SIGTERM are blocked (call before any thread starts; threads inherit the mask) and
 // later taken synchronously, so shutdown runs as ordinary code rather than in a signal handler.

@@ -2,9 +2,7 @@
 
 namespace tavrelo::host {
 
-namespace {
-
-MessageAnswer dismissal(MessageButtons buttons) {
+MessageAnswer dismissed_answer(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::ok:
       return MessageAnswer::ok;
@@ -16,34 +14,51 @@ MessageAnswer dismissal(MessageButtons buttons) {
   return MessageAnswer::cancel;
 }
 
-}  // namespace
-
 template <typename Answer>
-std::optional<Answer> Dialogs::take(std::deque<Answer>& queue, DialogRequest request) {
+std::optional<Answer> Dialogs::take(std::deque<Answer>& queue, DialogRequest request,
+                                    std::shared_ptr<DialogChooser>& chooser) {
+  std::lock_guard guard(mutex_);
   requests_.push_back(std::move(request));
-  if (queue.empty()) return std::nullopt;
+  if (queue.empty()) {
+    chooser = chooser_;
+    return std::nullopt;
+  }
   Answer answer = std::move(queue.front());
   queue.pop_front();
   return answer;
 }
 
-Dialogs::OpenAnswer Dialogs::open(const OpenDialogOptions& options) {
+void Dialogs::record_picked(const std::vector<std::filesystem::path>& paths) {
   std::lock_guard guard(mutex_);
-  OpenAnswer answer = take(open_answers_, options).value_or(std::nullopt);
-  if (answer) picked_.insert(picked_.end(), answer->begin(), answer->end());
+  picked_.insert(picked_.end(), paths.begin(), paths.end());
+}
+
+Dialogs::OpenAnswer Dialogs::open(const OpenDialogOptions& options) {
+  std::shared_ptr<DialogChooser> chooser;
+  std::optional<OpenAnswer> queued = take(open_answers_, options, chooser);
+  OpenAnswer answer = queued ? std::move(*queued) : chooser ? chooser->open(options) : std::nullopt;
+  if (answer) record_picked(*answer);
   return answer;
 }
 
 Dialogs::SaveAnswer Dialogs::save(const SaveDialogOptions& options) {
-  std::lock_guard guard(mutex_);
-  SaveAnswer answer = take(save_answers_, options).value_or(std::nullopt);
-  if (answer) picked_.push_back(*answer);
+  std::shared_ptr<DialogChooser> chooser;
+  std::optional<SaveAnswer> queued = take(save_answers_, options, chooser);
+  SaveAnswer answer = queued ? std::move(*queued) : chooser ? chooser->save(options) : std::nullopt;
+  if (answer) record_picked({*answer});
   return answer;
 }
 
 MessageAnswer Dialogs::message(const MessageDialogOptions& options) {
+  std::shared_ptr<DialogChooser> chooser;
+  std::optional<MessageAnswer> queued = take(message_answers_, options, chooser);
+  if (queued) return *queued;
+  return chooser ? chooser->message(options) : dismissed_answer(options.buttons);
+}
+
+void Dialogs::set_chooser(std::shared_ptr<DialogChooser> chooser) {
   std::lock_guard guard(mutex_);
-  return take(message_answers_, options).value_or(dismissal(options.buttons));
+  chooser_ = std::move(chooser);
 }
 
 void Dialogs::queue_open_answer(OpenAnswer answer) {

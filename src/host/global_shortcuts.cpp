@@ -4,11 +4,29 @@
 
 namespace tavrelo::host {
 
+Error shortcut_taken_error(const Shortcut& shortcut) {
+  return Error("Shortcut " + shortcut.text() + " is already registered");
+}
+
 Status GlobalShortcuts::register_shortcut(const Shortcut& shortcut, Handler handler) {
-  std::lock_guard guard(mutex_);
-  if (handlers_.contains(shortcut) || taken_elsewhere_.contains(shortcut)) {
-    return Error("Shortcut " + shortcut.text() + " is already registered");
+  std::shared_ptr<ShortcutGrabber> grabber;
+  {
+    std::lock_guard guard(mutex_);
+    if (handlers_.contains(shortcut) || taken_elsewhere_.contains(shortcut) ||
+        in_transit_.contains(shortcut)) {
+      return shortcut_taken_error(shortcut);
+    }
+    grabber = grabber_;
+    if (!grabber) {
+      handlers_.emplace(shortcut, std::make_shared<Handler>(std::move(handler)));
+      return {};
+    }
+    in_transit_.insert(shortcut);
   }
+  Status grabbed = grabber->grab(shortcut);
+  std::lock_guard guard(mutex_);
+  in_transit_.erase(shortcut);
+  if (!grabbed) return grabbed;
   handlers_.emplace(shortcut, std::make_shared<Handler>(std::move(handler)));
   return {};
 }
@@ -20,14 +38,41 @@ Status GlobalShortcuts::register_text(std::string_view text, Handler handler) {
 }
 
 Status GlobalShortcuts::unregister(const Shortcut& shortcut) {
-  std::lock_guard guard(mutex_);
-  if (handlers_.erase(shortcut) == 0) return Error("Shortcut " + shortcut.text() + " is not registered");
+  std::shared_ptr<ShortcutGrabber> grabber;
+  {
+    std::lock_guard guard(mutex_);
+    if (handlers_.erase(shortcut) == 0) return Error("Shortcut " + shortcut.text() + " is not registered");
+    grabber = grabber_;
+    if (!grabber) return {};
+    in_transit_.insert(shortcut);
+  }
+  release_grabs(*grabber, {shortcut});
   return {};
 }
 
 void GlobalShortcuts::unregister_all() {
+  std::shared_ptr<ShortcutGrabber> grabber;
+  std::vector<Shortcut> released;
+  {
+    std::lock_guard guard(mutex_);
+    for (const auto& entry : handlers_) released.push_back(entry.first);
+    handlers_.clear();
+    grabber = grabber_;
+    if (!grabber) return;
+    in_transit_.insert(released.begin(), released.end());
+  }
+  release_grabs(*grabber, released);
+}
+
+void GlobalShortcuts::release_grabs(ShortcutGrabber& grabber, const std::vector<Shortcut>& shortcuts) {
+  for (const Shortcut& shortcut : shortcuts) grabber.ungrab(shortcut);
   std::lock_guard guard(mutex_);
-  handlers_.clear();
+  for (const Shortcut& shortcut : shortcuts) in_transit_.erase(shortcut);
+}
+
+void GlobalShortcuts::set_grabber(std::shared_ptr<ShortcutGrabber> grabber) {
+  std::lock_guard guard(mutex_);
+  grabber_ = std::move(grabber);
 }
 
 bool GlobalShortcuts::is_registered(const Shortcut& shortcut) const {

@@ -9,9 +9,19 @@ Notifications::Notifications(std::shared_ptr<Clock> clock, std::size_t capacity)
 
 void Notifications::notify(std::string title, std::string body) {
   Notification notification{std::move(title), std::move(body), clock_->now()};
+  std::shared_ptr<NotificationPresenter> presenter;
+  {
+    std::lock_guard guard(mutex_);
+    if (shown_.size() == capacity_) shown_.pop_front();
+    shown_.push_back(notification);
+    presenter = presenter_;
+  }
+  if (presenter) presenter->present(notification);
+}
+
+void Notifications::set_presenter(std::shared_ptr<NotificationPresenter> presenter) {
   std::lock_guard guard(mutex_);
-  if (shown_.size() == capacity_) shown_.pop_front();
-  shown_.push_back(std::move(notification));
+  presenter_ = std::move(presenter);
 }
 
 std::vector<Notification> Notifications::shown() const {

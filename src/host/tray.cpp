@@ -46,17 +46,23 @@ Status Tray::create_icon(TrayIconOptions options) {
   TAVRELO_TRY(check_menu(options.menu));
   // The replaced icon's handlers are destroyed outside the lock, like a removed icon's.
   std::optional<Icon> replaced = Icon{std::move(options)};
-  std::lock_guard guard(mutex_);
-  replaced.swap(icon_);
+  {
+    std::lock_guard guard(mutex_);
+    replaced.swap(icon_);
+  }
+  present();
   return {};
 }
 
 bool Tray::remove_icon(std::string_view id) {
   // The handlers are destroyed outside the lock: what they hold may call back into the tray.
   std::optional<Icon> removed;
-  std::lock_guard guard(mutex_);
-  if (!icon_ || icon_->options.id != id) return false;
-  removed.swap(icon_);
+  {
+    std::lock_guard guard(mutex_);
+    if (!icon_ || icon_->options.id != id) return false;
+    removed.swap(icon_);
+  }
+  present();
   return true;
 }
 
@@ -115,6 +121,7 @@ Status Tray::click(std::string_view id) {
     handler = icon_->options.on_menu;
     clicked = item->id;
   }
+  present();
   if (handler) handler(clicked);
   return {};
 }
@@ -144,16 +151,45 @@ void Tray::broadcast_taskbar_created() {
     std::lock_guard guard(mutex_);
     if (icon_) icon_->shown = false;
   }
+  present();
   taskbar_created_.notify(kTaskbarCreatedMessage);
 }
 
+void Tray::set_presenter(std::shared_ptr<TrayPresenter> presenter) {
+  {
+    std::lock_guard guard(mutex_);
+    presenter_ = std::move(presenter);
+  }
+  present();
+}
+
 Status Tray::update(std::string_view id, const std::function<void(TrayItem&)>& change) {
-  std::lock_guard guard(mutex_);
-  if (!icon_) return no_icon();
-  TrayItem* item = find_item(icon_->options.menu, id);
-  if (item == nullptr) return unknown_item(id);
-  change(*item);
+  {
+    std::lock_guard guard(mutex_);
+    if (!icon_) return no_icon();
+    TrayItem* item = find_item(icon_->options.menu, id);
+    if (item == nullptr) return unknown_item(id);
+    change(*item);
+  }
+  present();
   return {};
+}
+
+void Tray::present() {
+  std::lock_guard presenting(presenting_);
+  std::shared_ptr<TrayPresenter> presenter;
+  std::optional<TraySnapshot> snapshot;
+  {
+    std::lock_guard guard(mutex_);
+    presenter = presenter_;
+    if (icon_)
+      snapshot = TraySnapshot{icon_->options.id, icon_->options.tooltip, icon_->options.menu, icon_->shown};
+  }
+  if (!presenter) return;
+  if (snapshot)
+    presenter->icon_changed(*snapshot);
+  else
+    presenter->icon_removed();
 }
 
 }  // namespace tavrelo::host

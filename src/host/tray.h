@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,6 +46,25 @@ struct TrayIconOptions {
   std::function<void(const TrayIconEvent& event)> on_icon;
 };
 
+// What a real desktop shows of the icon: its id, tooltip and menu, and whether the shell shows it.
+struct TraySnapshot {
+  std::string id;
+  std::string tooltip;
+  std::vector<TrayItem> menu;
+  bool shown = true;
+  bool operator==(const TraySnapshot&) const = default;
+};
+
+// Presents the model on a real desktop. Called outside the tray's lock, one call at a time and
+// always with the latest state, from the thread that changed the model; it hands the work to its
+// own thread and never calls back into the tray from these calls.
+class TrayPresenter {
+ public:
+  virtual ~TrayPresenter() = default;
+  virtual void icon_changed(const TraySnapshot& snapshot) = 0;
+  virtual void icon_removed() = 0;
+};
+
 // The program's notification-area icon and its menu, as a model: what the menu shows, whether
 // the shell shows the icon, and who hears a click. The program has one icon: building one
 // replaces the one before.
@@ -52,6 +72,10 @@ struct TrayIconOptions {
 // Thread-safe. Handlers run on the thread that reports the click, after the lock is released.
 class Tray {
  public:
+  // A real desktop's presenter: it hears the current icon at once and every change after; null
+  // leaves the model headless.
+  void set_presenter(std::shared_ptr<TrayPresenter> presenter);
+
   // The id under which the simulated desktop registers its "TaskbarCreated" window message: a
   // fixed value from the range of registered messages (0xC000-0xFFFF).
   static constexpr std::uint32_t kTaskbarCreatedMessage = 0xC0A7;
@@ -95,8 +119,13 @@ class Tray {
   };
 
   Status update(std::string_view id, const std::function<void(TrayItem&)>& change);
+  // Tells the presenter the state as it is now; serialised so that the last call it hears is
+  // the latest state even when two threads change the tray at once.
+  void present();
 
   mutable std::mutex mutex_;
+  std::mutex presenting_;
+  std::shared_ptr<TrayPresenter> presenter_;
   std::optional<Icon> icon_;
   Listeners<std::uint32_t> taskbar_created_;
 };

@@ -9,7 +9,8 @@
 // Low-level keyboard and mouse hooks. A hook belongs to the message queue it was installed on and
 // its procedure runs on that queue's thread, inside the queue's `wait`, `get` or `peek`. Each
 // event passes the hooks from the most recently installed to the oldest, then reaches the focused
-// application, unless a procedure swallows it.
+// application, unless a procedure swallows it; a desktop that only observes input lets a swallowed
+// event through.
 namespace tavrelo::platform {
 
 enum class HookVerdict { pass, swallow };

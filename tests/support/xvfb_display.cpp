@@ -44,8 +44,11 @@ XvfbDisplay::XvfbDisplay(std::string screen) {
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], child_fd);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(child_fd), "-screen", "0", screen,
-                                "-nolisten", "tcp", "-noreset", "+extension", "RECORD", "+extension", "XTEST"};
+  std::vector<std::string> args{"Xvfb",       "-displayfd", std::to_string(child_fd),
+                                "-screen",    "0",          screen,
+                                "-nolisten",  "tcp",        "-noreset",
+                                "+extension", "RECORD",     "+extension",
+                                "XTEST"};
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -16,7 +16,7 @@
 #include "platform/screens.h"
 #include "platform/sim/bounded_log.h"
 #include "platform/sim/clipboard_state.h"
-#include "platform/sim/queue_state.h"
+#include "platform/queues/queue_state.h"
 #include "platform/sim/sim_app.h"
 #include "platform/system_info.h"
 #include "utils/clock.h"

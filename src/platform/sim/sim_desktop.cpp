@@ -5,7 +5,7 @@
 #include "platform/clipboard_formats.h"
 #include "platform/local/file_credential_store.h"
 #include "platform/local/profile_folders.h"
-#include "platform/sim/thread_ids.h"
+#include "platform/queues/thread_ids.h"
 #include "platform/unicode.h"
 
 namespace tavrelo::platform::sim {

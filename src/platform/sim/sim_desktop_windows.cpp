@@ -1,5 +1,5 @@
 #include "platform/sim/sim_desktop.h"
-#include "platform/sim/thread_ids.h"
+#include "platform/queues/thread_ids.h"
 
 // Applications' and the program's windows, and which of them is in front.
 namespace tavrelo::platform::sim {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sim/thread_ids.h"
+#include "platform/queues/thread_ids.h"
 
 namespace tavrelo::platform::sim {
 
@@ -23,7 +23,7 @@ SimMessageQueue::~SimMessageQueue() {
 }
 
 Result<std::unique_ptr<MessageQueue>> SimMessaging::open_queue() {
-  const ThreadId thread = sim::current_thread_id();
+  const ThreadId thread = platform::current_thread_id();
   std::lock_guard guard(core_.mutex);
   if (core_.queues.contains(thread)) return Error("This thread already has a message queue");
   auto state = std::make_shared<QueueState>(thread, core_.clock);
@@ -37,7 +37,7 @@ bool SimMessaging::post_thread_message(ThreadId thread, Message message) {
 }
 
 ThreadId SimMessaging::current_thread_id() {
-  return sim::current_thread_id();
+  return platform::current_thread_id();
 }
 
 }  // namespace tavrelo::platform::sim

@@ -1,6 +1,6 @@
 #include "platform/sim/sim_windows.h"
 
-#include "platform/sim/thread_ids.h"
+#include "platform/queues/thread_ids.h"
 #include "platform/unicode.h"
 
 namespace tavrelo::platform::sim {
@@ -47,7 +47,7 @@ bool SimWindows::may_take_foreground() const {
   if (!core_.foreground_needs_attached_input) return true;
   const SimApp* front = core_.app(core_.foreground);
   if (!front || front->info.pid == core_.own_pid) return true;
-  return core_.attached_inputs.contains({sim::current_thread_id(), front->info.thread});
+  return core_.attached_inputs.contains({platform::current_thread_id(), front->info.thread});
 }
 
 bool SimWindows::set_foreground_window(WindowHandle window) {

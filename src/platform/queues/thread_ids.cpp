@@ -1,8 +1,8 @@
-#include "platform/sim/thread_ids.h"
+#include "platform/queues/thread_ids.h"
 
 #include <atomic>
 
-namespace tavrelo::platform::sim {
+namespace tavrelo::platform {
 
 namespace {
 std::atomic<ThreadId> g_next_id{1000};
@@ -17,4 +17,4 @@ ThreadId current_thread_id() {
   return id;
 }
 
-}  // namespace tavrelo::platform::sim
+}  // namespace tavrelo::platform

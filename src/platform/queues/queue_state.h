@@ -13,7 +13,7 @@
 #include "platform/message_queue.h"
 #include "utils/clock.h"
 
-namespace tavrelo::platform::sim {
+namespace tavrelo::platform {
 
 // One event handed to a hook procedure on its queue's thread.
 struct HookCall {
@@ -73,4 +73,4 @@ class QueueState {
   bool closed_ = false;
 };
 
-}  // namespace tavrelo::platform::sim
+}  // namespace tavrelo::platform

@@ -1,10 +1,10 @@
-#include "platform/sim/queue_state.h"
+#include "platform/queues/queue_state.h"
 
 #include <algorithm>
 
-#include "platform/sim/thread_ids.h"
+#include "platform/queues/thread_ids.h"
 
-namespace tavrelo::platform::sim {
+namespace tavrelo::platform {
 
 QueueState::QueueState(ThreadId thread, std::shared_ptr<Clock> clock)
     : thread_(thread), clock_(std::move(clock)) {}
@@ -142,4 +142,4 @@ void QueueState::close() {
   changed_.notify_all();
 }
 
-}  // namespace tavrelo::platform::sim
+}  // namespace tavrelo::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/keys.h"
+#include "utils/clock.h"
+
+namespace tavrelo::platform::x11 {
+
+// One key event the injection sent and what the hooks report for it: usually one event as the
+// program's record described it; none for a helper key (the Shift of a typed character); two
+// for a character sent as a surrogate pair.
+struct SentKey {
+  std::uint8_t keycode = 0;
+  bool down = true;
+  std::vector<KeyEvent> reports;
+};
+
+// The keys the injection sent that the recording has not seen yet, oldest first. X marks no
+// event as injected, so a recorded event that matches the oldest entry is taken as ours.
+class InjectedKeyLog {
+ public:
+  InjectedKeyLog(std::shared_ptr<Clock> clock, Clock::Duration expiry);
+
+  void push(std::vector<SentKey> keys);
+  // The reports of the oldest entry when it is this key event (dropping entries older than the
+  // expiry first); nothing for a key the injection did not send.
+  std::optional<std::vector<KeyEvent>> match(std::uint8_t keycode, bool down);
+
+ private:
+  struct Entry {
+    SentKey key;
+    Clock::SteadyTime sent_at;
+  };
+
+  const std::shared_ptr<Clock> clock_;
+  const Clock::Duration expiry_;
+  std::mutex mutex_;
+  std::deque<Entry> entries_;
+};
+
+}  // namespace tavrelo::platform::x11

@@ -1,0 +1,212 @@
+#include "platform/x11/x11_injection.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+
+#include "platform/x11/key_positions.h"
+
+namespace tavrelo::platform::x11 {
+
+namespace {
+
+bool is_high_surrogate(std::uint16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool is_low_surrogate(std::uint16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+KeyEvent report_of(const InputRecord& record) {
+  KeyEvent event;
+  event.vk = record.unicode() ? vk::kPacket : record.vk;
+  event.scan = record.scan;
+  event.flags = record.extended() ? key_flag::kExtended : 0;
+  event.extra_info = record.extra_info;
+  return event;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<X11Injection>> X11Injection::open(const std::string& display_name,
+                                                         X11Keyboard& keyboard, InjectedKeyLog& log,
+                                                         std::shared_ptr<Clock> clock) {
+  auto injection = std::make_unique<X11Injection>(Private{}, keyboard, log, std::move(clock));
+  auto connection = XConnection::open(display_name);
+  if (!connection) return connection.error();
+  injection->connection_ = std::move(connection).value();
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(injection->connection_->get(), &event_base, &error_base, &major, &minor))
+    return Error("The X server lacks the XTEST extension");
+  injection->find_spare_keycodes();
+  injection->restorer_ = std::thread([raw = injection.get()] { raw->run_restorer(); });
+  return injection;
+}
+
+X11Injection::~X11Injection() {
+  {
+    std::lock_guard guard(mutex_);
+    stopping_ = true;
+  }
+  remaps_changed_.notify_all();
+  if (restorer_.joinable()) restorer_.join();
+  std::lock_guard guard(mutex_);
+  if (connection_) restore_idle_remaps(true);
+}
+
+void X11Injection::run_restorer() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (remaps_.empty()) {
+      remaps_changed_.wait(lock, [&] { return stopping_ || !remaps_.empty(); });
+      continue;
+    }
+    const auto oldest = least_recently_used(remaps_)->last_used;
+    clock_->wait_until(lock, remaps_changed_, oldest + kRemapHold, [&] { return stopping_; });
+    if (!stopping_) restore_idle_remaps(false);
+  }
+}
+
+std::vector<X11Injection::Remap>::iterator X11Injection::least_recently_used(std::vector<Remap>& remaps) {
+  return std::min_element(remaps.begin(), remaps.end(),
+                          [](const Remap& a, const Remap& b) { return a.last_used < b.last_used; });
+}
+
+void X11Injection::find_spare_keycodes() {
+  Display* display = connection_->get();
+  int min_keycode = 0, max_keycode = 0, per_keycode = 0;
+  XDisplayKeycodes(display, &min_keycode, &max_keycode);
+  KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(min_keycode),
+                                     max_keycode - min_keycode + 1, &per_keycode);
+  if (!syms) return;
+  for (int code = min_keycode; code <= max_keycode; ++code) {
+    const KeySym* row = syms + (code - min_keycode) * per_keycode;
+    if (std::all_of(row, row + per_keycode, [](KeySym sym) { return sym == NoSymbol; }))
+      spares_.push_back(static_cast<std::uint8_t>(code));
+  }
+  XFree(syms);
+  // The highest codes first: no keyboard has keys there.
+  std::reverse(spares_.begin(), spares_.end());
+}
+
+bool X11Injection::is_spare(std::uint8_t keycode) const {
+  return std::find(spares_.begin(), spares_.end(), keycode) != spares_.end();
+}
+
+void X11Injection::map_keycode(std::uint8_t keycode, char32_t ch) {
+  std::array<KeySym, 2> syms{NoSymbol, NoSymbol};
+  if (ch != 0) syms.fill(xkb_utf32_to_keysym(ch));
+  XChangeKeyboardMapping(connection_->get(), keycode, static_cast<int>(syms.size()), syms.data(), 1);
+}
+
+std::optional<std::uint8_t> X11Injection::remap_for(char32_t ch) {
+  const auto now = clock_->steady_now();
+  for (auto& remap : remaps_) {
+    if (remap.ch != ch) continue;
+    remap.last_used = now;
+    return remap.keycode;
+  }
+  std::optional<std::uint8_t> keycode;
+  for (std::uint8_t spare : spares_) {
+    if (std::none_of(remaps_.begin(), remaps_.end(),
+                     [&](const Remap& remap) { return remap.keycode == spare; })) {
+      keycode = spare;
+      break;
+    }
+  }
+  if (!keycode) {
+    if (remaps_.empty()) return std::nullopt;
+    const auto oldest = least_recently_used(remaps_);
+    keycode = oldest->keycode;
+    remaps_.erase(oldest);
+  }
+  map_keycode(*keycode, ch);
+  remaps_.push_back(Remap{*keycode, ch, now});
+  remaps_changed_.notify_all();
+  return keycode;
+}
+
+void X11Injection::restore_idle_remaps(bool all) {
+  if (connection_->lost()) return;
+  const auto idle_before = clock_->steady_now() - kRemapHold;
+  const auto restored = std::erase_if(remaps_, [&](const Remap& remap) {
+    if (!all && remap.last_used >= idle_before) return false;
+    map_keycode(remap.keycode, 0);
+    return true;
+  });
+  if (restored > 0) XSync(connection_->get(), False);
+}
+
+bool X11Injection::add_character(char32_t ch, bool down, bool caps_lock, std::vector<KeyEvent> reports,
+                                 std::vector<SentKey>& sent) {
+  const auto stroke = keyboard_.stroke_for_char(ch);
+  if (stroke && !is_spare(stroke->keycode)) {
+    const auto shift = keycode_of_position(vk::kLeftShift);
+    // The character must come out as given whatever the Caps Lock state, as a Unicode packet does.
+    const bool needs_shift = stroke->shift != (caps_lock && stroke->caps_lock_flips);
+    const bool wrap = down && needs_shift && shift;
+    if (wrap) sent.push_back(SentKey{*shift, true, {}});
+    sent.push_back(SentKey{stroke->keycode, down, std::move(reports)});
+    if (wrap) sent.push_back(SentKey{*shift, false, {}});
+    return true;
+  }
+  const auto keycode = remap_for(ch);
+  if (!keycode) return false;
+  sent.push_back(SentKey{*keycode, down, std::move(reports)});
+  return true;
+}
+
+bool X11Injection::add_key(const InputRecord& record, std::vector<SentKey>& sent) {
+  const auto keycode = keyboard_.keycode_of_vk(record.vk);
+  if (!keycode) return false;
+  KeyEvent report = report_of(record);
+  if (const auto position = position_of_keycode(*keycode)) {
+    if (report.scan == 0) report.scan = position->scan;
+    if (position->extended) report.flags |= key_flag::kExtended;
+  }
+  sent.push_back(SentKey{*keycode, !record.key_up(), {report}});
+  return true;
+}
+
+std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
+  std::lock_guard guard(mutex_);
+  if (connection_->lost()) return 0;
+  restore_idle_remaps(false);
+  const bool has_text =
+      std::any_of(records.begin(), records.end(), [](const auto& r) { return r.unicode(); });
+  const bool caps_lock = has_text && (keyboard_.key_state(vk::kCapsLock) & 1) != 0;
+  std::vector<SentKey> sent;
+  std::uint32_t queued = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const InputRecord& record = records[i];
+    if (!record.unicode()) {
+      queued += add_key(record, sent) ? 1 : 0;
+      continue;
+    }
+    std::vector<KeyEvent> reports{report_of(record)};
+    char32_t ch = record.scan;
+    const bool pair = is_high_surrogate(record.scan) && i + 1 < records.size() && records[i + 1].unicode() &&
+                      is_low_surrogate(records[i + 1].scan) && records[i + 1].key_up() == record.key_up();
+    if (pair) {
+      const InputRecord& low = records[++i];
+      ch = 0x10000 + ((static_cast<char32_t>(record.scan) - 0xD800) << 10) + (low.scan - 0xDC00);
+      reports.push_back(report_of(low));
+    }
+    if (add_character(ch, !record.key_up(), caps_lock, std::move(reports), sent)) queued += pair ? 2 : 1;
+  }
+  // The log must hold the keys before the server can report them.
+  std::vector<std::pair<std::uint8_t, bool>> presses;
+  presses.reserve(sent.size());
+  for (const SentKey& key : sent) presses.emplace_back(key.keycode, key.down);
+  log_.push(std::move(sent));
+  Display* display = connection_->get();
+  for (const auto& [keycode, down] : presses)
+    XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
+  XSync(display, False);
+  // Keys sent on a connection that turned out to be dead reached no one.
+  return connection_->lost() ? 0 : queued;
+}
+
+}  // namespace tavrelo::platform::x11

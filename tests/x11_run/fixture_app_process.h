@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace tavrelo::testing {
+
+// The one-box fixture application running on the test display, focused; ended on destruction.
+class FixtureAppProcess {
+ public:
+  explicit FixtureAppProcess(std::string title = "Tavrelo fixture");
+  ~FixtureAppProcess();
+  FixtureAppProcess(const FixtureAppProcess&) = delete;
+  FixtureAppProcess& operator=(const FixtureAppProcess&) = delete;
+
+  // True once the window has the keyboard focus (bounded wait).
+  bool wait_focused();
+  std::string text() const;
+  // Polls until the box holds `expected`; returns the last text seen.
+  std::string wait_for_text(const std::string& expected,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+ private:
+  TempDir dir_;
+  std::filesystem::path output_;
+  std::string title_;
+  pid_t pid_ = -1;
+};
+
+// Runs a command (no shell) to completion; its standard output, or none when it failed.
+std::optional<std::string> run_tool(const std::vector<std::string>& argv, const std::string& input = {});
+
+}  // namespace tavrelo::testing

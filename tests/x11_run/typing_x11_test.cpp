@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "x11_run/x11_program_fixture.h"
+
+// Snippets expanding in another application on a real X server, typed with xdotool.
+namespace tavrelo::testing {
+namespace {
+
+using TypingX11 = X11ProgramTest;
+
+TEST_F(TypingX11, TypedKeywordsExpandInTheFocusedApplication) {
+  add_snippet("sig", "Best regards");
+  add_snippet("Hey;", "hello there", {{"case_sensitivity", "CaseInsensitive"}});
+  add_snippet("ml;", "Dear team,\nthanks");
+  add_snippet("ru;", "Привет 👋");
+  ASSERT_TRUE(start_program());
+  struct Step {
+    const char* typed;
+    const char* expected;  // the box's whole text afterwards
+  };
+  const Step steps[] = {
+      {"Hi sig ", "Hi Best regards "},
+      {"HEY; ", "Hi Best regards HELLO THERE "},
+      {"ml; ", "Hi Best regards HELLO THERE Dear team,\nthanks "},
+      {"ru; ", "Hi Best regards HELLO THERE Dear team,\nthanks Привет 👋 "},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed);
+    type(step.typed);
+    EXPECT_EQ(app_->wait_for_text(step.expected), step.expected);
+  }
+}
+
+TEST_F(TypingX11, ThePasteLeavesTheUsersClipboardAsItWasWhenOutputToTheClipboardIsOff) {
+  add_snippet("sig", "Best regards");
+  invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
+  ASSERT_TRUE(run_tool({"xclip", "-selection", "clipboard", "-i"}, "BEFORE"));
+  ASSERT_TRUE(start_program());
+  type("sig ");
+  EXPECT_EQ(app_->wait_for_text("Best regards "), "Best regards ");
+  std::optional<std::string> clipboard;
+  for (int step = 0; step < 500; ++step) {
+    clipboard = run_tool({"xclip", "-selection", "clipboard", "-o"});
+    if (clipboard == "BEFORE") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(clipboard, "BEFORE");
+}
+
+TEST_F(TypingX11, TheBuiltInPasswordTriggerTypesAFreshPassword) {
+  ASSERT_TRUE(start_program());
+  type("pw: !pwd12 ");
+  const std::regex password("pw: .{12}");
+  std::string text;
+  for (int step = 0; step < 500 && !std::regex_match(text, password); ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    text = app_->text();
+  }
+  EXPECT_TRUE(std::regex_match(text, password)) << text;
+  EXPECT_EQ(log_text().find(text.substr(4)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavrelo::testing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "cli/sim_program_fixture.h"
+#include "x11_run/fixture_app_process.h"
+
+namespace tavrelo::testing {
+
+// The program in run mode on the test's X server, with snippets added beforehand through
+// `tavrelo invoke`, and the fixture application focused to type into.
+class X11ProgramTest : public SimProgramTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program and waits until its input hooks are in place; false when they never are.
+  bool start_program();
+  // Types with xdotool, one key every few milliseconds as a quick typist would.
+  void type(const std::string& text);
+  void press(const std::string& chord);
+  std::string log_text() const;
+
+  std::unique_ptr<FixtureAppProcess> app_;
+
+ private:
+  pid_t program_pid_ = -1;
+};
+
+}  // namespace tavrelo::testing
