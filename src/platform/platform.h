@@ -34,7 +34,7 @@ struct PlatformOptions {
   // The program's data folder: the data-protection key lives in its ".keys" folder.
   std::filesystem::path data_dir;
   // The simulated user's profile: known folders, the temp folder and the registry file lie
-  // below it. Only the sim backend reads it.
+  // below it. Only the sim backend reads it; the x11 backend uses the user's XDG folders.
   std::filesystem::path profile_root;
   std::shared_ptr<Clock> clock = process_clock_handle();
 };
@@ -67,7 +67,7 @@ class Platform {
   virtual sim::SimDesktop* sim() = 0;
 };
 
-// "sim" is the only backend so far.
+// "sim" (the simulated desktop) or "x11" (the X server named by DISPLAY).
 Result<std::unique_ptr<Platform>> make_platform(std::string_view backend, PlatformOptions options);
 
 }  // namespace tavrelo::platform

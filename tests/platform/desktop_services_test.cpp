@@ -142,10 +142,10 @@ TEST_F(DesktopServicesTest, KnownFoldersAndRegistryOfTheSimProfilePersistAcrossR
       << "a new desktop stores again";
 }
 
-TEST(MakePlatformTest, OnlyTheSimBackendExistsAndItNeedsAFolder) {
-  const auto unknown = make_platform("x11", PlatformOptions{"/tmp", "", process_clock_handle()});
+TEST(MakePlatformTest, UnknownBackendsAreRefusedAndTheSimNeedsAFolder) {
+  const auto unknown = make_platform("wayland", PlatformOptions{"/tmp", "", process_clock_handle()});
   ASSERT_FALSE(unknown.ok());
-  EXPECT_EQ(unknown.error_text(), "Unknown desktop backend: x11");
+  EXPECT_EQ(unknown.error_text(), "Unknown desktop backend: wayland");
   EXPECT_FALSE(make_platform("sim", PlatformOptions{}).ok());
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/local/file_credential_store.h"
+#include "platform/local/file_key_protection.h"
+#include "platform/local/file_registry.h"
+#include "platform/platform.h"
+#include "platform/x11/autostart_registry.h"
+#include "platform/x11/linux_system.h"
+#include "platform/x11/quiet_facilities.h"
+#include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_input.h"
+#include "platform/x11/x11_screens.h"
+#include "platform/x11/x11_windows.h"
+#include "platform/x11/xdg_folders.h"
+#include "platform/x11/xdg_opener.h"
+
+namespace tavrelo::platform::x11 {
+
+// The display named by DISPLAY when its server offers every extension the X11 desktop uses
+// (RECORD, XTEST, XFIXES, RANDR, XKB); otherwise what is missing.
+Result<std::string> x11_desktop_available();
+
+// A real X11 desktop: the input side from X11Input, the rest from this folder, and the
+// file-backed data protection, credentials and registry in the data folder. Every facility
+// has its own connection to the server.
+class X11Platform final : public Platform {
+ public:
+  // Connects to the display that x11_desktop_available names.
+  static Result<std::unique_ptr<Platform>> create(PlatformOptions options);
+  // With an input side already open (the clipboard posts its notices through its messaging).
+  static Result<std::unique_ptr<X11Platform>> assemble(const std::string& display_name,
+                                                       PlatformOptions options,
+                                                       std::unique_ptr<X11Input> input);
+
+  X11Platform(const PlatformOptions& options, std::unique_ptr<X11Input> input,
+              std::unique_ptr<X11Windows> windows, std::unique_ptr<X11Clipboard> clipboard,
+              std::unique_ptr<X11Screens> screens);
+  ~X11Platform() override;
+
+  Messaging& messaging() override { return input_->messaging(); }
+  InputHooks& hooks() override { return input_->hooks(); }
+  KeyboardLayout& keyboard() override { return input_->keyboard(); }
+  InputInjection& injection() override { return input_->injection(); }
+  WindowManager& windows() override { return *windows_; }
+  Clipboard& clipboard() override { return *clipboard_; }
+  TextAutomation& automation() override { return automation_; }
+  SessionEvents& session_events() override { return session_; }
+  DataProtection& data_protection() override { return protection_; }
+  CredentialStore& credentials() override { return credentials_; }
+  KnownFolders& known_folders() override { return folders_; }
+  Registry& registry() override { return registry_; }
+  SystemInfo& system() override { return system_; }
+  Opener& opener() override { return opener_; }
+  Screens& screens() override { return *screens_; }
+  ScreenCapture& screen_capture() override { return *screens_; }
+  AudioOut& audio() override { return audio_; }
+  sim::SimDesktop* sim() override { return nullptr; }
+
+ private:
+  std::unique_ptr<X11Input> input_;
+  std::unique_ptr<X11Windows> windows_;
+  std::unique_ptr<X11Screens> screens_;
+  NoTextAutomation automation_;
+  QuietSessionEvents session_;
+  local::FileKeyProtection protection_;
+  local::FileCredentialStore credentials_;
+  XdgFolders folders_;
+  local::FileRegistry settings_;
+  AutostartRegistry registry_;
+  LinuxSystem system_;
+  XdgOpener opener_;
+  NoAudioOut audio_;
+  // Last: it posts to the input side's queues until it is gone.
+  std::unique_ptr<X11Clipboard> clipboard_;
+};
+
+}  // namespace tavrelo::platform::x11

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/window_manager.h"
+#include "platform/x11/x11_connection.h"
+
+namespace tavrelo::platform::x11 {
+
+// Top-level windows as the window manager's EWMH properties describe them. X windows have no
+// owning thread, so a foreign window's thread is its process id.
+class X11Windows final : public WindowManager {
+ public:
+  explicit X11Windows(std::unique_ptr<X11Connection> connection);
+
+  WindowHandle foreground_window() override;
+  WindowOwner window_owner(WindowHandle window) override;
+  ProcessId current_process_id() override;
+  std::optional<std::u16string> process_image_path(ProcessId process) override;
+  std::optional<std::u16string> window_text(WindowHandle window) override;
+  std::optional<FocusWindowInfo> focus_window(ThreadId thread) override;
+  bool set_foreground_window(WindowHandle window) override;
+  bool bring_window_to_top(WindowHandle window) override;
+  bool attach_thread_input(ThreadId from, ThreadId to, bool attach) override;
+
+ private:
+  bool exists(Window window);
+  // The client window (the one with WM_STATE or _NET_WM_PID) that holds `window`, or `window`.
+  Window top_level_of(Window window);
+  std::optional<ProcessId> pid_of(Window window);
+
+  std::unique_ptr<X11Connection> connection_;
+  Display* display_;
+  std::mutex mutex_;
+};
+
+}  // namespace tavrelo::platform::x11
