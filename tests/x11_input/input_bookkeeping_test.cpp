@@ -39,6 +39,24 @@ TEST(InjectedKeyLog, MatchesOnlyTheOldestKeyAndForgetsStaleOnes) {
   EXPECT_FALSE(log.match(38, false).has_value());
 }
 
+// The injection lets go of every modifier; the server reports only the releases of keys that were
+// down, and the keys sent after them must still be recognised.
+TEST(InjectedKeyLog, ReleasesTheServerDroppedDoNotHideTheKeysAfterThem) {
+  auto clock = std::make_shared<ManualClock>();
+  InjectedKeyLog log(clock, std::chrono::seconds(2));
+  log.push({SentKey{50, false, {}}, SentKey{37, false, {}}, SentKey{55, true, {report(7)}},
+            SentKey{62, true, {}}, SentKey{55, false, {report(8)}}});
+  const auto pressed = log.match(55, true);
+  ASSERT_TRUE(pressed.has_value());
+  EXPECT_EQ((*pressed)[0].extra_info, 7u);
+  // A press is never passed over: the release after it belongs to someone else until it came.
+  EXPECT_FALSE(log.match(55, false).has_value());
+  EXPECT_TRUE(log.match(62, true).has_value());
+  const auto released = log.match(55, false);
+  ASSERT_TRUE(released.has_value());
+  EXPECT_EQ((*released)[0].extra_info, 8u);
+}
+
 TEST(KeyPositions, GiveSetOneScanCodesAndTheExtendedFlag) {
   struct Case {
     std::uint8_t keycode;

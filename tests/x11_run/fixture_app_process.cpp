@@ -75,6 +75,11 @@ bool FixtureAppProcess::wait_focused() {
   return false;
 }
 
+bool FixtureAppProcess::focus() {
+  run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
+  return wait_focused();
+}
+
 std::string FixtureAppProcess::text() const {
   return read_file(output_);
 }

@@ -22,6 +22,9 @@ class FixtureAppProcess {
 
   // True once the window has the keyboard focus (bounded wait).
   bool wait_focused();
+  // Gives the window the focus again (without a window manager, a window that goes away leaves
+  // the focus nowhere) and waits for it.
+  bool focus();
   std::string text() const;
   // Polls until the box holds `expected`; returns the last text seen.
   std::string wait_for_text(const std::string& expected,

@@ -10,6 +10,8 @@ namespace {
 
 using TypingX11 = X11ProgramTest;
 
+// Each keyword is typed at once and what follows it after the expansion: an X server lets every
+// key through to the application, so keys typed while an expansion runs cannot be held back.
 TEST_F(TypingX11, TypedKeywordsExpandInTheFocusedApplication) {
   add_snippet("sig", "Best regards");
   add_snippet("Hey;", "hello there", {{"case_sensitivity", "CaseInsensitive"}});
@@ -21,15 +23,17 @@ TEST_F(TypingX11, TypedKeywordsExpandInTheFocusedApplication) {
     const char* expected;  // the box's whole text afterwards
   };
   const Step steps[] = {
-      {"Hi sig ", "Hi Best regards "},
-      {"HEY; ", "Hi Best regards HELLO THERE "},
-      {"ml; ", "Hi Best regards HELLO THERE Dear team,\nthanks "},
-      {"ru; ", "Hi Best regards HELLO THERE Dear team,\nthanks Привет 👋 "},
+      {"Hi sig", "Hi Best regards"},
+      {" HEY;", "Hi Best regards HELLO THERE"},
+      {" ml;", "Hi Best regards HELLO THERE Dear team,\nthanks"},
+      {" ru;", "Hi Best regards HELLO THERE Dear team,\nthanks Привет 👋"},
   };
+  int expanded = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.typed);
     type(step.typed);
     EXPECT_EQ(app_->wait_for_text(step.expected), step.expected);
+    EXPECT_TRUE(wait_for_expansions(++expanded));
   }
 }
 
@@ -38,8 +42,8 @@ TEST_F(TypingX11, ThePasteLeavesTheUsersClipboardAsItWasWhenOutputToTheClipboard
   invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
   ASSERT_TRUE(run_tool({"xclip", "-selection", "clipboard", "-i"}, "BEFORE"));
   ASSERT_TRUE(start_program());
-  type("sig ");
-  EXPECT_EQ(app_->wait_for_text("Best regards "), "Best regards ");
+  type("sig");
+  EXPECT_EQ(app_->wait_for_text("Best regards"), "Best regards");
   std::optional<std::string> clipboard;
   for (int step = 0; step < 500; ++step) {
     clipboard = run_tool({"xclip", "-selection", "clipboard", "-o"});

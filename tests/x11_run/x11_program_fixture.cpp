@@ -4,11 +4,22 @@
 
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <thread>
 
+#include "database/connection.h"
 #include "support/xvfb_display.h"
 
 namespace tavrelo::testing {
+
+namespace {
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
 
 void X11ProgramTest::SetUp() {
   ASSERT_TRUE(shared_xvfb_display().running()) << "Xvfb could not be started";
@@ -28,8 +39,12 @@ void X11ProgramTest::TearDown() {
 
 bool X11ProgramTest::start_program() {
   program_pid_ = program_.start({"--desktop", "x11", "--data-dir", data_.string()});
-  for (int step = 0; step < 1500; ++step) {
-    if (log_text().find("hooks installed") != std::string::npos) return true;
+  // A first start shows the menus once for a moment; typing begins after that, in the fixture.
+  const std::regex warmed_up(R"(\] \[permission_warmup\] (completed|not completed|aborted|skipped))");
+  for (int step = 0; step < 3000; ++step) {
+    if (log_text().find("hooks installed") != std::string::npos &&
+        std::regex_search(file_text(data_ / "magic-menu-diagnostics.log"), warmed_up))
+      return app_->focus();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
@@ -43,9 +58,20 @@ void X11ProgramTest::press(const std::string& chord) {
   ASSERT_TRUE(run_tool({"xdotool", "key", chord}));
 }
 
+bool X11ProgramTest::wait_for_expansions(int count) const {
+  for (int step = 0; step < 500; ++step) {
+    if (auto connection = database::Connection::open((data_ / "tavrelo.db").string())) {
+      auto statement =
+          connection->prepare("SELECT count(*) FROM analytics_events WHERE action = 'snippet_expanded'");
+      if (statement && statement->step().value_or(false) && statement->column_int64(0) >= count) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 std::string X11ProgramTest::log_text() const {
-  std::ifstream in(data_ / "logs" / "tavrelo.log", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return file_text(data_ / "logs" / "tavrelo.log");
 }
 
 }  // namespace tavrelo::testing

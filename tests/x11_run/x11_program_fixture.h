@@ -22,6 +22,8 @@ class X11ProgramTest : public SimProgramTest {
   void type(const std::string& text);
   void press(const std::string& chord);
   std::string log_text() const;
+  // Waits until the program has recorded `count` expansions, the last step of each.
+  bool wait_for_expansions(int count) const;
 
   std::unique_ptr<FixtureAppProcess> app_;
 

@@ -1,5 +1,7 @@
 #include "platform/x11/injected_key_log.h"
 
+#include <iterator>
+
 namespace tavrelo::platform::x11 {
 
 InjectedKeyLog::InjectedKeyLog(std::shared_ptr<Clock> clock, Clock::Duration expiry)
@@ -15,11 +17,16 @@ std::optional<std::vector<KeyEvent>> InjectedKeyLog::match(std::uint8_t keycode,
   const auto stale_before = clock_->steady_now() - expiry_;
   std::lock_guard guard(mutex_);
   while (!entries_.empty() && entries_.front().sent_at < stale_before) entries_.pop_front();
-  if (entries_.empty()) return std::nullopt;
-  const SentKey& head = entries_.front().key;
-  if (head.keycode != keycode || head.down != down) return std::nullopt;
-  auto reports = std::move(entries_.front().key.reports);
-  entries_.pop_front();
+  // The server drops the release of a key that is not down (the injection lets go of every
+  // modifier, held or not), so releases the recording never reports may precede the match.
+  auto entry = entries_.begin();
+  while (entry != entries_.end() && (entry->key.keycode != keycode || entry->key.down != down)) {
+    if (entry->key.down) return std::nullopt;
+    ++entry;
+  }
+  if (entry == entries_.end()) return std::nullopt;
+  auto reports = std::move(entry->key.reports);
+  entries_.erase(entries_.begin(), std::next(entry));
   return reports;
 }
 

@@ -22,14 +22,15 @@ struct SentKey {
 };
 
 // The keys the injection sent that the recording has not seen yet, oldest first. X marks no
-// event as injected, so a recorded event that matches the oldest entry is taken as ours.
+// event as injected, so a recorded event that matches the oldest entry is taken as ours; releases
+// before it that the server dropped (of keys that were not down) are passed over.
 class InjectedKeyLog {
  public:
   InjectedKeyLog(std::shared_ptr<Clock> clock, Clock::Duration expiry);
 
   void push(std::vector<SentKey> keys);
-  // The reports of the oldest entry when it is this key event (dropping entries older than the
-  // expiry first); nothing for a key the injection did not send.
+  // The reports of the oldest entry when it is this key event, or when only releases come before
+  // it (dropping entries older than the expiry first); nothing for a key the injection did not send.
   std::optional<std::vector<KeyEvent>> match(std::uint8_t keycode, bool down);
 
  private:

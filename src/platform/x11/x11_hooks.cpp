@@ -138,6 +138,7 @@ void X11Hooks::complete(KeyEvent& event, bool down, std::uint32_t time_ms) {
 
 void X11Hooks::receive_key(const RecordedInput& input) {
   const bool down = input.type == KeyPress;
+
   std::vector<KeyEvent> events;
   if (auto ours = injected_.match(input.detail, down)) {
     events = std::move(*ours);
@@ -158,6 +159,8 @@ void X11Hooks::receive_key(const RecordedInput& input) {
     dispatch<KeyEvent, KeyboardHookProc>(event, HookKind::keyboard);
     held_[event.vk] = down;
   }
+  // After the procedures, which read the key states from before this event.
+  keyboard_.note_recorded_key(input.detail, down);
 }
 
 void X11Hooks::receive_button(const RecordedInput& input) {

@@ -274,16 +274,34 @@ std::optional<KeyStroke> X11Keyboard::stroke_for_char(char32_t ch) {
   return found->second;
 }
 
+void X11Keyboard::note_recorded_key(std::uint8_t keycode, bool down) {
+  std::lock_guard guard(mutex_);
+  recording_ = true;
+  const bool was_down = recorded_down_[keycode];
+  recorded_down_[keycode] = down;
+  if (!down || was_down) return;
+  for (auto& [lock, toggled] : lock_toggled_)
+    if (keycode_of_vk_locked(lock) == keycode) toggled = !toggled;
+}
+
+bool X11Keyboard::server_lock_toggled_locked(VirtualKey key) {
+  Display* display = connection_->get();
+  XkbStateRec state{};
+  if (connection_->lost() || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return false;
+  const unsigned lock = key == vk::kCapsLock ? LockMask : XkbKeysymToModifiers(display, XK_Num_Lock);
+  return (state.locked_mods & lock) != 0;
+}
+
 std::int16_t X11Keyboard::key_state(VirtualKey key) {
   std::lock_guard guard(mutex_);
   follow_changes();
-  Display* display = connection_->get();
   if (connection_->lost()) return 0;
   std::array<char, 32> keys{};
-  XQueryKeymap(display, keys.data());
+  if (!recording_) XQueryKeymap(connection_->get(), keys.data());
   const auto is_down = [&](VirtualKey code) {
     const auto keycode = keycode_of_vk_locked(code);
-    return keycode && (keys[*keycode / 8] & (1 << (*keycode % 8))) != 0;
+    if (!keycode) return false;
+    return recording_ ? recorded_down_[*keycode] : (keys[*keycode / 8] & (1 << (*keycode % 8))) != 0;
   };
   bool held = is_down(key);
   if (key == vk::kShift) held = is_down(vk::kLeftShift) || is_down(vk::kRightShift);
@@ -291,10 +309,13 @@ std::int16_t X11Keyboard::key_state(VirtualKey key) {
   if (key == vk::kAlt) held = is_down(vk::kLeftAlt) || is_down(vk::kRightAlt);
   bool toggled = false;
   if (key == vk::kCapsLock || key == vk::kNumLock) {
-    XkbStateRec state{};
-    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
-      const unsigned lock = key == vk::kCapsLock ? LockMask : XkbKeysymToModifiers(display, XK_Num_Lock);
-      toggled = (state.locked_mods & lock) != 0;
+    if (!recording_) {
+      toggled = server_lock_toggled_locked(key);
+    } else {
+      auto known = lock_toggled_.find(key);
+      if (known == lock_toggled_.end())
+        known = lock_toggled_.emplace(key, server_lock_toggled_locked(key)).first;
+      toggled = known->second;
     }
   }
   return static_cast<std::int16_t>((held ? 0xFF80 : 0) | (toggled ? 1 : 0));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,11 @@ class X11Keyboard final : public KeyboardLayout {
   std::uint16_t scan_code(VirtualKey key, LayoutId layout) override;
   std::optional<KeyCombo> key_for_char(char32_t ch, LayoutId layout) override;
 
+  // The recording reports every key as the server processed it; from the first report on, key
+  // states come from these reports (the state when the event being handled happened, without a
+  // round trip) rather than from the server's state now, which typing may have moved on from.
+  void note_recorded_key(std::uint8_t keycode, bool down);
+
   // The virtual key of a key code: Latin letters by the layout's keysym, the rest by position.
   VirtualKey vk_of_keycode(std::uint8_t keycode);
   std::optional<std::uint8_t> keycode_of_vk(VirtualKey key);
@@ -64,11 +70,17 @@ class X11Keyboard final : public KeyboardLayout {
   // Takes in the XKB notifications waiting on the connection.
   void follow_changes();
   std::optional<std::uint8_t> keycode_of_vk_locked(VirtualKey key) const;
+  bool server_lock_toggled_locked(VirtualKey key);
   // Rebuilds the key code tables for the current keymap and group.
   void index_keys();
   std::uint32_t mask_of(const char* modifier) const;
 
   std::mutex mutex_;
+  // Key codes down as last recorded; the lock keys' toggles once known (read from the server
+  // first, then flipped by each recorded press).
+  std::array<bool, 256> recorded_down_{};
+  bool recording_ = false;
+  std::map<VirtualKey, bool> lock_toggled_;
   std::unique_ptr<XConnection> connection_;
   int xkb_event_base_ = 0;
   std::int32_t device_id_ = -1;
