@@ -127,7 +127,8 @@ TEST_F(TavreloCli, RunsUntilInterruptedOrTerminated) {
     kill(pid, signal_number);
     const auto output = program_.finish(pid);
     EXPECT_EQ(output.exit_code, 0) << strsignal(signal_number);
-    EXPECT_EQ(output.err, "");
+    // Standard error tells only which desktop runs.
+    EXPECT_EQ(output.err, "Desktop: simulated\n");
   }
 }
 

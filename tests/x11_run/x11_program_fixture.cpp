@@ -22,6 +22,9 @@ std::string file_text(const std::filesystem::path& path) {
 }  // namespace
 
 void X11ProgramTest::SetUp() {
+#ifdef TAVRELO_SANITIZER_BUILD
+  GTEST_SKIP() << "GTK and WebKit are not built with the sanitizers";
+#endif
   ASSERT_TRUE(shared_xvfb_display().running()) << "Xvfb could not be started";
   program_.set_env("DISPLAY", shared_xvfb_display().name());
   app_ = std::make_unique<FixtureAppProcess>();
