@@ -2,25 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/queues/state_message_queue.h"
 #include "platform/queues/thread_ids.h"
 
 namespace tavrelo::platform::sim {
-
-SimMessageQueue::SimMessageQueue(DesktopCore& core, std::shared_ptr<QueueState> state)
-    : core_(core), state_(std::move(state)) {}
-
-SimMessageQueue::~SimMessageQueue() {
-  {
-    std::lock_guard guard(core_.mutex);
-    const ThreadId thread = state_->thread();
-    std::erase_if(core_.hooks, [&](const HookEntry& hook) { return hook.queue == state_; });
-    core_.clipboard.listeners.erase(thread);
-    core_.session_listeners.erase(thread);
-    const auto found = core_.queues.find(thread);
-    if (found != core_.queues.end() && found->second == state_) core_.queues.erase(found);
-  }
-  state_->close();
-}
 
 Result<std::unique_ptr<MessageQueue>> SimMessaging::open_queue() {
   const ThreadId thread = platform::current_thread_id();
@@ -28,7 +13,17 @@ Result<std::unique_ptr<MessageQueue>> SimMessaging::open_queue() {
   if (core_.queues.contains(thread)) return Error("This thread already has a message queue");
   auto state = std::make_shared<QueueState>(thread, core_.clock);
   core_.queues.emplace(thread, state);
-  return std::unique_ptr<MessageQueue>(std::make_unique<SimMessageQueue>(core_, std::move(state)));
+  return std::unique_ptr<MessageQueue>(std::make_unique<StateMessageQueue>(
+      std::move(state), [&core = core_](const std::shared_ptr<QueueState>& closed) {
+        // The thread's hooks and listener registrations go with its queue.
+        std::lock_guard guard(core.mutex);
+        const ThreadId thread = closed->thread();
+        std::erase_if(core.hooks, [&](const HookEntry& hook) { return hook.queue == closed; });
+        core.clipboard.listeners.erase(thread);
+        core.session_listeners.erase(thread);
+        const auto found = core.queues.find(thread);
+        if (found != core.queues.end() && found->second == closed) core.queues.erase(found);
+      }));
 }
 
 bool SimMessaging::post_thread_message(ThreadId thread, Message message) {

@@ -5,26 +5,6 @@
 
 namespace tavrelo::platform::sim {
 
-class SimMessageQueue final : public MessageQueue {
- public:
-  SimMessageQueue(DesktopCore& core, std::shared_ptr<QueueState> state);
-  // Removes the thread's hooks and listener registrations, then closes the queue.
-  ~SimMessageQueue() override;
-
-  ThreadId thread_id() const override { return state_->thread(); }
-  WaitOutcome wait(std::chrono::milliseconds timeout) override { return state_->wait(timeout); }
-  Message get() override { return state_->get(); }
-  std::optional<Message> peek() override { return state_->peek(); }
-  void set_timer(std::uint64_t id, std::chrono::milliseconds interval) override {
-    state_->set_timer(id, interval);
-  }
-  bool kill_timer(std::uint64_t id) override { return state_->kill_timer(id); }
-
- private:
-  DesktopCore& core_;
-  std::shared_ptr<QueueState> state_;
-};
-
 class SimMessaging final : public Messaging {
  public:
   explicit SimMessaging(DesktopCore& core) : core_(core) {}

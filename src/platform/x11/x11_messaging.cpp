@@ -2,22 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/queues/state_message_queue.h"
 #include "platform/queues/thread_ids.h"
 
 namespace tavrelo::platform::x11 {
-
-X11MessageQueue::X11MessageQueue(InputCore& core, std::shared_ptr<QueueState> state)
-    : core_(core), state_(std::move(state)) {}
-
-X11MessageQueue::~X11MessageQueue() {
-  {
-    std::lock_guard guard(core_.mutex);
-    std::erase_if(core_.hooks, [&](const HookEntry& hook) { return hook.queue == state_; });
-    const auto found = core_.queues.find(state_->thread());
-    if (found != core_.queues.end() && found->second == state_) core_.queues.erase(found);
-  }
-  state_->close();
-}
 
 Result<std::unique_ptr<MessageQueue>> X11Messaging::open_queue() {
   const ThreadId thread = platform::current_thread_id();
@@ -25,7 +13,14 @@ Result<std::unique_ptr<MessageQueue>> X11Messaging::open_queue() {
   if (core_.queues.contains(thread)) return Error("This thread already has a message queue");
   auto state = std::make_shared<QueueState>(thread, core_.clock);
   core_.queues.emplace(thread, state);
-  return std::unique_ptr<MessageQueue>(std::make_unique<X11MessageQueue>(core_, std::move(state)));
+  return std::unique_ptr<MessageQueue>(std::make_unique<StateMessageQueue>(
+      std::move(state), [&core = core_](const std::shared_ptr<QueueState>& closed) {
+        // The thread's hooks go with its queue.
+        std::lock_guard guard(core.mutex);
+        std::erase_if(core.hooks, [&](const HookEntry& hook) { return hook.queue == closed; });
+        const auto found = core.queues.find(closed->thread());
+        if (found != core.queues.end() && found->second == closed) core.queues.erase(found);
+      }));
 }
 
 bool X11Messaging::post_thread_message(ThreadId thread, Message message) {
