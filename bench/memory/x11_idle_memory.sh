@@ -27,6 +27,7 @@ export DISPLAY
 "$program" --desktop x11 --data-dir "$work/data" >"$work/out" 2>&1 &
 program_pid=$!
 sleep "$settle"
+kill -0 "$program_pid" 2>/dev/null || { echo "the program ended:" >&2; cat "$work/out" >&2; exit 1; }
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 descendants() {
