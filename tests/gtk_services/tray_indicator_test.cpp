@@ -40,6 +40,9 @@ std::vector<std::string> describe(GtkMenu* menu) {
 class GtkTrayIndicatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef TAVRELO_SANITIZER_BUILD
+    GTEST_SKIP() << "GTK and GLib are not built with the sanitizers";
+#endif
     ASSERT_TRUE(tavrelo::testing::shared_xvfb_display().running()) << "Xvfb did not start";
     // No session bus: the indicator has no host to show on, which must not matter.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tavrelo-test-bus", 1);

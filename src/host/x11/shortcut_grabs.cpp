@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/x11/display_guard.h"
+#include "platform/x11/abandoned_displays.h"
 #include "utils/log.h"
 
 namespace tavrelo::host::x11 {
@@ -75,10 +76,8 @@ X11ShortcutGrabs::~X11ShortcutGrabs() {
   wake_.raise();
   thread_.join();
   if (lost_) {
-    // Closing a display after an I/O error can block for ever inside Xlib; the connection is dead
-    // already, so its memory is left behind once instead.
     unguard_display(display_.get());
-    (void)display_.release();
+    platform::x11::abandon_display(display_.release());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/x11/abandoned_displays.h"
 #include "utils/log.h"
 
 // Xlib's own handler, which ends the process; declared in Xlibint.h, exported by libX11.
@@ -84,8 +85,10 @@ X11Connection::X11Connection(Display* display, std::string purpose)
 }
 
 X11Connection::~X11Connection() {
-  // Closing a connection whose server went away can block; its few structures are left behind.
-  if (alive()) XCloseDisplay(display_);
+  if (alive())
+    XCloseDisplay(display_);
+  else
+    abandon_display(display_);
 }
 
 void X11Connection::on_connection_lost(Display*, void* self) {

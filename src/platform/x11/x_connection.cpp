@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/x11/abandoned_displays.h"
+
 namespace tavrelo::platform::x11 {
 
 namespace {
@@ -49,9 +51,10 @@ XConnection::XConnection(Private, Display* display) : display_(display) {
 }
 
 XConnection::~XConnection() {
-  // Xlib cannot tear down a connection that failed (XCloseDisplay would wait on it for ever):
-  // its little memory is left behind, once, when the server went away.
-  if (!lost()) XCloseDisplay(display_);
+  if (lost())
+    abandon_display(display_);
+  else
+    XCloseDisplay(display_);
   std::lock_guard guard(g_errors_mutex);
   first_errors().erase(display_);
 }
