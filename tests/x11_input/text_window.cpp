@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include "support/read_until.h"
+
 namespace tavrelo::testing {
 
 namespace {
@@ -85,13 +87,7 @@ void TextWindow::clear() {
 }
 
 std::string TextWindow::wait_for_text(const std::string& expected) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  std::string seen = text();
-  while (seen != expected && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    seen = text();
-  }
-  return seen;
+  return read_until([this] { return text(); }, expected);
 }
 
 }  // namespace tavrelo::testing

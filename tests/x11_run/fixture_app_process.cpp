@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/read_until.h"
+
 extern char** environ;
 
 namespace tavrelo::testing {
@@ -86,13 +88,7 @@ std::string FixtureAppProcess::text() const {
 
 std::string FixtureAppProcess::wait_for_text(const std::string& expected,
                                              std::chrono::milliseconds timeout) const {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::string seen = text();
-  while (seen != expected && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    seen = text();
-  }
-  return seen;
+  return read_until([this] { return text(); }, expected, timeout);
 }
 
 }  // namespace tavrelo::testing
