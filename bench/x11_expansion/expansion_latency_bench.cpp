@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -62,10 +63,12 @@ void BM_TerminatingKeyToExpandedText(benchmark::State& state) {
   FixtureAppProcess app;
   if (!app.wait_focused()) return state.SkipWithError("the fixture never got the focus");
   const pid_t pid = program.start({"--desktop", "x11", "--data-dir", data.string()});
+  // A first start shows the menus once for a moment, which takes the focus: type after that.
+  const std::regex warmed_up(R"(\] \[permission_warmup\] (completed|not completed|aborted|skipped))");
   for (int step = 0;
-       step < 1500 && file_text(data / "logs" / "tavrelo.log").find("hooks installed") == std::string::npos;
-       ++step)
+       step < 1500 && !std::regex_search(file_text(data / "magic-menu-diagnostics.log"), warmed_up); ++step)
     std::this_thread::sleep_for(20ms);
+  if (!app.focus()) return state.SkipWithError("the fixture did not get the focus back");
   std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
   std::vector<double> micros;
   for (auto _ : state) {
