@@ -2,12 +2,17 @@ import { render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { LABEL_TABLE, viewForLabel, type ViewId } from './routes';
 import { Shell } from './Shell';
+import { placeholderView } from '../views/Placeholder';
 import { loadView, VIEW_LOADERS } from './viewModules';
 
 describe('Shell', () => {
-  it('renders every view of the label table, the main frame included', async () => {
+  it('renders the view of every label of the table, the main frame included', async () => {
     const views: ViewId[] = [...new Set(LABEL_TABLE.map((row) => row.view)), viewForLabel('main')];
-    const components = await Promise.all(views.map((view) => loadView(view)));
+    // Stand-in modules: the shell is under test here, not the pages, which need the program.
+    const standIns = Object.fromEntries(
+      views.map((view) => [view, () => Promise.resolve({ default: placeholderView(view, view) })]),
+    ) as typeof VIEW_LOADERS;
+    const components = await Promise.all(views.map((view) => loadView(view, standIns)));
     const { container } = render(
       <>
         {components.map((View, index) => (
