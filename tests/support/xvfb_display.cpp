@@ -34,7 +34,7 @@ std::string read_display_number(int fd) {
 
 }  // namespace
 
-XvfbDisplay::XvfbDisplay(std::string screen) {
+XvfbDisplay::XvfbDisplay(std::string screen, std::optional<int> display_number) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -49,6 +49,7 @@ XvfbDisplay::XvfbDisplay(std::string screen) {
                                 "-nolisten",  "tcp",        "-noreset",
                                 "+extension", "RECORD",     "+extension",
                                 "XTEST"};
+  if (display_number) args.insert(args.begin() + 1, ":" + std::to_string(*display_number));
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -83,6 +84,17 @@ XvfbDisplay::~XvfbDisplay() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
   }
+}
+
+std::unique_ptr<XvfbDisplay> XvfbDisplay::on_unshared_number() {
+  // Spread by process, so that test programs running side by side rarely try the same numbers; a
+  // number in use makes the server exit, and the next one is tried.
+  const int first = 3000 + static_cast<int>(::getpid() % 1000) * 8;
+  for (int number = first; number < first + 8; ++number) {
+    auto display = std::make_unique<XvfbDisplay>("1280x800x24", number);
+    if (display->running()) return display;
+  }
+  return nullptr;
 }
 
 XvfbDisplay& shared_xvfb_display() {

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace tavrelo::testing {
@@ -11,7 +13,11 @@ namespace tavrelo::testing {
 // at it for this process and the programs it starts. Ends the server on destruction.
 class XvfbDisplay {
  public:
-  explicit XvfbDisplay(std::string screen = "1280x800x24");
+  // Without a display number the server takes the lowest free one.
+  explicit XvfbDisplay(std::string screen = "1280x800x24", std::optional<int> display_number = std::nullopt);
+  // A server on a number far above those handed out by lowest-free choice, so that no other test's
+  // server takes the number over once this one has ended. Null when none could be started.
+  static std::unique_ptr<XvfbDisplay> on_unshared_number();
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;

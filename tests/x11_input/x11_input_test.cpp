@@ -98,9 +98,10 @@ TEST(X11InputLostServer, HooksReportRemovedAndCannotReturnWithoutAServer) {
   std::unique_ptr<X11Input> input;
   std::unique_ptr<HookThread> hooks;
   {
-    testing::XvfbDisplay doomed;
-    if (!doomed.running()) GTEST_SKIP() << "Xvfb is not available";
-    auto opened = X11Input::open(doomed.name(), std::make_shared<RealClock>());
+    // Once it has ended, no other server may answer on its number, or reinstalling would succeed.
+    const auto doomed = testing::XvfbDisplay::on_unshared_number();
+    if (!doomed) GTEST_SKIP() << "Xvfb is not available";
+    auto opened = X11Input::open(doomed->name(), std::make_shared<RealClock>());
     ASSERT_TRUE(opened.ok()) << opened.error_text();
     input = std::move(opened).value();
     hooks = std::make_unique<HookThread>(*input);

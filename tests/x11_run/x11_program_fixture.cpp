@@ -40,17 +40,25 @@ void X11ProgramTest::TearDown() {
   app_.reset();
 }
 
-bool X11ProgramTest::start_program() {
+::testing::AssertionResult X11ProgramTest::start_program() {
   program_pid_ = program_.start({"--desktop", "x11", "--data-dir", data_.string()});
   // A first start shows the menus once for a moment; typing begins after that, in the fixture.
+  // Generous: a loaded two-core machine starts WebKit's processes slowly.
   const std::regex warmed_up(R"(\] \[permission_warmup\] (completed|not completed|aborted|skipped))");
-  for (int step = 0; step < 3000; ++step) {
-    if (log_text().find("hooks installed") != std::string::npos &&
-        std::regex_search(file_text(data_ / "magic-menu-diagnostics.log"), warmed_up))
-      return app_->focus();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  bool hooked = false;
+  bool warm = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    hooked = hooked || log_text().find("hooks installed") != std::string::npos;
+    warm = warm || std::regex_search(file_text(data_ / "magic-menu-diagnostics.log"), warmed_up);
+    if (hooked && warm) {
+      if (app_->focus()) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "the fixture application did not get the focus back";
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return false;
+  return ::testing::AssertionFailure() << (hooked ? "the start-up menus were never shown and hidden"
+                                                  : "the program never installed its input hooks");
 }
 
 void X11ProgramTest::type(const std::string& text) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "cli/sim_program_fixture.h"
 #include "x11_run/fixture_app_process.h"
 
@@ -16,8 +18,9 @@ class X11ProgramTest : public SimProgramTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the program and waits until its input hooks are in place; false when they never are.
-  bool start_program();
+  // Starts the program and waits until its input hooks are in place, its start-up menus have been
+  // shown and hidden, and the fixture has the focus again; says which step never came.
+  ::testing::AssertionResult start_program();
   // Types with xdotool, one key every few milliseconds as a quick typist would.
   void type(const std::string& text);
   void press(const std::string& chord);
