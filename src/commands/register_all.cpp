@@ -10,6 +10,7 @@
 #include "commands/inspect_commands.h"
 #include "commands/keyboard_commands.h"
 #include "commands/menu_commands.h"
+#include "commands/model_server_commands.h"
 #include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
 #include "commands/shortcut_commands.h"
@@ -33,6 +34,7 @@ void register_all(CommandRegistry& registry) {
   register_inspect_commands(registry);
   register_keyboard_commands(registry);
   register_menu_commands(registry);
+  register_model_server_commands(registry);
   register_ollama_commands(registry);
   register_preference_commands(registry);
   register_shortcut_commands(registry);
