@@ -45,13 +45,15 @@ class MenuClipboardTest : public ::testing::Test {
 
 TEST_F(MenuClipboardTest, AValidImageDataValueIsCopiedWithItsCompanionText) {
   const std::string base64 = base64_encode(png_with_padded_base64());
-  copy_image_data_to_clipboard(platform_->clipboard(), "data:image/png;base64," + base64, "caption");
+  EXPECT_TRUE(
+      copy_image_data_to_clipboard(platform_->clipboard(), "data:image/png;base64," + base64, "caption")
+          .ok());
   EXPECT_EQ(clipboard_image_size(), (std::pair<std::int32_t, std::int32_t>{3, 2}));
   EXPECT_EQ(desktop_->clipboard_text(), "caption");
 
   // Bare base64 without a companion text: the image alone.
   ASSERT_TRUE(desktop_->set_clipboard_text("old").ok());
-  copy_image_data_to_clipboard(platform_->clipboard(), base64, std::nullopt);
+  EXPECT_TRUE(copy_image_data_to_clipboard(platform_->clipboard(), base64, std::nullopt).ok());
   EXPECT_EQ(clipboard_image_size(), (std::pair<std::int32_t, std::int32_t>{3, 2}));
   EXPECT_EQ(desktop_->clipboard_text(), std::nullopt);
 }
@@ -69,7 +71,7 @@ TEST_F(MenuClipboardTest, WhatIsNotStrictBase64OrNotAnImageLeavesTheClipboardAsI
   for (const std::string& value : cases) {
     SCOPED_TRACE(value.substr(0, 40));
     ASSERT_TRUE(desktop_->set_clipboard_text("kept").ok());
-    copy_image_data_to_clipboard(platform_->clipboard(), value, "caption");
+    EXPECT_FALSE(copy_image_data_to_clipboard(platform_->clipboard(), value, "caption").ok());
     EXPECT_EQ(desktop_->clipboard_text(), "kept");
     EXPECT_EQ(clipboard_image_size(), std::nullopt);
   }
