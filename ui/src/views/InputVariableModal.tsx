@@ -16,9 +16,15 @@ export default function InputVariableModal() {
   const fillFrom = useCallback((session: PendingInputSession) => {
     setValues(session.labels.map((field) => field.default_value ?? ''));
     setErrors([]);
-    requestAnimationFrame(() => document.getElementById('ivm-field-0')?.focus());
   }, []);
   const { session, clear } = usePendingSession(fillFrom);
+
+  // Every session shown, a repeated one included, starts with the first field.
+  useEffect(() => {
+    if (!session) return;
+    const frame = requestAnimationFrame(() => document.getElementById('ivm-field-0')?.focus());
+    return () => cancelAnimationFrame(frame);
+  }, [session]);
 
   const close = () => {
     clear();
