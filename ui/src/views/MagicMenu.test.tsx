@@ -75,6 +75,21 @@ describe('MagicMenu start and refresh', () => {
     expect(bridge.callsOf('get_active_app_context')).toHaveLength(2);
   });
 
+  it('a refresh after a search clears the query and loads the unsearched rows once', async () => {
+    await openMenu();
+    fireEvent.change(input(), { target: { value: 'sig' } });
+    await advance(200);
+    act(() => window.dispatchEvent(new Event('focus')));
+    await advance(20);
+    await advance(500);
+    expect(input().value).toBe('');
+    expect(bridge.callsOf('get_snippet_summaries_paginated')).toEqual([
+      { limit: 20, offset: 0 },
+      { limit: 20, offset: 0, search: 'sig' },
+      { limit: 20, offset: 0 },
+    ]);
+  });
+
   it('shows a failed load of the suggestions as an error toast', async () => {
     await openMenu();
     bridge.answer('get_recommendations_cmd', () => {

@@ -69,6 +69,8 @@ export default function MagicMenu() {
   useFocusRefresh(refresh);
 
   useDebouncedSearch(query, (text) => {
+    // A refresh clears the query and loads its rows itself; the search need not load them again.
+    if (text === pages.requestedQuery()) return;
     setSelected(0);
     void loadFirstPage(text);
   });

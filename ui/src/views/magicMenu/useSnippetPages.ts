@@ -12,6 +12,8 @@ export interface SnippetPages {
   loadFirstPage: (query: string) => Promise<void>;
   // The next page of the query the rows were loaded with, when more may exist and none is loading.
   loadMore: () => void;
+  // The query of the last first-page request, answered or not.
+  requestedQuery: () => string;
 }
 
 // The menu's rows, a page of PAGE_SIZE at a time. A page that comes back full says more may exist.
@@ -22,6 +24,7 @@ export function useSnippetPages(showToast: ShowToast, listRef: RefObject<HTMLEle
   const loading = useRef(false);
   const more = useRef(true);
   const loadedQuery = useRef('');
+  const requested = useRef('');
   const shown = useRef(0);
 
   const load = useCallback(
@@ -53,6 +56,7 @@ export function useSnippetPages(showToast: ShowToast, listRef: RefObject<HTMLEle
 
   const loadFirstPage = useCallback(
     (query: string) => {
+      requested.current = query;
       more.current = true;
       setHasMore(true);
       return load(query, 0, false);
@@ -65,5 +69,6 @@ export function useSnippetPages(showToast: ShowToast, listRef: RefObject<HTMLEle
     void load(loadedQuery.current, shown.current, true);
   }, [load]);
 
-  return { rows, setRows, hasMore, loadFirstPage, loadMore };
+  const requestedQuery = useCallback(() => requested.current, []);
+  return { rows, setRows, hasMore, loadFirstPage, loadMore, requestedQuery };
 }
