@@ -7,7 +7,6 @@ import { PAGE_SIZE, type SnippetRow } from './types';
 export interface SnippetPages {
   rows: SnippetRow[];
   setRows: Dispatch<SetStateAction<SnippetRow[]>>;
-  hasMore: boolean;
   // Page 0 of `query` in place of the rows shown; the list scrolls back to the top.
   loadFirstPage: (query: string) => Promise<void>;
   // The next page of the query the rows were loaded with, when more may exist and none is loading.
@@ -19,8 +18,7 @@ export interface SnippetPages {
 // The menu's rows, a page of PAGE_SIZE at a time. A page that comes back full says more may exist.
 export function useSnippetPages(showToast: ShowToast, listRef: RefObject<HTMLElement | null>): SnippetPages {
   const [rows, setRows] = useState<SnippetRow[]>([]);
-  const [hasMore, setHasMore] = useState(true);
-  // Refs as well as state: a scroll and a key press in one frame must not start two loads.
+  // Refs, not state: a scroll and a key press in one frame must not start two loads.
   const loading = useRef(false);
   const more = useRef(true);
   const loadedQuery = useRef('');
@@ -44,7 +42,6 @@ export function useSnippetPages(showToast: ShowToast, listRef: RefObject<HTMLEle
           listRef.current?.scrollTo?.({ top: 0 });
         }
         more.current = page.length === PAGE_SIZE;
-        setHasMore(more.current);
       } catch (error) {
         reportError(error, showToast, 'Failed to load snippets');
       } finally {
@@ -58,7 +55,6 @@ export function useSnippetPages(showToast: ShowToast, listRef: RefObject<HTMLEle
     (query: string) => {
       requested.current = query;
       more.current = true;
-      setHasMore(true);
       return load(query, 0, false);
     },
     [load],
@@ -70,5 +66,5 @@ export function useSnippetPages(showToast: ShowToast, listRef: RefObject<HTMLEle
   }, [load]);
 
   const requestedQuery = useCallback(() => requested.current, []);
-  return { rows, setRows, hasMore, loadFirstPage, loadMore, requestedQuery };
+  return { rows, setRows, loadFirstPage, loadMore, requestedQuery };
 }
