@@ -150,7 +150,25 @@ describe('InputVariableModal cancelling', () => {
     fireEvent.submit(fieldAt(0)!.form!);
     await advance(0);
     fireEvent.keyDown(document.body, { key: 'Escape' });
+    await advance(0);
     expect(bridge.callsOf('cancel_input_variable_session')).toEqual([{ sessionId: 's1' }]);
+    expect(fieldAt(0)).toBeNull();
+  });
+
+  it('waits for the program to let the session go before it looks for the next one', async () => {
+    let pending: unknown = TWO_FIELDS;
+    let letGo: () => void = () => {};
+    bridge.answer('get_pending_input_session', () => pending);
+    bridge.answer(
+      'cancel_input_variable_session',
+      () => new Promise<null>((resolve) => (letGo = () => ((pending = null), resolve(null)))),
+    );
+    render(<InputVariableModal />);
+    await advance(20);
+    fireEvent.keyDown(fieldAt(0)!, { key: 'Escape' });
+    await advance(500);
+    await act(async () => letGo());
+    await advance(500);
     expect(fieldAt(0)).toBeNull();
   });
 });

@@ -26,7 +26,12 @@ export default function InputVariableModal() {
     return () => cancelAnimationFrame(frame);
   }, [session]);
 
-  const close = () => {
+  // Empties the form once the program has let the session go, so that the polling it restarts
+  // does not find the same session again; a session shown meanwhile stays.
+  const shownId = useRef<string | null>(null);
+  shownId.current = session?.session_id ?? null;
+  const closeSession = (sessionId: string) => {
+    if (shownId.current !== sessionId) return;
     clear();
     setValues([]);
     setErrors([]);
@@ -38,7 +43,7 @@ export default function InputVariableModal() {
     setSubmitting(true);
     try {
       await invoke('resolve_input_variable_session', { payload: { session_id: session.session_id, values } });
-      close();
+      closeSession(session.session_id);
     } catch (error) {
       setErrors([errorText(error)]);
     } finally {
@@ -46,11 +51,10 @@ export default function InputVariableModal() {
     }
   };
 
-  const cancel = () => {
-    if (session) {
-      invoke('cancel_input_variable_session', { sessionId: session.session_id }).catch(() => {});
-    }
-    close();
+  const cancel = async () => {
+    if (!session) return;
+    await invoke('cancel_input_variable_session', { sessionId: session.session_id }).catch(() => {});
+    closeSession(session.session_id);
   };
 
   // On the window, not the dialog: while an answer is sent the fields are disabled and the
@@ -63,7 +67,7 @@ export default function InputVariableModal() {
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key !== 'Escape') return;
       event.preventDefault();
-      latestCancel.current();
+      void latestCancel.current();
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
@@ -115,7 +119,7 @@ export default function InputVariableModal() {
               disabled={submitting}
               onClick={() => {
                 playSound('back_001.ogg');
-                cancel();
+                void cancel();
               }}
             >
               Cancel <kbd className="ivm-key">Esc</kbd>
