@@ -30,7 +30,9 @@ after(async () => {
 // shows the session.
 async function expandInNotepad() {
   await control('create-app', { exe: 'notepad.exe' });
-  await control('type', { text: KEYWORD });
+  // Typed at a person's pace: the first keys after a library change may still be matched against
+  // the keyword list from before it, while the new one is being prepared.
+  await control('type', { text: KEYWORD, perKeyMs: 25 });
   await until(async () => (await windowState('input-modal'))?.visible, 'the input form is shown');
   if (!form.url().includes('window=input-modal')) await form.goto(await windowAddress('input-modal'));
   await form.getByText('Complete Snippet').waitFor();
