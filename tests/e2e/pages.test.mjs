@@ -106,13 +106,20 @@ describe('every window label', () => {
     ['main', 'App', false],
   ];
 
+  // A page may call a command this build does not have yet: the program refuses it (400) with
+  // "… is not available in this build", and the page reports that on its console.
+  const unbuiltCommand = (text) =>
+    text.includes('is not available in this build') ||
+    text.startsWith('Failed to load resource: the server responded with a status of 400');
+
   async function viewOf(url) {
     const { page, problems } = await openPage(url);
-    await page.locator('[data-view]').first().waitFor();
+    // Attached, not visible: the input form renders nothing while no session waits.
+    await page.locator('[data-view]').first().waitFor({ state: 'attached' });
     const shown = {
       views: await page.locator('[data-view]').evaluateAll((nodes) => nodes.map((node) => node.dataset.view)),
       overlay: await page.evaluate(() => document.documentElement.classList.contains('is-overlay')),
-      problems: problems.filter((text) => !text.includes('ERR_NAME_NOT_RESOLVED')),
+      problems: problems.filter((text) => !text.includes('ERR_NAME_NOT_RESOLVED') && !unbuiltCommand(text)),
     };
     await page.close();
     return shown;

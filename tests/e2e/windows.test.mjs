@@ -8,6 +8,7 @@ import { launchBrowser } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
 import { control, mainUrl, origin, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
+import { putAway, windowState } from './windows.mjs';
 
 let browser;
 before(async () => {
@@ -16,17 +17,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// The window's state, or undefined while it does not exist.
-async function windowState(label) {
-  const windows = await control('windows');
-  return windows.find((window) => window.label === label);
-}
-
-// Hides the window if an earlier test left it on screen.
-async function putAway(label) {
-  if ((await windowState(label))?.visible) await control('close-window', { label });
-}
 
 async function notepadText() {
   return (await control('app-text', { exe: 'notepad.exe' })).text;
