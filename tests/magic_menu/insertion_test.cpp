@@ -139,7 +139,9 @@ TEST_P(InsertionVerdictTest, TheTextGoesInWithItsSoundUnlessTheTargetWasLostThen
   const std::string log = ::testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(desktop_->app_text(notepad.window), row.inserted ? "code-482913" : "");
-  if (other) EXPECT_EQ(desktop_->app_text(other->window), "");
+  if (other) {
+    EXPECT_EQ(desktop_->app_text(other->window), "");
+  }
   EXPECT_EQ(played_sounds(),
             row.inserted ? std::vector<std::string>{"sound_snippet.ogg"} : std::vector<std::string>{});
   const auto shown = notifications_.shown();

@@ -139,7 +139,9 @@ TEST_F(WindowSideTest, ACloseRequestHidesExceptForTheWindowsThatCloseForGoodOrOn
     EXPECT_TRUE(keyboard::focused_own_windows().empty());
     EXPECT_EQ(side_->eviction().is_pending(c.label), c.close_pending);
     side_->eviction().cancel(c.label, "test");
-    if (windows_.exists(c.label)) ASSERT_TRUE(windows_.destroy(c.label).ok());
+    if (windows_.exists(c.label)) {
+      ASSERT_TRUE(windows_.destroy(c.label).ok());
+    }
   }
 }
 
@@ -275,7 +277,9 @@ TEST(NormalizeShortcutModifiers, ReadsCommandOrControlAsCtrlAndRefusesBlankOrUnp
     SCOPED_TRACE(text);
     const std::optional<host::Shortcut> shortcut = normalize_shortcut_modifiers(text);
     ASSERT_EQ(shortcut.has_value(), expected.has_value());
-    if (shortcut) EXPECT_EQ(*shortcut, host::parse_shortcut(*expected).value());
+    if (shortcut) {
+      EXPECT_EQ(*shortcut, host::parse_shortcut(*expected).value());
+    }
   }
 }
 
