@@ -1,7 +1,7 @@
 import { startTransition, Suspense, useCallback, useMemo, useReducer, useRef, useState } from 'react';
 import { Group, Panel, Separator } from 'react-resizable-panels';
 import { invoke } from '../bridge';
-import { createTranslator, type Language } from '../i18n';
+import { createTranslator, type Language, type Translator } from '../i18n';
 import { readPomodoroRuntimeState } from '../services/pomodoroRuntime';
 import { updateSearchResult } from '../services/searchResults';
 import { getStoredTheme, toggleTheme, type Theme } from '../services/theme';
@@ -43,8 +43,14 @@ export default function App() {
   const { showToast } = useToast();
   const [state, dispatch] = useReducer(frameReducer, INITIAL_FRAME_STATE);
   const [theme, setTheme] = useState<Theme>(() => getStoredTheme() ?? 'dark');
+  // The first status check is the first command of the start, before the preferences.
+  const translator = useRef<Translator>(createTranslator('en'));
+  const ollamaOnline = useServerStatus({
+    onNotInstalled: () => showToast(translator.current('toastOllamaNotInstalled'), 'error', NOT_INSTALLED_TOAST_MS),
+  });
   const { language, setLanguage, autoUpdateEnabled, appVersion } = useFrameStartup();
   const t = useMemo(() => createTranslator(language), [language]);
+  translator.current = t;
   const contentRef = useRef<HTMLElement>(null);
   const layout = useStoredLayout(LAYOUT_ID);
 
@@ -57,9 +63,6 @@ export default function App() {
   );
   const handleToggleTheme = useCallback(() => setTheme(toggleTheme()), []);
 
-  const ollamaOnline = useServerStatus({
-    onNotInstalled: () => showToast(t('toastOllamaNotInstalled'), 'error', NOT_INSTALLED_TOAST_MS),
-  });
   useAutoUpdater(autoUpdateEnabled, language, t);
 
   useKeyboardShortcuts(state.page, {

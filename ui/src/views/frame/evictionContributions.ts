@@ -1,18 +1,8 @@
+import { isCleanMainRoute } from '../../services/evictionSafety';
 import type { PageId } from './pageTable';
 
 // What the main window would lose if it were closed while hidden: the page's own state (pages
 // that keep nothing are clean) and an open snippet editor.
-
-const CLEAN_PAGES: ReadonlySet<PageId> = new Set([
-  'snippets',
-  'statistics',
-  'clipboard',
-  'references',
-  'support',
-  'mfa',
-  'tasks',
-  'pomodoro',
-]);
 
 export interface EditorOpenState {
   showForm: boolean;
@@ -20,7 +10,7 @@ export interface EditorOpenState {
 }
 
 export function mainWindowContributions(page: PageId, editor: EditorOpenState, pomodoroRunning: boolean) {
-  const routeDirty = !CLEAN_PAGES.has(page) || (page === 'pomodoro' && pomodoroRunning);
+  const routeDirty = !isCleanMainRoute(page) || (page === 'pomodoro' && pomodoroRunning);
   const editorDirty = editor.showForm || (editor.editingSnippet !== null && editor.editingSnippet !== undefined);
   return {
     'main-route': { dirty: routeDirty },

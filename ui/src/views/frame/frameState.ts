@@ -21,7 +21,7 @@ export type FrameAction =
   | { type: 'open-editor'; snippet: SnippetRecord | null; origin: EditorOrigin }
   // The editor opens on a snippet without changing where it returns to (the chat page's saved
   // snippets).
-  | { type: 'edit-keeping-origin'; snippet: SnippetRecord }
+  | { type: 'edit-keeping-origin'; snippet: SnippetRecord | null }
   | { type: 'close-editor' }
   | { type: 'set-show-form'; showForm: boolean }
   | { type: 'set-editing-snippet'; snippet: SnippetRecord | null };

@@ -1,4 +1,5 @@
 import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+import { PAGE_MODULES } from '../../services/preload';
 import type { PagePropsById } from './pageProps';
 import type { PageId } from './pageTable';
 
@@ -23,6 +24,9 @@ export const PAGE_LOADERS: PageLoaders = {
   support: () => import('./pages/SupportStandIn'),
   settings: () => import('./pages/SettingsStandIn'),
 };
+
+// The preloader fetches the same modules the frame shows.
+Object.assign(PAGE_MODULES, PAGE_LOADERS);
 
 type LazyPages = { [P in PageId]: LazyExoticComponent<ComponentType<PagePropsById[P]>> };
 

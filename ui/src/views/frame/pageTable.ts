@@ -1,22 +1,9 @@
 import type { Translator } from '../../i18n';
+import type { PageId } from '../../services/preload';
 
 // The main window's pages, in sidebar order.
 
-export type PageId =
-  | 'snippets'
-  | 'chat'
-  | 'search'
-  | 'companion'
-  | 'clipboard'
-  | 'speech'
-  | 'journal'
-  | 'tasks'
-  | 'pomodoro'
-  | 'mfa'
-  | 'statistics'
-  | 'references'
-  | 'support'
-  | 'settings';
+export type { PageId };
 
 export type PageSection = 'main' | 'system';
 

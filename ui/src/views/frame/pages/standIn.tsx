@@ -1,7 +1,7 @@
-import type { ComponentType } from 'react';
+import type { FunctionComponent } from 'react';
 
 // A main page whose feature is not built yet says so, in the frame's content area.
-export function standInPage(title: string, pageId: string): ComponentType<object> {
+export function standInPage(title: string, pageId: string): FunctionComponent<object> {
   function StandInPage() {
     return (
       <div className="view-placeholder" data-page={pageId}>
