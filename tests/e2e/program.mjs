@@ -3,7 +3,9 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-export const mainUrl = process.env.TAVRELO_MAIN_URL;
+// A live binding: a test that lets the main window be closed builds it again with a new token
+// (reopenMainWindow), and every later test then loads the new address.
+export let mainUrl = process.env.TAVRELO_MAIN_URL;
 if (!mainUrl) throw new Error('TAVRELO_MAIN_URL is not set; run tests/e2e/run.sh');
 export const origin = new URL(mainUrl).origin;
 
@@ -29,4 +31,10 @@ export async function control(action, args = {}) {
 export async function windowAddress(label) {
   const { path } = await control('open-window', { label });
   return origin + path;
+}
+
+// Builds the main window again after it was closed, and points mainUrl at its new address.
+export async function reopenMainWindow() {
+  mainUrl = await windowAddress('main');
+  return mainUrl;
 }
