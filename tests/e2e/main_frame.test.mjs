@@ -85,6 +85,8 @@ describe('main window frame', () => {
     assert.deepEqual(await page.locator('.nav-section-title').allInnerTexts(), ['MAIN', 'SYSTEM']);
     assert.match(await activeLabel(page), /Snippets$/);
     await page.locator('.main-content [data-page="snippets"]').waitFor();
+    const sidebarReadyMs = await page.evaluate(() => window.__sidebarReadyMs);
+    console.log(`main window: cold load to a usable sidebar ${sidebarReadyMs.toFixed(1)} ms`);
     await page.locator('.sidebar-logo-version', { hasNotText: '...' }).waitFor();
     assert.match(await page.locator('.sidebar-logo-version').innerText(), /^v\d+\.\d+\.\d+/);
     await screenshot(page, 'main-frame.png');
@@ -93,8 +95,6 @@ describe('main window frame', () => {
     await page.locator('.main-content [data-page="statistics"]').waitFor();
     assert.match(await activeLabel(page), /Statistics$/);
     assert.equal(await page.locator('.nav-item.active').count(), 1);
-    const sidebarReadyMs = await page.evaluate(() => window.__sidebarReadyMs);
-    console.log(`main window: cold load to a usable sidebar ${sidebarReadyMs.toFixed(1)} ms`);
     await page.close();
   });
 

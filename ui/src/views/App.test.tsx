@@ -214,6 +214,8 @@ describe('App (main window frame)', () => {
 
   it('shows the permission warm-up toast and the not-installed toast', async () => {
     fake.answers.init_ollama = () => 'NotInstalled';
+    // Error toasts are written to the console as well.
+    vi.spyOn(console, 'error').mockImplementation(() => {});
     renderFrame();
     expect(await screen.findByText(/Ollama is not installed/)).toBeTruthy();
     await waitFor(() => expect(fake.listeners.get('magic-menu-permission-warmup-started')?.size).toBe(1));

@@ -1,4 +1,4 @@
-import { startTransition, Suspense, useCallback, useMemo, useReducer, useRef, useState } from 'react';
+import { startTransition, Suspense, useCallback, useMemo, useReducer, useRef, useState, type ComponentType } from 'react';
 import { Group, Panel, Separator } from 'react-resizable-panels';
 import { invoke } from '../bridge';
 import { createTranslator, type Language, type Translator } from '../i18n';
@@ -133,7 +133,7 @@ export default function App() {
     onLanguageChange: (next: Language) => setLanguage(next),
   };
 
-  const Page = PAGES[state.page] as React.ComponentType<object>;
+  const Page = PAGES[state.page] as ComponentType<object>;
   return (
     <div className="app-layout" data-view="App">
       <Group

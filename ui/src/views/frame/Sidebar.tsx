@@ -39,7 +39,6 @@ function NavItem({ entry, active, onSelect, t }: { entry: PageEntry; active: boo
       type="button"
       className={active ? 'nav-item active' : 'nav-item'}
       aria-current={active ? 'page' : undefined}
-      data-page-id={entry.id}
       onClick={() => {
         playSound('pluck_001.ogg');
         onSelect();
