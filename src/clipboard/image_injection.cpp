@@ -110,7 +110,7 @@ void inject_file(InjectionContext& context, std::string_view path) {
     log::error(kFileTarget, "Another program kept replacing the clipboard file drop");
 }
 
-void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::optional<std::string>& text,
+bool copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::optional<std::string>& text,
                                     const platform::RgbaImage& image) {
   // A format the clipboard refuses is left out; only a clipboard that cannot be opened is reported.
   const ClipboardFill bundle = [&text, dib = build_dib24(image)](platform::ClipboardSession& session) {
@@ -119,8 +119,9 @@ void copy_image_bundle_to_clipboard(platform::Clipboard& clipboard, const std::o
     (void)session.set(platform::clipboard_format::kDib, dib);
     return Status{};
   };
-  if (write_own_content(clipboard, bundle).outcome == OwnWrite::Outcome::busy)
-    log::warn(kBundleTarget, "[CLIPBOARD] copy_image_bundle_to_clipboard: OpenClipboard failed");
+  if (write_own_content(clipboard, bundle).outcome != OwnWrite::Outcome::busy) return true;
+  log::warn(kBundleTarget, "[CLIPBOARD] copy_image_bundle_to_clipboard: OpenClipboard failed");
+  return false;
 }
 
 }  // namespace tavrelo::clipboard

@@ -9,6 +9,7 @@
 #include "commands/input_commands.h"
 #include "commands/inspect_commands.h"
 #include "commands/keyboard_commands.h"
+#include "commands/magic_menu_commands.h"
 #include "commands/menu_commands.h"
 #include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
@@ -32,6 +33,7 @@ void register_all(CommandRegistry& registry) {
   register_input_commands(registry);
   register_inspect_commands(registry);
   register_keyboard_commands(registry);
+  register_magic_menu_commands(registry);
   register_menu_commands(registry);
   register_ollama_commands(registry);
   register_preference_commands(registry);

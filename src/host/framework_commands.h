@@ -12,6 +12,7 @@
 namespace tavrelo::host {
 
 class EventHub;
+class WindowRegistry;
 
 // The framework's own commands ("plugin:{plugin}|{command}") that the host answers itself,
 // beside the program's command table. The bridge checks the window's allow-list first; a
@@ -35,5 +36,18 @@ class FrameworkCommands {
 // ':' and '_'; names beginning with "tavrelo://" are the host's own window events and are not
 // for pages to send.
 void add_event_commands(FrameworkCommands& commands, EventHub& events);
+
+// "plugin:window|show", "hide", "set_focus", "unminimize", "close" and "is_visible" {label}:
+// through the registry, so that focus and window events follow as for the program's own calls
+// (a close is a close request, which the window rules may turn into a hide). A page acts
+// on its own window only: a `label` naming another window is refused.
+void add_window_commands(FrameworkCommands& commands, WindowRegistry& windows);
+
+// "plugin:app|version", "name" and "identifier": the application's identity.
+void add_app_commands(FrameworkCommands& commands);
+
+// "plugin:fs|read_file" {path}: the file's bytes as an array of numbers, for a path dropped on the
+// calling window in this run and for no other; a page never reaches a file the user did not hand it.
+void add_file_commands(FrameworkCommands& commands, const WindowRegistry& windows);
 
 }  // namespace tavrelo::host

@@ -25,9 +25,12 @@ constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
 // A page makes many small calls; reconnecting every few requests would double their cost.
 constexpr std::size_t kKeepAliveRequests = 1000;
 
-FrameworkCommands framework_commands(EventHub& events) {
+FrameworkCommands framework_commands(WindowRegistry& windows, EventHub& events) {
   FrameworkCommands commands;
   add_event_commands(commands, events);
+  add_window_commands(commands, windows);
+  add_app_commands(commands);
+  add_file_commands(commands, windows);
   return commands;
 }
 
@@ -37,7 +40,8 @@ PageServer::PageServer(WindowRegistry& windows, EventHub& events, commands::Rout
                        PageServerOptions options)
     : windows_(windows),
       options_(std::move(options)),
-      bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl, framework_commands(events))),
+      bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl,
+                                              framework_commands(windows, events))),
       streams_(std::make_unique<EventStreams>(windows, events, options_.heartbeat)) {}
 
 PageServer::~PageServer() {

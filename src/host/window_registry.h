@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -73,6 +74,9 @@ class WindowRegistry {
   // Files dragged over or dropped on the window (as the desktop reports them): handlers see a
   // drag_drop event. Fails when the window does not exist.
   Status drag_drop(std::string_view label, DragDrop drop);
+  // Whether `path` (compared as given) was dropped on the window since it was built: a page may
+  // read only the files the user handed to its own window.
+  bool was_dropped_on(std::string_view label, std::string_view path) const;
 
   // Another application came to the front: no window of ours keeps focus.
   void clear_focus();
@@ -101,6 +105,7 @@ class WindowRegistry {
     WindowState state;
     std::string token;
     PhysicalRect restored;  // while maximized
+    std::set<std::string, std::less<>> dropped_paths;
   };
   using Events = std::vector<WindowEvent>;
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <string>
 
+#include "clipboard/raw_text_injection.h"
+#include "engine/manual_substitution.h"
 #include "host/host.h"
 #include "services/magic_menu/diagnostics.h"
 #include "services/magic_menu/popup_windows.h"
@@ -18,6 +20,25 @@ namespace {
 constexpr magic_menu::PopupWindowKind kPrewarmedKinds[] = {magic_menu::PopupWindowKind::magic_menu};
 
 constexpr std::string_view kStartupLogTarget = "tavrelo_lib";
+
+// The shortcut services' substitution and injection where a caller gave them, so that menu
+// insertions and snippet hotkeys reach the same ones; the program's own otherwise.
+magic_menu::InsertionServices menu_insertion_services(const WindowSideParts& parts,
+                                                      magic_menu::OverlayWindows& overlays) {
+  magic_menu::InsertionServices services;
+  services.restore_previous_foreground = [&overlays] { return overlays.restore_previous_foreground(); };
+  services.play_insert_sound = parts.shortcut_services.play_insert_sound;
+  services.inject_text = [inject = parts.shortcut_services.inject_text](std::string_view text) {
+    (void)(inject ? inject(text) : clipboard::insert_raw_text(text));
+  };
+  services.run_substitution = parts.shortcut_services.run_substitution;
+  if (!services.run_substitution)
+    services.run_substitution = [](const trigger::SubstitutionRequest& request) {
+      (void)engine::run_manual_substitution(request);
+    };
+  services.notify = parts.notify;
+  return services;
+}
 
 }  // namespace
 
@@ -45,14 +66,15 @@ WindowSide::WindowSide(WindowSideParts parts)
       eviction_(parts_.windows, parts_.main_thread, parts_.runtime, safety_,
                 [this](std::string_view) { return !parts_.sessions.has_pending_session(); }),
       overlays_(parts_.windows, parts_.desktop, eviction_, parts_.clock),
+      insertions_(menu_insertion_services(parts_, overlays_), parts_.runtime),
       shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_),
       global_shortcuts_({parts_.shortcuts, shortcuts_, parts_.desktop.clipboard(), parts_.runtime,
                          [this] { overlays_.remember_previous_foreground(); }, parts_.notify,
                          [this] { prewarm_startup_menu_windows(); }, parts_.shortcut_services}) {
   window_events_ =
       parts_.windows.add_event_handler([this](host::WindowEvent& event) { on_window_event(event); });
-  magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(
-      magic_menu::WindowServices{parts_.windows, eviction_, safety_, overlays_}));
+  magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(magic_menu::WindowServices{
+      parts_.windows, eviction_, safety_, overlays_, insertions_, parts_.desktop}));
 }
 
 WindowSide::~WindowSide() {

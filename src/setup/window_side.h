@@ -16,6 +16,7 @@
 #include "host/window_registry.h"
 #include "services/magic_menu/eviction_safety.h"
 #include "services/magic_menu/idle_eviction.h"
+#include "services/magic_menu/insertion.h"
 #include "services/magic_menu/overlay_windows.h"
 #include "setup/global_shortcut_registration.h"
 #include "setup/input_form_window.h"
@@ -86,6 +87,7 @@ class WindowSide {
   magic_menu::OverlayWindows& overlays() { return overlays_; }
   magic_menu::IdleEviction& eviction() { return eviction_; }
   magic_menu::EvictionSafety& safety() { return safety_; }
+  magic_menu::MenuInsertions& insertions() { return insertions_; }
   MenuShortcuts& menu_shortcuts() { return shortcuts_; }
 
  private:
@@ -93,6 +95,8 @@ class WindowSide {
   magic_menu::EvictionSafety safety_;
   magic_menu::IdleEviction eviction_;
   magic_menu::OverlayWindows overlays_;
+  // The menus' insertions into the application they were opened over.
+  magic_menu::MenuInsertions insertions_;
   MenuShortcuts shortcuts_;
   GlobalShortcutRegistration global_shortcuts_;
   std::unique_ptr<InputFormWindow> input_form_;

@@ -47,6 +47,8 @@ TEST(DefaultAcl, PopupsGetOnlyWhatTheirPagesCall) {
            {"clipboard-menu", "paste_next_in_queue", true},
            {"clipboard-menu", "clear_clipboard_history", false},
            {"ai-creator-menu", "stage_attachment_bytes", true},
+           {"ai-creator-menu", "eviction_safety_generation", true},
+           {"ai-creator-menu", "report_eviction_safety", true},
            {"downloads-menu", "open_downloaded_location", true},
            {"input-modal", "resolve_input_variable_session", true},
            {"input-modal", "add_snippet", false},

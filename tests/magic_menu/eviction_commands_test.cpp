@@ -42,8 +42,9 @@ class EvictionCommandsTest : public EvictionFixture {
     platform_ = tavrelo::testing::make_sim_platform(temp_, clock_);
     ASSERT_TRUE(platform_);
     overlays_ = std::make_unique<OverlayWindows>(windows_, *platform_, eviction_, clock_);
-    set_window_services(
-        std::make_shared<WindowServices>(WindowServices{windows_, eviction_, safety_, *overlays_}));
+    insertions_ = std::make_unique<MenuInsertions>(InsertionServices{}, runtime_);
+    set_window_services(std::make_shared<WindowServices>(
+        WindowServices{windows_, eviction_, safety_, *overlays_, *insertions_, *platform_}));
   }
 
   Result<Json> call(const std::string& label, const std::string& command, Json args = Json::object()) {
@@ -52,6 +53,7 @@ class EvictionCommandsTest : public EvictionFixture {
 
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<OverlayWindows> overlays_;
+  std::unique_ptr<MenuInsertions> insertions_;  // these commands insert nothing
   std::unique_ptr<commands::Router> router_;
 };
 

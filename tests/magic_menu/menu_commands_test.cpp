@@ -30,8 +30,8 @@ class MenuCommandsTest : public testing::WindowFixture {
   ~MenuCommandsTest() override { set_window_services(nullptr); }
 
   void install() {
-    set_window_services(
-        std::make_shared<WindowServices>(WindowServices{windows_, eviction_, safety_, overlays_}));
+    set_window_services(std::make_shared<WindowServices>(
+        WindowServices{windows_, eviction_, safety_, overlays_, insertions_, *platform_}));
   }
 
   Result<Json> invoke(const std::string& name) {
@@ -42,6 +42,7 @@ class MenuCommandsTest : public testing::WindowFixture {
 
   CommandRegistry registry_;
   EvictionSafety safety_;
+  MenuInsertions insertions_{{}, runtime_};  // these commands insert nothing
 };
 
 TEST_F(MenuCommandsTest, WithoutWindowsEveryCommandSaysSo) {

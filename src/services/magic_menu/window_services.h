@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "host/window_registry.h"
+#include "platform/platform.h"
 #include "services/magic_menu/eviction_safety.h"
 #include "services/magic_menu/idle_eviction.h"
+#include "services/magic_menu/insertion.h"
 #include "services/magic_menu/overlay_windows.h"
 
 // The pop-up window side as the commands reach it. The program installs it at start-up when it
@@ -18,6 +20,9 @@ struct WindowServices {
   IdleEviction& eviction;
   EvictionSafety& safety;
   OverlayWindows& overlays;
+  MenuInsertions& insertions;
+  // The clipboard and the folders the menus' copies reach.
+  platform::Platform& desktop;
 };
 
 void set_window_services(std::shared_ptr<WindowServices> services);
