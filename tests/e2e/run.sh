@@ -1,23 +1,44 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests of the pages: starts the program with the test control and a fresh
-# data folder, reads the main window's address it prints, and runs the tests against it.
-#   tests/e2e/run.sh [path to tavrelo]   (default: build/tavrelo)
+# Runs the end-to-end tests of the pages: starts the fake model server and the program with the
+# test control and a fresh data folder, reads the main window's address the program prints, points
+# the program at the fake (preference `ollama_url`) and runs the tests against it.
+#   tests/e2e/run.sh [path to tavrelo]   (default: build/tavrelo; the fake is built beside it)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-${TAVRELO_BIN:-$root/build/tavrelo}}
 
+fake_model_server=${TAVRELO_FAKE_MODEL_SERVER:-$(dirname "$program")/tests/fakes/tavrelo_fake_model_server}
+
 [ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 1; }
+[ -x "$fake_model_server" ] || { echo "e2e: $fake_model_server is not built" >&2; exit 1; }
 # The pages are driven on the simulated desktop, whatever display the shell has.
 unset DISPLAY
 [ -d "$root/ui/node_modules/playwright-core" ] || { echo "e2e: run scripts/bootstrap first" >&2; exit 1; }
 
 work=$(mktemp -d)
 program_pid=
+fake_pid=
+stop() {
+  if [ -n "$1" ] && kill "$1" 2>/dev/null; then wait "$1" 2>/dev/null || true; fi
+}
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+  stop "$program_pid"
+  stop "$fake_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The fake model server prints its address once it listens.
+"$fake_model_server" >"$work/fake-model.out" &
+fake_pid=$!
+fake_model_url=
+for _ in $(seq 1 100); do
+  fake_model_url=$(grep -Eo '^http://127\.0\.0\.1:[0-9]+$' "$work/fake-model.out" || true)
+  [ -n "$fake_model_url" ] && break
+  kill -0 "$fake_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$fake_model_url" ] || { echo "e2e: the fake model server printed no address" >&2; exit 1; }
 
 "$program" --test-control --data-dir "$work/data" >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
@@ -39,6 +60,23 @@ if [ -z "$main_url" ]; then
   exit 1
 fi
 
+# The program talks to the fake from now on: the main window stores the preference like a page.
+node -e '
+  const [address, value] = process.argv.slice(1);
+  const url = new URL(address);
+  fetch(`${url.origin}/ipc/set_preference`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Tavrelo-Window": url.searchParams.get("wt") },
+    body: JSON.stringify({ key: "ollama_url", value }),
+    signal: AbortSignal.timeout(10000),
+  }).then(async (response) => {
+    if (!response.ok) throw new Error(await response.text());
+  }).catch((error) => {
+    console.error(`e2e: could not store ollama_url: ${error.message}`);
+    process.exit(1);
+  });
+' "$main_url" "$fake_model_url"
+
 # On the fresh data folder the program opens its menus once, a moment after it starts (the
 # warm-up after an installation); the tests begin once that has ended.
 for _ in $(seq 1 400); do
@@ -48,4 +86,4 @@ for _ in $(seq 1 400); do
 done
 
 echo "e2e: main window at ${main_url%%wt=*}..."
-TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data node --test --test-concurrency=1 "$root/tests/e2e/"*.test.mjs
+TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data TAVRELO_FAKE_MODEL_URL=$fake_model_url node --test --test-concurrency=1 "$root/tests/e2e/"*.test.mjs

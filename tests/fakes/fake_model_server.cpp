@@ -10,6 +10,13 @@
 
 namespace tavrelo::fakes {
 
+namespace {
+
+const std::vector<std::string> kDefaultPieces{"Hello", ", ", "world"};
+constexpr std::size_t kDefaultDimension = 8;
+
+}  // namespace
+
 struct FakeModelServer::State {
   mutable std::mutex mutex;
   std::vector<RecordedRequest> requests;
@@ -17,9 +24,9 @@ struct FakeModelServer::State {
   std::map<std::string, ScriptedReply> always;
   std::vector<FakeJson> models;
   std::map<std::string, FakeJson> shows;
-  std::vector<std::string> pieces{"Hello", ", ", "world"};
+  std::vector<std::string> pieces = kDefaultPieces;
   std::size_t chunk_bytes = 0;
-  std::size_t dimension = 8;
+  std::size_t dimension = kDefaultDimension;
   std::map<std::string, std::vector<float>> embeddings;
   std::set<std::string> missing_models;
   std::atomic<bool> stopping{false};
@@ -50,8 +57,10 @@ std::optional<std::string> RecordedRequest::header(const std::string& lower_name
   return found->second;
 }
 
-FakeModelServer::FakeModelServer() : server_(std::make_unique<httplib::Server>()), state_(std::make_shared<State>()) {
+FakeModelServer::FakeModelServer()
+    : server_(std::make_unique<httplib::Server>()), state_(std::make_shared<State>()) {
   install_routes();
+  install_control_routes();
   port_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -63,7 +72,9 @@ FakeModelServer::~FakeModelServer() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::string FakeModelServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeModelServer::base_url() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void FakeModelServer::script_once(const std::string& path, ScriptedReply reply) {
   std::lock_guard lock(state_->mutex);
@@ -110,6 +121,20 @@ void FakeModelServer::set_missing_model(const std::string& model) {
   state_->missing_models.insert(model);
 }
 
+void FakeModelServer::reset() {
+  std::lock_guard lock(state_->mutex);
+  state_->requests.clear();
+  state_->once.clear();
+  state_->always.clear();
+  state_->models.clear();
+  state_->shows.clear();
+  state_->pieces = kDefaultPieces;
+  state_->chunk_bytes = 0;
+  state_->dimension = kDefaultDimension;
+  state_->embeddings.clear();
+  state_->missing_models.clear();
+}
+
 std::vector<RecordedRequest> FakeModelServer::requests() const {
   std::lock_guard lock(state_->mutex);
   return state_->requests;
@@ -129,7 +154,8 @@ std::vector<float> FakeModelServer::hashed_embedding(const std::string& text, st
   double norm = 0.0;
   for (auto& value : vector) {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
-    value = static_cast<float>(static_cast<double>(state >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0);
+    value =
+        static_cast<float>(static_cast<double>(state >> 11) / static_cast<double>(1ull << 53) * 2.0 - 1.0);
     norm += static_cast<double>(value) * value;
   }
   if (norm > 0.0)
@@ -243,7 +269,8 @@ void FakeModelServer::install_routes() {
     for (const auto& input : body.value("input", FakeJson::array())) {
       const std::string text = input.is_string() ? input.get<std::string>() : input.dump();
       auto known = state->embeddings.find(text);
-      vectors.push_back(known != state->embeddings.end() ? known->second : hashed_embedding(text, state->dimension));
+      vectors.push_back(known != state->embeddings.end() ? known->second
+                                                         : hashed_embedding(text, state->dimension));
     }
     response.set_content(FakeJson{{"model", body.value("model", "")}, {"embeddings", vectors}}.dump(),
                          "application/json");

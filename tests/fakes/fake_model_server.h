@@ -6,13 +6,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace httplib {
 class Server;
@@ -46,7 +45,8 @@ struct ScriptedReply {
 // The local model server on an ephemeral 127.0.0.1 port: /api/generate and /api/chat (also as
 // NDJSON streams, split into chunks of a chosen size), /api/embed (deterministic vectors),
 // /api/tags, /api/show, /api/pull (progress lines), /api/delete, "/" and /api/version. Records
-// every request.
+// every request. Under /__fake/ (never recorded) it offers the same scripting over HTTP, for a
+// fake that runs as its own program (see fake_model_control.cpp).
 class FakeModelServer {
  public:
   FakeModelServer();
@@ -69,6 +69,9 @@ class FakeModelServer {
   // Requests naming this model answer 404 as the real server does for a missing model.
   void set_missing_model(const std::string& model);
 
+  // Back to the state of a new server: no scripts, models, recorded requests or custom replies.
+  void reset();
+
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests_to(const std::string& path) const;
 
@@ -79,6 +82,7 @@ class FakeModelServer {
  private:
   struct State;
   void install_routes();
+  void install_control_routes();
 
   std::unique_ptr<httplib::Server> server_;
   std::shared_ptr<State> state_;

@@ -4,7 +4,7 @@ import type { DragDrop } from '../bridge';
 
 vi.mock('../bridge', () => ({
   invoke: vi.fn(),
-  invokePlugin: vi.fn(),
+  readFile: vi.fn(),
   getCurrentWindow: vi.fn(),
 }));
 vi.mock('../services/sound', () => ({ playSound: vi.fn() }));
@@ -73,7 +73,7 @@ describe('AI snippet creator', () => {
   beforeEach(() => {
     resetEvictionSafetyForTests();
     vi.mocked(bridge.invoke).mockReset();
-    vi.mocked(bridge.invokePlugin).mockReset();
+    vi.mocked(bridge.readFile).mockReset();
     windowHide.mockClear();
     vi.mocked(bridge.getCurrentWindow).mockReturnValue({
       hide: windowHide,
@@ -196,10 +196,9 @@ describe('AI snippet creator', () => {
 
   it('attaches desktop files once each, leaves an unreadable one out, and saves a single image', async () => {
     program({ generate_snippet_metadata: () => 'nothing useful' });
-    vi.mocked(bridge.invokePlugin).mockImplementation(async (_plugin, _command, args) => {
-      const { path } = args as { path: string };
+    vi.mocked(bridge.readFile).mockImplementation(async (path) => {
       if (path.endsWith('gone.txt')) throw 'No such file';
-      return [137, 80, 78, 71];
+      return Uint8Array.from([137, 80, 78, 71]);
     });
     const prompt = renderPage();
     await act(async () => dragDrop({ label: 'ai-creator-menu', type: 'over', paths: [] }));

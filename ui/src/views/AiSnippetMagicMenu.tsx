@@ -1,4 +1,4 @@
-import { useEffect, useRef, type KeyboardEvent } from 'react';
+import { useEffect, type KeyboardEvent } from 'react';
 import { useEvictionSafety } from '../services/useEvictionSafety';
 import { useToast } from '../services/toast';
 import { useAutosizeTextarea } from '../utils/hooks';
@@ -32,7 +32,6 @@ export default function AiSnippetMagicMenu() {
   const { phase, form, attachments, setField, loadGroups, close, submit } = creator;
   const intake = useAttachmentIntake(phase === 'initial', creator.addAttachments, showToast);
   const { textareaRef, handleTextareaInput } = useAutosizeTextarea(form.prompt, PROMPT_MAX_HEIGHT_PX);
-  const loadedOnce = useRef(false);
 
   useCreatorEvictionSafety(creator);
   useCreatorWindowEvents(textareaRef, {
@@ -42,8 +41,6 @@ export default function AiSnippetMagicMenu() {
   });
 
   useEffect(() => {
-    if (loadedOnce.current) return;
-    loadedOnce.current = true;
     void loadGroups();
   }, [loadGroups]);
 

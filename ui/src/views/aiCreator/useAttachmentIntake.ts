@@ -1,8 +1,8 @@
 import { useCallback, useRef, useState, type ClipboardEvent, type DragEvent } from 'react';
+import { readFile } from '../../bridge';
 import type { ShowToast } from '../../services/toast';
 import { reportError } from '../../utils/apiError';
 import { attachmentFromFile, attachmentFromPath, type Attachment } from './attachments';
-import { readDroppedFile } from './readDroppedFile';
 
 // Files offered by dropping or pasting them into the page, or by dropping them from the desktop;
 // all of them only while the creator waits for its text.
@@ -27,7 +27,7 @@ export function useAttachmentIntake(
   const offerPaths = useCallback(
     async (paths: string[]) => {
       if (!latestAccepting.current || paths.length === 0) return;
-      const results = await Promise.allSettled(paths.map((path) => attachmentFromPath(path, readDroppedFile)));
+      const results = await Promise.allSettled(paths.map((path) => attachmentFromPath(path, readFile)));
       const read = results.flatMap((result) => (result.status === 'fulfilled' ? [result.value] : []));
       addAttachments(read);
       for (const result of results) {
