@@ -14,6 +14,7 @@
 #include "platform/known_folders.h"
 #include "platform/message_queue.h"
 #include "platform/opener.h"
+#include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/screen_capture.h"
 #include "platform/screens.h"
@@ -59,6 +60,7 @@ class Platform {
   virtual Registry& registry() = 0;
   virtual SystemInfo& system() = 0;
   virtual Opener& opener() = 0;
+  virtual Processes& processes() = 0;
   virtual Screens& screens() = 0;
   virtual ScreenCapture& screen_capture() = 0;
   virtual AudioOut& audio() = 0;

@@ -13,10 +13,10 @@
 
 #include "platform/input_hooks.h"
 #include "platform/keyboard_layout.h"
+#include "platform/queues/queue_state.h"
 #include "platform/screens.h"
 #include "platform/sim/bounded_log.h"
 #include "platform/sim/clipboard_state.h"
-#include "platform/queues/queue_state.h"
 #include "platform/sim/sim_app.h"
 #include "platform/system_info.h"
 #include "utils/clock.h"
@@ -45,6 +45,14 @@ struct OpenRequest {
   std::string kind;  // "url", "path" or "reveal"
   std::string target;
   bool operator==(const OpenRequest&) const = default;
+};
+
+// A program the program started; `program` is the path the look-up gave.
+struct ProcessLaunch {
+  std::string program;
+  std::vector<std::string> args;
+  bool detached = false;
+  bool operator==(const ProcessLaunch&) const = default;
 };
 
 // One call of the program's input injection and when it was made, on the desktop's clock.
@@ -109,6 +117,8 @@ struct DesktopCore {
   std::vector<Monitor> monitors;
   Point cursor{960, 540};
   std::vector<OpenRequest> open_requests;
+  std::map<std::string, int> installed_programs;  // name → the exit code of each run
+  std::vector<ProcessLaunch> process_launches;
   std::vector<PlayedSound> played_sounds;
 };
 

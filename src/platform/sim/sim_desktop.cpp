@@ -206,6 +206,16 @@ std::vector<OpenRequest> SimDesktop::open_requests() {
   return core_.open_requests;
 }
 
+void SimDesktop::install_program(std::string name, int exit_code) {
+  std::lock_guard guard(core_.mutex);
+  core_.installed_programs[std::move(name)] = exit_code;
+}
+
+std::vector<ProcessLaunch> SimDesktop::process_launches() {
+  std::lock_guard guard(core_.mutex);
+  return core_.process_launches;
+}
+
 std::vector<PlayedSound> SimDesktop::played_sounds() {
   std::lock_guard guard(core_.mutex);
   return core_.played_sounds;

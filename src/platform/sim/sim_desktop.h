@@ -84,6 +84,8 @@ class SimDesktop {
   // the program's write and its next step. Other programs' writes do not run it. An empty action
   // removes it.
   void after_program_clipboard_write(std::function<void()> action);
+  // A program the program can find by `name` from now on; each run ends with `exit_code`.
+  void install_program(std::string name, int exit_code = 0);
   void emit_session_change(std::uint64_t reason);
   void emit_power_event(std::uint64_t event);
 
@@ -116,6 +118,8 @@ class SimDesktop {
                                                            std::chrono::milliseconds timeout);
   std::size_t hook_count(HookKind kind);
   std::vector<OpenRequest> open_requests();
+  // Every program the program started, oldest first.
+  std::vector<ProcessLaunch> process_launches();
   std::vector<PlayedSound> played_sounds();
   std::uint32_t execution_state();
   void set_memory_status(MemoryStatus status);

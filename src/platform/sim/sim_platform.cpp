@@ -28,6 +28,7 @@ SimPlatform::SimPlatform(const std::filesystem::path& data_dir, const std::files
       registry_(profile_root / "registry.json"),
       system_(core_),
       opener_(core_),
+      processes_(core_),
       screens_(core_),
       capture_(core_),
       audio_(core_),

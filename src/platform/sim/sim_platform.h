@@ -18,6 +18,7 @@
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_messaging.h"
 #include "platform/sim/sim_opener.h"
+#include "platform/sim/sim_processes.h"
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_session.h"
 #include "platform/sim/sim_system.h"
@@ -49,6 +50,7 @@ class SimPlatform final : public Platform {
   Registry& registry() override { return registry_; }
   SystemInfo& system() override { return system_; }
   Opener& opener() override { return opener_; }
+  Processes& processes() override { return processes_; }
   Screens& screens() override { return screens_; }
   ScreenCapture& screen_capture() override { return capture_; }
   AudioOut& audio() override { return audio_; }
@@ -71,6 +73,7 @@ class SimPlatform final : public Platform {
   local::FileRegistry registry_;
   SimSystem system_;
   SimOpener opener_;
+  SimProcesses processes_;
   SimScreens screens_;
   SimScreenCapture capture_;
   SimAudioOut audio_;

@@ -6,6 +6,7 @@
 #include "platform/local/file_credential_store.h"
 #include "platform/local/file_key_protection.h"
 #include "platform/local/file_registry.h"
+#include "platform/local/posix_processes.h"
 #include "platform/platform.h"
 #include "platform/x11/autostart_registry.h"
 #include "platform/x11/linux_system.h"
@@ -54,6 +55,7 @@ class X11Platform final : public Platform {
   Registry& registry() override { return registry_; }
   SystemInfo& system() override { return system_; }
   Opener& opener() override { return opener_; }
+  Processes& processes() override { return processes_; }
   Screens& screens() override { return *screens_; }
   ScreenCapture& screen_capture() override { return *screens_; }
   AudioOut& audio() override { return audio_; }
@@ -72,6 +74,7 @@ class X11Platform final : public Platform {
   AutostartRegistry registry_;
   LinuxSystem system_;
   XdgOpener opener_;
+  local::PosixProcesses processes_;
   NoAudioOut audio_;
   // Last: it posts to the input side's queues until it is gone.
   std::unique_ptr<X11Clipboard> clipboard_;
