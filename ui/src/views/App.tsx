@@ -6,6 +6,7 @@ import { readPomodoroRuntimeState } from '../services/pomodoroRuntime';
 import { updateSearchResult } from '../services/searchResults';
 import { getStoredTheme, toggleTheme, type Theme } from '../services/theme';
 import { useToast } from '../services/toast';
+import { preloadRoute } from '../services/preload';
 import { useEvictionSafety } from '../services/useEvictionSafety';
 import { isVersionKnown, mainWindowContributions } from './frame/evictionContributions';
 import { draftForOpenedFiles } from './frame/fileOpenDraft';
@@ -20,7 +21,7 @@ import { useKeyboardShortcuts } from './frame/keyboardShortcuts';
 import { bringMainWindowForward } from './frame/mainWindow';
 import { lazyPages } from './frame/pageModules';
 import { pagePropsFor, type FrameOffer } from './frame/pageProps';
-import type { PageId } from './frame/pageTable';
+import { START_PAGE, type PageId } from './frame/pageTable';
 import { focusPageSearch } from './frame/searchFocus';
 import { Sidebar } from './frame/Sidebar';
 import { useAutoUpdater } from './frame/useAutoUpdater';
@@ -35,6 +36,8 @@ import { useStoredLayout } from './frame/useStoredLayout';
 
 export const LAYOUT_ID = 'tavrelo-layout';
 const PAGES = lazyPages();
+// The start page's module is fetched while the frame renders, not once it asks for it.
+void preloadRoute(START_PAGE);
 
 const NOT_INSTALLED_TOAST_MS = 15_000;
 const PERMISSION_WARMUP_TOAST_MS = 10_000;

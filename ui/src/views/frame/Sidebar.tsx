@@ -1,5 +1,4 @@
 import type { Translator } from '../../i18n';
-import { preloadCompanionAudio } from '../../services/companionPreload';
 import { createHoverPreload, preloadRoute } from '../../services/preload';
 import { playSound } from '../../services/sound';
 import type { Theme } from '../../services/theme';
@@ -23,7 +22,9 @@ interface SidebarProps {
 function preloadFor(page: PageId) {
   return createHoverPreload(() => {
     void preloadRoute(page);
-    if (page === 'companion') preloadCompanionAudio();
+    if (page === 'companion') {
+      void import('../../services/companionPreload').then((module) => module.preloadCompanionAudio());
+    }
   });
 }
 
