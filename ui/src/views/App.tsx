@@ -1,4 +1,13 @@
-import { startTransition, Suspense, useCallback, useMemo, useReducer, useRef, useState, type ComponentType } from 'react';
+import {
+  startTransition,
+  Suspense,
+  useCallback,
+  useMemo,
+  useReducer,
+  useRef,
+  useState,
+  type ComponentType,
+} from 'react';
 import { Group, Panel, Separator } from 'react-resizable-panels';
 import { invoke } from '../bridge';
 import { createTranslator, type Language, type Translator } from '../i18n';

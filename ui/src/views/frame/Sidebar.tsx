@@ -34,7 +34,14 @@ const HOVER_PRELOADS = Object.fromEntries(PAGES.map((entry) => [entry.id, preloa
   ReturnType<typeof createHoverPreload>
 >;
 
-function NavItem({ entry, active, onSelect, t }: { entry: PageEntry; active: boolean; onSelect: () => void; t: Translator }) {
+interface NavItemProps {
+  entry: PageEntry;
+  active: boolean;
+  onSelect: () => void;
+  t: Translator;
+}
+
+function NavItem({ entry, active, onSelect, t }: NavItemProps) {
   return (
     <button
       type="button"
@@ -91,7 +98,13 @@ export function Sidebar({ page, onSelectPage, appVersion, theme, onToggleTheme, 
           <div key={section} className="nav-section">
             <div className="nav-section-title">{SECTION_TITLES[section]}</div>
             {PAGES.filter((entry) => entry.section === section).map((entry) => (
-              <NavItem key={entry.id} entry={entry} active={entry.id === page} onSelect={() => onSelectPage(entry.id)} t={t} />
+              <NavItem
+                key={entry.id}
+                entry={entry}
+                active={entry.id === page}
+                onSelect={() => onSelectPage(entry.id)}
+                t={t}
+              />
             ))}
           </div>
         ))}

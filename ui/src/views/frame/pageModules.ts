@@ -31,6 +31,9 @@ Object.assign(PAGE_MODULES, PAGE_LOADERS);
 type LazyPages = { [P in PageId]: LazyExoticComponent<ComponentType<PagePropsById[P]>> };
 
 export function lazyPages(loaders: PageLoaders = PAGE_LOADERS): LazyPages {
-  const entries = (Object.keys(loaders) as PageId[]).map((page) => [page, lazy(loaders[page] as () => Promise<PageModule<PageId>>)]);
+  const entries = (Object.keys(loaders) as PageId[]).map((page) => {
+    const load = loaders[page] as () => Promise<PageModule<PageId>>;
+    return [page, lazy(load)];
+  });
   return Object.fromEntries(entries) as LazyPages;
 }

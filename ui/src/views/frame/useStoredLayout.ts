@@ -13,7 +13,8 @@ export function readStoredLayout(id: string): Layout | undefined {
     const parsed: unknown = JSON.parse(stored);
     if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) return undefined;
     const sizes = Object.values(parsed);
-    if (sizes.length === 0 || !sizes.every((size) => typeof size === 'number' && Number.isFinite(size))) return undefined;
+    const isSize = (size: unknown) => typeof size === 'number' && Number.isFinite(size);
+    if (sizes.length === 0 || !sizes.every(isSize)) return undefined;
     return parsed as Layout;
   } catch {
     return undefined;
