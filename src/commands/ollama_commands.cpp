@@ -3,7 +3,9 @@
 #include <string>
 
 #include "ollama/ai_requests.h"
+#include "ollama/client.h"
 #include "ollama/security.h"
+#include "ollama/snippet_metadata.h"
 
 namespace tavrelo::commands {
 
@@ -20,11 +22,19 @@ Result<Json> cancel_ai_generation(const CommandCall& call) {
   return Json(nullptr);
 }
 
+Result<Json> generate_snippet_metadata(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(std::string content, call.args.required<std::string>("content"));
+  TAVRELO_ASSIGN_OR_RETURN(std::string reply,
+                           ollama::generate_snippet_metadata(ollama::get_ollama_client(), content));
+  return Json(std::move(reply));
+}
+
 }  // namespace
 
 void register_ollama_commands(CommandRegistry& registry) {
   registry.add("is_ollama_url_trusted", is_ollama_url_trusted);
   registry.add("cancel_ai_generation", cancel_ai_generation);
+  registry.add("generate_snippet_metadata", generate_snippet_metadata);
 }
 
 }  // namespace tavrelo::commands

@@ -11,6 +11,7 @@
 #include "commands/keyboard_commands.h"
 #include "commands/magic_menu_commands.h"
 #include "commands/menu_commands.h"
+#include "commands/model_server_commands.h"
 #include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
 #include "commands/shortcut_commands.h"
@@ -35,6 +36,7 @@ void register_all(CommandRegistry& registry) {
   register_keyboard_commands(registry);
   register_magic_menu_commands(registry);
   register_menu_commands(registry);
+  register_model_server_commands(registry);
   register_ollama_commands(registry);
   register_preference_commands(registry);
   register_shortcut_commands(registry);

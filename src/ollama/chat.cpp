@@ -69,14 +69,6 @@ std::string lower_ascii(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> installed_model_names(const OllamaClient& client) {
-  std::vector<std::string> names;
-  auto models = get_models_cached(client);
-  if (!models.ok()) return names;
-  for (const auto& model : models.value()) names.push_back(model.name);
-  return names;
-}
-
 }  // namespace
 
 Result<ChatMessage> send_chat(const OllamaClient& client, const std::string& model,

@@ -152,6 +152,14 @@ Result<std::vector<OllamaModel>> get_models_cached(const OllamaClient& client) {
   return fetched;
 }
 
+std::vector<std::string> installed_model_names(const OllamaClient& client) {
+  std::vector<std::string> names;
+  auto models = get_models_cached(client);
+  if (!models.ok()) return names;
+  for (const auto& model : models.value()) names.push_back(model.name);
+  return names;
+}
+
 void store_models_cache(std::vector<OllamaModel> models) {
   auto& cache = models_cache();
   std::lock_guard lock(cache.mutex);

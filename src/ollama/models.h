@@ -25,6 +25,8 @@ Result<std::vector<OllamaModel>> fetch_models(const OllamaClient& client);
 // The list younger than 30 s on the process clock, else a fresh fetch; a failed fetch falls
 // back to any cached list whatever its age.
 Result<std::vector<OllamaModel>> get_models_cached(const OllamaClient& client);
+// The names of get_models_cached; a failed listing gives none.
+std::vector<std::string> installed_model_names(const OllamaClient& client);
 void store_models_cache(std::vector<OllamaModel> models);
 void invalidate_models_cache();
 

@@ -3,6 +3,7 @@
 #include "clipboard/platform_injector.h"
 #include "clipboard/raw_text_injection.h"
 #include "clipboard/retention_setting.h"
+#include "commands/model_server_commands.h"
 #include "commands/system_commands.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
@@ -77,6 +78,8 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
   install_template_services(platform);
   install_inspect_variables();
   clipboard::set_raw_text_injector(platform_injector(platform));
+  commands::set_model_server_processes(
+      std::shared_ptr<platform::Processes>(platform, &platform->processes()));
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),
                                 std::shared_ptr<platform::WindowManager>(platform, &platform->windows())});
 }

@@ -1,40 +1,30 @@
 #include <gtest/gtest.h>
 
-#include "commands/embedding_commands.h"
-#include "commands/ollama_commands.h"
 #include "ollama/ai_requests.h"
-#include "ollama/model_server_fixture.h"
+#include "ollama/model_commands_fixture.h"
 #include "services/embeddings/vector_cache.h"
 
 namespace tavrelo::commands {
 namespace {
 
-class ModelCommandsTest : public testing::ModelServerTest {
+class ModelCommandsTest : public testing::ModelCommandsTest {
  protected:
   void SetUp() override {
-    ModelServerTest::SetUp();
-    register_ollama_commands(registry_);
-    register_embedding_commands(registry_);
+    testing::ModelCommandsTest::SetUp();
     embeddings::embedding_cache().reset();
   }
   void TearDown() override {
     embeddings::embedding_cache().reset();
-    ModelServerTest::TearDown();
+    testing::ModelCommandsTest::TearDown();
   }
-  Result<Json> invoke(std::string_view name, Json arguments) {
-    const auto* command = registry_.find(name);
-    EXPECT_TRUE(command && command->handler) << name;
-    return command->handler(CommandCall{"main", Args(std::string(name), Payload(std::move(arguments)))});
-  }
-
-  CommandRegistry registry_;
 };
 
 TEST_F(ModelCommandsTest, TrustAndCancellationCommands) {
   EXPECT_EQ(invoke("is_ollama_url_trusted", Json{{"url", "http://10.evil.example"}}).value(), Json(false));
   EXPECT_EQ(invoke("is_ollama_url_trusted", Json{{"url", "http://192.168.0.2:11434"}}).value(), Json(true));
 
-  EXPECT_EQ(invoke("cancel_ai_generation", Json{{"requestId", "gone"}}).error_text(), "AI request is no longer active");
+  EXPECT_EQ(invoke("cancel_ai_generation", Json{{"requestId", "gone"}}).error_text(),
+            "AI request is no longer active");
   auto guard = ollama::register_ai_request("live");
   ASSERT_TRUE(guard.ok());
   EXPECT_EQ(invoke("cancel_ai_generation", Json{{"requestId", "live"}}).value(), Json(nullptr));

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "ollama/model_commands_fixture.h"
+#include "platform/sim/sim_desktop.h"
+#include "support/sim_platform.h"
+
+namespace tavrelo::commands {
+namespace {
+
+using fakes::FakeJson;
+
+class ModelServerCommandsTest : public testing::ModelCommandsTest {
+ protected:
+  void TearDown() override {
+    set_model_server_processes(nullptr);
+    testing::ModelCommandsTest::TearDown();
+  }
+
+  // A fresh sim desktop whose processes the commands use, with `ollama` installed or not.
+  platform::sim::SimDesktop& use_sim_desktop(bool ollama_installed) {
+    platform_ = testing::make_sim_platform(desktop_folder_, clock_);
+    set_model_server_processes(std::shared_ptr<platform::Processes>(platform_, &platform_->processes()));
+    if (ollama_installed) platform_->sim()->install_program("ollama");
+    return *platform_->sim();
+  }
+
+  void point_at_closed_port() { set_preference("ollama_url", "http://127.0.0.1:9"); }
+
+  testing::TempDir desktop_folder_;
+  std::shared_ptr<platform::Platform> platform_;
+};
+
+TEST_F(ModelServerCommandsTest, InitOllamaPingsFirstThenStartsTheInstalledServerDetached) {
+  struct Case {
+    std::string name;
+    bool server_answers;
+    bool installed;
+    std::string expected;
+    bool serve_started;
+  };
+  const Case cases[] = {
+      {"answering server", true, true, "Running", false},
+      {"server down, program installed", false, true, "Started", true},
+      {"server down, no program", false, false, "NotInstalled", false},
+  };
+  for (const Case& c : cases) {
+    auto& desktop = use_sim_desktop(c.installed);
+    c.server_answers ? set_preference("ollama_url", server_.base_url()) : point_at_closed_port();
+    EXPECT_EQ(invoke("init_ollama").value(), Json(c.expected)) << c.name;
+    const auto launches = desktop.process_launches();
+    if (c.serve_started) {
+      EXPECT_EQ(launches,
+                (std::vector<platform::sim::ProcessLaunch>{{"/sim/programs/ollama", {"serve"}, true}}))
+          << c.name;
+    } else {
+      EXPECT_TRUE(launches.empty()) << c.name;
+    }
+  }
+}
+
+// Found, but it will not start.
+class UnstartableServer final : public platform::Processes {
+ public:
+  std::optional<std::filesystem::path> find_program(std::string_view name) override {
+    return "/opt/bin/" + std::string(name);
+  }
+  Result<int> run_and_wait(const std::filesystem::path&, const std::vector<std::string>&) override {
+    return 0;
+  }
+  Status start_detached(const std::filesystem::path&, const std::vector<std::string>&) override {
+    return Error("Permission denied");
+  }
+};
+
+TEST_F(ModelServerCommandsTest, InitOllamaNeverFails) {
+  point_at_closed_port();
+  set_model_server_processes(std::make_shared<UnstartableServer>());
+  EXPECT_EQ(invoke("init_ollama").value(), Json("NotInstalled")) << "a failed start";
+  set_model_server_processes(nullptr);
+  EXPECT_EQ(invoke("init_ollama").value(), Json("NotInstalled")) << "no desktop to start it on";
+}
+
+TEST_F(ModelServerCommandsTest, StatusIsWhetherTheServerAnswers) {
+  EXPECT_EQ(invoke("ollama_status").value(), Json(true));
+  server_.script_once("/", fakes::ScriptedReply{500, "broken"});
+  EXPECT_EQ(invoke("ollama_status").value(), Json(true)) << "any answer counts";
+  point_at_closed_port();
+  EXPECT_EQ(invoke("ollama_status").value(), Json(false));
+}
+
+TEST_F(ModelServerCommandsTest, ModelListsUseTheCacheAndAFailedRefreshKeepsIt) {
+  server_.set_installed_models(
+      {FakeJson{{"name", "llama3.2:3b"}, {"size", 2019393189}}, FakeJson{{"name", "nomic-embed-text"}}});
+  const Json first =
+      Json::parse(R"([{"name":"llama3.2:3b","size":2019393189},{"name":"nomic-embed-text","size":null}])");
+  EXPECT_EQ(invoke("ollama_models").value(), first);
+
+  server_.set_installed_models({FakeJson{{"name", "qwen2.5:7b"}, {"size", 7}}});
+  const Json second = Json::parse(R"([{"name":"qwen2.5:7b","size":7}])");
+  EXPECT_EQ(invoke("ollama_models").value(), first) << "within 30 s the cached list";
+  EXPECT_EQ(server_.requests_to("/api/tags").size(), 1u);
+  EXPECT_EQ(invoke("ollama_refresh_models").value(), second);
+  EXPECT_EQ(invoke("ollama_models").value(), second) << "the refresh stored its list";
+
+  server_.set_installed_models({});
+  server_.script_once("/api/tags", fakes::ScriptedReply{500, "down"});
+  EXPECT_EQ(invoke("ollama_refresh_models").error_text(),
+            "Ollama API error (status 500 Internal Server Error): down");
+  EXPECT_EQ(invoke("ollama_models").value(), second) << "a failed refresh leaves the cache";
+
+  clock_->advance(std::chrono::seconds(31));
+  EXPECT_EQ(invoke("ollama_models").value(), Json::array()) << "an old list is fetched again";
+}
+
+TEST_F(ModelServerCommandsTest, AFailedListingWithoutACachedListIsTheCommandsError) {
+  point_at_closed_port();
+  const std::string listing_error = ollama::fetch_models(client()).error_text();
+  ASSERT_FALSE(listing_error.empty());
+  EXPECT_EQ(invoke("ollama_models").error_text(), listing_error);
+  EXPECT_EQ(invoke("ollama_refresh_models").error_text(), listing_error);
+}
+
+}  // namespace
+}  // namespace tavrelo::commands
