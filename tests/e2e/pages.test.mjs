@@ -1,5 +1,5 @@
 // End-to-end checks of the page shell against the running program's page server.
-// TAVRELO_MAIN_URL is the main window's address the program printed (with its window token).
+// mainUrl is the main window's address with its window token.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
