@@ -2,6 +2,7 @@ import {
   startTransition,
   Suspense,
   useCallback,
+  useEffect,
   useMemo,
   useReducer,
   useRef,
@@ -65,6 +66,7 @@ export default function App() {
   translator.current = t;
   const contentRef = useRef<HTMLElement>(null);
   const layout = useStoredLayout(LAYOUT_ID);
+  const contentMounted = useMountedAfterFirstPaint();
 
   // Page changes are low-priority: the page on screen stays until the next one can render.
   const navigate = useCallback((action: FrameAction) => startTransition(() => dispatch(action)), []);
@@ -146,6 +148,7 @@ export default function App() {
   };
 
   const Page = PAGES[state.page] as ComponentType<object>;
+  const loading = <div className="main-content-loading">{t('loading')}</div>;
   return (
     <div className="app-layout" data-view="App">
       <Group
@@ -170,12 +173,24 @@ export default function App() {
         <Separator className="resize-handle" />
         <Panel id="main">
           <main className="main-content" ref={contentRef}>
-            <Suspense fallback={<div className="main-content-loading">{t('loading')}</div>}>
-              <Page {...pagePropsFor(state.page, offer)} />
-            </Suspense>
+            {contentMounted ? (
+              <Suspense fallback={loading}>
+                <Page {...pagePropsFor(state.page, offer)} />
+              </Suspense>
+            ) : (
+              loading
+            )}
           </main>
         </Panel>
       </Group>
     </div>
   );
+}
+
+// React holds the frame's first commit until a lazily loaded page inside it has arrived; the
+// page mounts after that commit, so the sidebar is usable while the start page still loads.
+function useMountedAfterFirstPaint(): boolean {
+  const [mounted, setMounted] = useState(false);
+  useEffect(() => setMounted(true), []);
+  return mounted;
 }
