@@ -1,5 +1,5 @@
 // End-to-end checks of the page shell against the running program's page server.
-// TAVRELO_MAIN_URL is the main window's address the program printed (with its window token).
+// mainUrl is the main window's address with its window token.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
@@ -13,11 +13,17 @@ after(async () => {
   await browser?.close();
 });
 
+// Commands the main frame calls at start whose program side comes with later features; their
+// refusals are expected in the console, nothing else is.
+const LATER_COMMANDS = ['clean_old_companion_history_cmd', 'plugin:updater|check'];
+const isLaterCommand = (url) =>
+  LATER_COMMANDS.some((command) => url.endsWith(`/ipc/${encodeURIComponent(command)}`));
+
 async function openPage(url) {
   const page = await browser.context.newPage();
   const problems = [];
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(message.text());
+    if (message.type() === 'error' && !isLaterCommand(message.location().url)) problems.push(message.text());
   });
   page.on('pageerror', (error) => problems.push(String(error)));
   const response = await page.goto(url, { waitUntil: 'load' });

@@ -1,11 +1,12 @@
 // The running program the end-to-end tests talk to: its main window's address (printed by the
-// program) and its test control (token in the data folder; see tests/e2e/run.sh).
+// program, asked again per test file) and its test control (token in the data folder; see
+// tests/e2e/run.sh).
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-export const mainUrl = process.env.TAVRELO_MAIN_URL;
-if (!mainUrl) throw new Error('TAVRELO_MAIN_URL is not set; run tests/e2e/run.sh');
-export const origin = new URL(mainUrl).origin;
+const printedMainUrl = process.env.TAVRELO_MAIN_URL;
+if (!printedMainUrl) throw new Error('TAVRELO_MAIN_URL is not set; run tests/e2e/run.sh');
+export const origin = new URL(printedMainUrl).origin;
 
 function controlToken() {
   const dataDir = process.env.TAVRELO_DATA_DIR;
@@ -29,4 +30,15 @@ export async function control(action, args = {}) {
 export async function windowAddress(label) {
   const { path } = await control('open-window', { label });
   return origin + path;
+}
+
+// The main window's address with its current token, asked of the program when a test file
+// starts: a test that lets the idle main window close builds it again under a new token (each
+// test file runs in a process of its own). A live binding, so reopenMainWindow updates it.
+export let mainUrl = await windowAddress('main');
+
+// Builds the main window again after it was closed, and points mainUrl at its new address.
+export async function reopenMainWindow() {
+  mainUrl = await windowAddress('main');
+  return mainUrl;
 }

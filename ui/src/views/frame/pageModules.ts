@@ -1,0 +1,39 @@
+import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+import { PAGE_MODULES } from '../../services/preload';
+import type { PagePropsById } from './pageProps';
+import type { PageId } from './pageTable';
+
+// Each main page is a module of its own, fetched the first time it is shown or preloaded.
+
+type PageModule<P extends PageId> = { default: ComponentType<PagePropsById[P]> };
+type PageLoaders = { [P in PageId]: () => Promise<PageModule<P>> };
+
+export const PAGE_LOADERS: PageLoaders = {
+  snippets: () => import('./pages/SnippetsStandIn'),
+  chat: () => import('./pages/ChatStandIn'),
+  search: () => import('./pages/SearchStandIn'),
+  companion: () => import('./pages/CompanionStandIn'),
+  clipboard: () => import('./pages/ClipboardStandIn'),
+  speech: () => import('./pages/SpeechStandIn'),
+  journal: () => import('./pages/JournalStandIn'),
+  tasks: () => import('./pages/TasksStandIn'),
+  pomodoro: () => import('./pages/PomodoroStandIn'),
+  mfa: () => import('./pages/VaultStandIn'),
+  statistics: () => import('./pages/StatisticsStandIn'),
+  references: () => import('./pages/ReferencesStandIn'),
+  support: () => import('./pages/SupportStandIn'),
+  settings: () => import('./pages/SettingsStandIn'),
+};
+
+// The preloader fetches the same modules the frame shows.
+Object.assign(PAGE_MODULES, PAGE_LOADERS);
+
+type LazyPages = { [P in PageId]: LazyExoticComponent<ComponentType<PagePropsById[P]>> };
+
+export function lazyPages(loaders: PageLoaders = PAGE_LOADERS): LazyPages {
+  const entries = (Object.keys(loaders) as PageId[]).map((page) => {
+    const load = loaders[page] as () => Promise<PageModule<PageId>>;
+    return [page, lazy(load)];
+  });
+  return Object.fromEntries(entries) as LazyPages;
+}

@@ -1,0 +1,3 @@
+import { standInPage } from './standIn';
+
+export default standInPage('Statistics', 'statistics');
