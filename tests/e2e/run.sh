@@ -86,4 +86,10 @@ for _ in $(seq 1 400); do
 done
 
 echo "e2e: main window at ${main_url%%wt=*}..."
-TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data TAVRELO_FAKE_MODEL_URL=$fake_model_url node --test --test-concurrency=1 "$root/tests/e2e/"*.test.mjs
+# TAVRELO_E2E_FILES (space-separated test files) narrows the run while working on a page.
+if [ -n "${TAVRELO_E2E_FILES:-}" ]; then
+  read -ra test_files <<<"$TAVRELO_E2E_FILES"
+else
+  test_files=("$root/tests/e2e/"*.test.mjs)
+fi
+TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data TAVRELO_FAKE_MODEL_URL=$fake_model_url node --test --test-concurrency=1 "${test_files[@]}"
