@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +13,9 @@
 
 namespace tavrelo::host {
 
+class Dialogs;
 class EventHub;
+class SaveTargets;
 class WindowRegistry;
 
 // The framework's own commands ("plugin:{plugin}|{command}") that the host answers itself,
@@ -46,8 +50,25 @@ void add_window_commands(FrameworkCommands& commands, WindowRegistry& windows);
 // "plugin:app|version", "name" and "identifier": the application's identity.
 void add_app_commands(FrameworkCommands& commands);
 
-// "plugin:fs|read_file" {path}: the file's bytes as an array of numbers, for a path dropped on the
-// calling window in this run and for no other; a page never reaches a file the user did not hand it.
-void add_file_commands(FrameworkCommands& commands, const WindowRegistry& windows);
+// "plugin:dialog|message" {message, title?, kind?, buttons?} -> "ok" | "cancel" | "yes" | "no";
+// "plugin:dialog|open" {options?: {title, filters, defaultPath, multiple, directory}} -> a path, a
+// list of paths when `multiple`, or null; "plugin:dialog|save" {options?} -> a path or null.
+// Paths the user picks are handed over to the calling window; a saved path becomes a save target.
+// A dialog blocks the calling worker until answered; the pages' other calls go on meanwhile.
+void add_dialog_commands(FrameworkCommands& commands, Dialogs& dialogs, WindowRegistry& windows,
+                         std::shared_ptr<SaveTargets> save_targets);
+
+// What the file commands may write: files inside `data_folder` (none when empty) and each save
+// target once.
+struct WritableFiles {
+  std::filesystem::path data_folder;
+  std::shared_ptr<SaveTargets> save_targets;
+};
+
+// "plugin:fs|read_file" {path} -> the bytes as an array of numbers, "plugin:fs|read_text_file"
+// {path} -> the UTF-8 text: only for a path handed over to the calling window in this run
+// (dropped, picked or opened with the program), and at most 100 MiB; a page never reaches a file
+// the user did not hand it. "plugin:fs|write_text_file" {path, contents}: see WritableFiles.
+void add_file_commands(FrameworkCommands& commands, const WindowRegistry& windows, WritableFiles writable);
 
 }  // namespace tavrelo::host

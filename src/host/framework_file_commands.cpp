@@ -1,61 +1,63 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/framework_commands.h"
-#include "host/unique_fd.h"
+#include "host/page_file_io.h"
+#include "host/save_targets.h"
 #include "host/window_registry.h"
+#include "utils/utf8.h"
 
 namespace tavrelo::host {
 
 namespace {
 
-// What a page may take in one answer; the page hands the bytes back to the bridge, whose request
-// bodies stop at the same size.
-constexpr std::uint64_t kMaxReadBytes = std::uint64_t{256} << 20;
+// The most any page accepts in one file; reading a larger one whole would bring the page down.
+constexpr std::uint64_t kMaxReadBytes = std::uint64_t{100} << 20;
+constexpr std::string_view kWriteRefusal =
+    "Only files inside the program's data folder, or the file just chosen in a save dialog, may be written";
 
-Error read_error(std::string_view cause) {
-  return Error("Failed to read file: " + std::string(cause));
+Result<std::string> string_argument(const Json& arguments, std::string_view key, std::string_view missing) {
+  auto it = arguments.find(key);
+  if (it == arguments.end() || !it->is_string()) return Error(std::string(missing));
+  return it->get<std::string>();
 }
 
-Result<std::vector<std::uint8_t>> read_whole_file(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return read_error(std::strerror(errno));
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return read_error(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return read_error("not a regular file");
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxReadBytes) return read_error("the file is too large");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return read_error(std::strerror(errno));
-    if (n == 0) break;  // the file shrank meanwhile
-    filled += static_cast<std::size_t>(n);
-  }
-  bytes.resize(filled);
-  return bytes;
+Result<std::string> read_handed_over(const WindowRegistry& windows, std::string_view caller,
+                                     const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(std::string path, string_argument(arguments, "path", "Missing file path"));
+  if (!windows.was_handed_over(caller, path))
+    return Error("Only files dropped on, picked for or opened in this window may be read");
+  return read_regular_file(path, kMaxReadBytes);
 }
 
 }  // namespace
 
-void add_file_commands(FrameworkCommands& commands, const WindowRegistry& windows) {
+void add_file_commands(FrameworkCommands& commands, const WindowRegistry& windows, WritableFiles writable) {
   commands.add("plugin:fs|read_file",
                [&windows](std::string_view caller, const Json& arguments) -> Result<Json> {
-                 auto it = arguments.find("path");
-                 if (it == arguments.end() || !it->is_string()) return Error("Missing file path");
-                 const std::string& path = it->get_ref<const std::string&>();
-                 if (!windows.was_dropped_on(caller, path))
-                   return Error("Only files dropped on this window may be read");
-                 TAVRELO_ASSIGN_OR_RETURN(std::vector<std::uint8_t> bytes, read_whole_file(path));
-                 return Json(std::move(bytes));
+                 TAVRELO_ASSIGN_OR_RETURN(std::string bytes, read_handed_over(windows, caller, arguments));
+                 return Json(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+               });
+  commands.add("plugin:fs|read_text_file",
+               [&windows](std::string_view caller, const Json& arguments) -> Result<Json> {
+                 TAVRELO_ASSIGN_OR_RETURN(std::string text, read_handed_over(windows, caller, arguments));
+                 if (!utf8::is_valid(text)) return Error("Failed to read file: the file is not UTF-8 text");
+                 return Json(std::move(text));
+               });
+  commands.add("plugin:fs|write_text_file",
+               [writable](std::string_view caller, const Json& arguments) -> Result<Json> {
+                 TAVRELO_ASSIGN_OR_RETURN(std::string path,
+                                          string_argument(arguments, "path", "Missing file path"));
+                 TAVRELO_ASSIGN_OR_RETURN(std::string contents,
+                                          string_argument(arguments, "contents", "Missing text contents"));
+                 if (writable.save_targets->take(caller, path)) {
+                   TAVRELO_TRY(write_chosen_file(path, contents));
+                   return Json(nullptr);
+                 }
+                 if (writable.data_folder.empty()) return Error(std::string(kWriteRefusal));
+                 TAVRELO_TRY(write_inside_folder(writable.data_folder, path, contents, kWriteRefusal));
+                 return Json(nullptr);
                });
 }
 

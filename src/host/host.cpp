@@ -91,11 +91,17 @@ Status Host::start() {
   server_options.port = options_.port;
   server_options.pages = options_.pages ? options_.pages : pages_from_folder(options_.pages_dir);
   server_options.acl = options_.acl ? *options_.acl : default_command_acl();
+  server_options.dialogs = &dialogs_;
+  server_options.writable_folder = options_.data_dir;
   auto server = std::make_unique<PageServer>(windows_, events_, router_, std::move(server_options));
 
   if (options_.test_control) {
-    TestControlTargets targets{platform_ ? platform_->sim() : nullptr, &shortcuts_, &windows_,
-                               options_.manual_clock, &tray_};
+    TestControlTargets targets{platform_ ? platform_->sim() : nullptr,
+                               &shortcuts_,
+                               &windows_,
+                               options_.manual_clock,
+                               &tray_,
+                               &dialogs_};
     TAVRELO_ASSIGN_OR_RETURN(test_control_, TestControl::create(std::move(targets)));
     server->add_routes([control = test_control_.get()](httplib::Server& http) { control->install(http); });
   }

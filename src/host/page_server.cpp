@@ -13,6 +13,7 @@
 #include "host/origin_check.h"
 #include "host/page_routes.h"
 #include "host/port_file.h"
+#include "host/save_targets.h"
 #include "utils/log.h"
 
 namespace tavrelo::host {
@@ -25,12 +26,15 @@ constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
 // A page makes many small calls; reconnecting every few requests would double their cost.
 constexpr std::size_t kKeepAliveRequests = 1000;
 
-FrameworkCommands framework_commands(WindowRegistry& windows, EventHub& events) {
+FrameworkCommands framework_commands(WindowRegistry& windows, EventHub& events,
+                                     const PageServerOptions& options) {
   FrameworkCommands commands;
   add_event_commands(commands, events);
   add_window_commands(commands, windows);
   add_app_commands(commands);
-  add_file_commands(commands, windows);
+  auto save_targets = std::make_shared<SaveTargets>();
+  if (options.dialogs != nullptr) add_dialog_commands(commands, *options.dialogs, windows, save_targets);
+  add_file_commands(commands, windows, WritableFiles{options.writable_folder, save_targets});
   return commands;
 }
 
@@ -41,7 +45,7 @@ PageServer::PageServer(WindowRegistry& windows, EventHub& events, commands::Rout
     : windows_(windows),
       options_(std::move(options)),
       bridge_(std::make_unique<CommandBridge>(windows, router, options_.acl,
-                                              framework_commands(windows, events))),
+                                              framework_commands(windows, events, options_))),
       streams_(std::make_unique<EventStreams>(windows, events, options_.heartbeat)) {}
 
 PageServer::~PageServer() {

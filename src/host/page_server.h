@@ -25,6 +25,7 @@ class Router;
 namespace tavrelo::host {
 
 class CommandBridge;
+class Dialogs;
 class EventHub;
 class EventStreams;
 class GatedServer;
@@ -40,6 +41,10 @@ struct PageServerOptions {
   CommandAcl acl;
   std::chrono::milliseconds heartbeat{15000};
   ConnectionLimits connections;
+  // The dialogs the pages' dialog commands show; none: those commands are not served.
+  Dialogs* dialogs = nullptr;
+  // The folder inside which pages may write files; empty: only where the user chose to save.
+  std::filesystem::path writable_folder;
   // Each open event stream holds a worker for as long as its page lives.
   std::size_t worker_threads = 48;
 };

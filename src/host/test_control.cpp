@@ -13,6 +13,7 @@
 #include "host/global_shortcuts.h"
 #include "host/http_reply.h"
 #include "host/secure_token.h"
+#include "host/test_control_dialogs.h"
 #include "host/tray.h"
 #include "host/url_text.h"
 #include "host/window_registry.h"
@@ -329,6 +330,22 @@ Result<Json> taskbar_created(const TestControlTargets& targets, const Json&) {
   return Json(nullptr);
 }
 
+Result<Dialogs*> dialogs_of(const TestControlTargets& targets) {
+  if (targets.dialogs == nullptr) return Error("No dialogs are available");
+  return targets.dialogs;
+}
+
+Result<Json> queue_dialog(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(Dialogs * dialogs, dialogs_of(targets));
+  TAVRELO_TRY(queue_dialog_answer(*dialogs, arguments));
+  return Json(nullptr);
+}
+
+Result<Json> dialogs(const TestControlTargets& targets, const Json&) {
+  TAVRELO_ASSIGN_OR_RETURN(Dialogs * dialogs, dialogs_of(targets));
+  return shown_dialogs(*dialogs);
+}
+
 using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
 
 const std::map<std::string, Action, std::less<>>& actions() {
@@ -357,6 +374,8 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"tray-click", tray_click},
       {"tray-icon-click", tray_icon_click},
       {"taskbar-created", taskbar_created},
+      {"queue-dialog-answer", queue_dialog},
+      {"dialogs", dialogs},
   };
   return kActions;
 }

@@ -18,6 +18,7 @@ class Server;
 
 namespace tavrelo::host {
 
+class Dialogs;
 class GlobalShortcuts;
 class Tray;
 class WindowRegistry;
@@ -30,6 +31,7 @@ struct TestControlTargets {
   WindowRegistry* windows = nullptr;
   std::shared_ptr<AdvanceableClock> clock;
   Tray* tray = nullptr;
+  Dialogs* dialogs = nullptr;
 };
 
 // Remote control for end-to-end tests, present only when the program runs with test control:
@@ -52,6 +54,12 @@ struct TestControlTargets {
 //   tray-icon-click {button: "left"|"right"|"middle", state?: "down"|"up",
 //                    kind?: "click"|"double-click"|"hover"}
 //   taskbar-created {}   (the shell restarted: it forgot the icon and broadcasts TaskbarCreated)
+//   queue-dialog-answer {kind: "open"|"save"|"message", answer}
+//       (the next dialog of that kind takes it; open: null | path | [path ...], save: null | path,
+//        message: "ok"|"cancel"|"yes"|"no")
+//   dialogs {} -> [{kind: "open", title, filters, defaultPath, multiple, directory}
+//                  | {kind: "save", title, filters, defaultPath}
+//                  | {kind: "message", title, message, level, buttons}]   (shown so far, oldest first)
 class TestControl {
  public:
   // Fails when no token can be drawn.

@@ -201,10 +201,18 @@ Result<T> WindowRegistry::read(std::string_view label, const std::function<T(con
   return reader(it->second);
 }
 
-bool WindowRegistry::was_dropped_on(std::string_view label, std::string_view path) const {
+Status WindowRegistry::hand_over(std::string_view label, const std::vector<std::string>& paths) {
   std::lock_guard guard(mutex_);
   auto it = windows_.find(label);
-  return it != windows_.end() && it->second.dropped_paths.contains(path);
+  if (it == windows_.end()) return window_not_found(label);
+  it->second.handed_paths.insert(paths.begin(), paths.end());
+  return {};
+}
+
+bool WindowRegistry::was_handed_over(std::string_view label, std::string_view path) const {
+  std::lock_guard guard(mutex_);
+  auto it = windows_.find(label);
+  return it != windows_.end() && it->second.handed_paths.contains(path);
 }
 
 Result<bool> WindowRegistry::is_visible(std::string_view label) const {
@@ -259,7 +267,7 @@ Status WindowRegistry::drag_drop(std::string_view label, DragDrop drop) {
     if (it == windows_.end()) return window_not_found(label);
     // Recorded before any handler hears of the drop, so the page finds its files readable.
     if (drop.stage == DragDropStage::drop)
-      it->second.dropped_paths.insert(drop.paths.begin(), drop.paths.end());
+      it->second.handed_paths.insert(drop.paths.begin(), drop.paths.end());
   }
   WindowEvent event(std::string(label), std::move(drop));
   handlers_.notify(event);

@@ -74,9 +74,12 @@ class WindowRegistry {
   // Files dragged over or dropped on the window (as the desktop reports them): handlers see a
   // drag_drop event. Fails when the window does not exist.
   Status drag_drop(std::string_view label, DragDrop drop);
-  // Whether `path` (compared as given) was dropped on the window since it was built: a page may
-  // read only the files the user handed to its own window.
-  bool was_dropped_on(std::string_view label, std::string_view path) const;
+  // Files the user handed to the window otherwise: picked in a dialog it showed, or opened with
+  // the program. Fails when the window does not exist.
+  Status hand_over(std::string_view label, const std::vector<std::string>& paths);
+  // Whether `path` (compared as given) was dropped on, picked for or opened in the window since it
+  // was built: a page may read only the files the user handed to its own window.
+  bool was_handed_over(std::string_view label, std::string_view path) const;
 
   // Another application came to the front: no window of ours keeps focus.
   void clear_focus();
@@ -105,7 +108,7 @@ class WindowRegistry {
     WindowState state;
     std::string token;
     PhysicalRect restored;  // while maximized
-    std::set<std::string, std::less<>> dropped_paths;
+    std::set<std::string, std::less<>> handed_paths;
   };
   using Events = std::vector<WindowEvent>;
 

@@ -19,7 +19,9 @@ void force_foreground_window(host::WindowRegistry& windows, std::string_view lab
   (void)windows.set_focus(label);
 }
 
-void emit_file_open_request(host::EventHub& events, std::string_view label, const std::vector<std::string>& paths) {
+void emit_file_open_request(host::WindowRegistry& windows, host::EventHub& events, std::string_view label,
+                            const std::vector<std::string>& paths) {
+  if (!windows.hand_over(label, paths)) return;  // the window is gone: no page hears of the files
   events.emit_to(label, kFileOpenRequestEvent, Json(paths));
 }
 
@@ -36,8 +38,9 @@ void handle_second_instance(const SecondInstanceTargets& targets, const host::In
   std::error_code unknown;
   const std::vector<std::string> files = file_arguments(arguments, std::filesystem::current_path(unknown));
   if (files.empty()) return;
-  log::info(kLogTarget, "Single-instance: forwarding " + std::to_string(files.size()) + " file(s) from Open-with");
-  emit_file_open_request(targets.events, kMainLabel, files);
+  log::info(kLogTarget,
+            "Single-instance: forwarding " + std::to_string(files.size()) + " file(s) from Open-with");
+  emit_file_open_request(targets.windows, targets.events, kMainLabel, files);
 }
 
 host::PrimaryInstance::Handler LaunchInbox::handler() {

@@ -22,8 +22,10 @@ inline constexpr std::string_view kFileOpenRequestEvent = "file-open-request";
 // Brings the window up (out of the task bar, shown) and gives it the focus.
 void force_foreground_window(host::WindowRegistry& windows, std::string_view label);
 
-// Sends "file-open-request" with the paths, in order, to the window's page.
-void emit_file_open_request(host::EventHub& events, std::string_view label, const std::vector<std::string>& paths);
+// Sends "file-open-request" with the paths, in order, to the window's page, which may then read
+// them: they are handed over to the window first.
+void emit_file_open_request(host::WindowRegistry& windows, host::EventHub& events, std::string_view label,
+                            const std::vector<std::string>& paths);
 
 // What a forwarded start needs of the window side; all of it runs on the main thread.
 struct SecondInstanceTargets {

@@ -13,8 +13,8 @@ constexpr std::string_view kLogTarget = "tavrelo_lib";
 constexpr std::string_view kMainLabel = "main";
 }  // namespace
 
-StartupFiles::StartupFiles(host::WindowRegistry& windows, host::EventHub& events, host::MainThread& main_thread,
-                           runtime::Runtime& runtime)
+StartupFiles::StartupFiles(host::WindowRegistry& windows, host::EventHub& events,
+                           host::MainThread& main_thread, runtime::Runtime& runtime)
     : windows_(windows), events_(events), main_thread_(main_thread), runtime_(runtime) {}
 
 StartupFiles::~StartupFiles() {
@@ -45,7 +45,7 @@ void StartupFiles::handle(std::span<const std::string> arguments) {
 void StartupFiles::deliver(const std::vector<std::string>& files) {
   if (!windows_.exists(kMainLabel)) return;
   force_foreground_window(windows_, kMainLabel);
-  emit_file_open_request(events_, kMainLabel, files);
+  emit_file_open_request(windows_, events_, kMainLabel, files);
 }
 
 }  // namespace tavrelo::setup

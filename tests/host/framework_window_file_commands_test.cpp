@@ -8,6 +8,7 @@
 #include "bridge_fixture.h"
 #include "host/default_acl.h"
 #include "host/framework_commands.h"
+#include "host/save_targets.h"
 #include "host/window_registry.h"
 #include "support/temp_dir.h"
 #include "utils/version.h"
@@ -23,7 +24,7 @@ class HostFrameworkCommands : public ::testing::Test {
     for (const char* label : {"main", "magic-menu"}) create(label);
     add_window_commands(commands_, windows_);
     add_app_commands(commands_);
-    add_file_commands(commands_, windows_);
+    add_file_commands(commands_, windows_, WritableFiles{{}, std::make_shared<SaveTargets>()});
     handler_ = windows_.add_event_handler([this](WindowEvent& event) {
       if (event.kind() == WindowEventKind::focus_changed)
         focus_events_.push_back(event.label() + (event.focused() ? " gained" : " lost"));
@@ -100,7 +101,7 @@ TEST_F(HostFrameworkCommands, TheApplicationsIdentity) {
 TEST_F(HostFrameworkCommands, AFileIsReadOnlyForTheWindowItWasDroppedOn) {
   const auto photo = write_file("photo.png", std::string("\x89PNG\0\xff", 6));
   const Json read_photo = {{"path", photo.string()}};
-  const std::string refusal = "Only files dropped on this window may be read";
+  const std::string refusal = "Only files dropped on, picked for or opened in this window may be read";
 
   EXPECT_EQ(call("main", "plugin:fs|read_file", read_photo).error_text(), refusal);
   // Dragging over the window is not handing the file over.

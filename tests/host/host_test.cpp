@@ -323,5 +323,72 @@ TEST_F(HostOnSimDesktop, TestControlReadsTheTrayClicksItAndRestartsTheShell) {
   EXPECT_EQ(control_ok("tray")["visible"], false);
 }
 
+// A page's dialogs answered by the test control, and what the page may then read and write.
+TEST_F(HostOnSimDesktop, TestControlAnswersThePagesDialogsAndListsThem) {
+  start_host(true);
+  control_ok("open-window", {{"label", "main"}});
+  const std::string token = *host_->windows().token_of("main");
+  auto page_call = [&](std::string_view command, const Json& arguments) {
+    httplib::Client client("127.0.0.1", host_->port());
+    auto reply = client.Post(("/ipc/plugin:" + std::string(command)).c_str(), {{"X-Tavrelo-Window", token}},
+                             arguments.dump(), "application/json");
+    EXPECT_TRUE(reply) << command;
+    return reply ? std::make_pair(reply->status, Json::parse(reply->body, nullptr, false))
+                 : std::make_pair(0, Json(nullptr));
+  };
+  const auto picked = temp_ / "picked.txt";
+  std::ofstream(picked) << "picked text";
+
+  control_ok("queue-dialog-answer", {{"kind", "message"}, {"answer", "yes"}});
+  control_ok("queue-dialog-answer", {{"kind", "open"}, {"answer", picked.string()}});
+  control_ok("queue-dialog-answer", {{"kind", "save"}, {"answer", nullptr}});
+  EXPECT_EQ(page_call("dialog%7Cmessage", {{"message", "Delete this snippet?"}, {"buttons", "yes_no"}}),
+            std::make_pair(200, Json("yes")));
+  EXPECT_EQ(page_call("fs%7Cread_text_file", {{"path", picked.string()}}).first, 400) << "not picked yet";
+  EXPECT_EQ(page_call("dialog%7Copen", {{"options", {{"title", "Import"}}}}),
+            std::make_pair(200, Json(picked.string())));
+  EXPECT_EQ(page_call("fs%7Cread_text_file", {{"path", picked.string()}}),
+            std::make_pair(200, Json("picked text")));
+  EXPECT_EQ(page_call("dialog%7Csave", {{"options", {{"title", "Export"}}}}),
+            std::make_pair(200, Json(nullptr)));
+  // Nothing queued: the headless dialog is dismissed.
+  EXPECT_EQ(page_call("dialog%7Cmessage", {{"message", "Discard?"}, {"buttons", "ok_cancel"}}),
+            std::make_pair(200, Json("cancel")));
+
+  const auto data_file = temp_ / "data" / "notes.txt";
+  EXPECT_EQ(
+      page_call("fs%7Cwrite_text_file", {{"path", data_file.string()}, {"contents", "kept here"}}).first,
+      200);
+  std::ifstream written(data_file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "kept here");
+
+  Json shown = control_ok("dialogs");
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0], (Json{{"kind", "message"},
+                            {"title", ""},
+                            {"message", "Delete this snippet?"},
+                            {"level", "info"},
+                            {"buttons", "yes_no"}}));
+  EXPECT_EQ(shown[1]["kind"], "open");
+  EXPECT_EQ(shown[1]["title"], "Import");
+  EXPECT_EQ(shown[1]["filters"], Json::array());
+  EXPECT_EQ(shown[2]["kind"], "save");
+  EXPECT_EQ(shown[3]["message"], "Discard?");
+
+  for (const auto& [arguments, error] : std::vector<std::pair<Json, std::string>>{
+           {{{"kind", "print"}, {"answer", nullptr}}, "Unknown dialog kind print"},
+           {{{"kind", "message"}, {"answer", "maybe"}},
+            "A message dialog's answer is \"ok\", \"cancel\", \"yes\" or \"no\""},
+           {{{"kind", "open"}, {"answer", {1}}},
+            "An open dialog's answer is null, a path or a list of paths"},
+           {{{"kind", "save"}, {"answer", {"a"}}}, "A save dialog's answer is null or a path"},
+       }) {
+    auto refused = control("queue-dialog-answer", arguments, host_->test_control_token());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_EQ(Json::parse(refused->body), Json(error));
+  }
+}
+
 }  // namespace
 }  // namespace tavrelo::host
