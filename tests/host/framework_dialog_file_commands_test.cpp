@@ -232,8 +232,8 @@ TEST_F(DialogAndFileCommands, AHandedOverFileIsRefusedWhenTooLargeOrNotText) {
   const std::string too_large = "Failed to read file: the file is too large (100 MiB, at most 100 MiB)";
   EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", huge.string()}}).error_text(), too_large);
   EXPECT_EQ(read_text("main", huge).error_text(), too_large);
-  EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", limit.string()}}).value().size(),
-            std::size_t{100} << 20);
+  // Exactly the most is served (as text here: zero bytes are UTF-8, and a string stays small).
+  EXPECT_EQ(read_text("main", limit).value().get_ref<const std::string&>().size(), std::size_t{100} << 20);
   EXPECT_EQ(read_text("main", latin1).error_text(), "Failed to read file: the file is not UTF-8 text");
   EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", latin1.string()}}).value(),
             Json::array({'c', 'a', 'f', 0xe9}));
