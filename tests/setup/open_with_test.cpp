@@ -25,7 +25,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-void touch(const fs::path& path) { std::ofstream(path) << "x"; }
+void touch(const fs::path& path) {
+  std::ofstream(path) << "x";
+}
 
 TEST(FileArguments, OnlyExistingPathsNotBeginningWithAMinusInTheirOrder) {
   tavrelo::testing::TempDir dir;
@@ -33,9 +35,13 @@ TEST(FileArguments, OnlyExistingPathsNotBeginningWithAMinusInTheirOrder) {
   touch(dir / "-dash.txt");
   touch(dir / "b.txt");
   fs::create_directory(dir / "folder");
-  const std::vector<std::string> arguments{
-      (dir / "b.txt").string(), "--autostart", (dir / "missing.txt").string(), "-dash.txt", "a.txt",
-      (dir / "folder").string(), ""};
+  const std::vector<std::string> arguments{(dir / "b.txt").string(),
+                                           "--autostart",
+                                           (dir / "missing.txt").string(),
+                                           "-dash.txt",
+                                           "a.txt",
+                                           (dir / "folder").string(),
+                                           ""};
   EXPECT_EQ(file_arguments(arguments, dir.path()),
             (std::vector<std::string>{(dir / "b.txt").string(), "a.txt", (dir / "folder").string()}));
   // A relative path is looked up from this process's working folder only.
@@ -142,7 +148,12 @@ TEST_F(OpenWithTest, ASecondStartWithFilesBringsTheWindowBackAndSendsTheExisting
                                      "/elsewhere"});
   EXPECT_TRUE(shown_and_focused());
   EXPECT_EQ(cancelled_, std::vector<std::string>{"main"});
-  EXPECT_EQ(file_requests(), std::vector<Json>{Json::array({(dir_ / "one.txt").string(), (dir_ / "two.txt").string()})});
+  EXPECT_EQ(file_requests(),
+            std::vector<Json>{Json::array({(dir_ / "one.txt").string(), (dir_ / "two.txt").string()})});
+  // The page may read what it was sent, and nothing the start named that was not sent.
+  EXPECT_TRUE(windows_.was_handed_over("main", (dir_ / "one.txt").string()));
+  EXPECT_TRUE(windows_.was_handed_over("main", (dir_ / "two.txt").string()));
+  EXPECT_FALSE(windows_.was_handed_over("main", (dir_ / "gone.txt").string()));
 }
 
 TEST_F(OpenWithTest, ASecondStartWithoutFilesOnlyBringsTheWindowBack) {
@@ -175,7 +186,9 @@ class StartupFilesTest : public OpenWithTest {
   ~StartupFilesTest() override { main_.quit(); }
 
   // Whatever the main thread was handed so far has run.
-  void settle_main_thread() { (void)main_.run_on_main_and_wait([] {}); }
+  void settle_main_thread() {
+    (void)main_.run_on_main_and_wait([] {});
+  }
 
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
   runtime::Runtime runtime_{1, 1, clock_};
@@ -204,6 +217,7 @@ TEST_F(StartupFilesTest, FilesReachThePageAfterTheDelayAndBringTheWindowUp) {
   }
   EXPECT_TRUE(shown_and_focused());
   EXPECT_EQ(delivered, std::vector<Json>{Json::array({(dir_ / "one.txt").string()})});
+  EXPECT_TRUE(windows_.was_handed_over("main", (dir_ / "one.txt").string()));
 }
 
 TEST_F(StartupFilesTest, WithoutFilesTheWindowShowsUnlessStartedAtLogOn) {
