@@ -73,8 +73,7 @@ Result<Json> options_of(const Json& arguments) {
 
 // The fields the open and save dialogs share.
 template <typename Options>
-Result<Options> file_dialog_options(const Json& arguments) {
-  TAVRELO_ASSIGN_OR_RETURN(Json json, options_of(arguments));
+Result<Options> file_dialog_options(const Json& json) {
   Options options;
   TAVRELO_ASSIGN_OR_RETURN(options.title, optional_text(json, "title"));
   TAVRELO_ASSIGN_OR_RETURN(options.filters, filters_of(json));
@@ -112,8 +111,8 @@ void add_dialog_commands(FrameworkCommands& commands, Dialogs& dialogs, WindowRe
   });
   commands.add("plugin:dialog|open",
                [&dialogs, &windows](std::string_view caller, const Json& arguments) -> Result<Json> {
-                 TAVRELO_ASSIGN_OR_RETURN(auto options, file_dialog_options<OpenDialogOptions>(arguments));
                  TAVRELO_ASSIGN_OR_RETURN(Json json, options_of(arguments));
+                 TAVRELO_ASSIGN_OR_RETURN(auto options, file_dialog_options<OpenDialogOptions>(json));
                  TAVRELO_ASSIGN_OR_RETURN(options.multiple, optional_flag(json, "multiple"));
                  TAVRELO_ASSIGN_OR_RETURN(options.directory, optional_flag(json, "directory"));
                  OpenDialogAnswer answer = dialogs.open(options);
@@ -125,7 +124,8 @@ void add_dialog_commands(FrameworkCommands& commands, Dialogs& dialogs, WindowRe
   commands.add(
       "plugin:dialog|save",
       [&dialogs, &windows, save_targets](std::string_view caller, const Json& arguments) -> Result<Json> {
-        TAVRELO_ASSIGN_OR_RETURN(auto options, file_dialog_options<SaveDialogOptions>(arguments));
+        TAVRELO_ASSIGN_OR_RETURN(Json json, options_of(arguments));
+        TAVRELO_ASSIGN_OR_RETURN(auto options, file_dialog_options<SaveDialogOptions>(json));
         SaveDialogAnswer answer = dialogs.save(options);
         if (!answer) return Json(nullptr);
         std::string path = std::move(hand_over(windows, caller, {*answer}).front());
