@@ -52,7 +52,8 @@ describe('input form', () => {
     await form.keyboard.press('Enter');
     await until(async () => (await appText('notepad.exe')) === 'Dear Ann,', 'the answer is typed into notepad');
     await until(async () => !(await windowState('input-modal')).visible, 'the input form is hidden');
-    assert.equal(await form.getByText('Complete Snippet').count(), 0);
+    // The program hides the window as it answers; the page clears its form once the answer arrives.
+    await form.getByText('Complete Snippet').waitFor({ state: 'detached' });
   });
 
   it('Tab in the last field answers with the typed value', async () => {
@@ -66,7 +67,8 @@ describe('input form', () => {
     await expandInNotepad();
     await form.keyboard.press('Escape');
     await until(async () => !(await windowState('input-modal')).visible, 'the input form is hidden');
-    assert.equal(await form.getByText('Complete Snippet').count(), 0);
+    // The program hides the window as it answers; the page clears its form once the answer arrives.
+    await form.getByText('Complete Snippet').waitFor({ state: 'detached' });
     assert.ok(!(await appText('notepad.exe')).includes('Dear'), 'a cancelled expansion types nothing');
   });
 
