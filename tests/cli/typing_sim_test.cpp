@@ -84,8 +84,10 @@ TEST_F(TypingSim, MultiLineAndCharactersBeyondTheBasicPlane) {
 TEST_F(TypingSim, ThePasteLeavesTheClipboardAsItWasWhenOutputToTheClipboardIsOff) {
   add_snippet("sig", "Best regards");
   invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
-  // The restore comes 300 ms after the paste; the wait leaves room for a slow (sanitized, loaded) run.
-  EXPECT_EQ(sim("app notepad.exe\nclip BEFORE\ntype sig \nwait 1500\nkey ctrl+v\n"), "Best regards BEFORE");
+  // The restore comes 300 ms after the paste, and the paste itself after the typing, in the
+  // background; the wait leaves room for a slow run (sanitized, or two loaded cores, where the
+  // expansion alone has been seen to take over a second).
+  EXPECT_EQ(sim("app notepad.exe\nclip BEFORE\ntype sig \nwait 4000\nkey ctrl+v\n"), "Best regards BEFORE");
 }
 
 TEST_F(TypingSim, TheExpandedTextStaysOnTheClipboardByDefault) {
