@@ -4,17 +4,10 @@
 
 #include "clipboard/temp_files.h"
 #include "utils/path_safety.h"
-#include "utils/utf8.h"
 
 namespace tavrelo::engine {
 
 namespace {
-
-// The last component of a path written with either separator.
-std::string_view final_component(std::string_view path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
 
 bool file_exists(const std::string& path) {
   std::error_code error;
@@ -31,8 +24,7 @@ std::optional<std::string> resolve_content_file(const snippets::Snippet& snippet
   if (!snippet.file_data) return std::nullopt;
   std::string_view name = default_name;
   if (snippet.file_path) {
-    const std::string_view stored = final_component(*snippet.file_path);
-    if (is_plain_file_name(stored) && utf8::is_valid(stored)) name = stored;
+    if (const auto stored = usable_final_component(*snippet.file_path)) name = *stored;
   }
   auto written = clipboard::write_temp_file_from_base64(folders, name, *snippet.file_data);
   if (!written.ok()) return std::nullopt;

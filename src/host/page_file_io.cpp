@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/unique_fd.h"
+#include "platform/local/fd_io.h"
 #include "utils/path_safety.h"
 
 namespace tavrelo::host {
@@ -45,13 +46,7 @@ Status write_in_directory(const UniqueFd& directory, const std::string& name, st
   if (!S_ISREG(info.st_mode)) return write_error("not a regular file");
   if (info.st_nlink > 1) return write_error("the file has other names");
   if (::ftruncate(file.get(), 0) != 0) return write_errno();
-  std::size_t written = 0;
-  while (written < contents.size()) {
-    const ssize_t n = ::write(file.get(), contents.data() + written, contents.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return write_errno();
-    written += static_cast<std::size_t>(n);
-  }
+  if (!platform::local::write_all(file.get(), contents)) return write_errno();
   return {};
 }
 

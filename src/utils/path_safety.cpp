@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "utils/utf8.h"
+
 namespace tavrelo {
 
 namespace {
@@ -29,6 +31,13 @@ std::vector<fs::path> resolved_components(const fs::path& path) {
 bool is_plain_file_name(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<std::string_view> usable_final_component(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  const std::string_view last = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  if (!is_plain_file_name(last) || !utf8::is_valid(last)) return std::nullopt;
+  return last;
 }
 
 bool lies_within(const fs::path& root, const fs::path& candidate, bool allow_root) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "utils/result.h"
@@ -10,6 +11,10 @@ namespace tavrelo {
 
 // One path component: not empty, not "." or "..", without '/', '\\' or NUL.
 bool is_plain_file_name(std::string_view name);
+
+// The last component of a stored path written with either separator, when it is a plain file
+// name in valid UTF-8: a name safe to give a copy of the file.
+std::optional<std::string_view> usable_final_component(std::string_view path);
 
 // Whether `candidate` lies inside `root`, compared by path components after both are made
 // absolute and resolved (symbolic links of existing parts followed, "." and ".." removed); never

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/local/fd_io.h"
 #include "utils/random.h"
 
 namespace tavrelo::platform::local {
@@ -53,15 +54,8 @@ fs::path temp_sibling(const fs::path& path) {
 Status write_new_file(const fs::path& path, std::span<const std::uint8_t> data) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.get() < 0) return Error("Failed to create " + path.filename().string() + ": " + errno_text());
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd.get(), data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Error("Failed to write " + path.filename().string() + ": " + errno_text());
-    }
-    written += static_cast<std::size_t>(n);
-  }
+  if (!write_all(fd.get(), data))
+    return Error("Failed to write " + path.filename().string() + ": " + errno_text());
   if (::fsync(fd.get()) != 0 || fd.release_and_close() != 0)
     return Error("Failed to flush " + path.filename().string() + ": " + errno_text());
   return {};

@@ -11,6 +11,7 @@
 
 #include "clipboard/temp_files.h"
 #include "host/unique_fd.h"
+#include "platform/local/fd_io.h"
 #include "utils/base64.h"
 #include "utils/path_safety.h"
 #include "utils/random.h"
@@ -34,11 +35,6 @@ Error folder_error(std::string_view cause) {
 
 Error write_error(std::string_view cause) {
   return Error("Failed to write temp file: " + std::string(cause));
-}
-
-std::string_view final_component(std::string_view path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 bool usable_name(std::string_view name) {
@@ -73,25 +69,11 @@ Result<std::pair<std::string, host::UniqueFd>> make_fresh_folder(int root) {
   return folder_error("no fresh folder name was free");
 }
 
-Status write_all(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return write_error(errno_text());
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string staged_file_name(const snippets::Snippet& snippet) {
   if (snippet.file_path) {
-    const std::string_view last = final_component(*snippet.file_path);
-    if (usable_name(last)) return std::string(last);
+    if (const auto last = usable_final_component(*snippet.file_path)) return std::string(*last);
   }
   const bool has_type = snippet.file_type && !snippet.file_type->empty();
   std::string name =
@@ -113,11 +95,12 @@ Result<std::filesystem::path> stage_file_copy(platform::KnownFolders& folders, s
   host::UniqueFd file(
       ::openat(fresh.second.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!file.valid()) return write_error(errno_text());
-  if (auto written = write_all(file.get(), *bytes); !written.ok()) {
+  if (!platform::local::write_all(file.get(), *bytes)) {
+    Error failed = write_error(errno_text());
     // A half-written copy must not be pasted later by its name.
     ::unlinkat(fresh.second.get(), name.c_str(), 0);
     ::unlinkat(root.get(), fresh.first.c_str(), AT_REMOVEDIR);
-    return written.error();
+    return failed;
   }
   return *folder / fresh.first / std::filesystem::path(std::u8string(file_name.begin(), file_name.end()));
 }
