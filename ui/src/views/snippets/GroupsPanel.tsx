@@ -63,6 +63,34 @@ export function GroupsPanel(props: GroupsPanelProps) {
   return (
     <aside className="groups-panel">
       <div className="groups-toolbar">
+        <div className="groups-toolbar-row">
+          <span className="groups-heading">Groups</span>
+          <button
+            type="button"
+            className={`groups-tool${syncOnly ? ' active' : ''}`}
+            title="Filter P2P Sync Enabled"
+            aria-label="Filter P2P Sync Enabled"
+            aria-pressed={syncOnly}
+            onClick={() => {
+              playSound('click_001.ogg');
+              setSyncOnly(!syncOnly);
+            }}
+          >
+            🌐
+          </button>
+          <button
+            type="button"
+            className="groups-tool"
+            title={t('newGroup')}
+            aria-label={t('newGroup')}
+            onClick={() => {
+              playSound('open_001.ogg');
+              onNewGroup();
+            }}
+          >
+            +
+          </button>
+        </div>
         <SearchField
           id="groups-search-input"
           className="groups-search"
@@ -71,31 +99,6 @@ export function GroupsPanel(props: GroupsPanelProps) {
           clearLabel={t('clearSearch')}
           onChange={setSearch}
         />
-        <button
-          type="button"
-          className={`groups-tool${syncOnly ? ' active' : ''}`}
-          title="Filter P2P Sync Enabled"
-          aria-label="Filter P2P Sync Enabled"
-          aria-pressed={syncOnly}
-          onClick={() => {
-            playSound('click_001.ogg');
-            setSyncOnly(!syncOnly);
-          }}
-        >
-          🌐
-        </button>
-        <button
-          type="button"
-          className="groups-tool"
-          title={t('newGroup')}
-          aria-label={t('newGroup')}
-          onClick={() => {
-            playSound('open_001.ogg');
-            onNewGroup();
-          }}
-        >
-          +
-        </button>
       </div>
       <nav className="groups-list" aria-label="Groups">
         <button

@@ -7,7 +7,7 @@ import type { SnippetSummary } from './types';
 
 const CARD_MIN_WIDTH_PX = 240;
 const CARD_GAP_PX = 12;
-const CARD_ROW_HEIGHT_PX = 156;
+const CARD_ROW_HEIGHT_PX = 180;
 const OVERSCAN_ROWS = 3;
 
 // Cards in as many columns as fit the width, drawn a row of cards at a time.
