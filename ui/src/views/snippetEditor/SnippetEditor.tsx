@@ -41,7 +41,7 @@ export default function SnippetEditor(props: SnippetEditorProps) {
         />
         <div className="modal-body snippet-editor-body">
           <IdentityFields form={form} groups={groups} updateForm={updateForm} t={t} />
-          <ContentTypePicker value={form.contentType} groupName={groupName} onChange={(contentType) => updateForm({ contentType })} />
+          <ContentTypePicker value={form.contentType} groupName={groupName} onChange={editor.changeContentType} />
           {needsText(form.contentType) && (
             <SnippetTextSection
               form={form}

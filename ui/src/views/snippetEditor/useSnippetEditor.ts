@@ -10,7 +10,8 @@ import { useInsertVariable } from './insertion/useInsertVariable';
 import { useAutoMetadata } from './metadata/useAutoMetadata';
 import { saveSnippet } from './save/saveSnippet';
 import { saveRefusal } from './save/textChecks';
-import type { InspectedSelection, SnippetDraft, SnippetEditorProps } from './types';
+import { richEditorContent } from './richText/plainToHtml';
+import type { ContentType, InspectedSelection, SnippetDraft, SnippetEditorProps } from './types';
 import { useEditorWindowEvents } from './useEditorWindowEvents';
 import { useSaveShortcut } from './useSaveShortcut';
 import { useSnippetDetail } from './useSnippetDetail';
@@ -45,6 +46,14 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
     setForm(latestForm.current);
   }, []);
   const setText = useCallback((text: string) => updateForm({ text }), [updateForm]);
+  // From Rich Text on, the text is the rich editor's HTML; plain text enters it as paragraphs.
+  const changeContentType = useCallback(
+    (contentType: ContentType) =>
+      updateForm(
+        contentType === 'RichText' ? { contentType, text: richEditorContent(latestForm.current.text) } : { contentType },
+      ),
+    [updateForm],
+  );
 
   const loading = useSnippetDetail(uuid, showToast, (record) => {
     setStored(record);
@@ -62,6 +71,10 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
     text: () => latestForm.current.text,
     setText,
   });
+
+  const onRichEditor = useCallback((editor: Editor | null) => {
+    richEditorRef.current = editor;
+  }, []);
 
   const openInspect = useCallback((url = '', selector = '') => setInspectPanel({ open: true, url, selector }), []);
   const closeInspect = useCallback(() => setInspectPanel(CLOSED_PANEL), []);
@@ -114,14 +127,13 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
     form,
     updateForm,
     setText,
+    changeContentType,
     attachments,
     saving,
     save,
     deleteSnippet,
     textareaRef,
-    onRichEditor: (editor: Editor | null) => {
-      richEditorRef.current = editor;
-    },
+    onRichEditor,
     insertVariable,
     inspectPanel,
     openInspect,

@@ -13,6 +13,7 @@ export function insertIntoRichEditor(editor: Editor, text: string, preview = '',
       .run();
     return;
   }
+  if (text === '') return;
   editor.chain().focus().insertContent({ type: 'text', text }).run();
   if (caretBack > 0) {
     const { from } = editor.state.selection;

@@ -1,10 +1,10 @@
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import { useEffect, useRef } from 'react';
-import { richEditorContent } from './plainToHtml';
 import { RichTextToolbar } from './RichTextToolbar';
 import { richTextExtensions } from './richTextExtensions';
 
 export interface RichTextEditorProps {
+  // HTML: the form turns plain text into paragraphs when it switches to Rich Text.
   initialText: string;
   // Every change hands over the editor's HTML.
   onChange: (html: string) => void;
@@ -18,16 +18,14 @@ export default function RichTextEditor({ initialText, onChange, onEditor }: Rich
   latestOnChange.current = onChange;
   const editor = useEditor({
     extensions: richTextExtensions,
-    content: richEditorContent(initialText),
+    content: initialText,
     onUpdate: ({ editor: changed }) => latestOnChange.current(changed.getHTML()),
   });
 
   useEffect(() => {
-    // Text that came in plain is from now on the editor's HTML; an empty one stays untouched.
-    if (initialText !== '' && editor.getHTML() !== initialText) latestOnChange.current(editor.getHTML());
     onEditor(editor);
     return () => onEditor(null);
-  }, [editor]);
+  }, [editor, onEditor]);
 
   return (
     <div className="rich-text-editor">
