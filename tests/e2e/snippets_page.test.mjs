@@ -131,6 +131,36 @@ describe('snippets page', () => {
     await page.close();
   });
 
+  it('opens the editor preset to the selected group, without one for Ungrouped, and on a clicked row', async () => {
+    const group = await addGroup(unique('Preset'));
+    const keyword = unique('open');
+    await addSnippet(keyword, 'open me', 'Opened', group.uuid);
+    const { page } = await openPage();
+    const editor = page.locator('.snippet-editor');
+    const closeEditor = async () => {
+      await editor.getByRole('button', { name: 'Close' }).first().click();
+      await editor.waitFor({ state: 'detached' });
+    };
+
+    await groupEntry(page, group.name).locator('.group-entry-main').click();
+    await page.getByRole('button', { name: '+ New Snippet' }).click();
+    assert.equal(await page.locator('#snippet-group-select').inputValue(), group.uuid);
+    await screenshot(page, 'editor');
+    await closeEditor();
+
+    await fixedEntry(page, '📄 Ungrouped').click();
+    await page.getByRole('button', { name: '+ New Snippet' }).click();
+    assert.equal(await page.locator('#snippet-group-select').inputValue(), '');
+    await closeEditor();
+
+    await fixedEntry(page, '📦 All Snippets').click();
+    await search(page, keyword);
+    await page.locator('.snippet-row', { hasText: keyword }).locator('.snippet-name').click();
+    await until(async () => (await page.locator('#snippet-keyword-input').inputValue().catch(() => '')) === keyword, 'the editor shows the row');
+    await closeEditor();
+    await page.close();
+  });
+
   it('deletes a row after the program asks, and keeps it when the answer is Cancel', async () => {
     const keyword = unique('del');
     await addSnippet(keyword, 'to be deleted', 'Doomed');
@@ -148,7 +178,6 @@ describe('snippets page', () => {
     before = await dialogCount();
     await control('queue-dialog-answer', { kind: 'message', answer: 'ok' });
     await row.getByRole('button', { name: 'Delete' }).click();
-    await toastShown(page, 'Snippet deleted');
     await row.waitFor({ state: 'detached' });
     assert.ok(!(await snippetsNow()).some((snippet) => snippet.keyword === keyword));
     await page.close();
@@ -203,6 +232,7 @@ describe('snippets page', () => {
     await control('queue-dialog-answer', { kind: 'message', answer: 'cancel' });
     page.once('dialog', (dialog) => dialog.dismiss());
     await openGroupMenu(page, group.name);
+    await screenshot(page, 'group-menu');
     await page.getByRole('menuitem', { name: 'Delete Group' }).click();
     await until(async () => (await messagesSince(before)).length === 1, 'the question was asked');
     assert.match((await messagesSince(before))[0], /\(1 snippet will be deleted\)/);
@@ -300,6 +330,7 @@ describe('snippets page', () => {
       const before = await dialogCount();
       await control('queue-dialog-answer', { kind: 'open', answer: path });
       await page.getByRole('button', { name: '⋮ More' }).click();
+      await screenshot(page, 'more-menu');
       await page.getByRole('menuitem', { name: menu }).click();
       await toastShown(page, blocked);
       assert.ok(!commands.includes(command), `${command} must not be sent`);

@@ -61,7 +61,7 @@ export function GroupEntry({ group, count, selected, t, ...handlers }: GroupEntr
         </span>
         <span className="group-count">{count}</span>
       </div>
-      <PopupMenu label="⋮" title={t('actions')} ariaLabel={t('actions')} buttonClassName="group-menu-button" entries={menu} />
+      <PopupMenu align="left" label="⋮" title={t('actions')} ariaLabel={t('actions')} buttonClassName="group-menu-button" entries={menu} />
     </li>
   );
 }

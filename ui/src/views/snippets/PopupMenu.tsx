@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { playSound } from '../../services/sound';
 
 export type MenuEntry =
@@ -6,6 +6,8 @@ export type MenuEntry =
   | { key: string; separator: true };
 
 interface PopupMenuProps {
+  // Which edge of the button the menu lines up with.
+  align?: 'left' | 'right';
   label: ReactNode;
   title?: string;
   ariaLabel?: string;
@@ -14,16 +16,36 @@ interface PopupMenuProps {
   entries: readonly MenuEntry[];
 }
 
+const MENU_GAP_PX = 4;
+// Below the button while this much room is left under it, else above it.
+const ROOM_BELOW_PX = 280;
+
+// Placed against the window, so that a panel that clips its content does not cut the menu off.
+function placeBeside(button: HTMLElement, align: 'left' | 'right'): CSSProperties {
+  const rect = button.getBoundingClientRect();
+  const horizontal =
+    align === 'left' ? { left: rect.left, right: 'auto' } : { left: 'auto', right: window.innerWidth - rect.right };
+  const below = window.innerHeight - rect.bottom >= ROOM_BELOW_PX || rect.top < window.innerHeight / 2;
+  const vertical = below
+    ? { top: rect.bottom + MENU_GAP_PX, bottom: 'auto', maxHeight: window.innerHeight - rect.bottom - 2 * MENU_GAP_PX }
+    : { top: 'auto', bottom: window.innerHeight - rect.top + MENU_GAP_PX, maxHeight: rect.top - 2 * MENU_GAP_PX };
+  return { position: 'fixed', ...horizontal, ...vertical, overflowY: 'auto' };
+}
+
 // A button with a drop-down of choices; it closes after a choice and on any mouse press
 // outside it.
-export function PopupMenu({ label, title, ariaLabel, buttonClassName, menuClassName = '', entries }: PopupMenuProps) {
-  const [open, setOpen] = useState(false);
+export function PopupMenu(props: PopupMenuProps) {
+  const { align = 'right', label, title, ariaLabel, buttonClassName, menuClassName = '', entries } = props;
+  const [placement, setPlacement] = useState<CSSProperties | null>(null);
+  const open = placement !== null;
   const root = useRef<HTMLDivElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  const close = () => setPlacement(null);
 
   useEffect(() => {
     if (!open) return;
     const onPress = (event: MouseEvent) => {
-      if (!root.current?.contains(event.target as Node)) setOpen(false);
+      if (!root.current?.contains(event.target as Node)) close();
     };
     document.addEventListener('mousedown', onPress);
     return () => document.removeEventListener('mousedown', onPress);
@@ -31,12 +53,13 @@ export function PopupMenu({ label, title, ariaLabel, buttonClassName, menuClassN
 
   const toggle = () => {
     playSound(open ? 'click_001.ogg' : 'open_001.ogg');
-    setOpen(!open);
+    setPlacement(open || !button.current ? null : placeBeside(button.current, align));
   };
 
   return (
     <div className="popup-menu" ref={root} onClick={(event) => event.stopPropagation()}>
       <button
+        ref={button}
         type="button"
         className={buttonClassName}
         title={title}
@@ -48,7 +71,7 @@ export function PopupMenu({ label, title, ariaLabel, buttonClassName, menuClassN
         {label}
       </button>
       {open && (
-        <div className={`dropdown-menu ${menuClassName}`} role="menu">
+        <div className={`dropdown-menu ${menuClassName}`} role="menu" style={placement}>
           {entries.map((entry) =>
             'separator' in entry ? (
               <div key={entry.key} className="dropdown-separator" role="separator" />
@@ -60,7 +83,7 @@ export function PopupMenu({ label, title, ariaLabel, buttonClassName, menuClassN
                 className={`dropdown-item${entry.danger ? ' danger' : ''}`}
                 onClick={() => {
                   playSound('click_001.ogg');
-                  setOpen(false);
+                  close();
                   entry.onSelect();
                 }}
               >
