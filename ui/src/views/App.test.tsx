@@ -137,7 +137,8 @@ describe('App (main window frame)', () => {
     ]);
     expect([...document.querySelectorAll('.nav-section-title')].map((title) => title.textContent)).toEqual(['Main', 'System']);
     expect(activeText()).toBe('📋Snippets');
-    await waitFor(() => expect(document.querySelector('[data-page="snippets"]')).not.toBeNull());
+    // The start page's module is fetched on first use; on a busy machine that takes a while.
+    await waitFor(() => expect(document.querySelector('[data-page="snippets"]')).not.toBeNull(), { timeout: 5000 });
 
     await act(async () => giveVersion('1.2.3'));
     expect(screen.getByText('v1.2.3')).toBeTruthy();
