@@ -13,17 +13,20 @@ after(async () => {
   await browser?.close();
 });
 
-// Commands the main frame calls at start whose program side comes with later features; their
-// refusals are expected in the console, nothing else is.
-const LATER_COMMANDS = ['clean_old_companion_history_cmd', 'plugin:updater|check'];
+// Commands the main frame and its start page call at start whose program side comes with later
+// features; their refusals, and the page's reports of them, are expected in the console, nothing
+// else is.
+const LATER_COMMANDS = ['clean_old_companion_history_cmd', 'plugin:updater|check', 'get_recommendations_cmd'];
 const isLaterCommand = (url) =>
   LATER_COMMANDS.some((command) => url.endsWith(`/ipc/${encodeURIComponent(command)}`));
+const reportsLaterCommand = (text) => LATER_COMMANDS.some((command) => text.includes(`Command ${command} is not available`));
 
 async function openPage(url) {
   const page = await browser.context.newPage();
   const problems = [];
   page.on('console', (message) => {
-    if (message.type() === 'error' && !isLaterCommand(message.location().url)) problems.push(message.text());
+    if (message.type() !== 'error' || isLaterCommand(message.location().url) || reportsLaterCommand(message.text())) return;
+    problems.push(message.text());
   });
   page.on('pageerror', (error) => problems.push(String(error)));
   const response = await page.goto(url, { waitUntil: 'load' });

@@ -1,0 +1,132 @@
+// Timings of the snippets page over a large library, against a program started with the test
+// control on a data folder of its own:
+//   TAVRELO_MAIN_URL=<printed address> TAVRELO_DATA_DIR=<its data folder> \
+//     node bench/webui/snippets-page.mjs [snippets] [runs]
+// It fills the library up to the given number of snippets (default 10000), then measures
+//  - window to first row: from the start of the main window's navigation to the frame after
+//    the first snippet row is in the page (the frame, the page's code and the library load);
+//    with the share of the library's load (request start to answer read);
+//  - page to first row: from a click on "Snippets" in the sidebar, coming from another page, to
+//    the frame after the first row is in the page (the library loads again);
+//  - rows in the page: how many table rows the list keeps in the document;
+//  - keystroke to rows: from the key press of a search to the frame after the filtered rows show.
+import { launchBrowser } from '../../tests/e2e/browser.mjs';
+import { openLibrary } from '../../tests/e2e/library.mjs';
+import { mainUrl } from '../../tests/e2e/program.mjs';
+
+const target = Number(process.argv[2] ?? 10000);
+const runs = Number(process.argv[3] ?? 7);
+const BATCH = 50;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function fillLibrary(browser) {
+  const library = await openLibrary(browser);
+  const have = (await library.command('get_snippet_summaries')).length;
+  for (let from = have; from < target; from += BATCH) {
+    const batch = [];
+    for (let n = from; n < Math.min(from + BATCH, target); n += 1) {
+      const id = String(n).padStart(5, '0');
+      batch.push(library.add(`bench${id}`, `Bench snippet text number ${id}`, `Bench ${id}`));
+    }
+    await Promise.all(batch);
+  }
+  await library.close();
+}
+
+// Runs in the page before its scripts: notes the frame after the first row appears.
+function recordFirstRow() {
+  new MutationObserver((_, observer) => {
+    if (!document.querySelector('.snippet-row')) return;
+    observer.disconnect();
+    requestAnimationFrame(() => {
+      window.__firstRowMs = performance.now();
+    });
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// The time the library's load took, from its request to its answer, in the page's clock.
+function libraryLoad() {
+  const loads = performance.getEntriesByType('resource').filter((entry) => entry.name.includes('/ipc/get_snippet_summaries'));
+  const last = loads.at(-1);
+  return last ? last.responseEnd - last.startTime : NaN;
+}
+
+// Resolves in the page with the time from the next click on the sidebar's snippets entry to
+// the frame after the first row is in the page.
+function clickToFirstRow() {
+  return new Promise((resolve) => {
+    const entry = [...document.querySelectorAll('.nav-item')].find((item) => item.textContent.includes('Snippets'));
+    const start = performance.now();
+    new MutationObserver((_, observer) => {
+      if (!document.querySelector('.snippet-row')) return;
+      observer.disconnect();
+      requestAnimationFrame(() => resolve(performance.now() - start));
+    }).observe(document.body, { childList: true, subtree: true });
+    entry.click();
+  });
+}
+
+// Resolves in the page with the time from the next key press in the search to the frame after
+// the list's rows changed.
+function keyToRows() {
+  const body = document.querySelector('.snippet-table tbody');
+  return new Promise((resolve) => {
+    document.addEventListener(
+      'keydown',
+      () => {
+        performance.mark('search-key');
+        new MutationObserver((_, observer) => {
+          observer.disconnect();
+          requestAnimationFrame(() => resolve(performance.measure('search-rows', 'search-key').duration));
+        }).observe(body, { childList: true, subtree: true, characterData: true });
+      },
+      { once: true },
+    );
+  });
+}
+
+const browser = await launchBrowser();
+await fillLibrary(browser);
+
+const openToRow = [];
+const openLoad = [];
+const pageToRow = [];
+const pageLoad = [];
+const rowsInPage = [];
+const keystrokeToRows = [];
+for (let run = 0; run < runs; run += 1) {
+  const page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1100, height: 720 });
+  await page.addInitScript(recordFirstRow);
+  await page.goto(mainUrl);
+  await page.waitForFunction(() => window.__firstRowMs !== undefined, null, { timeout: 30000 });
+  openToRow.push(await page.evaluate(() => window.__firstRowMs));
+  openLoad.push(await page.evaluate(libraryLoad));
+  rowsInPage.push(await page.locator('.snippet-row').count());
+
+  await page.keyboard.press('Control+2');
+  await page.locator('.snippets-page').waitFor({ state: 'detached' });
+  pageToRow.push(await page.evaluate(clickToFirstRow));
+  pageLoad.push(await page.evaluate(libraryLoad));
+
+  const search = page.locator('#snippets-search-input');
+  const id = String((run * 997) % target).padStart(5, '0');
+  await search.fill(`bench${id}`.slice(0, -1));
+  await page.waitForTimeout(100);
+  const measured = page.evaluate(keyToRows);
+  await search.press(id.at(-1));
+  keystrokeToRows.push(await measured);
+  await page.close();
+}
+await browser.close();
+
+const report = (name, values, unit = 'ms') =>
+  console.log(`${name}: median ${Math.round(median(values) * 10) / 10} ${unit} (runs: ${values.map((v) => Math.round(v * 10) / 10).join(', ')})`);
+console.log(`library: ${target} snippets`);
+report('window navigation to first row painted', openToRow);
+report('  of which the library load', openLoad);
+report('sidebar click to first row painted', pageToRow);
+report('  of which the library load', pageLoad);
+report('rows in the page', rowsInPage, 'rows');
+report('search keystroke to filtered rows', keystrokeToRows);
