@@ -66,6 +66,15 @@ vi.stubGlobal(
   },
 );
 vi.mock('../services/sound', () => ({ playSound: vi.fn(), preloadSounds: vi.fn() }));
+// The frame hands the editor its draft; what the editor does with it is tested with the editor.
+vi.mock('./snippetEditor/SnippetEditor', () => ({
+  default: ({ snippet }: { snippet?: Record<string, unknown> | null }) => (
+    <section aria-label="Snippet editor">
+      <p>Snippet editor open</p>
+      <pre>{String(snippet?.snippet ?? snippet?.name ?? 'New snippet')}</pre>
+    </section>
+  ),
+}));
 
 const { playSound } = await import('../services/sound');
 const { ToastProvider } = await import('../services/toast');
@@ -82,6 +91,11 @@ function answerDefaults() {
     clean_old_companion_history_cmd: () => null,
     eviction_safety_generation: () => 4,
     report_eviction_safety: () => ({ accepted: true, staleGeneration: false }),
+    get_snippet_summaries: () => [],
+    get_groups: () => [],
+    get_recommendations_cmd: () => [],
+    get_blurred_items: () => [],
+    is_blur_enabled: () => true,
   });
 }
 
@@ -220,7 +234,7 @@ describe('App (main window frame)', () => {
     expect(await screen.findByText(/Ollama is not installed/)).toBeTruthy();
     await waitFor(() => expect(fake.listeners.get('magic-menu-permission-warmup-started')?.size).toBe(1));
     act(() => fake.emit('magic-menu-permission-warmup-started', null));
-    expect(screen.getByRole('status').textContent).toMatch(/checking Windows permissions for Magic Menu/);
+    expect(document.querySelector('.toast')?.textContent).toMatch(/checking Windows permissions for Magic Menu/);
   });
 
   it('shows "Connected" and hands the models to the page once the server answers', async () => {

@@ -9,7 +9,7 @@ type PageModule<P extends PageId> = { default: ComponentType<PagePropsById[P]> }
 type PageLoaders = { [P in PageId]: () => Promise<PageModule<P>> };
 
 export const PAGE_LOADERS: PageLoaders = {
-  snippets: () => import('./pages/SnippetsStandIn'),
+  snippets: () => import('../snippets/SnippetsPage'),
   chat: () => import('./pages/ChatStandIn'),
   search: () => import('./pages/SearchStandIn'),
   companion: () => import('./pages/CompanionStandIn'),

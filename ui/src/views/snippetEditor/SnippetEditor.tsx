@@ -1,13 +1,87 @@
+import '../../styles/snippet-editor.css';
+import { playSound } from '../../services/sound';
+import { EditorLoadingPlaceholder } from '../snippets/EditorLoadingPlaceholder';
+import { AttachmentList } from './attachments/AttachmentList';
+import { ContentTypePicker } from './ContentTypePicker';
+import { EditorFooter } from './EditorFooter';
+import { EditorHeader } from './EditorHeader';
+import { needsText, takesAttachments } from './form/contentTypes';
+import { interfaceLanguageOf } from './form/interfaceLanguage';
+import { IdentityFields } from './IdentityFields';
+import { VisualInspectPanel } from './inspect/VisualInspectPanel';
+import { MatchingFields } from './MatchingFields';
+import { SnippetTextSection } from './SnippetTextSection';
 import type { SnippetEditorProps } from './types';
+import { useSnippetEditor } from './useSnippetEditor';
 
-// Placeholder until the editor is built: a dialog that can only be closed.
-export default function SnippetEditor({ onClose, t }: SnippetEditorProps) {
+// The dialog in which a snippet is created, edited or completed from a prepared draft.
+export default function SnippetEditor(props: SnippetEditorProps) {
+  const { groups, onClose, t } = props;
+  const editor = useSnippetEditor(props);
+  const { form, updateForm, attachments, inspectPanel } = editor;
+
+  if (editor.loading) return <EditorLoadingPlaceholder message={t('loadingEditor')} closeLabel={t('close')} onClose={onClose} />;
+
+  const groupName = groups.find((group) => group.uuid === form.groupId)?.name;
   return (
     <div className="modal-overlay">
-      <div className="modal" role="dialog" aria-modal="true">
-        <button type="button" aria-label={t('close')} onClick={onClose}>
-          ×
-        </button>
+      <div
+        className="modal snippet-editor"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="snippet-editor-title"
+        onClickCapture={() => playSound('click_001.ogg')}
+      >
+        <EditorHeader
+          editing={editor.mode === 'edit'}
+          isFavorite={form.isFavorite}
+          onToggleFavorite={() => updateForm({ isFavorite: !form.isFavorite })}
+          onClose={onClose}
+          t={t}
+        />
+        <div className="modal-body snippet-editor-body">
+          <IdentityFields form={form} groups={groups} updateForm={updateForm} t={t} />
+          <ContentTypePicker value={form.contentType} groupName={groupName} onChange={(contentType) => updateForm({ contentType })} />
+          {needsText(form.contentType) && (
+            <SnippetTextSection
+              form={form}
+              setText={editor.setText}
+              textareaRef={editor.textareaRef}
+              onRichEditor={editor.onRichEditor}
+              insertVariable={editor.insertVariable}
+              onOpenInspect={() => editor.openInspect()}
+              language={interfaceLanguageOf(t)}
+              t={t}
+            />
+          )}
+          <VisualInspectPanel
+            open={inspectPanel.open}
+            initialUrl={inspectPanel.url}
+            initialSelector={inspectPanel.selector}
+            t={t}
+            onInsert={editor.insertInspected}
+            onClose={editor.closeInspect}
+          />
+          {takesAttachments(form.contentType) && <AttachmentList attachments={attachments} />}
+          <label className="form-group">
+            <span className="input-label">Description</span>
+            <input
+              className="input"
+              value={form.description}
+              placeholder={t('optionalDescription')}
+              onChange={(event) => updateForm({ description: event.target.value })}
+            />
+          </label>
+          <MatchingFields form={form} updateForm={updateForm} t={t} />
+        </div>
+        <EditorFooter
+          editing={editor.mode === 'edit'}
+          saving={editor.saving}
+          onDelete={() => void editor.deleteSnippet()}
+          onCancel={onClose}
+          onSave={() => void editor.save()}
+          t={t}
+        />
       </div>
     </div>
   );
