@@ -6,6 +6,7 @@ import type { InsertVariable, SnippetDraft } from '../types';
 vi.mock('../../../bridge', () => ({
   invoke: vi.fn(),
   readFile: vi.fn(),
+  listen: () => Promise.resolve(() => {}),
   getCurrentWindow: () => ({ onDragDrop: () => Promise.resolve(() => {}) }),
   dialog: { open: vi.fn() },
 }));
@@ -97,5 +98,22 @@ describe('snippet editor in Rich Text', () => {
     fireEvent.click(screen.getByTitle('Bold'));
     await waitFor(() => expect(pressed()).toEqual(['B', 'P']));
     expect(area.innerHTML).toContain('<p><strong>Title</strong></p>');
+  });
+
+  it('inserts an inspect variable as a chip that saves its syntax and its values', async () => {
+    const { onSave } = open({ keyword: 'kw', content_type: 'RichText' });
+    await richArea();
+    act(() => toolbar.insertVariable!('#{inspect:https://host|a\\|b}', '42 €'));
+    await waitFor(() => expect(document.querySelector('.ProseMirror .inspect-chip')?.textContent).toContain('42 €'));
+    save();
+    await waitFor(() => expect(onSave).toHaveBeenCalled());
+    const saved = new DOMParser().parseFromString(savedText()!.snippetText, 'text/html');
+    const chip = saved.querySelector('span[data-type="inspect-variable"]')!;
+    expect([chip.getAttribute('data-url'), chip.getAttribute('data-selector'), chip.getAttribute('data-preview')]).toEqual([
+      'https://host',
+      'a|b',
+      '42 €',
+    ]);
+    expect(chip.textContent).toBe('#{inspect:https://host|a\\|b}');
   });
 });
