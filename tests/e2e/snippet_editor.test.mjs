@@ -39,9 +39,21 @@ function pngFile(name, size = 64) {
   return { path, bytes };
 }
 
+// Every toast text the page shows, kept in window.__toasts: one toast replaces another, and the
+// page may follow a save with a toast of its own reload.
+function recordToasts() {
+  window.__toasts = [];
+  new MutationObserver(() => {
+    for (const toast of document.querySelectorAll('.toast')) {
+      if (window.__toasts.at(-1) !== toast.textContent) window.__toasts.push(toast.textContent);
+    }
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+
 async function openMain() {
   const page = await browser.context.newPage();
   await page.setViewportSize({ width: 1100, height: 800 });
+  await page.addInitScript(recordToasts);
   await page.goto(mainUrl);
   await page.locator('[data-view="App"]').waitFor();
   return page;
@@ -54,7 +66,7 @@ async function screenshot(page, name) {
 }
 
 const editor = (page) => page.locator('.snippet-editor');
-const toast = (page, text) => page.locator('.toast', { hasText: text }).waitFor();
+const toast = (page, text) => page.waitForFunction((wanted) => window.__toasts.includes(wanted), text);
 const attachmentNames = (page) => editor(page).locator('.attachment-name').allInnerTexts();
 
 async function newSnippet(page) {
