@@ -34,7 +34,8 @@ const richArea = () =>
     const area = document.querySelector<HTMLElement>('.ProseMirror');
     if (!area) throw new Error('the rich editor is still loading');
     return area;
-  });
+    // The first test also loads the editing library.
+  }, { timeout: 10_000 });
 const selectAll = (area: HTMLElement) => fireEvent.keyDown(area, { key: 'a', ctrlKey: true });
 const save = () => fireEvent.click(screen.getByRole('button', { name: 'Save' }));
 const savedText = () =>
