@@ -59,6 +59,7 @@ async function openMain(browser) {
 
 async function richTextOpen(browser) {
   const page = await openMain(browser);
+  const details = commandTimes(page, 'get_snippet_detail');
   const row = page.getByText(RICH_KEYWORD, { exact: true }).first();
   await row.waitFor();
   await page.evaluate(() => {
@@ -70,11 +71,21 @@ async function richTextOpen(browser) {
   const editableAt = await shown;
   const elapsed = editableAt - (await page.evaluate(() => window.__clickAt));
   await page.close();
-  return elapsed;
+  return { elapsed, read: details[0] };
+}
+
+// The time the program took to answer a command, from the request's start to the reply's end.
+function commandTimes(page, command) {
+  const times = [];
+  page.on('requestfinished', (request) => {
+    if (decodeURIComponent(new URL(request.url()).pathname) === `/ipc/${command}`) times.push(request.timing().responseEnd);
+  });
+  return times;
 }
 
 async function imageAdded(browser, path) {
   const page = await openMain(browser);
+  const reads = commandTimes(page, 'plugin:fs|read_file');
   await page.getByRole('button', { name: '+ New Snippet' }).first().click();
   await page.getByRole('button', { name: '🖼️ Image' }).click();
   await page.locator('.attachment-drop-zone').waitFor();
@@ -83,7 +94,7 @@ async function imageAdded(browser, path) {
   await control('drop-files', { label: 'main', paths: [path] });
   const elapsed = (await shown) - droppedAt;
   await page.close();
-  return elapsed;
+  return { elapsed, read: reads[0] };
 }
 
 const folder = mkdtempSync(join(tmpdir(), 'tavrelo-editor-bench-'));
@@ -105,10 +116,19 @@ try {
   });
   await library.close();
 
-  const samples = { 'rich text open': [], 'image added': [] };
+  const samples = {
+    'rich text open': [],
+    '  of which get_snippet_detail': [],
+    'image added': [],
+    '  of which plugin:fs|read_file': [],
+  };
   for (let run = 0; run < runs; run += 1) {
-    samples['rich text open'].push(await richTextOpen(browser));
-    samples['image added'].push(await imageAdded(browser, imagePath));
+    const rich = await richTextOpen(browser);
+    samples['rich text open'].push(rich.elapsed);
+    samples['  of which get_snippet_detail'].push(rich.read);
+    const image = await imageAdded(browser, imagePath);
+    samples['image added'].push(image.elapsed);
+    samples['  of which plugin:fs|read_file'].push(image.read);
   }
   for (const [name, values] of Object.entries(samples)) {
     const rounded = values.map((value) => Math.round(value));
