@@ -163,7 +163,7 @@ describe('main window frame', () => {
     const page = await openMain();
     const sidebarWidth = () => page.locator('[id="sidebar"]').evaluate((panel) => panel.getBoundingClientRect().width);
     const before = await sidebarWidth();
-    const handle = await page.locator('.resize-handle').boundingBox();
+    const handle = await page.locator('.resize-handle[aria-controls="sidebar"]').boundingBox();
     await page.mouse.move(handle.x + handle.width / 2, handle.y + 200);
     await page.mouse.down();
     await page.mouse.move(handle.x + 120, handle.y + 200, { steps: 8 });
@@ -203,8 +203,8 @@ describe('main window frame', () => {
     await menu.close();
     await control('close-window', { label: 'magic-menu' });
 
-    await page.locator('.main-content', { hasText: 'Snippet editor open' }).waitFor();
-    assert.equal(await page.locator('.stand-in-editor-draft').innerText(), 'Kind regards, Ann');
+    await page.locator('.snippet-editor .snippet-text-input').waitFor();
+    assert.equal(await page.locator('.snippet-editor .snippet-text-input').inputValue(), 'Kind regards, Ann');
     assert.match(await activeLabel(page), /Snippets$/);
     await screenshot(page, 'main-frame-suggestion.png');
     await page.close();

@@ -229,13 +229,13 @@ describe('snippets page', () => {
     await page.mouse.move(to.x + 20, to.y + to.height / 2 - 4, { steps: 10 });
     await page.mouse.up();
 
-    await until(async () => (await groupsNow()).find((g) => g.uuid === dragged.uuid)?.is_pinned, 'the dragged group is pinned');
+    // The pin is sent before the new order: wait for both.
+    const renumbered = (groups) => groups.every((group, index) => group.sort_order === index);
+    await until(async () => {
+      const groups = await groupsNow();
+      return groups.find((g) => g.uuid === dragged.uuid)?.is_pinned && renumbered(groups);
+    }, 'the dragged group is pinned and every group is numbered from 0 in the shown order');
     const groups = await groupsNow();
-    assert.deepEqual(
-      groups.map((g) => g.sort_order),
-      groups.map((_, index) => index),
-      'every group is numbered from 0 in the shown order',
-    );
     const order = groups.map((g) => g.uuid);
     assert.equal(order.indexOf(dragged.uuid) + 1, order.indexOf(pinned.uuid), 'the dragged group takes the place of its target');
     assert.match(await groupEntry(page, dragged.name).innerText(), /^📌 /);

@@ -1,7 +1,7 @@
-import { dialog, invokePlugin } from '../../bridge';
+import { dialog } from '../../bridge';
 
-// The files the library is imported from and exported to: picked or named by the user in the
-// program's dialogs, read and written by the program.
+// The files the library is imported from and exported to, picked or named by the user in the
+// program's dialogs; the program then reads or writes only those.
 
 export interface FileKind {
   name: string;
@@ -23,13 +23,4 @@ export async function pickFile(kind?: FileKind): Promise<string | null> {
 
 export function pickSaveTarget(kind: FileKind, defaultPath: string): Promise<string | null> {
   return dialog.save({ filters: filtersFor(kind), defaultPath });
-}
-
-// The program refuses files it was not handed and files over its size limit before reading.
-export function readTextFile(path: string): Promise<string> {
-  return invokePlugin<string>('fs', 'read_text_file', { path });
-}
-
-export async function writeTextFile(path: string, contents: string): Promise<void> {
-  await invokePlugin('fs', 'write_text_file', { path, contents });
 }

@@ -1,10 +1,10 @@
 import { useMemo } from 'react';
-import { dialog, invoke, openPath } from '../../bridge';
+import { dialog, invoke, openPath, readTextFile, writeTextFile } from '../../bridge';
 import type { Translator } from '../../i18n';
 import { playSound } from '../../services/sound';
 import type { ShowToast } from '../../services/toast';
 import { reportError } from '../../utils/apiError';
-import { CSV_FILE, HTML_FILE, JSON_FILE, pickFile, pickSaveTarget, readTextFile, writeTextFile, type FileKind } from './libraryFiles';
+import { CSV_FILE, HTML_FILE, JSON_FILE, pickFile, pickSaveTarget, type FileKind } from './libraryFiles';
 import {
   FINAL_DELETE_CONFIRMATION,
   holdsExecutableToken,
