@@ -15,7 +15,8 @@ namespace tavrelo::host {
 
 class Dialogs;
 class EventHub;
-class SaveTargets;
+class Opener;
+class PathGrants;
 class WindowRegistry;
 
 // The framework's own commands ("plugin:{plugin}|{command}") that the host answers itself,
@@ -56,13 +57,15 @@ void add_app_commands(FrameworkCommands& commands);
 // Paths the user picks are handed over to the calling window; a saved path becomes a save target.
 // A dialog blocks the calling worker until answered; the pages' other calls go on meanwhile.
 void add_dialog_commands(FrameworkCommands& commands, Dialogs& dialogs, WindowRegistry& windows,
-                         std::shared_ptr<SaveTargets> save_targets);
+                         std::shared_ptr<PathGrants> save_targets);
 
 // What the file commands may write: files inside `data_folder` (none when empty) and each save
-// target once.
+// target once. A save target written becomes one of `saved_files` (when set), which the window
+// may then open once.
 struct WritableFiles {
   std::filesystem::path data_folder;
-  std::shared_ptr<SaveTargets> save_targets;
+  std::shared_ptr<PathGrants> save_targets;
+  std::shared_ptr<PathGrants> saved_files;
 };
 
 // "plugin:fs|read_file" {path} -> the bytes as an array of numbers, "plugin:fs|read_text_file"
@@ -70,5 +73,11 @@ struct WritableFiles {
 // (dropped, picked or opened with the program), and at most 100 MiB; a page never reaches a file
 // the user did not hand it. "plugin:fs|write_text_file" {path, contents}: see WritableFiles.
 void add_file_commands(FrameworkCommands& commands, const WindowRegistry& windows, WritableFiles writable);
+
+// "plugin:opener|open_path" {path}: opens, once, a file the calling window has just written to a
+// path the user chose in its save dialog (the cheat sheet it saved); any other path is refused.
+// The file goes through the opener's rule for saved files.
+void add_opener_commands(FrameworkCommands& commands, Opener& opener,
+                         std::shared_ptr<PathGrants> saved_files);
 
 }  // namespace tavrelo::host

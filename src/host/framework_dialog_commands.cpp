@@ -5,7 +5,7 @@
 
 #include "host/dialogs.h"
 #include "host/framework_commands.h"
-#include "host/save_targets.h"
+#include "host/path_grants.h"
 #include "host/window_registry.h"
 
 namespace tavrelo::host {
@@ -104,7 +104,7 @@ std::vector<std::string> hand_over(WindowRegistry& windows, std::string_view cal
 }  // namespace
 
 void add_dialog_commands(FrameworkCommands& commands, Dialogs& dialogs, WindowRegistry& windows,
-                         std::shared_ptr<SaveTargets> save_targets) {
+                         std::shared_ptr<PathGrants> save_targets) {
   commands.add("plugin:dialog|message", [&dialogs](std::string_view, const Json& arguments) -> Result<Json> {
     TAVRELO_ASSIGN_OR_RETURN(MessageDialogOptions options, message_options(arguments));
     return Json(std::string(kAnswers[static_cast<std::size_t>(dialogs.message(options))]));

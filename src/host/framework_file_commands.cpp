@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "host/framework_commands.h"
+#include "host/opener.h"
 #include "host/page_file_io.h"
-#include "host/save_targets.h"
+#include "host/path_grants.h"
 #include "host/window_registry.h"
 #include "utils/utf8.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 // The most any page accepts in one file; reading a larger one whole would bring the page down.
 constexpr std::uint64_t kMaxReadBytes = std::uint64_t{100} << 20;
+constexpr std::string_view kOpenRefusal = "Only the file this window has just saved may be opened";
 constexpr std::string_view kWriteRefusal =
     "Only files inside the program's data folder, or the file just chosen in a save dialog, may be written";
 
@@ -53,10 +55,23 @@ void add_file_commands(FrameworkCommands& commands, const WindowRegistry& window
                                           string_argument(arguments, "contents", "Missing text contents"));
                  if (writable.save_targets->take(caller, path)) {
                    TAVRELO_TRY(write_chosen_file(path, contents));
+                   if (writable.saved_files) writable.saved_files->grant(caller, std::move(path));
                    return Json(nullptr);
                  }
                  if (writable.data_folder.empty()) return Error(std::string(kWriteRefusal));
                  TAVRELO_TRY(write_inside_folder(writable.data_folder, path, contents, kWriteRefusal));
+                 return Json(nullptr);
+               });
+}
+
+void add_opener_commands(FrameworkCommands& commands, Opener& opener,
+                         std::shared_ptr<PathGrants> saved_files) {
+  commands.add("plugin:opener|open_path",
+               [&opener, saved_files](std::string_view caller, const Json& arguments) -> Result<Json> {
+                 TAVRELO_ASSIGN_OR_RETURN(std::string path,
+                                          string_argument(arguments, "path", "Missing file path"));
+                 if (!saved_files->take(caller, path)) return Error(std::string(kOpenRefusal));
+                 TAVRELO_TRY(opener.open_saved_file(path));
                  return Json(nullptr);
                });
 }

@@ -12,6 +12,7 @@ namespace tavrelo::host {
 namespace {
 
 constexpr std::array<std::string_view, 4> kUrlPrefixes = {"mailto:", "tel:", "http://", "https://"};
+constexpr std::array<std::string_view, 2> kWebPageExtensions = {".html", ".htm"};
 
 std::string lower(std::string_view text) {
   std::string result(text);
@@ -22,6 +23,12 @@ std::string lower(std::string_view text) {
 Status require_absolute(const std::filesystem::path& path) {
   if (!path.is_absolute()) return Error("Not an absolute path: " + path.string());
   return {};
+}
+
+bool is_web_page(const std::filesystem::path& path) {
+  const std::string extension = lower(path.extension().string());
+  return std::find(kWebPageExtensions.begin(), kWebPageExtensions.end(), extension) !=
+         kWebPageExtensions.end();
 }
 
 }  // namespace
@@ -42,14 +49,28 @@ Status Opener::open_url(std::string_view url) {
 Status Opener::open_path(const std::filesystem::path& path) {
   TAVRELO_TRY(require_absolute(path));
   if (!is_inert_path(path)) return Error("Not allowed to open this file type: " + path.string());
-  record(OpenKind::path, path.string());
-  return backend_ ? backend_->open_path(path) : Status{};
+  return open_checked_path(path);
+}
+
+Status Opener::open_saved_file(const std::filesystem::path& path) {
+  TAVRELO_TRY(require_absolute(path));
+  std::error_code error;
+  const bool plain_file =
+      std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
+  const bool openable = is_web_page(path) ? !tavrelo::has_exec_permission(path) : is_inert_path(path);
+  if (!plain_file || !openable) return Error("Not allowed to open this file type: " + path.string());
+  return open_checked_path(path);
 }
 
 Status Opener::reveal_item_in_dir(const std::filesystem::path& path) {
   TAVRELO_TRY(require_absolute(path));
   record(OpenKind::reveal, path.string());
   return backend_ ? backend_->reveal(path) : Status{};
+}
+
+Status Opener::open_checked_path(const std::filesystem::path& path) {
+  record(OpenKind::path, path.string());
+  return backend_ ? backend_->open_path(path) : Status{};
 }
 
 std::vector<OpenRecord> Opener::opened() const {

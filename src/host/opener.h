@@ -32,12 +32,17 @@ class Opener {
 
   Status open_url(std::string_view url);
   Status open_path(const std::filesystem::path& path);
+  // A file the program has just saved where the user chose: an inert file as above, or a web
+  // page (".html", ".htm"), which the browser only shows; never a folder, a link or an
+  // executable file.
+  Status open_saved_file(const std::filesystem::path& path);
   // Shows the item selected in its folder.
   Status reveal_item_in_dir(const std::filesystem::path& path);
 
   std::vector<OpenRecord> opened() const;
 
  private:
+  Status open_checked_path(const std::filesystem::path& path);
   void record(OpenKind kind, std::string target);
 
   platform::Opener* backend_;

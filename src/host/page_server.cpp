@@ -12,8 +12,8 @@
 #include "host/http_reply.h"
 #include "host/origin_check.h"
 #include "host/page_routes.h"
+#include "host/path_grants.h"
 #include "host/port_file.h"
-#include "host/save_targets.h"
 #include "utils/log.h"
 
 namespace tavrelo::host {
@@ -32,9 +32,11 @@ FrameworkCommands framework_commands(WindowRegistry& windows, EventHub& events,
   add_event_commands(commands, events);
   add_window_commands(commands, windows);
   add_app_commands(commands);
-  auto save_targets = std::make_shared<SaveTargets>();
+  auto save_targets = std::make_shared<PathGrants>();
+  auto saved_files = std::make_shared<PathGrants>();
   if (options.dialogs != nullptr) add_dialog_commands(commands, *options.dialogs, windows, save_targets);
-  add_file_commands(commands, windows, WritableFiles{options.writable_folder, save_targets});
+  add_file_commands(commands, windows, WritableFiles{options.writable_folder, save_targets, saved_files});
+  if (options.opener != nullptr) add_opener_commands(commands, *options.opener, saved_files);
   return commands;
 }
 

@@ -29,6 +29,7 @@ class Dialogs;
 class EventHub;
 class EventStreams;
 class GatedServer;
+class Opener;
 class WindowRegistry;
 
 struct PageServerOptions {
@@ -43,6 +44,8 @@ struct PageServerOptions {
   ConnectionLimits connections;
   // The dialogs the pages' dialog commands show; none: those commands are not served.
   Dialogs* dialogs = nullptr;
+  // Opens the files pages saved where the user chose; none: "open_path" is not served.
+  Opener* opener = nullptr;
   // The folder inside which pages may write files; empty: only where the user chose to save.
   std::filesystem::path writable_folder;
   // Each open event stream holds a worker for as long as its page lives.

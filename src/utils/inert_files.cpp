@@ -23,6 +23,8 @@ std::string ascii_lower(std::string_view text) {
   return result;
 }
 
+}  // namespace
+
 bool has_exec_permission(const fs::path& path) {
   std::error_code error;
   const auto status = fs::status(path, error);
@@ -30,8 +32,6 @@ bool has_exec_permission(const fs::path& path) {
   using fs::perms;
   return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
 }
-
-}  // namespace
 
 bool is_inert_extension(std::string_view extension) {
   const std::string lowered = ascii_lower(extension);

@@ -7,7 +7,8 @@ namespace tavrelo::webui {
 
 namespace {
 
-enum class Granted { windows_and_picker, windows, picker };
+// `main_window`: the main window's own pages only (a grant of ours beyond the two capabilities).
+enum class Granted { windows_and_picker, windows, picker, main_window };
 
 struct Entry {
   std::string_view plugin;
@@ -72,6 +73,8 @@ const Entry kEntries[] = {
     {"fs", {"read_file"}, Granted::windows, &kScopeReadFile},
     {"global-shortcut", {"is_registered", "register", "unregister"}, Granted::windows},
     {"opener", {"open_url", "reveal_item_in_dir"}, Granted::windows},
+    // The main window opens the cheat sheet it has just saved; the command admits no other file.
+    {"opener", {"open_path"}, Granted::main_window},
     {"process", {"restart"}, Granted::windows},
     {"updater", {"check", "download", "download_and_install", "install"}, Granted::windows},
 };
@@ -99,6 +102,7 @@ bool is_picker_context(const PageOrigin& origin) {
 }
 
 bool entry_matches(const Entry& entry, std::string_view label, const PageOrigin& origin) {
+  if (entry.to == Granted::main_window) return !origin.remote_address && label == kMainWindowLabel;
   bool by_windows = entry.to != Granted::picker && !origin.remote_address && is_window_label(label);
   bool by_picker = entry.to != Granted::windows && label == kPickerLabel && is_picker_context(origin);
   return by_windows || by_picker;

@@ -16,6 +16,8 @@ namespace tavrelo::webui {
 // - W, for the windows: the application's own pages in any of the fifteen windows;
 // - P, for the picker: the "inspect-picker" window, with its own pages or any remote http or
 //   https page it shows.
+// Besides, the main window's own pages may call "plugin:opener|open_path", which admits only the
+// file that window has just saved.
 
 inline constexpr std::array<std::string_view, 15> kCapabilityWindowLabels = {
     "main",           "magic-menu",         "clipboard-menu",   "ai-creator-menu",  "input-modal",
@@ -23,6 +25,7 @@ inline constexpr std::array<std::string_view, 15> kCapabilityWindowLabels = {
     "ai-chatbot",     "floating-icon",      "floating-sidebar", "pomodoro-overlay", "inspect-picker",
 };
 inline constexpr std::string_view kPickerLabel = "inspect-picker";
+inline constexpr std::string_view kMainWindowLabel = "main";
 
 // The remote address patterns of capability P: together any http or https address.
 inline constexpr std::array<std::string_view, 4> kPickerRemotePatterns = {"http://*", "https://*", "http://*/*",

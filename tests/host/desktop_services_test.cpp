@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "host/dialogs.h"
 #include "host/notifications.h"
@@ -78,6 +79,36 @@ TEST(Opener, OpensFoldersAndInertFilesButNeverPrograms) {
 
   EXPECT_TRUE(opener.reveal_item_in_dir(script).ok()) << "showing a file in its folder runs nothing";
   EXPECT_EQ(opener.opened().size(), 3u);
+}
+
+TEST(Opener, OpensASavedWebPageOrInertFileButNothingElse) {
+  testing::TempDir dir;
+  auto make = [&](const char* name, fs::perms perms) {
+    fs::path path = dir / name;
+    std::ofstream(path) << "x";
+    fs::permissions(path, perms);
+    return path;
+  };
+  const fs::perms plain = fs::perms::owner_read | fs::perms::owner_write;
+  fs::path linked = dir / "linked.html";
+  fs::create_symlink(make("target.html", plain), linked);
+  struct Case {
+    fs::path path;
+    bool opens;
+  };
+  for (const Case& c : std::vector<Case>{
+           {make("sheet.html", plain), true},
+           {make("SHEET.HTM", plain), true},
+           {make("sheet.csv", plain), true},
+           {make("runnable.html", fs::perms::owner_all), false},
+           {make("sheet.desktop", plain), false},
+           {make("sheet.sh", plain), false},
+           {linked, false},
+           {dir.path(), false},
+           {"relative/sheet.html", false},
+       }) {
+    EXPECT_EQ(Opener().open_saved_file(c.path).ok(), c.opens) << c.path;
+  }
 }
 
 TEST(Notifications, KeepsTitleBodyAndTimeOfTheNewest) {

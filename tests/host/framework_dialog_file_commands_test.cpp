@@ -10,7 +10,8 @@
 
 #include "host/dialogs.h"
 #include "host/framework_commands.h"
-#include "host/save_targets.h"
+#include "host/opener.h"
+#include "host/path_grants.h"
 #include "host/window_registry.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kReadRefusal = "Only files dropped on, picked for or opened in this window may be read";
+const std::string kOpenRefusal = "Only the file this window has just saved may be opened";
 const std::string kWriteRefusal =
     "Only files inside the program's data folder, or the file just chosen in a save dialog, may be written";
 
@@ -35,9 +37,11 @@ class DialogAndFileCommands : public ::testing::Test {
       EXPECT_TRUE(windows_.create(options).ok());
     }
     fs::create_directory(data_);
-    auto save_targets = std::make_shared<SaveTargets>();
+    auto save_targets = std::make_shared<PathGrants>();
+    auto saved_files = std::make_shared<PathGrants>();
     add_dialog_commands(commands_, dialogs_, windows_, save_targets);
-    add_file_commands(commands_, windows_, WritableFiles{data_, save_targets});
+    add_file_commands(commands_, windows_, WritableFiles{data_, save_targets, saved_files});
+    add_opener_commands(commands_, opener_, saved_files);
   }
 
   Result<Json> call(std::string_view caller, std::string_view command,
@@ -65,10 +69,20 @@ class DialogAndFileCommands : public ::testing::Test {
     return call(caller, "plugin:fs|write_text_file", {{"path", path.string()}, {"contents", contents}});
   }
 
+  Result<Json> open_path(std::string_view caller, const fs::path& path) {
+    return call(caller, "plugin:opener|open_path", {{"path", path.string()}});
+  }
+
+  void choose_in_save_dialog(const fs::path& path) {
+    dialogs_.queue_save_answer(path);
+    ASSERT_EQ(call("main", "plugin:dialog|save").value(), Json(path.string()));
+  }
+
   tavrelo::testing::TempDir temp_;
   fs::path data_ = temp_ / "data";
   WindowRegistry windows_;
   Dialogs dialogs_;
+  Opener opener_;
   FrameworkCommands commands_;
 };
 
@@ -305,6 +319,41 @@ TEST_F(DialogAndFileCommands, AJustSavedPathIsWritableOnceByTheWindowThatChoseIt
   EXPECT_EQ(write_text("main", linked, "changed").error_text(),
             "Failed to write file: the path is a symbolic link");
   EXPECT_EQ(contents_of(target), "kept");
+}
+
+TEST_F(DialogAndFileCommands, AJustSavedFileOpensOnceForTheWindowThatSavedIt) {
+  const fs::path sheet = temp_ / "cheatsheet.html";
+  choose_in_save_dialog(sheet);
+  EXPECT_EQ(open_path("main", sheet).error_text(), kOpenRefusal) << "chosen but not written yet";
+
+  ASSERT_TRUE(write_text("main", sheet, "<b>sheet</b>").ok());
+  EXPECT_EQ(open_path("magic-menu", sheet).error_text(), kOpenRefusal);
+  EXPECT_EQ(open_path("main", temp_ / "." / "cheatsheet.html").error_text(), kOpenRefusal)
+      << "another spelling is another path";
+  ASSERT_TRUE(open_path("main", sheet).ok());
+  EXPECT_EQ(open_path("main", sheet).error_text(), kOpenRefusal) << "once";
+  EXPECT_EQ(opener_.opened(), (std::vector<OpenRecord>{{OpenKind::path, sheet.string()}}));
+
+  // Written without a save dialog (inside the data folder): never opened.
+  const fs::path inside = data_ / "notes.txt";
+  ASSERT_TRUE(write_text("main", inside, "x").ok());
+  EXPECT_EQ(open_path("main", inside).error_text(), kOpenRefusal);
+  // A failed write grants nothing.
+  const fs::path linked = temp_ / "linked.html";
+  fs::create_symlink(write_file(temp_ / "target.txt", "kept"), linked);
+  choose_in_save_dialog(linked);
+  ASSERT_FALSE(write_text("main", linked, "changed").ok());
+  EXPECT_EQ(open_path("main", linked).error_text(), kOpenRefusal);
+  EXPECT_EQ(call("main", "plugin:opener|open_path").error_text(), "Missing file path");
+  EXPECT_EQ(opener_.opened().size(), 1u);
+}
+
+TEST_F(DialogAndFileCommands, AJustSavedFileOfARunnableTypeStaysClosed) {
+  const fs::path script = temp_ / "sheet.desktop";
+  choose_in_save_dialog(script);
+  ASSERT_TRUE(write_text("main", script, "[Desktop Entry]\nExec=sh").ok());
+  EXPECT_EQ(open_path("main", script).error_text(), "Not allowed to open this file type: " + script.string());
+  EXPECT_TRUE(opener_.opened().empty());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "bridge_fixture.h"
 #include "host/default_acl.h"
 #include "host/framework_commands.h"
-#include "host/save_targets.h"
+#include "host/path_grants.h"
 #include "host/window_registry.h"
 #include "support/temp_dir.h"
 #include "utils/version.h"
@@ -24,7 +24,7 @@ class HostFrameworkCommands : public ::testing::Test {
     for (const char* label : {"main", "magic-menu"}) create(label);
     add_window_commands(commands_, windows_);
     add_app_commands(commands_);
-    add_file_commands(commands_, windows_, WritableFiles{{}, std::make_shared<SaveTargets>()});
+    add_file_commands(commands_, windows_, WritableFiles{{}, std::make_shared<PathGrants>()});
     handler_ = windows_.add_event_handler([this](WindowEvent& event) {
       if (event.kind() == WindowEventKind::focus_changed)
         focus_events_.push_back(event.label() + (event.focused() ? " gained" : " lost"));

@@ -6,5 +6,5 @@ export { getCurrentWindow, windowByLabel, type CurrentWindow, type DragDrop } fr
 export * as dialog from './dialog';
 export { openUrl, openPath, revealItemInDir } from './opener';
 export { getVersion, getName, getIdentifier } from './app';
-export { readFile } from './fs';
+export { readFile, readTextFile, writeTextFile } from './fs';
 export { checkForUpdate, downloadAndInstallUpdate, relaunch, type AvailableUpdate } from './updater';

@@ -10,6 +10,7 @@ export function revealItemInDir(path: string): Promise<void> {
   return invokePlugin<void>('opener', 'reveal_item_in_dir', { path });
 }
 
+// Only the file this window has just saved through its save dialog; any other path is refused.
 export function openPath(path: string): Promise<void> {
   return invokePlugin<void>('opener', 'open_path', { path });
 }

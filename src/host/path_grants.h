@@ -8,12 +8,12 @@
 
 namespace tavrelo::host {
 
-// The paths the user chose in a save dialog, per window label: the window's page may write each
-// one once, and no other path outside the program's own folder.
-class SaveTargets {
+// Paths a window's page may use once each, per window label: the files the user chose in a save
+// dialog (to be written), and the files then written there (to be opened).
+class PathGrants {
  public:
   void grant(std::string_view label, std::string path);
-  // Whether `path` (compared as given) was chosen for the window and not yet taken; takes it.
+  // Whether `path` (compared as given) was granted to the window and not yet taken; takes it.
   bool take(std::string_view label, std::string_view path);
 
  private:

@@ -1,8 +1,8 @@
-#include "host/save_targets.h"
+#include "host/path_grants.h"
 
 namespace tavrelo::host {
 
-void SaveTargets::grant(std::string_view label, std::string path) {
+void PathGrants::grant(std::string_view label, std::string path) {
   std::lock_guard guard(mutex_);
   auto it = granted_.find(label);
   if (it == granted_.end())
@@ -10,7 +10,7 @@ void SaveTargets::grant(std::string_view label, std::string path) {
   it->second.insert(std::move(path));
 }
 
-bool SaveTargets::take(std::string_view label, std::string_view path) {
+bool PathGrants::take(std::string_view label, std::string_view path) {
   std::lock_guard guard(mutex_);
   auto window = granted_.find(label);
   if (window == granted_.end()) return false;
