@@ -241,7 +241,14 @@ describe('opening, picking and closing', () => {
     ['Escape', () => fireEvent.keyDown(urlField(), { key: 'Escape' })],
     ['the close button', () => fireEvent.click(button('Close'))],
     ['Cancel', () => fireEvent.click(button('Cancel'))],
-    ['a click outside', () => fireEvent.click(document.querySelector('.inspect-panel-overlay')!)],
+    [
+      'a click outside',
+      () => {
+        const backdrop = document.querySelector('.inspect-panel-overlay')!;
+        fireEvent.mouseDown(backdrop);
+        fireEvent.click(backdrop);
+      },
+    ],
   ])('%s closes with a sound, and a test still running is dropped', async (_closer, close) => {
     const pending = deferredPreviews();
     const { onClose, rerender } = renderPanel();

@@ -1,10 +1,11 @@
-import { useId, type KeyboardEvent, type MouseEvent } from 'react';
+import { useId, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { Button } from '../../../components/Button';
 import type { Translator } from '../../../i18n';
 import { playSound } from '../../../services/sound';
 import '../../../styles/snippet-variables.css';
 import type { InspectedSelection } from '../types';
+import { useBackdropDismiss } from '../variables/useBackdropDismiss';
 import { suggestsScriptRenderedPage } from './inspectCleanup';
 import { INSPECT_PRESETS } from './inspectPresets';
 import { useInspectPanel } from './useInspectPanel';
@@ -25,13 +26,14 @@ export function VisualInspectPanel(props: VisualInspectPanelProps) {
   const { open, t } = props;
   const id = useId();
   const panel = useInspectPanel(props);
-  const { url, selector, content, error, testing, inserting, opening } = panel.state;
-  if (!open) return null;
-
   const closeWithSound = () => {
     playSound('close_001.ogg');
     panel.close();
   };
+  const backdrop = useBackdropDismiss(closeWithSound);
+  const { url, selector, content, error, testing, inserting, opening } = panel.state;
+  if (!open) return null;
+
   const onFieldKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key !== 'Enter') return;
     event.preventDefault();
@@ -43,12 +45,9 @@ export function VisualInspectPanel(props: VisualInspectPanelProps) {
     event.stopPropagation();
     closeWithSound();
   };
-  const onBackdropClick = (event: MouseEvent) => {
-    if (event.target === event.currentTarget) closeWithSound();
-  };
 
   return createPortal(
-    <div className="modal-overlay inspect-panel-overlay" onClick={onBackdropClick}>
+    <div className="modal-overlay inspect-panel-overlay" {...backdrop}>
       <div
         className="modal inspect-panel"
         role="dialog"

@@ -1,8 +1,9 @@
-import { useId, type MouseEvent } from 'react';
+import { useId } from 'react';
 import { createPortal } from 'react-dom';
 import { Button } from '../../../components/Button';
 import type { Translator } from '../../../i18n';
 import { playSound } from '../../../services/sound';
+import { useBackdropDismiss } from './useBackdropDismiss';
 import { BUILDER_LOCALES, BUILDER_TIME_ZONES, SHIFT_UNITS, formatPresets } from './builderOptions';
 import {
   dateTimeVariableText,
@@ -31,12 +32,10 @@ export function DateTimeBuilder({ t, choices, onChange, onInsert, onClose }: Dat
     playSound('close_001.ogg');
     onClose();
   };
-  const onBackdropClick = (event: MouseEvent) => {
-    if (event.target === event.currentTarget) close();
-  };
+  const backdrop = useBackdropDismiss(close);
 
   return createPortal(
-    <div className="modal-overlay dt-builder-overlay" onClick={onBackdropClick}>
+    <div className="modal-overlay dt-builder-overlay" {...backdrop}>
       <div className="modal dt-builder" role="dialog" aria-modal="true" aria-labelledby={`${id}-title`}>
         <div className="modal-header">
           <h2 className="modal-title" id={`${id}-title`}>

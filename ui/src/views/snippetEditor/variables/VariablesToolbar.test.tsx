@@ -23,6 +23,10 @@ const dialog = () => screen.queryByRole('dialog');
 const previewText = () => document.querySelector('.dt-builder-preview-text')?.textContent;
 const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement | HTMLSelectElement;
 const change = (label: string, value: string) => fireEvent.change(field(label), { target: { value } });
+const clickOn = (element: Element) => {
+  fireEvent.mouseDown(element);
+  fireEvent.click(element);
+};
 const settle = () => act(async () => vi.dynamicImportSettled());
 
 async function openBuilder() {
@@ -165,12 +169,15 @@ describe('the Date/Time Builder', () => {
   it.each([
     ['the ✕', () => fireEvent.click(screen.getByRole('button', { name: 'Close' }))],
     ['Cancel', () => fireEvent.click(screen.getByRole('button', { name: 'Cancel' }))],
-    ['the backdrop', () => fireEvent.click(document.querySelector('.dt-builder-overlay')!)],
+    ['the backdrop', () => clickOn(document.querySelector('.dt-builder-overlay')!)],
   ])('%s closes with a sound, and reopening shows the last choices', async (_closer, close) => {
     const { insertVariable } = renderToolbar();
     await openBuilder();
     change('Format', 'HH:mm');
-    fireEvent.click(screen.getByRole('dialog'));
+    clickOn(screen.getByRole('dialog'));
+    // A selection dragged from the field out onto the backdrop.
+    fireEvent.mouseDown(field('Format'));
+    fireEvent.click(document.querySelector('.dt-builder-overlay')!);
     expect(dialog()).not.toBeNull();
     close();
     expect(playSound).toHaveBeenLastCalledWith('close_001.ogg');
