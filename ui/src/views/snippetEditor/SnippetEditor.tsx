@@ -49,7 +49,7 @@ export default function SnippetEditor(props: SnippetEditorProps) {
               form={form}
               setText={editor.setText}
               textareaRef={editor.textareaRef}
-              onRichEditor={editor.onRichEditor}
+              onRichInserter={editor.onRichInserter}
               insertVariable={editor.insertVariable}
               onOpenInspect={() => editor.openInspect()}
               language={interfaceLanguageOf(t)}

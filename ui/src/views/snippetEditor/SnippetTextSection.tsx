@@ -1,4 +1,3 @@
-import type { Editor } from '@tiptap/react';
 import { lazy, Suspense, type RefObject } from 'react';
 import type { Translator } from '../../i18n';
 import { pastesTextFirst } from './form/contentTypes';
@@ -13,7 +12,7 @@ interface SnippetTextSectionProps {
   form: EditorForm;
   setText: (text: string) => void;
   textareaRef: RefObject<HTMLTextAreaElement | null>;
-  onRichEditor: (editor: Editor | null) => void;
+  onRichInserter: (insert: InsertVariable | null) => void;
   insertVariable: InsertVariable;
   onOpenInspect: () => void;
   language: string;
@@ -21,7 +20,7 @@ interface SnippetTextSectionProps {
 }
 
 export function SnippetTextSection(props: SnippetTextSectionProps) {
-  const { form, setText, textareaRef, onRichEditor, insertVariable, onOpenInspect, language, t } = props;
+  const { form, setText, textareaRef, onRichInserter, insertVariable, onOpenInspect, language, t } = props;
   return (
     <div className="form-group snippet-text-section">
       <span className="input-label" id="snippet-text-label">
@@ -31,7 +30,7 @@ export function SnippetTextSection(props: SnippetTextSectionProps) {
       <VariablesToolbar t={t} language={language} insertVariable={insertVariable} onOpenInspect={onOpenInspect} />
       {form.contentType === 'RichText' ? (
         <Suspense fallback={<div className="rich-text-loading spinner" role="status" aria-label="Loading" />}>
-          <RichTextEditor initialText={form.text} onChange={setText} onEditor={onRichEditor} />
+          <RichTextEditor initialText={form.text} onChange={setText} onInserter={onRichInserter} />
         </Suspense>
       ) : (
         <textarea
