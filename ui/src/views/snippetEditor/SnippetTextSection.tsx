@@ -1,12 +1,10 @@
-import { lazy, Suspense, type RefObject } from 'react';
+import type { RefObject } from 'react';
 import type { Translator } from '../../i18n';
 import { pastesTextFirst } from './form/contentTypes';
-import { loadRichTextEditor } from './richText/loadRichTextEditor';
+import { useRichTextEditorModule } from './richText/loadRichTextEditor';
 import type { EditorForm } from './form/editorForm';
 import type { InsertVariable } from './types';
 import { VariablesToolbar } from './variables/VariablesToolbar';
-
-const RichTextEditor = lazy(loadRichTextEditor);
 
 interface SnippetTextSectionProps {
   form: EditorForm;
@@ -21,6 +19,8 @@ interface SnippetTextSectionProps {
 
 export function SnippetTextSection(props: SnippetTextSectionProps) {
   const { form, setText, textareaRef, onRichInserter, insertVariable, onOpenInspect, language, t } = props;
+  const richText = form.contentType === 'RichText';
+  const RichTextEditor = useRichTextEditorModule(richText)?.default;
   return (
     <div className="form-group snippet-text-section">
       <span className="input-label" id="snippet-text-label">
@@ -28,10 +28,12 @@ export function SnippetTextSection(props: SnippetTextSectionProps) {
         {pastesTextFirst(form.contentType) && <span className="snippet-editor-optional"> {t('pastedFirst')}</span>}
       </span>
       <VariablesToolbar t={t} language={language} insertVariable={insertVariable} onOpenInspect={onOpenInspect} />
-      {form.contentType === 'RichText' ? (
-        <Suspense fallback={<div className="rich-text-loading spinner" role="status" aria-label="Loading" />}>
+      {richText ? (
+        RichTextEditor ? (
           <RichTextEditor initialText={form.text} onChange={setText} onInserter={onRichInserter} />
-        </Suspense>
+        ) : (
+          <div className="rich-text-loading spinner" role="status" aria-label="Loading" />
+        )
       ) : (
         <textarea
           ref={textareaRef}
