@@ -69,6 +69,8 @@ const attachmentNames = () => Array.from(document.querySelectorAll('.attachment-
 beforeEach(() => {
   vi.mocked(bridge.invoke).mockReset();
   files.clear();
+  vi.mocked(bridge.readFile).mockReset();
+  vi.mocked(bridge.dialog.open).mockReset();
   vi.mocked(bridge.readFile).mockImplementation(async (path: string) => {
     const bytes = files.get(path);
     if (!bytes) throw 'Only files dropped on, picked for or opened in this window may be read';
@@ -195,6 +197,26 @@ describe('snippet editor: attachments', () => {
     expect(attachmentNames().slice(8).sort()).toEqual(['a.pdf', 'b.pdf']);
     const [options] = vi.mocked(bridge.dialog.open).mock.calls[0]!;
     expect(options).toMatchObject({ multiple: true, filters: [{ name: 'Documents' }, { name: 'All Files', extensions: ['*'] }] });
+  });
+
+  it.each([
+    ['one file opened with the program', { content_type: 'File', file_path: '/in/doc.pdf' }, ['doc.pdf']],
+    [
+      'files listed in its attachments',
+      {
+        content_type: 'Custom',
+        attachments: JSON.stringify([{ file_path: '/in/doc.pdf' }, { file_path: '/in/song.mp3' }, { file_path: null }]),
+      },
+      ['doc.pdf', 'song.mp3'],
+    ],
+    ['unreadable attachments', { content_type: 'Custom', attachments: '[{' }, []],
+  ])('adds the files a draft brings: %s', async (_, draft, expected) => {
+    program({});
+    files.set('/in/doc.pdf', new Uint8Array([1]));
+    files.set('/in/song.mp3', new Uint8Array([2]));
+    open({ name: 'Draft', ...draft });
+    await waitFor(() => expect([...attachmentNames()].sort()).toEqual(expected));
+    expect(bridge.readFile).toHaveBeenCalledTimes(expected.length);
   });
 
   it('forgets the bytes of a removed file and saves the rest in their new order', async () => {

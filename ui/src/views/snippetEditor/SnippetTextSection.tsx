@@ -1,18 +1,16 @@
-import type { Editor } from '@tiptap/react';
-import { lazy, Suspense, type RefObject } from 'react';
+import type { RefObject } from 'react';
 import type { Translator } from '../../i18n';
 import { pastesTextFirst } from './form/contentTypes';
+import { useRichTextEditorModule } from './richText/loadRichTextEditor';
 import type { EditorForm } from './form/editorForm';
 import type { InsertVariable } from './types';
 import { VariablesToolbar } from './variables/VariablesToolbar';
-
-const RichTextEditor = lazy(() => import('./richText/RichTextEditor'));
 
 interface SnippetTextSectionProps {
   form: EditorForm;
   setText: (text: string) => void;
   textareaRef: RefObject<HTMLTextAreaElement | null>;
-  onRichEditor: (editor: Editor | null) => void;
+  onRichInserter: (insert: InsertVariable | null) => void;
   insertVariable: InsertVariable;
   onOpenInspect: () => void;
   language: string;
@@ -20,7 +18,9 @@ interface SnippetTextSectionProps {
 }
 
 export function SnippetTextSection(props: SnippetTextSectionProps) {
-  const { form, setText, textareaRef, onRichEditor, insertVariable, onOpenInspect, language, t } = props;
+  const { form, setText, textareaRef, onRichInserter, insertVariable, onOpenInspect, language, t } = props;
+  const richText = form.contentType === 'RichText';
+  const RichTextEditor = useRichTextEditorModule(richText)?.default;
   return (
     <div className="form-group snippet-text-section">
       <span className="input-label" id="snippet-text-label">
@@ -28,10 +28,12 @@ export function SnippetTextSection(props: SnippetTextSectionProps) {
         {pastesTextFirst(form.contentType) && <span className="snippet-editor-optional"> {t('pastedFirst')}</span>}
       </span>
       <VariablesToolbar t={t} language={language} insertVariable={insertVariable} onOpenInspect={onOpenInspect} />
-      {form.contentType === 'RichText' ? (
-        <Suspense fallback={<div className="rich-text-loading spinner" role="status" aria-label="Loading" />}>
-          <RichTextEditor initialText={form.text} onChange={setText} onEditor={onRichEditor} />
-        </Suspense>
+      {richText ? (
+        RichTextEditor ? (
+          <RichTextEditor initialText={form.text} onChange={setText} onInserter={onRichInserter} />
+        ) : (
+          <div className="rich-text-loading spinner" role="status" aria-label="Loading" />
+        )
       ) : (
         <textarea
           ref={textareaRef}

@@ -1,5 +1,4 @@
-import type { Editor } from '@tiptap/react';
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from '../../bridge';
 import { useAttachments } from './attachments/useAttachments';
 import { attachmentsOfRecord } from './attachments/legacyAttachments';
@@ -10,8 +9,9 @@ import { useInsertVariable } from './insertion/useInsertVariable';
 import { useAutoMetadata } from './metadata/useAutoMetadata';
 import { saveSnippet } from './save/saveSnippet';
 import { saveRefusal } from './save/textChecks';
+import { loadRichTextEditor } from './richText/loadRichTextEditor';
 import { richEditorContent } from './richText/plainToHtml';
-import type { ContentType, InspectedSelection, SnippetDraft, SnippetEditorProps } from './types';
+import type { ContentType, InsertVariable, InspectedSelection, SnippetDraft, SnippetEditorProps } from './types';
 import { useEditorWindowEvents } from './useEditorWindowEvents';
 import { useSaveShortcut } from './useSaveShortcut';
 import { useSnippetDetail } from './useSnippetDetail';
@@ -29,6 +29,9 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
   const mode = editModeOf(snippet);
   const uuid = mode === 'edit' ? (snippet!.uuid as string) : null;
   const [form, setForm] = useState<EditorForm>(() => formFromSnippet(snippet));
+  useEffect(() => {
+    if (snippet?.content_type === 'RichText') void loadRichTextEditor().catch(() => undefined);
+  }, [snippet]);
   const latestForm = useRef(form);
   latestForm.current = form;
   const [stored, setStored] = useState<SnippetDraft | null>(null);
@@ -36,7 +39,7 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
   const savingNow = useRef(false);
   const [inspectPanel, setInspectPanel] = useState<InspectPanelState>(CLOSED_PANEL);
   const textareaRef = useRef<HTMLTextAreaElement | null>(null);
-  const richEditorRef = useRef<Editor | null>(null);
+  const richInsertRef = useRef<InsertVariable | null>(null);
   const attachments = useAttachments(form.contentType, showToast);
   const latestAttachments = useRef(attachments);
   latestAttachments.current = attachments;
@@ -67,13 +70,13 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
   const insertVariable = useInsertVariable({
     richText: form.contentType === 'RichText',
     textareaRef,
-    richEditorRef,
+    richInsertRef,
     text: () => latestForm.current.text,
     setText,
   });
 
-  const onRichEditor = useCallback((editor: Editor | null) => {
-    richEditorRef.current = editor;
+  const onRichInserter = useCallback((insert: InsertVariable | null) => {
+    richInsertRef.current = insert;
   }, []);
 
   const openInspect = useCallback((url = '', selector = '') => setInspectPanel({ open: true, url, selector }), []);
@@ -133,7 +136,7 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
     save,
     deleteSnippet,
     textareaRef,
-    onRichEditor,
+    onRichInserter,
     insertVariable,
     inspectPanel,
     openInspect,

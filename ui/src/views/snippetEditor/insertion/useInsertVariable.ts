@@ -1,13 +1,12 @@
-import type { Editor } from '@tiptap/react';
 import { useCallback, useRef, type RefObject } from 'react';
 import type { InsertVariable } from '../types';
 import { insertIntoPlainText } from './plainInsertion';
-import { insertIntoRichEditor } from './richInsertion';
 
 interface Targets {
   richText: boolean;
   textareaRef: RefObject<HTMLTextAreaElement | null>;
-  richEditorRef: RefObject<Editor | null>;
+  // The rich editor's own insertion, while it is shown.
+  richInsertRef: RefObject<InsertVariable | null>;
   // The snippet text as the form holds it, read when inserting.
   text: () => string;
   setText: (text: string) => void;
@@ -20,10 +19,10 @@ export function useInsertVariable(targets: Targets): InsertVariable {
   latest.current = targets;
 
   return useCallback((text, preview = '', caretBack = 0) => {
-    const { richText, textareaRef, richEditorRef, text: currentText, setText } = latest.current;
-    const editor = richText ? richEditorRef.current : null;
-    if (editor) {
-      insertIntoRichEditor(editor, text, preview, caretBack);
+    const { richText, textareaRef, richInsertRef, text: currentText, setText } = latest.current;
+    const insertRich = richText ? richInsertRef.current : null;
+    if (insertRich) {
+      insertRich(text, preview, caretBack);
       return;
     }
     const textarea = richText ? null : textareaRef.current;

@@ -1,5 +1,7 @@
-import { EditorContent, useEditor, type Editor } from '@tiptap/react';
+import { EditorContent, useEditor } from '@tiptap/react';
 import { useEffect, useRef } from 'react';
+import type { InsertVariable } from '../types';
+import { insertIntoRichEditor } from './richInsertion';
 import { RichTextToolbar } from './RichTextToolbar';
 import { richTextExtensions } from './richTextExtensions';
 
@@ -8,12 +10,12 @@ export interface RichTextEditorProps {
   initialText: string;
   // Every change hands over the editor's HTML.
   onChange: (html: string) => void;
-  // The editor once it exists, and null when it goes; the editor's insertion reaches it here.
-  onEditor: (editor: Editor | null) => void;
+  // The insertion into this editor once it exists, and null when it goes.
+  onInserter: (insert: InsertVariable | null) => void;
 }
 
 // Loaded on demand: the editing library stays out of the page until a Rich Text snippet needs it.
-export default function RichTextEditor({ initialText, onChange, onEditor }: RichTextEditorProps) {
+export default function RichTextEditor({ initialText, onChange, onInserter }: RichTextEditorProps) {
   const latestOnChange = useRef(onChange);
   latestOnChange.current = onChange;
   const editor = useEditor({
@@ -23,9 +25,9 @@ export default function RichTextEditor({ initialText, onChange, onEditor }: Rich
   });
 
   useEffect(() => {
-    onEditor(editor);
-    return () => onEditor(null);
-  }, [editor, onEditor]);
+    onInserter((text, preview, caretBack) => insertIntoRichEditor(editor, text, preview, caretBack));
+    return () => onInserter(null);
+  }, [editor, onInserter]);
 
   return (
     <div className="rich-text-editor">
