@@ -195,6 +195,7 @@ int run_program(const ProgramSettings& settings) {
   }
   services::set_event_sink(std::make_shared<HostEventSink>(host));
   commands::set_inspect_desktop(host.inspect_desktop());
+  commands::set_inspect_test_hosts(host.inspect_test_hosts());
   // The pop-ups, their shortcuts and window events; template input variables ask the user in
   // the "input-modal" pop-up.
   const services::InstalledFeedbackSounds sounds(desktop->audio(), process_clock_handle());
@@ -232,6 +233,7 @@ int run_program(const ProgramSettings& settings) {
   background.typing().stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);
+  commands::set_inspect_test_hosts(nullptr);
   clipboard::set_clipboard_event_sink(nullptr);
   clipboard::set_export_confirmation(nullptr);
   host.stop();

@@ -22,6 +22,7 @@ constexpr std::string_view kMainLabel = "main";
 
 std::mutex desktop_mutex;
 std::shared_ptr<InspectDesktop> process_desktop;
+std::shared_ptr<const InspectTestHosts> process_test_hosts;
 
 // Serialises the domain-map commands' read-change-write against each other.
 std::mutex domain_map_mutex;
@@ -123,6 +124,11 @@ class InspectHandlers {
     return process_desktop;
   }
 
+  inspect::FetchOptions fetch_options() const {
+    if (options_.test_hosts) return options_.test_hosts->applied_to(options_.fetch);
+    return with_inspect_test_hosts(options_.fetch);
+  }
+
   Result<Json> get_settings(const CommandCall&) const {
     Json result = Json::object();
     result["website_inspector_enabled"] = switch_is_on(kEnabledKey);
@@ -183,7 +189,7 @@ class InspectHandlers {
     const std::string_view selector = inspect::trim_unicode(selector_arg);
     if (selector.empty()) return Error("CSS selector cannot be empty");
     if (selector.find('}') != std::string_view::npos) return Error("CSS selector cannot contain '}'");
-    const auto page = inspect::fetch_inspect_page(url, std::nullopt, options_.fetch);
+    const auto page = inspect::fetch_inspect_page(url, std::nullopt, fetch_options());
     if (!page.ok()) return Error(std::string(inspect::fetch_error_text(page.error().code)));
     const auto extracted = inspect::extract_inspect_content(page.page(), selector);
     if (!extracted.ok()) return Error(inspect::extract_error_text(extracted.error()));
@@ -230,6 +236,21 @@ class InspectHandlers {
 void set_inspect_desktop(std::shared_ptr<InspectDesktop> desktop) {
   std::lock_guard lock(desktop_mutex);
   process_desktop = std::move(desktop);
+}
+
+void set_inspect_test_hosts(std::shared_ptr<const InspectTestHosts> hosts) {
+  std::lock_guard lock(desktop_mutex);
+  process_test_hosts = std::move(hosts);
+}
+
+std::shared_ptr<const InspectTestHosts> inspect_test_hosts() {
+  std::lock_guard lock(desktop_mutex);
+  return process_test_hosts;
+}
+
+inspect::FetchOptions with_inspect_test_hosts(inspect::FetchOptions options) {
+  const auto hosts = inspect_test_hosts();
+  return hosts ? hosts->applied_to(std::move(options)) : options;
 }
 
 void register_inspect_commands(CommandRegistry& registry) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/inspect_test_hosts.h"
 #include "commands/registry.h"
 #include "snippet_engine/inspect/fetch/page_fetcher.h"
 #include "snippet_engine/inspect/picker/picker_selection.h"
@@ -33,10 +34,19 @@ class InspectDesktop {
 
 void set_inspect_desktop(std::shared_ptr<InspectDesktop> desktop);
 
+// The test control's mapped hosts, read at every fetch; null (the program without test control):
+// none.
+void set_inspect_test_hosts(std::shared_ptr<const InspectTestHosts> hosts);
+std::shared_ptr<const InspectTestHosts> inspect_test_hosts();
+// `options` with the mapped hosts of `set_inspect_test_hosts` applied.
+inspect::FetchOptions with_inspect_test_hosts(inspect::FetchOptions options);
+
 struct InspectCommandOptions {
   // Null: the process-wide desktop of `set_inspect_desktop`.
   std::shared_ptr<InspectDesktop> desktop;
   inspect::FetchOptions fetch;
+  // Null: the process-wide hosts of `set_inspect_test_hosts`.
+  std::shared_ptr<const InspectTestHosts> test_hosts;
 };
 
 void register_inspect_commands(CommandRegistry& registry);

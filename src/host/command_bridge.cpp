@@ -119,6 +119,11 @@ void CommandBridge::call_framework(const std::string& label, const std::string& 
     return http::reply_error(response, http::status::kBadRequest,
                              "The arguments of " + command + " must be an object");
   }
+  if (framework_.answers_bytes(command)) {
+    Result<std::string> bytes = framework_.call_bytes(label, command, *arguments);
+    if (!bytes) return http::reply_error(response, http::status::kBadRequest, bytes.error_text());
+    return http::reply_bytes(response, http::status::kOk, std::move(bytes).value());
+  }
   Result<Json> answer = framework_.call(label, command, *arguments);
   if (!answer) return http::reply_error(response, http::status::kBadRequest, answer.error_text());
   http::reply_json(response, http::status::kOk, *answer);

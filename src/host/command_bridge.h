@@ -20,8 +20,9 @@ namespace tavrelo::host {
 // command (403); then the body (a JSON argument object, or raw bytes when sent as
 // application/octet-stream) goes to the host's own handler of a framework command (one the
 // host does not serve yet is "not available in this build"), or else to the router, with the
-// label taken from the token. The answer is 200 with the JSON result, or
-// 400 with the error text as a JSON string.
+// label taken from the token. The answer is 200 with the JSON result (or, for a framework
+// command that answers bytes, the bytes as application/octet-stream), or 400 with the error text
+// as a JSON string.
 class CommandBridge {
  public:
   CommandBridge(WindowRegistry& windows, commands::Router& router, CommandAcl acl,

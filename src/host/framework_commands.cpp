@@ -43,22 +43,44 @@ Result<std::string> target_label_of(const Json& arguments) {
   return label->get<std::string>();
 }
 
+// The named handler's answer to `arguments`.
+template <typename Handlers>
+auto call_handler(const Handlers& handlers, std::string_view caller_label, std::string_view name,
+                  const Json& arguments) -> decltype(handlers.begin()->second(caller_label, arguments)) {
+  auto it = handlers.find(name);
+  if (it == handlers.end()) return Error("Command " + std::string(name) + " not found");
+  if (!arguments.is_object()) return Error("The arguments of " + std::string(name) + " must be an object");
+  return it->second(caller_label, arguments);
+}
+
 }  // namespace
 
 void FrameworkCommands::add(std::string name, Handler handler) {
+  bytes_handlers_.erase(name);
   handlers_.insert_or_assign(std::move(name), std::move(handler));
 }
 
+void FrameworkCommands::add_bytes(std::string name, BytesHandler handler) {
+  handlers_.erase(name);
+  bytes_handlers_.insert_or_assign(std::move(name), std::move(handler));
+}
+
 bool FrameworkCommands::handles(std::string_view name) const {
-  return handlers_.find(name) != handlers_.end();
+  return handlers_.find(name) != handlers_.end() || answers_bytes(name);
+}
+
+bool FrameworkCommands::answers_bytes(std::string_view name) const {
+  return bytes_handlers_.find(name) != bytes_handlers_.end();
 }
 
 Result<Json> FrameworkCommands::call(std::string_view caller_label, std::string_view name,
                                      const Json& arguments) const {
-  auto it = handlers_.find(name);
-  if (it == handlers_.end()) return Error("Command " + std::string(name) + " not found");
-  if (!arguments.is_object()) return Error("The arguments of " + std::string(name) + " must be an object");
-  return it->second(caller_label, arguments);
+  return call_handler(handlers_, caller_label, name, arguments);
+}
+
+Result<std::string> FrameworkCommands::call_bytes(std::string_view caller_label, std::string_view name,
+                                                  const Json& arguments) const {
+  return call_handler(bytes_handlers_, caller_label, name, arguments);
 }
 
 void add_event_commands(FrameworkCommands& commands, EventHub& events) {

@@ -25,14 +25,23 @@ class WindowRegistry;
 class FrameworkCommands {
  public:
   using Handler = std::function<Result<Json>(std::string_view caller_label, const Json& arguments)>;
+  // A command whose answer is bytes, which the bridge sends as they are: a file's bytes as JSON
+  // numbers would take about four times their size to send and far longer to parse.
+  using BytesHandler =
+      std::function<Result<std::string>(std::string_view caller_label, const Json& arguments)>;
 
   void add(std::string name, Handler handler);
+  void add_bytes(std::string name, BytesHandler handler);
   bool handles(std::string_view name) const;
-  // The handler's answer; an error when no handler has this name.
+  bool answers_bytes(std::string_view name) const;
+  // The handler's answer; an error when no handler of that kind has this name.
   Result<Json> call(std::string_view caller_label, std::string_view name, const Json& arguments) const;
+  Result<std::string> call_bytes(std::string_view caller_label, std::string_view name,
+                                 const Json& arguments) const;
 
  private:
   std::map<std::string, Handler, std::less<>> handlers_;
+  std::map<std::string, BytesHandler, std::less<>> bytes_handlers_;
 };
 
 // "plugin:event|emit" {event, payload?}: the event to every window's page;
@@ -68,7 +77,7 @@ struct WritableFiles {
   std::shared_ptr<PathGrants> saved_files;
 };
 
-// "plugin:fs|read_file" {path} -> the bytes as an array of numbers, "plugin:fs|read_text_file"
+// "plugin:fs|read_file" {path} -> the bytes (a bytes answer), "plugin:fs|read_text_file"
 // {path} -> the UTF-8 text: only for a path handed over to the calling window in this run
 // (dropped, picked or opened with the program), and at most 100 MiB; a page never reaches a file
 // the user did not hand it. "plugin:fs|write_text_file" {path, contents}: see WritableFiles.

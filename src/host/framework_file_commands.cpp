@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "host/framework_commands.h"
 #include "host/opener.h"
@@ -36,11 +35,9 @@ Result<std::string> read_handed_over(const WindowRegistry& windows, std::string_
 }  // namespace
 
 void add_file_commands(FrameworkCommands& commands, const WindowRegistry& windows, WritableFiles writable) {
-  commands.add("plugin:fs|read_file",
-               [&windows](std::string_view caller, const Json& arguments) -> Result<Json> {
-                 TAVRELO_ASSIGN_OR_RETURN(std::string bytes, read_handed_over(windows, caller, arguments));
-                 return Json(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-               });
+  commands.add_bytes("plugin:fs|read_file", [&windows](std::string_view caller, const Json& arguments) {
+    return read_handed_over(windows, caller, arguments);
+  });
   commands.add("plugin:fs|read_text_file",
                [&windows](std::string_view caller, const Json& arguments) -> Result<Json> {
                  TAVRELO_ASSIGN_OR_RETURN(std::string text, read_handed_over(windows, caller, arguments));

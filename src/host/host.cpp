@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "commands/inspect_test_hosts.h"
 #include "commands/router.h"
 #include "host/default_acl.h"
 #include "host/desktop_stand_ins.h"
@@ -97,12 +98,14 @@ Status Host::start() {
   auto server = std::make_unique<PageServer>(windows_, events_, router_, std::move(server_options));
 
   if (options_.test_control) {
+    inspect_test_hosts_ = std::make_shared<commands::InspectTestHosts>();
     TestControlTargets targets{platform_ ? platform_->sim() : nullptr,
                                &shortcuts_,
                                &windows_,
                                options_.manual_clock,
                                &tray_,
-                               &dialogs_};
+                               &dialogs_,
+                               inspect_test_hosts_};
     TAVRELO_ASSIGN_OR_RETURN(test_control_, TestControl::create(std::move(targets)));
     server->add_routes([control = test_control_.get()](httplib::Server& http) { control->install(http); });
   }

@@ -24,6 +24,7 @@
 
 namespace tavrelo::commands {
 class InspectDesktop;
+class InspectTestHosts;
 class Router;
 }  // namespace tavrelo::commands
 namespace tavrelo::platform {
@@ -104,6 +105,8 @@ class Host {
   // The inspect commands' picker window, events and sources; the picker reports through the
   // picker endpoint. Valid while the host lives.
   std::shared_ptr<commands::InspectDesktop> inspect_desktop() const;
+  // The inspect hosts the test control maps to loopback servers; null without test control.
+  std::shared_ptr<commands::InspectTestHosts> inspect_test_hosts() const { return inspect_test_hosts_; }
 
  private:
   void forward_window_events();
@@ -123,6 +126,7 @@ class Host {
   Dialogs dialogs_;
   Opener opener_;
   std::unique_ptr<TestControl> test_control_;
+  std::shared_ptr<commands::InspectTestHosts> inspect_test_hosts_;
   PickerEndpoint picker_endpoint_;
   std::shared_ptr<commands::InspectDesktop> inspect_desktop_;
   std::unique_ptr<PageServer> server_;

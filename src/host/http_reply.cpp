@@ -26,6 +26,12 @@ void reply_json(httplib::Response& response, int status, const Json& body) {
   set_uncompressed_content(response, dump_json(body), "application/json");
 }
 
+void reply_bytes(httplib::Response& response, int status, std::string bytes) {
+  response.status = status;
+  response.set_header("Cache-Control", "no-store");
+  set_uncompressed_content(response, std::move(bytes), "application/octet-stream");
+}
+
 void reply_error(httplib::Response& response, int status, std::string_view text) {
   response.status = status;
   response.set_header("Cache-Control", "no-store");

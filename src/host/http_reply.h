@@ -38,6 +38,8 @@ void set_uncompressed_content(httplib::Response& response, std::string content,
 
 // A JSON reply, sent uncompressed.
 void reply_json(httplib::Response& response, int status, const Json& body);
+// Bytes as they are (application/octet-stream), sent uncompressed.
+void reply_bytes(httplib::Response& response, int status, std::string bytes);
 // An error reply: the text as a JSON string.
 void reply_error(httplib::Response& response, int status, std::string_view text);
 

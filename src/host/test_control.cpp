@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 
+#include "commands/inspect_test_hosts.h"
 #include "host/global_shortcuts.h"
 #include "host/http_reply.h"
 #include "host/secure_token.h"
@@ -346,6 +347,15 @@ Result<Json> dialogs(const TestControlTargets& targets, const Json&) {
   return shown_dialogs(*dialogs);
 }
 
+Result<Json> map_inspect_host(const TestControlTargets& targets, const Json& arguments) {
+  if (!targets.inspect_hosts) return Error("No inspect fetcher is available");
+  TAVRELO_ASSIGN_OR_RETURN(std::string host, string_argument(arguments, "host"));
+  TAVRELO_ASSIGN_OR_RETURN(std::string address, string_argument(arguments, "address"));
+  TAVRELO_ASSIGN_OR_RETURN(std::string ca_file, string_argument(arguments, "caFile"));
+  TAVRELO_TRY(targets.inspect_hosts->map(host, address, ca_file));
+  return Json(nullptr);
+}
+
 using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
 
 const std::map<std::string, Action, std::less<>>& actions() {
@@ -376,6 +386,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"taskbar-created", taskbar_created},
       {"queue-dialog-answer", queue_dialog},
       {"dialogs", dialogs},
+      {"map-inspect-host", map_inspect_host},
   };
   return kActions;
 }

@@ -11,6 +11,9 @@
 namespace tavrelo::platform::sim {
 class SimDesktop;
 }
+namespace tavrelo::commands {
+class InspectTestHosts;
+}
 
 namespace httplib {
 class Server;
@@ -32,6 +35,7 @@ struct TestControlTargets {
   std::shared_ptr<AdvanceableClock> clock;
   Tray* tray = nullptr;
   Dialogs* dialogs = nullptr;
+  std::shared_ptr<commands::InspectTestHosts> inspect_hosts;
 };
 
 // Remote control for end-to-end tests, present only when the program runs with test control:
@@ -60,6 +64,10 @@ struct TestControlTargets {
 //   dialogs {} -> [{kind: "open", title, filters, defaultPath, multiple, directory}
 //                  | {kind: "save", title, filters, defaultPath}
 //                  | {kind: "message", title, message, level, buttons}]   (shown so far, oldest first)
+//   map-inspect-host {host, address, caFile}   (inspect fetches, previews and expansions alike,
+//       reach `host` at `address`, an IPv4 address in 127.0.0.0/8, without the blocked-range
+//       check, on the port their address names, and trust the certificates in caFile in place
+//       of the system's)
 class TestControl {
  public:
   // Fails when no token can be drawn.

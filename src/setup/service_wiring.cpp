@@ -3,6 +3,7 @@
 #include "clipboard/platform_injector.h"
 #include "clipboard/raw_text_injection.h"
 #include "clipboard/retention_setting.h"
+#include "commands/inspect_commands.h"
 #include "commands/model_server_commands.h"
 #include "commands/system_commands.h"
 #include "database/blur_list.h"
@@ -116,7 +117,9 @@ void connect_inspect_variables(variable::TemplateServices& services, inspect::In
                                                                       bool cookie_consent) {
     const auto selectors = inspect::parse_domain_selectors(std::string(domain_selectors_json));
     std::vector<variable::InspectReplacement> replacements;
-    for (auto& resolved : inspect::resolve_inspect_variables(text, selectors, cookie_consent, options))
+    inspect::InspectResolveOptions fetching = options;
+    fetching.fetch = commands::with_inspect_test_hosts(std::move(fetching.fetch));
+    for (auto& resolved : inspect::resolve_inspect_variables(text, selectors, cookie_consent, fetching))
       replacements.push_back({std::move(resolved.raw), std::move(resolved.outcome)});
     return replacements;
   };

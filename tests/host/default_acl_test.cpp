@@ -91,6 +91,11 @@ TEST(DefaultAcl, FrameworkCommandsFollowTheTwoCapabilities) {
            {"main", "plugin:notification|request_permission", false},
            {"inspect-picker", "plugin:notification|request_permission", false},
            {"main", "plugin:fs|write_text_file", true},
+           {"main", "plugin:fs|read_text_file", true},
+           {"main", "plugin:fs|read_file", true},
+           {"main", "plugin:dialog|open", true},
+           {"main", "plugin:dialog|save", true},
+           {"main", "plugin:dialog|message", true},
        }) {
     EXPECT_EQ(acl().allows(c.label, c.command), c.allowed) << c.label << " " << c.command;
   }

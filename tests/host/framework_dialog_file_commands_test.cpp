@@ -61,6 +61,10 @@ class DialogAndFileCommands : public ::testing::Test {
     return text.str();
   }
 
+  Result<std::string> read_bytes(std::string_view caller, const fs::path& path) {
+    return commands_.call_bytes(caller, "plugin:fs|read_file", {{"path", path.string()}});
+  }
+
   Result<Json> read_text(std::string_view caller, const fs::path& path) {
     return call(caller, "plugin:fs|read_text_file", {{"path", path.string()}});
   }
@@ -218,12 +222,9 @@ TEST_F(DialogAndFileCommands, AFileIsReadableOnlyByTheWindowItWasHandedTo) {
     EXPECT_EQ(read_text("main", file).error_text(), kReadRefusal) << c.name;
     c.hand_over(file);
     EXPECT_EQ(read_text("main", file).value(), Json("héllo")) << c.name;
-    EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", file.string()}}).value(),
-              Json::array({'h', 0xc3, 0xa9, 'l', 'l', 'o'}))
-        << c.name;
+    EXPECT_EQ(read_bytes("main", file).value(), "h\xc3\xa9llo") << c.name;
     EXPECT_EQ(read_text("magic-menu", file).error_text(), kReadRefusal) << c.name;
-    EXPECT_EQ(call("magic-menu", "plugin:fs|read_file", {{"path", file.string()}}).error_text(), kReadRefusal)
-        << c.name;
+    EXPECT_EQ(read_bytes("magic-menu", file).error_text(), kReadRefusal) << c.name;
   }
 }
 
@@ -244,13 +245,12 @@ TEST_F(DialogAndFileCommands, AHandedOverFileIsRefusedWhenTooLargeOrNotText) {
       windows_.hand_over("main", {huge.string(), limit.string(), latin1.string(), fifo.string()}).ok());
 
   const std::string too_large = "Failed to read file: the file is too large (100 MiB, at most 100 MiB)";
-  EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", huge.string()}}).error_text(), too_large);
+  EXPECT_EQ(read_bytes("main", huge).error_text(), too_large);
   EXPECT_EQ(read_text("main", huge).error_text(), too_large);
   // Exactly the most is served (as text here: zero bytes are UTF-8, and a string stays small).
   EXPECT_EQ(read_text("main", limit).value().get_ref<const std::string&>().size(), std::size_t{100} << 20);
   EXPECT_EQ(read_text("main", latin1).error_text(), "Failed to read file: the file is not UTF-8 text");
-  EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", latin1.string()}}).value(),
-            Json::array({'c', 'a', 'f', 0xe9}));
+  EXPECT_EQ(read_bytes("main", latin1).value(), "caf\xe9");
   // A pipe is not read (nor waited on).
   EXPECT_EQ(read_text("main", fifo).error_text(), "Failed to read file: not a regular file");
 }

@@ -43,6 +43,10 @@ class HostFrameworkCommands : public ::testing::Test {
     return commands_.call(caller, command, arguments);
   }
 
+  Result<std::string> read_bytes(std::string_view caller, const Json& arguments) {
+    return commands_.call_bytes(caller, "plugin:fs|read_file", arguments);
+  }
+
   std::filesystem::path write_file(const std::string& name, const std::string& bytes) {
     const auto path = temp_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -103,24 +107,23 @@ TEST_F(HostFrameworkCommands, AFileIsReadOnlyForTheWindowItWasDroppedOn) {
   const Json read_photo = {{"path", photo.string()}};
   const std::string refusal = "Only files dropped on, picked for or opened in this window may be read";
 
-  EXPECT_EQ(call("main", "plugin:fs|read_file", read_photo).error_text(), refusal);
+  EXPECT_EQ(read_bytes("main", read_photo).error_text(), refusal);
   // Dragging over the window is not handing the file over.
   drop("main", DragDropStage::enter, photo);
-  EXPECT_EQ(call("main", "plugin:fs|read_file", read_photo).error_text(), refusal);
+  EXPECT_EQ(read_bytes("main", read_photo).error_text(), refusal);
 
   drop("main", DragDropStage::drop, photo);
-  EXPECT_EQ(call("main", "plugin:fs|read_file", read_photo).value(),
-            Json::array({0x89, 'P', 'N', 'G', 0, 0xff}));
-  EXPECT_EQ(call("magic-menu", "plugin:fs|read_file", read_photo).error_text(), refusal);
+  EXPECT_EQ(read_bytes("main", read_photo).value(), std::string("\x89PNG\0\xff", 6));
+  EXPECT_EQ(read_bytes("magic-menu", read_photo).error_text(), refusal);
   // The same file by another spelling of its path is not what was dropped.
   const Json dotted = {{"path", (temp_ / "." / "photo.png").string()}};
-  EXPECT_EQ(call("main", "plugin:fs|read_file", dotted).error_text(), refusal);
-  EXPECT_EQ(call("main", "plugin:fs|read_file", Json::object()).error_text(), "Missing file path");
+  EXPECT_EQ(read_bytes("main", dotted).error_text(), refusal);
+  EXPECT_EQ(read_bytes("main", Json::object()).error_text(), "Missing file path");
 
   // A window built again under the label starts with nothing dropped.
   ASSERT_TRUE(windows_.destroy("main").ok());
   create("main");
-  EXPECT_EQ(call("main", "plugin:fs|read_file", read_photo).error_text(), refusal);
+  EXPECT_EQ(read_bytes("main", read_photo).error_text(), refusal);
 }
 
 TEST_F(HostFrameworkCommands, ADroppedPathThatCannotBeReadFailsWithTheReason) {
@@ -131,15 +134,15 @@ TEST_F(HostFrameworkCommands, ADroppedPathThatCannotBeReadFailsWithTheReason) {
   for (const auto& path : {gone, folder, empty}) drop("main", DragDropStage::drop, path);
   std::filesystem::remove(gone);
 
-  EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", gone.string()}}).error_text(),
+  EXPECT_EQ(read_bytes("main", {{"path", gone.string()}}).error_text(),
             "Failed to read file: No such file or directory");
-  EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", folder.string()}}).error_text(),
+  EXPECT_EQ(read_bytes("main", {{"path", folder.string()}}).error_text(),
             "Failed to read file: not a regular file");
-  EXPECT_EQ(call("main", "plugin:fs|read_file", {{"path", empty.string()}}).value(), Json::array());
+  EXPECT_EQ(read_bytes("main", {{"path", empty.string()}}).value(), "");
 }
 
 // Through the page server: the permission table still decides first, and the bytes come back as
-// the page's bridge expects them.
+// they are, a refusal as JSON text.
 TEST(PageServerHostFrameworkCommands, GrantedCallsAreServedAndUngrantedOnesRefused) {
   testing::BridgeFixture fixture;
   PageServerOptions options;
@@ -153,7 +156,13 @@ TEST(PageServerHostFrameworkCommands, GrantedCallsAreServedAndUngrantedOnesRefus
   auto read = fixture.call("main", "plugin:fs%7Cread_file", Json{{"path", file.string()}}.dump());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->status, 200);
-  EXPECT_EQ(Json::parse(read->body), Json::array({'h', 'i'}));
+  EXPECT_EQ(read->get_header_value("Content-Type"), "application/octet-stream");
+  EXPECT_EQ(read->body, "hi");
+  auto refused = fixture.call("magic-menu", "plugin:fs%7Cread_file", Json{{"path", file.string()}}.dump());
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_EQ(Json::parse(refused->body),
+            Json("Only files dropped on, picked for or opened in this window may be read"));
 
   auto version = fixture.call("magic-menu", "plugin:app%7Cversion");
   ASSERT_TRUE(version);

@@ -240,6 +240,7 @@ TEST_F(HostOnSimDesktop, TestControlIsAbsentUnlessEnabled) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 404);
   EXPECT_FALSE(platform_->sim()->find_app("intruder.exe"));
+  EXPECT_EQ(host_->inspect_test_hosts(), nullptr) << "inspect fetches cannot be redirected";
 }
 
 TEST_F(HostOnSimDesktop, TestControlTokenFileIsPrivateAndRemovedOnStop) {

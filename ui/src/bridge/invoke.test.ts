@@ -8,8 +8,8 @@ function addMeta(name: string, content: string) {
   document.head.appendChild(meta);
 }
 
-function reply(status: number, body: string) {
-  return vi.fn(async () => new Response(body, { status }));
+function reply(status: number, body: string | Uint8Array, contentType = 'application/json') {
+  return vi.fn(async () => new Response(body as BodyInit, { status, headers: { 'Content-Type': contentType } }));
 }
 
 describe('invoke', () => {
@@ -42,6 +42,19 @@ describe('invoke', () => {
     const init = (fetch.mock.calls[0] as unknown as [string, RequestInit])[1];
     expect(init.body).toBe(bytes);
     expect(init.headers).toMatchObject({ 'Content-Type': 'application/octet-stream' });
+  });
+
+  it('hands back a bytes reply as an ArrayBuffer, byte for byte', async () => {
+    // Bytes that are not JSON, nor valid UTF-8 text.
+    vi.stubGlobal('fetch', reply(200, new Uint8Array([0x89, 0x50, 0x00, 0xff]), 'application/octet-stream'));
+    const answer = await invoke<ArrayBuffer>('plugin:fs|read_file', { path: '/home/u/a.png' });
+    expect(answer).toBeInstanceOf(ArrayBuffer);
+    expect(Array.from(new Uint8Array(answer))).toEqual([0x89, 0x50, 0x00, 0xff]);
+  });
+
+  it('reads an error as text even when the failure came as bytes', async () => {
+    vi.stubGlobal('fetch', reply(400, '"Failed to read file: not a regular file"', 'application/octet-stream'));
+    await expect(invoke('plugin:fs|read_file', { path: '/tmp' })).rejects.toBe('Failed to read file: not a regular file');
   });
 
   it.each([

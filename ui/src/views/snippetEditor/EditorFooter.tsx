@@ -28,7 +28,12 @@ export function EditorFooter({ editing, saving, onDelete, onCancel, onSave, t }:
               </Button>
             </span>
           ) : (
-            <Button id="snippet-delete-btn" variant="danger" soundEffect="error_001.ogg" onClick={() => setConfirmingDelete(true)}>
+            <Button
+              id="snippet-delete-btn"
+              variant="danger"
+              soundEffect="error_001.ogg"
+              onClick={() => setConfirmingDelete(true)}
+            >
               {t('delete')}
             </Button>
           ))}
@@ -36,7 +41,13 @@ export function EditorFooter({ editing, saving, onDelete, onCancel, onSave, t }:
       <Button id="snippet-cancel-btn" variant="secondary" soundEffect="close_001.ogg" onClick={onCancel}>
         {t('cancel')}
       </Button>
-      <Button id="snippet-save-btn" variant="primary" soundEffect="confirmation_001.ogg" loading={saving} onClick={onSave}>
+      <Button
+        id="snippet-save-btn"
+        variant="primary"
+        soundEffect="confirmation_001.ogg"
+        loading={saving}
+        onClick={onSave}
+      >
         {saving ? t('saving') : t('save')}
       </Button>
     </div>

@@ -14,7 +14,11 @@ export function MatchingFields({ form, updateForm, t }: MatchingFieldsProps) {
     <div className="snippet-editor-columns">
       <label className="form-group">
         <span className="input-label">{t('matchingMode')}</span>
-        <select className="input" value={form.matchingMode} onChange={(event) => updateForm({ matchingMode: event.target.value })}>
+        <select
+          className="input"
+          value={form.matchingMode}
+          onChange={(event) => updateForm({ matchingMode: event.target.value })}
+        >
           <option value="Strict">Strict</option>
           <option value="Loose">Loose</option>
         </select>
@@ -63,7 +67,13 @@ function AppListField({ label, value, placeholder, help, onChange }: AppListFiel
       <label className="input-label" htmlFor={id}>
         {label} <span className="snippet-editor-optional">(optional)</span>
       </label>
-      <input id={id} className="input" value={value} placeholder={placeholder} onChange={(event) => onChange(event.target.value)} />
+      <input
+        id={id}
+        className="input"
+        value={value}
+        placeholder={placeholder}
+        onChange={(event) => onChange(event.target.value)}
+      />
       <span className="snippet-editor-help">{help}</span>
     </div>
   );

@@ -20,7 +20,9 @@ export default function SnippetEditor(props: SnippetEditorProps) {
   const editor = useSnippetEditor(props);
   const { form, updateForm, attachments, inspectPanel } = editor;
 
-  if (editor.loading) return <EditorLoadingPlaceholder message={t('loadingEditor')} closeLabel={t('close')} onClose={onClose} />;
+  if (editor.loading) {
+    return <EditorLoadingPlaceholder message={t('loadingEditor')} closeLabel={t('close')} onClose={onClose} />;
+  }
 
   const groupName = groups.find((group) => group.uuid === form.groupId)?.name;
   return (

@@ -2,11 +2,12 @@ import type { Editor } from '@tiptap/react';
 import { lazy, Suspense, type RefObject } from 'react';
 import type { Translator } from '../../i18n';
 import { pastesTextFirst } from './form/contentTypes';
+import { loadRichTextEditor } from './richText/loadRichTextEditor';
 import type { EditorForm } from './form/editorForm';
 import type { InsertVariable } from './types';
 import { VariablesToolbar } from './variables/VariablesToolbar';
 
-const RichTextEditor = lazy(() => import('./richText/RichTextEditor'));
+const RichTextEditor = lazy(loadRichTextEditor);
 
 interface SnippetTextSectionProps {
   form: EditorForm;

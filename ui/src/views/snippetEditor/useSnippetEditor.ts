@@ -1,5 +1,5 @@
 import type { Editor } from '@tiptap/react';
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from '../../bridge';
 import { useAttachments } from './attachments/useAttachments';
 import { attachmentsOfRecord } from './attachments/legacyAttachments';
@@ -10,6 +10,7 @@ import { useInsertVariable } from './insertion/useInsertVariable';
 import { useAutoMetadata } from './metadata/useAutoMetadata';
 import { saveSnippet } from './save/saveSnippet';
 import { saveRefusal } from './save/textChecks';
+import { loadRichTextEditor } from './richText/loadRichTextEditor';
 import { richEditorContent } from './richText/plainToHtml';
 import type { ContentType, InspectedSelection, SnippetDraft, SnippetEditorProps } from './types';
 import { useEditorWindowEvents } from './useEditorWindowEvents';
@@ -29,6 +30,9 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
   const mode = editModeOf(snippet);
   const uuid = mode === 'edit' ? (snippet!.uuid as string) : null;
   const [form, setForm] = useState<EditorForm>(() => formFromSnippet(snippet));
+  useEffect(() => {
+    if (snippet?.content_type === 'RichText') void loadRichTextEditor().catch(() => undefined);
+  }, [snippet]);
   const latestForm = useRef(form);
   latestForm.current = form;
   const [stored, setStored] = useState<SnippetDraft | null>(null);

@@ -8,7 +8,14 @@ function sizeText(item: AttachmentItem): string {
   return item.file_size === null || item.file_size === undefined ? '' : ` · ${Math.round(item.file_size / 1024)} KB`;
 }
 
-function AttachmentRow({ item, index, count, attachments }: { item: AttachmentItem; index: number; count: number; attachments: Attachments }) {
+interface AttachmentRowProps {
+  item: AttachmentItem;
+  index: number;
+  count: number;
+  attachments: Attachments;
+}
+
+function AttachmentRow({ item, index, count, attachments }: AttachmentRowProps) {
   const extension = item.file_type ? `.${item.file_type.toUpperCase()}` : '';
   return (
     <li className="attachment-row">

@@ -47,8 +47,9 @@ describe('admitting a file to the attachment list', () => {
     expect(image('/a.pdf')).toBeNull();
   });
 
-  it('writes base64 across chunk boundaries as one text', () => {
-    const bytes = bytesOf(8192 * 3 + 7);
-    expect(base64Of(bytes)).toBe(Buffer.from(bytes).toString('base64'));
+  it.each([0, 1, 8190, 8191, 8192 * 3 + 7])('writes %i bytes as one base64 text across its chunks', (length) => {
+    const bytes = bytesOf(length);
+    const withoutNativeEncoder = Object.assign(bytes, { toBase64: undefined });
+    expect(base64Of(withoutNativeEncoder)).toBe(Buffer.from(bytes).toString('base64'));
   });
 });

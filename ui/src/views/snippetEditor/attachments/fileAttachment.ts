@@ -1,4 +1,10 @@
-import { formatFileSize, formatFileSizeLimit, getFileCategory, getMaxFileSize, getMimeType } from '../../../utils/fileKinds';
+import {
+  formatFileSize,
+  formatFileSizeLimit,
+  getFileCategory,
+  getMaxFileSize,
+  getMimeType,
+} from '../../../utils/fileKinds';
 import { lastPathComponent } from '../../aiCreator/attachments';
 import type { AttachmentItem, ContentType } from '../types';
 
@@ -27,15 +33,21 @@ export function tooLargeMessage(size: number, contentType: ContentType): string 
   return `File too large: ${formatFileSize(size)} (max ${formatFileSizeLimit(contentType)})`;
 }
 
-const BASE64_CHUNK = 8192;
+// A multiple of 3, so that the chunks' texts join without padding between them; small enough for
+// one String.fromCharCode call.
+const BASE64_CHUNK = 8190;
 
-// Large files would overflow the argument list of one String.fromCharCode call.
+type EncodableBytes = Uint8Array & { toBase64?: () => string };
+
+// The browser's own encoder where it has one: a 10 MiB image takes a fraction of the time.
 export function base64Of(bytes: Uint8Array): string {
-  let binary = '';
+  const native = (bytes as EncodableBytes).toBase64;
+  if (typeof native === 'function') return native.call(bytes);
+  const parts: string[] = [];
   for (let start = 0; start < bytes.length; start += BASE64_CHUNK) {
-    binary += String.fromCharCode(...bytes.subarray(start, start + BASE64_CHUNK));
+    parts.push(btoa(String.fromCharCode(...bytes.subarray(start, start + BASE64_CHUNK))));
   }
-  return btoa(binary);
+  return parts.join('');
 }
 
 export function imageDataUrl(extension: string, bytes: Uint8Array): string {

@@ -68,7 +68,10 @@ export function useAttachments(contentType: ContentType, showToast: ShowToast) {
     [commit, isFull, showToast],
   );
 
-  const addPaths = useCallback((paths: readonly string[]) => Promise.all(paths.map(addPath)).then(() => undefined), [addPath]);
+  const addPaths = useCallback(
+    (paths: readonly string[]) => Promise.all(paths.map(addPath)).then(() => undefined),
+    [addPath],
+  );
 
   const chooseFiles = useCallback(async () => {
     const remaining = MAX_ATTACHMENTS - latest.current.items.length;
@@ -89,7 +92,8 @@ export function useAttachments(contentType: ContentType, showToast: ShowToast) {
   );
 
   const move = useCallback(
-    (index: number, delta: -1 | 1) => commit((current) => ({ ...current, items: moveAttachment(current.items, index, delta) })),
+    (index: number, delta: -1 | 1) =>
+      commit((current) => ({ ...current, items: moveAttachment(current.items, index, delta) })),
     [commit],
   );
 
@@ -102,7 +106,10 @@ export function useAttachments(contentType: ContentType, showToast: ShowToast) {
     [commit],
   );
 
-  const replaceItems = useCallback((items: readonly AttachmentItem[]) => commit(() => ({ items, pending: new Map() })), [commit]);
+  const replaceItems = useCallback(
+    (items: readonly AttachmentItem[]) => commit(() => ({ items, pending: new Map() })),
+    [commit],
+  );
 
   return { ...state, addPaths, addDropped, chooseFiles, move, remove, replaceItems };
 }

@@ -5,7 +5,9 @@ import type { SnippetDraft } from '../types';
 // once for each distinct value, as if the user had picked them.
 
 function preparedPaths(draft: SnippetDraft): { key: string; paths: string[] } | null {
-  if (typeof draft.file_path === 'string' && draft.file_path !== '') return { key: draft.file_path, paths: [draft.file_path] };
+  if (typeof draft.file_path === 'string' && draft.file_path !== '') {
+    return { key: draft.file_path, paths: [draft.file_path] };
+  }
   if (typeof draft.attachments !== 'string' || draft.attachments === '') return null;
   try {
     const entries: unknown = JSON.parse(draft.attachments);
@@ -22,7 +24,10 @@ function preparedPaths(draft: SnippetDraft): { key: string; paths: string[] } | 
   }
 }
 
-export function usePreparedFiles(draft: SnippetDraft | null, addPaths: (paths: readonly string[]) => Promise<void>): void {
+export function usePreparedFiles(
+  draft: SnippetDraft | null,
+  addPaths: (paths: readonly string[]) => Promise<void>,
+): void {
   const added = useRef<string | null>(null);
   const prepared = draft ? preparedPaths(draft) : null;
   const key = prepared?.key ?? null;

@@ -1,16 +1,12 @@
 import type { Editor } from '@tiptap/react';
-import { parseInspectVariableText } from '../inspect/inspectVariableText';
+import { inspectVariableContent } from '../inspect/inspectVariableNode';
 
 // Inserting a variable into the rich text editor: an inspect variable becomes its chip, any other
 // text goes in as text (never parsed as HTML) with the caret moved back by `caretBack`.
 export function insertIntoRichEditor(editor: Editor, text: string, preview = '', caretBack = 0): void {
-  const inspect = parseInspectVariableText(text);
-  if (inspect) {
-    editor
-      .chain()
-      .focus()
-      .insertContent({ type: 'inspectVariable', attrs: { ...inspect, preview } })
-      .run();
+  const chip = inspectVariableContent(text, preview);
+  if (chip) {
+    editor.chain().focus().insertContent(chip).run();
     return;
   }
   if (text === '') return;

@@ -6,6 +6,7 @@ import type { InsertVariable, SnippetDraft } from '../types';
 vi.mock('../../../bridge', () => ({
   invoke: vi.fn(),
   readFile: vi.fn(),
+  listen: () => Promise.resolve(() => {}),
   getCurrentWindow: () => ({ onDragDrop: () => Promise.resolve(() => {}) }),
   dialog: { open: vi.fn() },
 }));
@@ -33,7 +34,8 @@ const richArea = () =>
     const area = document.querySelector<HTMLElement>('.ProseMirror');
     if (!area) throw new Error('the rich editor is still loading');
     return area;
-  });
+    // The first test also loads the editing library.
+  }, { timeout: 10_000 });
 const selectAll = (area: HTMLElement) => fireEvent.keyDown(area, { key: 'a', ctrlKey: true });
 const save = () => fireEvent.click(screen.getByRole('button', { name: 'Save' }));
 const savedText = () =>
@@ -97,5 +99,22 @@ describe('snippet editor in Rich Text', () => {
     fireEvent.click(screen.getByTitle('Bold'));
     await waitFor(() => expect(pressed()).toEqual(['B', 'P']));
     expect(area.innerHTML).toContain('<p><strong>Title</strong></p>');
+  });
+
+  it('inserts an inspect variable as a chip that saves its syntax and its values', async () => {
+    const { onSave } = open({ keyword: 'kw', content_type: 'RichText' });
+    await richArea();
+    act(() => toolbar.insertVariable!('#{inspect:https://host|a\\|b}', '42 €'));
+    await waitFor(() => expect(document.querySelector('.ProseMirror .inspect-chip')?.textContent).toContain('42 €'));
+    save();
+    await waitFor(() => expect(onSave).toHaveBeenCalled());
+    const saved = new DOMParser().parseFromString(savedText()!.snippetText, 'text/html');
+    const chip = saved.querySelector('span[data-type="inspect-variable"]')!;
+    expect([chip.getAttribute('data-url'), chip.getAttribute('data-selector'), chip.getAttribute('data-preview')]).toEqual([
+      'https://host',
+      'a|b',
+      '42 €',
+    ]);
+    expect(chip.textContent).toBe('#{inspect:https://host|a\\|b}');
   });
 });

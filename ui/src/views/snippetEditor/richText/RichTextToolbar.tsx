@@ -10,24 +10,37 @@ interface Toggle {
   run: (editor: Editor) => void;
 }
 
+const markToggle = (label: string, title: string, mark: string, run: (editor: Editor) => boolean): Toggle => ({
+  label,
+  title,
+  isActive: (editor) => editor.isActive(mark),
+  run: (editor) => void run(editor),
+});
+
+const headingToggle = (level: 1 | 2): Toggle => ({
+  label: `H${level}`,
+  title: `Heading ${level}`,
+  isActive: (editor) => editor.isActive('heading', { level }),
+  run: (editor) => void editor.chain().focus().toggleHeading({ level }).run(),
+});
+
 const TOGGLES: readonly Toggle[] = [
-  { label: 'B', title: 'Bold', isActive: (e) => e.isActive('bold'), run: (e) => e.chain().focus().toggleBold().run() },
-  { label: 'I', title: 'Italic', isActive: (e) => e.isActive('italic'), run: (e) => e.chain().focus().toggleItalic().run() },
-  { label: 'U', title: 'Underline', isActive: (e) => e.isActive('underline'), run: (e) => e.chain().focus().toggleUnderline().run() },
-  { label: 'S', title: 'Strikethrough', isActive: (e) => e.isActive('strike'), run: (e) => e.chain().focus().toggleStrike().run() },
-  { label: '• List', title: 'Bullet List', isActive: (e) => e.isActive('bulletList'), run: (e) => e.chain().focus().toggleBulletList().run() },
-  { label: '1. List', title: 'Numbered List', isActive: (e) => e.isActive('orderedList'), run: (e) => e.chain().focus().toggleOrderedList().run() },
-  ...([1, 2] as const).map((level) => ({
-    label: `H${level}`,
-    title: `Heading ${level}`,
-    isActive: (e: Editor) => e.isActive('heading', { level }),
-    run: (e: Editor) => e.chain().focus().toggleHeading({ level }).run(),
-  })),
-  { label: 'P', title: 'Paragraph', isActive: (e) => e.isActive('paragraph'), run: (e) => e.chain().focus().setParagraph().run() },
+  markToggle('B', 'Bold', 'bold', (e) => e.chain().focus().toggleBold().run()),
+  markToggle('I', 'Italic', 'italic', (e) => e.chain().focus().toggleItalic().run()),
+  markToggle('U', 'Underline', 'underline', (e) => e.chain().focus().toggleUnderline().run()),
+  markToggle('S', 'Strikethrough', 'strike', (e) => e.chain().focus().toggleStrike().run()),
+  markToggle('• List', 'Bullet List', 'bulletList', (e) => e.chain().focus().toggleBulletList().run()),
+  markToggle('1. List', 'Numbered List', 'orderedList', (e) => e.chain().focus().toggleOrderedList().run()),
+  headingToggle(1),
+  headingToggle(2),
+  markToggle('P', 'Paragraph', 'paragraph', (e) => e.chain().focus().setParagraph().run()),
 ];
 
 export function RichTextToolbar({ editor }: { editor: Editor }) {
-  const active = useEditorState({ editor, selector: ({ editor: current }) => TOGGLES.map((toggle) => toggle.isActive(current)) });
+  const active = useEditorState({
+    editor,
+    selector: ({ editor: current }) => TOGGLES.map((toggle) => toggle.isActive(current)),
+  });
   return (
     <div className="rich-text-toolbar" role="toolbar">
       {TOGGLES.map((toggle, index) => (
