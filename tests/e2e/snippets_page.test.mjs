@@ -289,7 +289,12 @@ describe('snippets page', () => {
     await page.keyboard.press('Space');
     await page.locator('.group-entry.dragging').waitFor();
     await page.keyboard.press('ArrowUp');
-    await page.waitForFunction(() => /translate3d\(0px, -/.test(document.querySelector('.group-entry.dragging')?.getAttribute('style') ?? ''));
+    // The drop lands where the drag is over: wait until the upper entry has made room, which the
+    // list shows only once the drag's target is known.
+    await page.waitForFunction(() => {
+      const still = document.querySelector('.group-entry:not(.dragging)')?.getAttribute('style') ?? '';
+      return /translate3d\(0px, [1-9]/.test(still);
+    });
     await screenshot(page, 'keyboard-drag');
     await page.keyboard.press('Space');
     await until(async () => {

@@ -66,13 +66,18 @@ vi.stubGlobal(
   },
 );
 vi.mock('../services/sound', () => ({ playSound: vi.fn(), preloadSounds: vi.fn() }));
-// The frame hands the editor its draft; what the editor does with it is tested with the editor.
-vi.mock('./snippetEditor/SnippetEditor', () => ({
-  default: ({ snippet }: { snippet?: Record<string, unknown> | null }) => (
-    <section aria-label="Snippet editor">
-      <p>Snippet editor open</p>
-      <pre>{String(snippet?.snippet ?? snippet?.name ?? 'New snippet')}</pre>
-    </section>
+// The frame hands the snippets page its editor state; what the page and the editor do with it is
+// tested with them (and in the browser), so the page here only shows that state.
+vi.mock('./snippets/SnippetsPage', () => ({
+  default: ({ showForm, editingSnippet }: { showForm: boolean; editingSnippet: Record<string, unknown> | null }) => (
+    <div data-page="snippets">
+      {showForm && (
+        <section aria-label="Snippet editor">
+          <p>Snippet editor open</p>
+          <pre>{String(editingSnippet?.snippet ?? editingSnippet?.name ?? 'New snippet')}</pre>
+        </section>
+      )}
+    </div>
   ),
 }));
 
@@ -91,11 +96,6 @@ function answerDefaults() {
     clean_old_companion_history_cmd: () => null,
     eviction_safety_generation: () => 4,
     report_eviction_safety: () => ({ accepted: true, staleGeneration: false }),
-    get_snippet_summaries: () => [],
-    get_groups: () => [],
-    get_recommendations_cmd: () => [],
-    get_blurred_items: () => [],
-    is_blur_enabled: () => true,
   });
 }
 
@@ -137,8 +137,7 @@ describe('App (main window frame)', () => {
     ]);
     expect([...document.querySelectorAll('.nav-section-title')].map((title) => title.textContent)).toEqual(['Main', 'System']);
     expect(activeText()).toBe('📋Snippets');
-    // The start page's module is fetched on first use; on a busy machine that takes a while.
-    await waitFor(() => expect(document.querySelector('[data-page="snippets"]')).not.toBeNull(), { timeout: 5000 });
+    await waitFor(() => expect(document.querySelector('[data-page="snippets"]')).not.toBeNull());
 
     await act(async () => giveVersion('1.2.3'));
     expect(screen.getByText('v1.2.3')).toBeTruthy();

@@ -1,6 +1,7 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { Group as PanelGroup, Panel, Separator } from 'react-resizable-panels';
 import { invoke } from '../../bridge';
+import { scheduleIdleTask } from '../../services/preload';
 import { playSound } from '../../services/sound';
 import { useToast } from '../../services/toast';
 import { reportError } from '../../utils/apiError';
@@ -9,7 +10,7 @@ import type { SnippetsPageProps } from '../frame/pageProps';
 import { useStoredLayout } from '../frame/useStoredLayout';
 import { useFocusRefresh } from '../magicMenu/useFocusRefresh';
 import type { SnippetDraft } from '../snippetEditor/types';
-import { EditorHost } from './EditorHost';
+import { EditorHost, preloadEditor } from './EditorHost';
 import { EmptyState } from './EmptyState';
 import { GroupForm } from './GroupForm';
 import { GroupsPanel } from './GroupsPanel';
@@ -51,6 +52,9 @@ export default function SnippetsPage(props: SnippetsPageProps) {
   const [groupForm, setGroupForm] = useState<GroupFormState>({ open: false });
   const [legacyImportOpen, setLegacyImportOpen] = useState(false);
   const [draggingGroup, setDraggingGroup] = useState(false);
+
+  // Opening a snippet should not wait for the editor's code: fetch it once the library is shown.
+  useEffect(() => (library.loaded ? scheduleIdleTask(preloadEditor) : undefined), [library.loaded]);
 
   useFocusRefresh(() => {
     void reload();

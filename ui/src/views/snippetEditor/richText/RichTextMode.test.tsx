@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTranslator } from '../../../i18n';
 import type { InsertVariable, SnippetDraft } from '../types';
 
@@ -21,6 +21,11 @@ vi.mock('../variables/VariablesToolbar', () => ({
 
 const bridge = await import('../../../bridge');
 const { default: SnippetEditor } = await import('../SnippetEditor');
+const { loadRichTextEditor } = await import('./loadRichTextEditor');
+
+// The editing library is large: it is fetched once, before the cases, so that no case's own time
+// limit pays for it on a busy machine.
+beforeAll(() => loadRichTextEditor().then(() => undefined), 60_000);
 
 function open(snippet: SnippetDraft) {
   const onSave = vi.fn();
@@ -34,8 +39,7 @@ const richArea = () =>
     const area = document.querySelector<HTMLElement>('.ProseMirror');
     if (!area) throw new Error('the rich editor is still loading');
     return area;
-    // The first test also loads the editing library.
-  }, { timeout: 10_000 });
+  });
 const selectAll = (area: HTMLElement) => fireEvent.keyDown(area, { key: 'a', ctrlKey: true });
 const save = () => fireEvent.click(screen.getByRole('button', { name: 'Save' }));
 const savedText = () =>
