@@ -85,9 +85,15 @@ TEST_F(TypingSim, ThePasteLeavesTheClipboardAsItWasWhenOutputToTheClipboardIsOff
   add_snippet("sig", "Best regards");
   invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
   // The restore comes 300 ms after the paste, and the paste itself after the typing, in the
-  // background; the wait leaves room for a slow run (sanitized, or two loaded cores, where the
-  // expansion alone has been seen to take over a second).
-  EXPECT_EQ(sim("app notepad.exe\nclip BEFORE\ntype sig \nwait 4000\nkey ctrl+v\n"), "Best regards BEFORE");
+  // background. On a loaded machine the expansion alone has taken seconds, so a run whose Ctrl+V
+  // came before the restore is tried again with a longer wait; a restore that never comes fails
+  // every run.
+  std::string text;
+  for (int wait_ms : {1500, 5000, 15000}) {
+    text = sim("app notepad.exe\nclip BEFORE\ntype sig \nwait " + std::to_string(wait_ms) + "\nkey ctrl+v\n");
+    if (text != "Best regards Best regards") break;
+  }
+  EXPECT_EQ(text, "Best regards BEFORE");
 }
 
 TEST_F(TypingSim, TheExpandedTextStaysOnTheClipboardByDefault) {
