@@ -24,15 +24,15 @@ class LoopbackPage {
         router_(std::move(registry), runtime_),
         server_(windows_, events_, router_, grant(granted)) {}
 
-  // Empty once the window exists and the server serves; else the step that failed.
-  std::string start() {
+  // Null once the window exists and the server serves; else the step that failed.
+  const char* start() {
     if (!window_created_) return "window";
     if (!server_.start().ok()) return "start";
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server_.port());
     client_->set_keep_alive(true);
     client_->set_tcp_nodelay(true);
     headers_ = {{"X-Tavrelo-Window", *windows_.token_of("main")}};
-    return "";
+    return nullptr;
   }
 
   WindowRegistry& windows() { return windows_; }

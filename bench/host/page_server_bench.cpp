@@ -19,7 +19,7 @@ void command_round_trip(benchmark::State& state, const char* command) {
     return Json{{"window", call.window_label}, {"ok", true}};
   });
   LoopbackPage page(registry, command);
-  if (auto failed = page.start(); !failed.empty()) return state.SkipWithError(failed);
+  if (const char* failed = page.start()) return state.SkipWithError(failed);
   const std::string path = std::string("/ipc/") + command;
   const std::string body = R"({"key":"language"})";
   for (auto _ : state) {

@@ -23,7 +23,7 @@ void BM_PageServerReadsADroppedFile(benchmark::State& state) {
   std::ofstream(image, std::ios::binary) << std::string(size, '\x89');
 
   LoopbackPage page(std::make_shared<commands::CommandRegistry>(), "plugin:fs|read_file");
-  if (auto failed = page.start(); !failed.empty()) return state.SkipWithError(failed);
+  if (const char* failed = page.start()) return state.SkipWithError(failed);
   if (!page.windows().drag_drop("main", DragDrop{DragDropStage::drop, {image.string()}, std::nullopt}).ok())
     return state.SkipWithError("drop");
   const std::string body = Json{{"path", image.string()}}.dump();
