@@ -6,16 +6,12 @@
 // web-font host answers an empty style sheet after that many milliseconds, as a remote host
 // would, instead of failing at once.
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
+import { report } from './timings.mjs';
 
 const url = process.argv[2];
 const runs = Number(process.argv[3] ?? 5);
 const fontLatency = process.argv[4] === undefined ? null : Number(process.argv[4]);
 if (!url) throw new Error('usage: first-paint.mjs URL [runs] [font host latency ms]');
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 const samples = { 'first-paint': [], 'first-contentful-paint': [], 'view rendered': [] };
 const browser = await launchBrowser();
@@ -45,7 +41,5 @@ for (let run = 0; run < runs; run += 1) {
 }
 await browser.close();
 for (const [name, values] of Object.entries(samples)) {
-  if (values.length === 0) continue;
-  const rounded = values.map((value) => Math.round(value));
-  console.log(`${name}: median ${Math.round(median(values))} ms (runs: ${rounded.join(', ')})`);
+  if (values.length > 0) report(name, values);
 }

@@ -6,31 +6,16 @@
 //  - shortcut to rows: from the shortcut press to the frame after the loaded page shows 20 rows;
 //  - keystroke to rows: from the last key of a search to the frame after its rows are shown.
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
-import { openLibrary } from '../../tests/e2e/library.mjs';
 import { until } from '../../tests/e2e/polling.mjs';
 import { control, windowAddress } from '../../tests/e2e/program.mjs';
 import { windowState } from '../../tests/e2e/windows.mjs';
+import { fillLibrary } from './fill-library.mjs';
+import { report } from './timings.mjs';
 
 const target = Number(process.argv[2] ?? 10000);
 const runs = Number(process.argv[3] ?? 7);
-const BATCH = 50;
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const epochNow = () => performance.timeOrigin + performance.now();
-
-async function fillLibrary(browser) {
-  const library = await openLibrary(browser);
-  const have = (await library.command('get_snippet_summaries')).length;
-  for (let from = have; from < target; from += BATCH) {
-    const batch = [];
-    for (let n = from; n < Math.min(from + BATCH, target); n += 1) {
-      const id = String(n).padStart(5, '0');
-      batch.push(library.add(`bench${id}`, `Bench snippet text number ${id}`, `Bench ${id}`));
-    }
-    await Promise.all(batch);
-  }
-  await library.close();
-}
 
 // Resolves in the page, with the epoch time of the frame after the list first holds `rows` rows
 // (or the empty note when `rows` is 0), counted from the moment this is called.
@@ -49,7 +34,7 @@ function frameWhenRows(rows) {
 }
 
 const browser = await launchBrowser();
-await fillLibrary(browser);
+await fillLibrary(browser, target);
 await control('create-app', { exe: 'notepad.exe' });
 if (!(await windowState('magic-menu'))?.visible) await control('press-shortcut', { shortcut: 'Ctrl+[' });
 await until(async () => (await windowState('magic-menu'))?.focused, 'the magic menu has the focus');
@@ -87,8 +72,6 @@ for (let run = 0; run < runs; run += 1) {
 }
 await browser.close();
 
-const report = (name, values) =>
-  console.log(`${name}: median ${Math.round(median(values))} ms (runs: ${values.map(Math.round).join(', ')})`);
 report('shortcut press to 20 rows painted', shortcutToRows);
 if (keystrokeToRows.length > 0) report('last keystroke to filtered rows', keystrokeToRows);
 else console.log('last keystroke to filtered rows: the search never showed exactly one row');

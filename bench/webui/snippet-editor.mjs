@@ -14,13 +14,12 @@ import { join } from 'node:path';
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 import { openLibrary } from '../../tests/e2e/library.mjs';
 import { control, mainUrl } from '../../tests/e2e/program.mjs';
+import { report } from './timings.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
 const RICH_KEYWORD = `//bench-rich-${Date.now().toString(36)}`;
 const RICH_MARKER = 'closing paragraph of the bench';
 const IMAGE_BYTES = 10 * 1024 * 1024;
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // About 50 KB of formatted paragraphs and lists.
 function richText() {
@@ -130,10 +129,7 @@ try {
     samples['image added'].push(image.elapsed);
     samples['  of which plugin:fs|read_file'].push(image.read);
   }
-  for (const [name, values] of Object.entries(samples)) {
-    const rounded = values.map((value) => Math.round(value));
-    console.log(`${name}: median ${Math.round(median(values))} ms (runs: ${rounded.join(', ')})`);
-  }
+  for (const [name, values] of Object.entries(samples)) report(name, values);
 } finally {
   await browser.close();
   rmSync(folder, { recursive: true, force: true });

@@ -11,28 +11,12 @@
 //  - rows in the page: how many table rows the list keeps in the document;
 //  - keystroke to rows: from the key press of a search to the frame after the filtered rows show.
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
-import { openLibrary } from '../../tests/e2e/library.mjs';
 import { mainUrl } from '../../tests/e2e/program.mjs';
+import { fillLibrary } from './fill-library.mjs';
+import { report } from './timings.mjs';
 
 const target = Number(process.argv[2] ?? 10000);
 const runs = Number(process.argv[3] ?? 7);
-const BATCH = 50;
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-async function fillLibrary(browser) {
-  const library = await openLibrary(browser);
-  const have = (await library.command('get_snippet_summaries')).length;
-  for (let from = have; from < target; from += BATCH) {
-    const batch = [];
-    for (let n = from; n < Math.min(from + BATCH, target); n += 1) {
-      const id = String(n).padStart(5, '0');
-      batch.push(library.add(`bench${id}`, `Bench snippet text number ${id}`, `Bench ${id}`));
-    }
-    await Promise.all(batch);
-  }
-  await library.close();
-}
 
 // Runs in the page before its scripts: notes the frame after the first row appears.
 function recordFirstRow() {
@@ -87,7 +71,7 @@ function keyToRows() {
 }
 
 const browser = await launchBrowser();
-await fillLibrary(browser);
+await fillLibrary(browser, target);
 
 const openToRow = [];
 const openLoad = [];
@@ -121,12 +105,10 @@ for (let run = 0; run < runs; run += 1) {
 }
 await browser.close();
 
-const report = (name, values, unit = 'ms') =>
-  console.log(`${name}: median ${Math.round(median(values) * 10) / 10} ${unit} (runs: ${values.map((v) => Math.round(v * 10) / 10).join(', ')})`);
 console.log(`library: ${target} snippets`);
-report('window navigation to first row painted', openToRow);
-report('  of which the library load', openLoad);
-report('sidebar click to first row painted', pageToRow);
-report('  of which the library load', pageLoad);
-report('rows in the page', rowsInPage, 'rows');
-report('search keystroke to filtered rows', keystrokeToRows);
+report('window navigation to first row painted', openToRow, { decimals: 1 });
+report('  of which the library load', openLoad, { decimals: 1 });
+report('sidebar click to first row painted', pageToRow, { decimals: 1 });
+report('  of which the library load', pageLoad, { decimals: 1 });
+report('rows in the page', rowsInPage, { unit: 'rows', decimals: 1 });
+report('search keystroke to filtered rows', keystrokeToRows, { decimals: 1 });

@@ -14,6 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A one-byte file in `dir` with exactly the given permission bits.
+fs::path make_file(const testing::TempDir& dir, const char* name, fs::perms perms) {
+  fs::path path = dir / name;
+  std::ofstream(path) << "x";
+  fs::permissions(path, perms);
+  return path;
+}
+
 TEST(Dialogs, QueuedAnswersAreTakenInOrderPerKindAndPickedPathsRemembered) {
   Dialogs dialogs;
   dialogs.queue_open_answer(std::vector<fs::path>{"/home/u/a.csv", "/home/u/b.csv"});
@@ -58,12 +66,7 @@ TEST(Opener, OpensOnlyMailPhoneAndWebAddresses) {
 
 TEST(Opener, OpensFoldersAndInertFilesButNeverPrograms) {
   testing::TempDir dir;
-  auto make = [&](const char* name, fs::perms perms) {
-    fs::path path = dir / name;
-    std::ofstream(path) << "x";
-    fs::permissions(path, perms);
-    return path;
-  };
+  auto make = [&](const char* name, fs::perms perms) { return make_file(dir, name, perms); };
   fs::path report = make("report.pdf", fs::perms::owner_read | fs::perms::owner_write);
   fs::path script = make("run.sh", fs::perms::owner_all);
   fs::path disguised = make("notes.txt", fs::perms::owner_all);
@@ -83,12 +86,7 @@ TEST(Opener, OpensFoldersAndInertFilesButNeverPrograms) {
 
 TEST(Opener, OpensASavedWebPageOrInertFileButNothingElse) {
   testing::TempDir dir;
-  auto make = [&](const char* name, fs::perms perms) {
-    fs::path path = dir / name;
-    std::ofstream(path) << "x";
-    fs::permissions(path, perms);
-    return path;
-  };
+  auto make = [&](const char* name, fs::perms perms) { return make_file(dir, name, perms); };
   const fs::perms plain = fs::perms::owner_read | fs::perms::owner_write;
   fs::path linked = dir / "linked.html";
   fs::create_symlink(make("target.html", plain), linked);

@@ -1,5 +1,6 @@
 import type { Translator } from '../../i18n';
 import type { EditorForm } from './form/editorForm';
+import { LabelledField } from './LabelledField';
 import type { Group } from './types';
 
 interface IdentityFieldsProps {
@@ -13,17 +14,15 @@ interface IdentityFieldsProps {
 export function IdentityFields({ form, groups, updateForm, t }: IdentityFieldsProps) {
   return (
     <div className="snippet-editor-row">
-      <label className="form-group">
-        <span className="input-label">{t('snippetName')}</span>
+      <LabelledField label={t('snippetName')}>
         <input
           className="input"
           value={form.name}
           placeholder={t('namePlaceholder')}
           onChange={(event) => updateForm({ name: event.target.value })}
         />
-      </label>
-      <label className="form-group">
-        <span className="input-label">{t('keyword')}</span>
+      </LabelledField>
+      <LabelledField label={t('keyword')}>
         <input
           id="snippet-keyword-input"
           className="input"
@@ -31,9 +30,8 @@ export function IdentityFields({ form, groups, updateForm, t }: IdentityFieldsPr
           placeholder={t('keywordPlaceholder')}
           onChange={(event) => updateForm({ keyword: event.target.value })}
         />
-      </label>
-      <label className="form-group">
-        <span className="input-label">{t('group')}</span>
+      </LabelledField>
+      <LabelledField label={t('group')}>
         <select
           id="snippet-group-select"
           className="input"
@@ -47,7 +45,7 @@ export function IdentityFields({ form, groups, updateForm, t }: IdentityFieldsPr
             </option>
           ))}
         </select>
-      </label>
+      </LabelledField>
     </div>
   );
 }

@@ -1,3 +1,4 @@
+import { LabelledField } from './LabelledField';
 import { useId } from 'react';
 import type { Translator } from '../../i18n';
 import type { EditorForm } from './form/editorForm';
@@ -12,8 +13,7 @@ interface MatchingFieldsProps {
 export function MatchingFields({ form, updateForm, t }: MatchingFieldsProps) {
   return (
     <div className="snippet-editor-columns">
-      <label className="form-group">
-        <span className="input-label">{t('matchingMode')}</span>
+      <LabelledField label={t('matchingMode')}>
         <select
           className="input"
           value={form.matchingMode}
@@ -22,9 +22,8 @@ export function MatchingFields({ form, updateForm, t }: MatchingFieldsProps) {
           <option value="Strict">Strict</option>
           <option value="Loose">Loose</option>
         </select>
-      </label>
-      <label className="form-group">
-        <span className="input-label">{t('caseSensitivity')}</span>
+      </LabelledField>
+      <LabelledField label={t('caseSensitivity')}>
         <select
           className="input"
           value={form.caseSensitivity}
@@ -33,7 +32,7 @@ export function MatchingFields({ form, updateForm, t }: MatchingFieldsProps) {
           <option value="CaseSensitive">Case Sensitive</option>
           <option value="CaseInsensitive">Case Insensitive</option>
         </select>
-      </label>
+      </LabelledField>
       <AppListField
         label="App Whitelist"
         value={form.appWhitelist}

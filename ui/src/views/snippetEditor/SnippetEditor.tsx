@@ -9,6 +9,7 @@ import { needsText, takesAttachments } from './form/contentTypes';
 import { interfaceLanguageOf } from './form/interfaceLanguage';
 import { IdentityFields } from './IdentityFields';
 import { VisualInspectPanel } from './inspect/VisualInspectPanel';
+import { LabelledField } from './LabelledField';
 import { MatchingFields } from './MatchingFields';
 import { SnippetTextSection } from './SnippetTextSection';
 import type { SnippetEditorProps } from './types';
@@ -65,15 +66,14 @@ export default function SnippetEditor(props: SnippetEditorProps) {
             onClose={editor.closeInspect}
           />
           {takesAttachments(form.contentType) && <AttachmentList attachments={attachments} />}
-          <label className="form-group">
-            <span className="input-label">Description</span>
+          <LabelledField label="Description">
             <input
               className="input"
               value={form.description}
               placeholder={t('optionalDescription')}
               onChange={(event) => updateForm({ description: event.target.value })}
             />
-          </label>
+          </LabelledField>
           <MatchingFields form={form} updateForm={updateForm} t={t} />
         </div>
         <EditorFooter

@@ -1,6 +1,7 @@
-import { useState, type KeyboardEvent } from 'react';
+import { useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { invoke } from '../../bridge';
 import { Button } from '../../components/Button';
+import { ModalDialog } from '../../components/ModalDialog';
 import type { Translator } from '../../i18n';
 import { playSound } from '../../services/sound';
 import type { ShowToast } from '../../services/toast';
@@ -55,62 +56,59 @@ export function GroupForm({ group, t, showToast, onClose, onSaved }: GroupFormPr
     playSound('close_001.ogg');
     onClose();
   };
+  // The group form closes as soon as the backdrop is pressed.
+  const dismissFromBackdrop = (event: MouseEvent) => {
+    if (event.target !== event.currentTarget) return;
+    playSound('back_001.ogg');
+    onClose();
+  };
 
   return (
-    <div
-      className="modal-overlay"
-      onMouseDown={(event) => {
-        if (event.target !== event.currentTarget) return;
-        playSound('back_001.ogg');
-        onClose();
-      }}
+    <ModalDialog
+      title={editing ? t('editGroup') : t('createGroup')}
+      className="group-form"
+      closeLabel={t('close')}
+      onClose={close}
+      backdropHandlers={{ onMouseDown: dismissFromBackdrop }}
     >
-      <div className="modal group-form" role="dialog" aria-modal="true" aria-labelledby="group-form-title">
-        <div className="modal-header">
-          <h2 id="group-form-title">{editing ? t('editGroup') : t('createGroup')}</h2>
-          <button type="button" className="modal-close" aria-label={t('close')} onClick={close}>
-            ✕
-          </button>
-        </div>
-        <div className="modal-body">
-          <label className="form-field">
-            <span className="input-label">Group Name</span>
-            <input
-              type="text"
-              autoFocus
-              value={name}
-              placeholder={t('groupNamePlaceholder')}
-              onChange={(event) => setName(event.target.value)}
-              onKeyDown={saveOnEnter}
-            />
-          </label>
-          <label className="form-field">
-            <span className="input-label">Description</span>
-            <input
-              type="text"
-              value={description}
-              placeholder={t('optionalDescription')}
-              onChange={(event) => setDescription(event.target.value)}
-              onKeyDown={saveOnEnter}
-            />
-          </label>
-          <label className="form-check">
-            <input type="checkbox" checked={syncEnabled} onChange={(event) => setSyncEnabled(event.target.checked)} />
-            <span>
-              <span className="form-check-title">Enable P2P Sync</span>
-              <span className="form-check-note">Automatically sync this group with trusted devices on your local network.</span>
-            </span>
-          </label>
-        </div>
-        <div className="modal-footer">
-          <Button variant="secondary" soundEffect="close_001.ogg" onClick={onClose}>
-            Cancel
-          </Button>
-          <Button variant="primary" soundEffect="" loading={saving} onClick={() => void submit()}>
-            {editing ? 'Save' : 'Create Group'}
-          </Button>
-        </div>
+      <div className="modal-body">
+        <label className="form-field">
+          <span className="input-label">Group Name</span>
+          <input
+            type="text"
+            autoFocus
+            value={name}
+            placeholder={t('groupNamePlaceholder')}
+            onChange={(event) => setName(event.target.value)}
+            onKeyDown={saveOnEnter}
+          />
+        </label>
+        <label className="form-field">
+          <span className="input-label">Description</span>
+          <input
+            type="text"
+            value={description}
+            placeholder={t('optionalDescription')}
+            onChange={(event) => setDescription(event.target.value)}
+            onKeyDown={saveOnEnter}
+          />
+        </label>
+        <label className="form-check">
+          <input type="checkbox" checked={syncEnabled} onChange={(event) => setSyncEnabled(event.target.checked)} />
+          <span>
+            <span className="form-check-title">Enable P2P Sync</span>
+            <span className="form-check-note">Automatically sync this group with trusted devices on your local network.</span>
+          </span>
+        </label>
       </div>
-    </div>
+      <div className="modal-footer">
+        <Button variant="secondary" soundEffect="close_001.ogg" onClick={onClose}>
+          Cancel
+        </Button>
+        <Button variant="primary" soundEffect="" loading={saving} onClick={() => void submit()}>
+          {editing ? 'Save' : 'Create Group'}
+        </Button>
+      </div>
+    </ModalDialog>
   );
 }

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { Button } from '../../components/Button';
+import { ModalDialog } from '../../components/ModalDialog';
 import type { Translator } from '../../i18n';
 import { playSound } from '../../services/sound';
 import type { ImportResult } from './useLibraryTransfer';
@@ -34,69 +35,61 @@ export function LegacyImportModal({ t, importLegacy, onClose }: LegacyImportModa
   };
 
   return (
-    <div className="modal-overlay">
-      <div className="modal legacy-import" role="dialog" aria-modal="true" aria-labelledby="legacy-import-title">
-        <div className="modal-header">
-          <h2 id="legacy-import-title">📥 Import from Beeftext</h2>
-          <button type="button" className="modal-close" aria-label={t('close')} onClick={close}>
-            ✕
-          </button>
-        </div>
-        <div className="modal-body">
-          <p className="legacy-import-hint">
-            {t('selectBeeftextBackup')}
-            <code>comboList.json</code>
-            {t('from')}
-            <code>%AppData%\Beeftext\</code>)
-          </p>
-          <button type="button" className="file-picker-area" disabled={importing} onClick={() => void pick()}>
-            {importing ? (
-              <>
-                <span className="spinner" aria-hidden="true" />
-                <span>{t('importing')}</span>
-              </>
-            ) : (
-              <>
-                <span className="file-picker-icon" aria-hidden="true">
-                  📂
-                </span>
-                <span>{t('clickToSelectFile')}</span>
-              </>
-            )}
-          </button>
-          {result && (
-            <div className="legacy-import-result">
-              <div className="import-figures">
-                <div className="import-figure">
-                  <strong>{result.snippets_imported}</strong>
-                  <span>Snippets</span>
-                </div>
-                <div className="import-figure">
-                  <strong>{result.groups_imported}</strong>
-                  <span>Groups</span>
-                </div>
-              </div>
-              {result.errors.length > 0 && (
-                <div className="import-warnings">
-                  <div>
-                    ⚠️ {result.errors.length} {t('warnings')}
-                  </div>
-                  <ul>
-                    {result.errors.slice(0, SHOWN_WARNINGS).map((error, index) => (
-                      <li key={index}>{error}</li>
-                    ))}
-                  </ul>
-                </div>
-              )}
-            </div>
+    <ModalDialog title="📥 Import from Beeftext" className="legacy-import" closeLabel={t('close')} onClose={close}>
+      <div className="modal-body">
+        <p className="legacy-import-hint">
+          {t('selectBeeftextBackup')}
+          <code>comboList.json</code>
+          {t('from')}
+          <code>%AppData%\Beeftext\</code>)
+        </p>
+        <button type="button" className="file-picker-area" disabled={importing} onClick={() => void pick()}>
+          {importing ? (
+            <>
+              <span className="spinner" aria-hidden="true" />
+              <span>{t('importing')}</span>
+            </>
+          ) : (
+            <>
+              <span className="file-picker-icon" aria-hidden="true">
+                📂
+              </span>
+              <span>{t('clickToSelectFile')}</span>
+            </>
           )}
-        </div>
-        <div className="modal-footer">
-          <Button variant="secondary" soundEffect="close_001.ogg" onClick={onClose}>
-            {result ? 'Done' : t('cancel')}
-          </Button>
-        </div>
+        </button>
+        {result && (
+          <div className="legacy-import-result">
+            <div className="import-figures">
+              <div className="import-figure">
+                <strong>{result.snippets_imported}</strong>
+                <span>Snippets</span>
+              </div>
+              <div className="import-figure">
+                <strong>{result.groups_imported}</strong>
+                <span>Groups</span>
+              </div>
+            </div>
+            {result.errors.length > 0 && (
+              <div className="import-warnings">
+                <div>
+                  ⚠️ {result.errors.length} {t('warnings')}
+                </div>
+                <ul>
+                  {result.errors.slice(0, SHOWN_WARNINGS).map((error, index) => (
+                    <li key={index}>{error}</li>
+                  ))}
+                </ul>
+              </div>
+            )}
+          </div>
+        )}
       </div>
-    </div>
+      <div className="modal-footer">
+        <Button variant="secondary" soundEffect="close_001.ogg" onClick={onClose}>
+          {result ? 'Done' : t('cancel')}
+        </Button>
+      </div>
+    </ModalDialog>
   );
 }

@@ -1,18 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import { TOOLBAR_INSERTIONS } from '../test/toolbarInsertions';
 import { insertIntoPlainText } from './plainInsertion';
 
-// What each variables toolbar button inserts, and how far back its caret goes.
-const BUTTONS = [
-  ['Clipboard', '#{clipboard}', 0],
-  ['Random', '#{random:}', 1],
-  ['Password', '#{password:16}', 0],
-  ['Script', '#{script:}', 1],
-  ['Cursor', '#{cursor}', 0],
-  ['Input', '#{input:}', 1],
-  ['AI Prompt', '#{ai:}', 1],
-  ['Snippet', '#{snippet:}', 1],
-  ['Date/Time', '#{datetime_adv:YYYY-MM-DD||en}', 0],
-] as const;
+// The toolbar's plain buttons and the Date/Time Builder's default.
+const BUTTONS = [...TOOLBAR_INSERTIONS, ['Date/Time', '#{datetime_adv:YYYY-MM-DD||en}', 0]] as const;
 
 describe('inserting into the plain field', () => {
   it.each(BUTTONS)('%s replaces the selection and leaves the caret in place for typing', (_, text, caretBack) => {

@@ -29,7 +29,7 @@ const EMPTY: InspectPanelState = {
 
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
-interface InspectPanelOptions {
+export interface InspectPanelOptions {
   open: boolean;
   initialUrl?: string;
   initialSelector?: string;

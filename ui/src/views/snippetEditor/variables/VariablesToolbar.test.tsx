@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTranslator } from '../../../i18n';
+import { TOOLBAR_INSERTIONS } from '../test/toolbarInsertions';
 
 vi.mock('../../../services/sound', () => ({ playSound: vi.fn() }));
 const { playSound } = await import('../../../services/sound');
@@ -62,16 +63,7 @@ describe('the variables toolbar', () => {
     ]);
   });
 
-  it.each([
-    ['Clipboard', '#{clipboard}', 0],
-    ['Random', '#{random:}', 1],
-    ['Password', '#{password:16}', 0],
-    ['Script', '#{script:}', 1],
-    ['Cursor', '#{cursor}', 0],
-    ['Input', '#{input:}', 1],
-    ['AI Prompt', '#{ai:}', 1],
-    ['Snippet', '#{snippet:}', 1],
-  ])('%s inserts %s leaving the caret %i back, after a click sound', (label, text, caretBack) => {
+  it.each(TOOLBAR_INSERTIONS)('%s inserts %s leaving the caret %i back, after a click sound', (label, text, caretBack) => {
     const { insertVariable } = renderToolbar();
     fireEvent.click(screen.getByRole('button', { name: label }));
     expect(insertVariable.mock.calls).toEqual([[text, undefined, caretBack]]);
