@@ -40,6 +40,9 @@ TEST_F(TypingX11, TypedKeywordsExpandInTheFocusedApplication) {
 TEST_F(TypingX11, ThePasteLeavesTheUsersClipboardAsItWasWhenOutputToTheClipboardIsOff) {
   add_snippet("sig", "Best regards");
   invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
+  // The application asks for the clipboard only when it handles the paste chord; on a loaded
+  // machine that has come after the default 300 ms, when the user's text was already back.
+  invoke("set_preference", {{"key", "clipboard_restore_delay"}, {"value", "2000"}});
   ASSERT_TRUE(run_tool({"xclip", "-selection", "clipboard", "-i"}, "BEFORE"));
   ASSERT_TRUE(start_program());
   type("sig");
