@@ -9,7 +9,7 @@ import {
   useState,
   type ComponentType,
 } from 'react';
-import { Group, Panel, Separator } from 'react-resizable-panels';
+import { Panel, Separator } from 'react-resizable-panels';
 import { invoke } from '../bridge';
 import { createTranslator, type Language, type Translator } from '../i18n';
 import { readPomodoroRuntimeState } from '../services/pomodoroRuntime';
@@ -34,11 +34,11 @@ import { pagePropsFor, type FrameOffer } from './frame/pageProps';
 import { START_PAGE, type PageId } from './frame/pageTable';
 import { focusPageSearch } from './frame/searchFocus';
 import { Sidebar } from './frame/Sidebar';
+import { StoredSplit } from './frame/StoredSplit';
 import { useAutoUpdater } from './frame/useAutoUpdater';
 import { useFrameEvents } from './frame/useFrameEvents';
 import { useFrameStartup } from './frame/useFrameStartup';
 import { useServerStatus } from './frame/useServerStatus';
-import { useStoredLayout } from './frame/useStoredLayout';
 
 // The main window: a resizable sidebar beside the current page, and what spans pages (the
 // snippet editor's state, shortcuts, the model server's status, updates, requests from other
@@ -65,7 +65,6 @@ export default function App() {
   const t = useMemo(() => createTranslator(language), [language]);
   translator.current = t;
   const contentRef = useRef<HTMLElement>(null);
-  const layout = useStoredLayout(LAYOUT_ID);
   const contentMounted = useMountedAfterFirstPaint();
 
   // Page changes are low-priority: the page on screen stays until the next one can render.
@@ -151,14 +150,7 @@ export default function App() {
   const loading = <div className="main-content-loading">{t('loading')}</div>;
   return (
     <div className="app-layout" data-view="App">
-      <Group
-        id={LAYOUT_ID}
-        orientation="horizontal"
-        className="app-split"
-        defaultLayout={layout.defaultLayout}
-        onLayoutChange={layout.onLayoutChange}
-        onLayoutChanged={layout.onLayoutChanged}
-      >
+      <StoredSplit id={LAYOUT_ID} className="app-split">
         <Panel id="sidebar" defaultSize="22%" maxSize="40%" minSize="15px" collapsible>
           <Sidebar
             page={state.page}
@@ -182,7 +174,7 @@ export default function App() {
             )}
           </main>
         </Panel>
-      </Group>
+      </StoredSplit>
     </div>
   );
 }

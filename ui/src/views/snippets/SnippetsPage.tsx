@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
-import { Group as PanelGroup, Panel, Separator } from 'react-resizable-panels';
+import { Panel, Separator } from 'react-resizable-panels';
 import { invoke } from '../../bridge';
 import { scheduleIdleTask } from '../../services/preload';
 import { playSound } from '../../services/sound';
@@ -7,7 +7,7 @@ import { useToast } from '../../services/toast';
 import { reportError } from '../../utils/apiError';
 import { useListKeyboardNavigation } from '../../utils/hooks';
 import type { SnippetsPageProps } from '../frame/pageProps';
-import { useStoredLayout } from '../frame/useStoredLayout';
+import { StoredSplit } from '../frame/StoredSplit';
 import { useFocusRefresh } from '../magicMenu/useFocusRefresh';
 import type { SnippetDraft } from '../snippetEditor/types';
 import { EditorHost, preloadEditor } from './EditorHost';
@@ -43,7 +43,6 @@ export default function SnippetsPage(props: SnippetsPageProps) {
   const library = useSnippetLibrary(showToast);
   const { snippets, groups, reload } = library;
   const blur = useBlurState(showToast);
-  const layout = useStoredLayout(SNIPPETS_LAYOUT_ID);
 
   const [searchText, setSearchText] = useState('');
   const [selection, setSelection] = useState<GroupSelection>(null);
@@ -177,14 +176,7 @@ export default function SnippetsPage(props: SnippetsPageProps) {
         onCreate={createFromRecommendation}
         onDismiss={(recommendation) => void dismissRecommendation(recommendation)}
       />
-      <PanelGroup
-        id={SNIPPETS_LAYOUT_ID}
-        orientation="horizontal"
-        className="snippets-split"
-        defaultLayout={layout.defaultLayout}
-        onLayoutChange={layout.onLayoutChange}
-        onLayoutChanged={layout.onLayoutChanged}
-      >
+      <StoredSplit id={SNIPPETS_LAYOUT_ID} className="snippets-split">
         <Panel id="groups" defaultSize="20%" maxSize="40%" minSize="10%" collapsible>
           <GroupsPanel
             t={t}
@@ -214,7 +206,7 @@ export default function SnippetsPage(props: SnippetsPageProps) {
             )}
           </section>
         </Panel>
-      </PanelGroup>
+      </StoredSplit>
       {showForm && (
         <EditorHost snippet={editingSnippet} groups={groups} t={t} showToast={showToast} onClose={closeEditor} onSave={editorSaved} />
       )}
