@@ -53,10 +53,17 @@ export function extractMetadata(answer: string): ProposedMetadata | null {
 
 const NAME_LIMIT = 40;
 
+// The first 40 characters (not UTF-16 units) of the text's first line: a name for a snippet the
+// model gave none.
+export function firstLineName(text: string): string {
+  const firstLine = text.split('\n')[0] ?? '';
+  return Array.from(firstLine).slice(0, NAME_LIMIT).join('');
+}
+
 // Name and keyword from the text's first line, for when the model proposes nothing usable.
 export function deriveNameAndKeyword(baseText: string): { name: string; keyword: string } {
   const firstLine = baseText.split('\n')[0] ?? '';
-  const name = Array.from(firstLine).slice(0, NAME_LIMIT).join('') || 'New Snippet';
+  const name = firstLineName(baseText) || 'New Snippet';
   const keyword =
     firstLine
       .toLowerCase()

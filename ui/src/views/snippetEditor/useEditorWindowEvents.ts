@@ -1,19 +1,13 @@
 import { useEffect, useRef } from 'react';
 import { getCurrentWindow, type UnlistenFn } from '../../bridge';
+import { EDIT_INSPECT_VARIABLE_EVENT, type EditInspectVariableDetail } from './inspect/inspectVariableText';
 
 // While the editor is open: files dropped on the window, and clicks on inspect chips.
 
-export const EDIT_INSPECT_VARIABLE_EVENT = 'tavrelo:edit-inspect-variable';
-
-export interface InspectChipDetail {
-  url: string;
-  selector: string;
-  preview: string;
-}
 
 interface Handlers {
   onFilesDropped: (paths: string[]) => void;
-  onEditInspectVariable: (detail: InspectChipDetail) => void;
+  onEditInspectVariable: (detail: EditInspectVariableDetail) => void;
 }
 
 const textOf = (value: unknown) => (typeof value === 'string' ? value : '');

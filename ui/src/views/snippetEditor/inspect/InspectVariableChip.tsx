@@ -1,13 +1,6 @@
 import { NodeViewWrapper, type ReactNodeViewProps } from '@tiptap/react';
 import type { KeyboardEvent, MouseEvent } from 'react';
-
-export const EDIT_INSPECT_VARIABLE_EVENT = 'tavrelo:edit-inspect-variable';
-
-export interface EditInspectVariableDetail {
-  url: string;
-  selector: string;
-  preview: string;
-}
+import { EDIT_INSPECT_VARIABLE_EVENT, type EditInspectVariableDetail } from './inspectVariableText';
 
 // The chip an inspect variable shows as in the rich text; activating it asks the editor to reopen
 // the inspect panel with its values.

@@ -2,7 +2,7 @@ import { act, fireEvent, render } from '@testing-library/react';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { EDIT_INSPECT_VARIABLE_EVENT } from './InspectVariableChip';
+import { EDIT_INSPECT_VARIABLE_EVENT } from './inspectVariableText';
 import { InspectVariable, inspectVariableContent } from './inspectVariableNode';
 
 afterEach(() => vi.unstubAllGlobals());

@@ -5,6 +5,14 @@ export interface InspectReference {
   selector: string;
 }
 
+// Sent on the page's window by a chip of the rich editor when clicked; the editor reopens the
+// inspect panel with it.
+export const EDIT_INSPECT_VARIABLE_EVENT = 'tavrelo:edit-inspect-variable';
+
+export interface EditInspectVariableDetail extends InspectReference {
+  preview: string;
+}
+
 const escapeSelector = (selector: string) => selector.replaceAll('|', '\\|');
 const unescapeSelector = (selector: string) => selector.replaceAll('\\|', '|');
 

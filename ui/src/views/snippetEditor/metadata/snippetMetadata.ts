@@ -1,4 +1,5 @@
 import { invoke } from '../../../bridge';
+import { firstLineName } from '../../aiCreator/metadata';
 
 // A title, description and keyword for a prepared snippet, asked of the local model.
 
@@ -44,11 +45,7 @@ export async function requestMetadata(text: string): Promise<SnippetMetadata | n
   }
 }
 
-const FALLBACK_TITLE_LENGTH = 40;
-
-// The first characters of the text's first line, or null when that line is empty.
+// The first characters of the trimmed text's first line, or null when that line is empty.
 export function fallbackTitle(text: string): string | null {
-  const firstLine = text.trim().split('\n')[0] ?? '';
-  const title = Array.from(firstLine).slice(0, FALLBACK_TITLE_LENGTH).join('');
-  return title === '' ? null : title;
+  return firstLineName(text.trim()) || null;
 }
