@@ -1,0 +1,23 @@
+import type { ReactNode } from 'react';
+
+// A block of the settings body: its heading is the mark, a space and the translated title.
+export function SettingsSection({
+  id,
+  mark,
+  title,
+  children,
+}: {
+  id: string;
+  mark: ReactNode;
+  title: string;
+  children: ReactNode;
+}) {
+  return (
+    <section className="settings-section" data-section={id}>
+      <h3>
+        {mark} {title}
+      </h3>
+      {children}
+    </section>
+  );
+}

@@ -1,0 +1,6 @@
+import type { SectionProps } from '../types';
+
+// Placeholder until the section is written.
+export default function TextExpanderEngineSection(_props: SectionProps) {
+  return null;
+}
