@@ -1,6 +1,8 @@
 #include "logging/client_line.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "utils/utf8.h"
 

@@ -91,5 +91,26 @@ TEST_F(MemoryCommandsTest, OpenTaskManagerStartsTheInstalledViewerDetached) {
             (std::vector<platform::sim::ProcessLaunch>{{"/sim/programs/taskmgr.exe", {}, true}}));
 }
 
+// Finds the viewer, which then will not start.
+class UnstartableViewer final : public platform::Processes {
+ public:
+  std::optional<std::filesystem::path> find_program(std::string_view name) override {
+    return "/usr/bin/" + std::string(name);
+  }
+  Result<int> run_and_wait(const std::filesystem::path&, const std::vector<std::string>&) override {
+    return 0;
+  }
+  Status start_detached(const std::filesystem::path&, const std::vector<std::string>&) override {
+    return Error("Permission denied");
+  }
+  std::string_view task_manager_program() const override { return "viewer"; }
+};
+
+TEST_F(MemoryCommandsTest, AFailedStartOfTheViewerIsReported) {
+  set_memory_desktop({nullptr, std::make_shared<UnstartableViewer>(), 0});
+  EXPECT_EQ(call("open_task_manager").error_text(),
+            "Failed to launch Windows Task Manager: Permission denied");
+}
+
 }  // namespace
 }  // namespace tavrelo::commands
