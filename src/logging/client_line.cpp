@@ -48,23 +48,23 @@ std::size_t char_length(unsigned char lead) {
   return 2;
 }
 
-// Escapes `raw` piece by piece and stops before the piece that would pass `cap`, so neither a
-// character nor an escape is ever cut.
+// Escapes `raw` one character at a time and stops before the character whose text (itself or its
+// escape) would pass `cap`, so neither a character nor an escape is ever cut.
 std::string safe_field(std::string_view raw, FieldKind kind, std::size_t cap) {
   const std::string text = utf8::to_valid(raw);
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
-    auto [piece, length] = escape_at(text, at);
+    auto [chunk, length] = escape_at(text, at);
     if (length == 0) {
       length = char_length(static_cast<unsigned char>(text[at]));
-      piece = text.substr(at, length);
-      if (kind == FieldKind::label && (piece == "[" || piece == "]")) piece = piece == "[" ? "(" : ")";
+      chunk = text.substr(at, length);
+      if (kind == FieldKind::label && (chunk == "[" || chunk == "]")) chunk = chunk == "[" ? "(" : ")";
     }
-    if (out.size() + piece.size() > cap) {
+    if (out.size() + chunk.size() > cap) {
       if (kind == FieldKind::message) out += kClientTruncationMark;
       break;
     }
-    out += piece;
+    out += chunk;
     at += length;
   }
   return out;
