@@ -360,7 +360,7 @@ describe('settings page', () => {
     );
     assert.equal(await rowHint(page, 'System Memory').locator('b').innerText(), '63.2%');
     status = null;
-    await tab(page, 'all').click();
+    await tab(page, 'audio').click();
     await tab(page, 'general').click();
     await until(async () => (await rowHint(page, 'System Memory').innerText()) === MEMORY_FALLBACK, 'the fixed hint');
     await page.close();
