@@ -119,7 +119,9 @@ async function command(page, name, args = {}) {
 }
 const stored = (page, key) => command(page, 'get_preference', { key });
 
-const headings = async (page) => (await page.locator('.settings-section h3').allInnerTexts()).map((text) => text.trim());
+// The headings shown: a group not shown stays in the page, hidden.
+const headings = async (page) =>
+  (await page.locator('.settings-section h3').filter({ visible: true }).allInnerTexts()).map((text) => text.trim());
 const tab = (page, id) => page.getByRole('tab', { name: TAB_LABELS[id], exact: true });
 const searchField = (page) => page.locator('#settings-search-input');
 const rowHint = (page, label) => page.locator('.settings-row', { hasText: label }).locator('.settings-row-hint');

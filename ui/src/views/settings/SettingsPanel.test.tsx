@@ -51,7 +51,11 @@ async function openPanel() {
   return view;
 }
 
-const headings = () => [...document.querySelectorAll('.settings-section h3')].map((heading) => heading.textContent);
+// The headings shown: a group not shown stays in the page, hidden.
+const headings = () =>
+  [...document.querySelectorAll<HTMLElement>('.settings-group')]
+    .filter((group) => group.style.display !== 'none')
+    .flatMap((group) => [...group.querySelectorAll('.settings-section h3')].map((heading) => heading.textContent));
 const toastText = () => document.querySelector('.toast')?.textContent;
 const writtenKeys = () => bridge.callsOf('set_preference').map((args) => args.key);
 const save = () => act(async () => fireEvent.click(screen.getByTestId('settings-save')));

@@ -1,11 +1,11 @@
-import { memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { Activity, memo, useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { createTranslator } from '../../i18n';
 import { playSound } from '../../services/sound';
 import { useToast } from '../../services/toast';
 import { reportError } from '../../utils/apiError';
 import type { SettingsPageProps } from '../frame/pageProps';
 import { SettingsSection } from './controls/SettingsSection';
-import { useDeferredGroupsFlag, visibleGroups } from './groupRules';
+import { BODY_ORDER, useDeferredGroupsFlag, visibleGroups } from './groupRules';
 import { runSaveBatch } from './saveBatch';
 import { SECTIONS } from './sectionTable';
 import { SettingsHeader } from './SettingsHeader';
@@ -47,6 +47,10 @@ export default function SettingsPanel({ ollamaOnline, onLanguageChange }: Settin
     [t, language, values, update, ollamaOnline, models, reload, onLanguageChange],
   );
 
+  // A group not shown keeps its rendered sections, hidden and with their effects stopped, so a
+  // tab switch or a search only reveals them.
+  const shown = new Set(visibleGroups(deferredSearch, activeTab, deferredReady));
+
   const save = useCallback(async () => {
     setSaving(true);
     try {
@@ -65,8 +69,10 @@ export default function SettingsPanel({ ollamaOnline, onLanguageChange }: Settin
       <SettingsHeader t={t} searchText={searchText} onSearch={setSearchText} onSave={() => void save()} saving={saving} />
       <TabBar t={t} active={activeTab} onSelect={setActiveTab} />
       <div className="settings-body">
-        {visibleGroups(deferredSearch, activeTab, deferredReady).map((group) => (
-          <SettingsGroup key={group} group={group} props={sectionProps} />
+        {BODY_ORDER.map((group) => (
+          <Activity key={group} mode={shown.has(group) ? 'visible' : 'hidden'}>
+            <SettingsGroup group={group} props={sectionProps} />
+          </Activity>
         ))}
       </div>
     </div>

@@ -7,7 +7,11 @@ const bridge = await import('../../test/bridgeDouble');
 const { useSettingsValues } = await import('./useSettingsValues');
 const { DEFAULT_VALUES } = await import('./valueReads');
 
-// Answers held back until the test releases them, by "command" or "get_preference:key".
+// Answers are shown on the next animation frame.
+const nextFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
+
+// Answers held back until the test releases them, by "command" or "get_preference:key"; each
+// release waits for the frame that shows it unless told not to.
 function heldAnswers() {
   const held = new Map<string, { resolve: (value: unknown) => void; reject: (error: unknown) => void }>();
   const hold = (name: string) => () => new Promise((resolve, reject) => held.set(name, { resolve, reject }));
@@ -16,11 +20,13 @@ function heldAnswers() {
   }
   bridge.answer('get_preference', (args) => hold(`get_preference:${String(args.key)}`)());
   return {
-    async answer(name: string, value: unknown) {
+    async answer(name: string, value: unknown, { showFrame = true } = {}) {
       await act(async () => held.get(name)!.resolve(value));
+      if (showFrame) await nextFrame();
     },
     async fail(name: string, error: unknown) {
       await act(async () => held.get(name)!.reject(error));
+      await nextFrame();
     },
   };
 }
@@ -88,6 +94,17 @@ describe('useSettingsValues', () => {
     await answers.answer('get_preference:language', 'en');
     expect(result.current.values.language).toBe('id');
     expect(result.current.known().has('language')).toBe(true);
+  });
+
+  it('keeps a change made between an answer and the frame that would show it', async () => {
+    const answers = heldAnswers();
+    const { result } = renderHook(() => useSettingsValues());
+    await answers.answer('get_preference:sound_theme', 'glass', { showFrame: false });
+    await answers.answer('get_preference:clipboard_retention', '30 days', { showFrame: false });
+    act(() => result.current.update({ sound_theme: 'water' }));
+    await nextFrame();
+    expect(result.current.values.sound_theme).toBe('water');
+    expect(result.current.values.clipboard_retention).toBe('30 days');
   });
 
   it('reads everything again on reload, dropping what the earlier load still had in flight', async () => {

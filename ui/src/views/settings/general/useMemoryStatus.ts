@@ -13,7 +13,8 @@ export const MEMORY_POLL_MS = 5000;
 const NO_STATUS: SystemRamStatus = { percentage: 0, total_gb: 0, used_gb: 0, is_throttled: false };
 
 // The memory status, read when the section appears and every 5 s while it stays; a failed read
-// counts as all zeros. Answers that come after the section has gone are dropped.
+// counts as all zeros. Answers that come after the section has gone are dropped, and a section
+// shown again starts without a status.
 export function useMemoryStatus() {
   const [status, setStatus] = useState<SystemRamStatus | null>(null);
   const shown = useRef(false);
@@ -37,6 +38,7 @@ export function useMemoryStatus() {
     return () => {
       shown.current = false;
       clearInterval(timer);
+      setStatus(null);
     };
   }, [refresh]);
 

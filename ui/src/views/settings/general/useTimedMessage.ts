@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 
-// A message that disappears `ms` after it was shown. Each message has its own timer, which
-// removes it only while it is still the one shown.
+// A message that disappears `ms` after it was shown, or when its row is hidden. Each message has
+// its own timer, which removes it only while it is still the one shown.
 export function useTimedMessage(ms: number): [string | null, (text: string) => void] {
   const [message, setMessage] = useState<{ text: string; id: number } | null>(null);
   const nextId = useRef(0);
@@ -9,7 +9,11 @@ export function useTimedMessage(ms: number): [string | null, (text: string) => v
 
   useEffect(() => {
     const pending = timers.current;
-    return () => pending.forEach(clearTimeout);
+    return () => {
+      pending.forEach(clearTimeout);
+      pending.clear();
+      setMessage(null);
+    };
   }, []);
 
   const show = useCallback(
