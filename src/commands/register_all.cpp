@@ -9,7 +9,9 @@
 #include "commands/input_commands.h"
 #include "commands/inspect_commands.h"
 #include "commands/keyboard_commands.h"
+#include "commands/log_commands.h"
 #include "commands/magic_menu_commands.h"
+#include "commands/memory_commands.h"
 #include "commands/menu_commands.h"
 #include "commands/model_server_commands.h"
 #include "commands/ollama_commands.h"
@@ -34,7 +36,9 @@ void register_all(CommandRegistry& registry) {
   register_input_commands(registry);
   register_inspect_commands(registry);
   register_keyboard_commands(registry);
+  register_log_commands(registry);
   register_magic_menu_commands(registry);
+  register_memory_commands(registry);
   register_menu_commands(registry);
   register_model_server_commands(registry);
   register_ollama_commands(registry);

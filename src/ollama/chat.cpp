@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cstdlib>
 
 #include "ollama/context_budget.h"
 #include "ollama/models.h"
 #include "ollama/transport.h"
+#include "utils/json_writer.h"
 #include "utils/log.h"
 
 namespace tavrelo::ollama {
@@ -39,18 +38,11 @@ namespace tavrelo::ollama {
 
 namespace {
 
-// The float's shortest decimal form as a JSON number, so 0.7f is sent as 0.7.
-Json float_number(float value) {
-  char text[32];
-  const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
-  return Json(std::strtod(std::string(text, end).c_str(), nullptr));
-}
-
 Json chat_options(const ChatInput& input) {
   Json options = Json::object();
   options["num_ctx"] = kChatContextSize;
-  if (input.temperature) options["temperature"] = float_number(*input.temperature);
-  if (input.top_p) options["top_p"] = float_number(*input.top_p);
+  if (input.temperature) options["temperature"] = json::float32_number(*input.temperature);
+  if (input.top_p) options["top_p"] = json::float32_number(*input.top_p);
   return options;
 }
 

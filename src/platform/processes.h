@@ -25,6 +25,8 @@ class Processes {
   // Starts the program with `args` and lets it run on by itself; nothing watches it.
   virtual Status start_detached(const std::filesystem::path& program,
                                 const std::vector<std::string>& args) = 0;
+  // The name of the desktop's process viewer, the one program the pages may open by itself.
+  virtual std::string_view task_manager_program() const = 0;
 };
 
 }  // namespace tavrelo::platform

@@ -18,6 +18,7 @@ struct ProcessInfo {
   ProcessId pid = 0;
   std::string exe_name;  // the last component of the image path
   std::string exe_path;
+  ProcessId parent_pid = 0;  // 0 when unknown or when it has none
 };
 
 namespace execution_state {
@@ -32,6 +33,9 @@ class SystemInfo {
 
   virtual MemoryStatus memory_status() = 0;
   virtual std::vector<ProcessInfo> processes() = 0;
+  // Asks the system to move another process's pages out of physical memory; false when refused
+  // or when `pid` is this process, which is never trimmed.
+  virtual bool trim_working_set(ProcessId pid) = 0;
 
   // Keeps the system awake while `kContinuous | kSystemRequired` is set; returns the previous state.
   virtual std::uint32_t set_execution_state(std::uint32_t flags) = 0;

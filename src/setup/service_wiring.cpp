@@ -4,6 +4,7 @@
 #include "clipboard/raw_text_injection.h"
 #include "clipboard/retention_setting.h"
 #include "commands/inspect_commands.h"
+#include "commands/memory_commands.h"
 #include "commands/model_server_commands.h"
 #include "commands/system_commands.h"
 #include "database/blur_list.h"
@@ -83,6 +84,9 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
       std::shared_ptr<platform::Processes>(platform, &platform->processes()));
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),
                                 std::shared_ptr<platform::WindowManager>(platform, &platform->windows())});
+  commands::set_memory_desktop({std::shared_ptr<platform::SystemInfo>(platform, &platform->system()),
+                                std::shared_ptr<platform::Processes>(platform, &platform->processes()),
+                                platform->windows().current_process_id()});
 }
 
 database::StorageStartupSteps storage_startup_steps() {

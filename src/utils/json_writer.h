@@ -19,6 +19,10 @@ Json write_value(const T& value) {
   return Encoder<T>::encode(value);
 }
 
+// A 32-bit float as the JSON number of its shortest decimal form, so 0.7f is written 0.7 and not
+// as the double it widens to (0.699999988079071).
+Json float32_number(float value);
+
 enum class Layout { Compact, Pretty };
 
 // The text of a value: compact, or indented by two spaces. Invalid UTF-8 in texts is replaced

@@ -70,6 +70,7 @@ class UnstartableServer final : public platform::Processes {
   Status start_detached(const std::filesystem::path&, const std::vector<std::string>&) override {
     return Error("Permission denied");
   }
+  std::string_view task_manager_program() const override { return "top"; }
 };
 
 TEST_F(ModelServerCommandsTest, InitOllamaNeverFails) {

@@ -20,6 +20,10 @@ class PosixProcesses final : public Processes {
                            const std::vector<std::string>& args) override;
   // In a session of its own, so that it outlives the program and its terminal.
   Status start_detached(const std::filesystem::path& program, const std::vector<std::string>& args) override;
+  std::string_view task_manager_program() const override { return kTaskManagerProgram; }
+
+  // The process viewer of the common Linux desktops.
+  static constexpr std::string_view kTaskManagerProgram = "gnome-system-monitor";
 
  private:
   std::optional<std::string> search_path_;

@@ -62,6 +62,13 @@ struct InjectionCall {
 };
 inline constexpr std::size_t kKeptInjectionCalls = 4096;
 
+// A process the desktop runs besides its applications (a test added it); a refused one cannot
+// have its working set trimmed, as a process of another user.
+struct BackgroundProcess {
+  ProcessInfo info;
+  bool trim_refused = false;
+};
+
 struct PlayedSound {
   std::string name;
   std::size_t frames = 0;
@@ -113,6 +120,8 @@ struct DesktopCore {
   BoundedLog<InjectionCall> injection_calls{kKeptInjectionCalls};
   std::condition_variable injection_sent;  // notified after each call is recorded
   MemoryStatus memory{16ull << 30, 8ull << 30};
+  std::vector<BackgroundProcess> background_processes;
+  std::vector<ProcessId> trimmed_processes;  // every trim granted, oldest first
   std::uint32_t execution_state = 0;
   std::vector<Monitor> monitors;
   Point cursor{960, 540};

@@ -211,6 +211,19 @@ void SimDesktop::install_program(std::string name, int exit_code) {
   core_.installed_programs[std::move(name)] = exit_code;
 }
 
+ProcessId SimDesktop::add_process(std::string exe_name, ProcessId parent, bool trim_refused) {
+  std::lock_guard guard(core_.mutex);
+  const ProcessId pid = core_.next_pid++;
+  std::string path = "C:\\Program Files\\" + exe_name;
+  core_.background_processes.push_back({{pid, std::move(exe_name), std::move(path), parent}, trim_refused});
+  return pid;
+}
+
+std::vector<ProcessId> SimDesktop::trimmed_processes() {
+  std::lock_guard guard(core_.mutex);
+  return core_.trimmed_processes;
+}
+
 std::vector<ProcessLaunch> SimDesktop::process_launches() {
   std::lock_guard guard(core_.mutex);
   return core_.process_launches;

@@ -86,6 +86,9 @@ class SimDesktop {
   void after_program_clipboard_write(std::function<void()> action);
   // A program the program can find by `name` from now on; each run ends with `exit_code`.
   void install_program(std::string name, int exit_code = 0);
+  // A process that runs without a window, started by `parent`: it appears in the process list
+  // from now on. With `trim_refused` the system refuses to trim its working set.
+  ProcessId add_process(std::string exe_name, ProcessId parent, bool trim_refused = false);
   void emit_session_change(std::uint64_t reason);
   void emit_power_event(std::uint64_t event);
 
@@ -120,6 +123,8 @@ class SimDesktop {
   std::vector<OpenRequest> open_requests();
   // Every program the program started, oldest first.
   std::vector<ProcessLaunch> process_launches();
+  // The processes whose working set the program had trimmed, oldest first.
+  std::vector<ProcessId> trimmed_processes();
   std::vector<PlayedSound> played_sounds();
   std::uint32_t execution_state();
   void set_memory_status(MemoryStatus status);

@@ -7,6 +7,8 @@ namespace tavrelo::platform::sim {
 
 // The folder where the sim's installed programs seem to lie.
 inline constexpr std::string_view kSimProgramFolder = "/sim/programs";
+// The simulated system's process viewer; like every program, absent until a test installs it.
+inline constexpr std::string_view kSimTaskManager = "taskmgr.exe";
 
 // No program is installed until a test installs one (SimDesktop::install_program); a run ends
 // at once with the installed exit code. Every start is recorded; nothing real is started.
@@ -18,6 +20,7 @@ class SimProcesses final : public Processes {
   Result<int> run_and_wait(const std::filesystem::path& program,
                            const std::vector<std::string>& args) override;
   Status start_detached(const std::filesystem::path& program, const std::vector<std::string>& args) override;
+  std::string_view task_manager_program() const override { return kSimTaskManager; }
 
  private:
   // Records the start of an installed program and gives its exit code.

@@ -1,5 +1,6 @@
 #include "platform/sim/sim_system.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tavrelo::platform::sim {
@@ -22,7 +23,22 @@ std::vector<ProcessInfo> SimSystem::processes() {
   for (const auto& [window, app] : core_.apps)
     if (seen.insert(app.info.pid).second)
       list.push_back({app.info.pid, app.setup.exe_name, app.setup.exe_path});
+  for (const auto& process : core_.background_processes) list.push_back(process.info);
   return list;
+}
+
+bool SimSystem::trim_working_set(ProcessId pid) {
+  std::lock_guard guard(core_.mutex);
+  if (pid == core_.own_pid) return false;
+  const bool is_app = std::any_of(core_.apps.begin(), core_.apps.end(),
+                                  [pid](const auto& entry) { return entry.second.info.pid == pid; });
+  const auto background =
+      std::find_if(core_.background_processes.begin(), core_.background_processes.end(),
+                   [pid](const BackgroundProcess& process) { return process.info.pid == pid; });
+  const bool trimmable =
+      is_app || (background != core_.background_processes.end() && !background->trim_refused);
+  if (trimmable) core_.trimmed_processes.push_back(pid);
+  return trimmable;
 }
 
 std::uint32_t SimSystem::set_execution_state(std::uint32_t flags) {

@@ -11,6 +11,8 @@ class SimSystem final : public SystemInfo {
 
   MemoryStatus memory_status() override;
   std::vector<ProcessInfo> processes() override;
+  // Granted for every listed process but this one and the refused ones, and recorded.
+  bool trim_working_set(ProcessId pid) override;
   std::uint32_t set_execution_state(std::uint32_t flags) override;
   bool raise_current_thread_priority() override { return true; }
   bool lock_memory(const void* address, std::size_t size) override { return address != nullptr && size > 0; }

@@ -1,14 +1,75 @@
 #include "platform/x11/linux_system.h"
 
+#include <limits.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
 namespace tavrelo::platform::x11 {
+
+namespace {
+
+// The parent id from a /proc/<pid>/stat line: "pid (command) state ppid ...". The command may
+// hold blanks and parentheses, so the fields are counted from its last closing parenthesis.
+ProcessId read_parent(const std::filesystem::path& stat_file) {
+  std::ifstream file(stat_file);
+  std::string line;
+  if (!std::getline(file, line)) return 0;
+  const auto command_end = line.rfind(')');
+  if (command_end == std::string::npos) return 0;
+  std::istringstream fields(line.substr(command_end + 1));
+  std::string state;
+  long long parent = 0;
+  if (!(fields >> state >> parent) || parent < 0) return 0;
+  return static_cast<ProcessId>(parent);
+}
+
+// The readable private mappings of /proc/<pid>/maps, the kernel's own areas ("[vdso]" and the
+// like) left out: paging those out is refused.
+std::vector<iovec> private_mappings(const std::filesystem::path& maps_file) {
+  std::vector<iovec> ranges;
+  std::ifstream file(maps_file);
+  std::string line;
+  while (std::getline(file, line)) {
+    std::istringstream fields(line);
+    std::string span, permissions, offset, device, inode, name;
+    fields >> span >> permissions >> offset >> device >> inode >> name;
+    if (permissions.size() < 4 || permissions[0] != 'r' || permissions[3] != 'p' || name.starts_with("[v"))
+      continue;
+    std::uintptr_t start = 0, end = 0;
+    const char* const span_end = span.data() + span.size();
+    const auto [after_start, start_error] = std::from_chars(span.data(), span_end, start, 16);
+    if (start_error != std::errc() || after_start == span_end || *after_start != '-') continue;
+    const auto [after_end, end_error] = std::from_chars(after_start + 1, span_end, end, 16);
+    if (end_error != std::errc() || after_end != span_end || end <= start) continue;
+    ranges.push_back({reinterpret_cast<void*>(start), end - start});
+  }
+  return ranges;
+}
+
+// A pidfd names the process itself, so a recycled pid cannot redirect the request.
+class PidFd {
+ public:
+  explicit PidFd(ProcessId pid) : fd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
+  ~PidFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PidFd(const PidFd&) = delete;
+  PidFd& operator=(const PidFd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
 
 MemoryStatus LinuxSystem::memory_status() {
   MemoryStatus status;
@@ -34,9 +95,25 @@ std::vector<ProcessInfo> LinuxSystem::processes() {
     std::error_code unreadable;
     const auto image = std::filesystem::read_symlink(entry.path() / "exe", unreadable);
     if (unreadable) continue;  // another user's process, or a kernel thread
-    list.push_back({static_cast<ProcessId>(std::stoul(name)), image.filename().string(), image.string()});
+    list.push_back({static_cast<ProcessId>(std::stoul(name)), image.filename().string(), image.string(),
+                    read_parent(entry.path() / "stat")});
   }
   return list;
+}
+
+bool LinuxSystem::trim_working_set(ProcessId pid) {
+  if (pid == 0 || pid == static_cast<ProcessId>(::getpid())) return false;
+  const PidFd process(pid);
+  if (process.get() < 0) return false;
+  const auto ranges = private_mappings(proc_root_ / std::to_string(pid) / "maps");
+  bool advised = false;
+  for (std::size_t first = 0; first < ranges.size(); first += IOV_MAX) {
+    const std::size_t count = std::min<std::size_t>(IOV_MAX, ranges.size() - first);
+    if (::syscall(SYS_process_madvise, process.get(), ranges.data() + first, count, MADV_PAGEOUT, 0) < 0)
+      return advised;
+    advised = true;
+  }
+  return advised;
 }
 
 std::uint32_t LinuxSystem::set_execution_state(std::uint32_t flags) {
