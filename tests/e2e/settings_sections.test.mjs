@@ -18,7 +18,12 @@ after(async () => {
   await browser?.close();
 });
 
-const BATCH_COMMANDS = new Set(['set_preference', 'clean_old_companion_history_cmd', 'ollama_refresh_models', 'refresh_global_shortcuts']);
+const BATCH_COMMANDS = new Set([
+  'set_preference',
+  'clean_old_companion_history_cmd',
+  'ollama_refresh_models',
+  'refresh_global_shortcuts',
+]);
 // The keys a Save writes when the page has read every value it reads itself (the AI sections'
 // keys are not read yet, so they are not written).
 const SAVED_KEYS = [
