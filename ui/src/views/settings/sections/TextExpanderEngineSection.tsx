@@ -11,7 +11,10 @@ const SWITCH_SOUND = 'click_001.ogg';
 // stores its state at once.
 export default function TextExpanderEngineSection({ t, values, update }: SectionProps) {
   const { showToast } = useToast();
-  const switchText = (on: string, off: string) => ({ onText: `${on} ${t('enabled')}`, offText: `${off} ${t('disabled')}` });
+  const switchText = (on: string, off: string) => ({
+    onText: `${on} ${t('enabled')}`,
+    offText: `${off} ${t('disabled')}`,
+  });
 
   const toggleExpansion = () =>
     storeSwitchAtOnce({

@@ -10,7 +10,10 @@ const sectionTexts = {
     'Suggests new snippets from text you copy again and again',
     'Menyarankan snippet baru dari teks yang sering Anda salin',
   ],
-  retentionHint: ['Older clipboard entries are deleted automatically', 'Entri papan klip yang lebih lama dihapus otomatis'],
+  retentionHint: [
+    'Older clipboard entries are deleted automatically',
+    'Entri papan klip yang lebih lama dihapus otomatis',
+  ],
   autoUpdateHint: ['Looks for a new version when Tavrelo starts', 'Mencari versi baru saat Tavrelo dimulai'],
   rollbackHint: [
     'Installs the previous release and restarts Tavrelo',

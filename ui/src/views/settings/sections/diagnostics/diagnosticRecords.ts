@@ -43,18 +43,17 @@ export function formatBytes(bytes: number): string {
 
 // The snapshot as label and value rows, in the order of the record.
 export function snapshotRows(info: SystemDiagnosticInfo, text: SectionText): { label: string; value: string }[] {
+  const health = text(info.db_healthy ? 'diagDatabaseHealthy' : 'diagDatabaseDamaged');
+  const index = text(info.embeddings_ready ? 'diagEmbeddingsReady' : 'diagEmbeddingsNotReady');
   return [
     { label: text('diagAppVersion'), value: info.app_version },
     { label: text('diagSystem'), value: `${info.os_info} (${info.arch})` },
     { label: text('diagLogFolder'), value: info.log_dir },
     { label: text('diagLogFiles'), value: `${info.total_log_files} (${formatBytes(info.total_log_bytes)})` },
-    {
-      label: text('diagDatabase'),
-      value: `${formatBytes(info.db_size_bytes)}, ${text(info.db_healthy ? 'diagDatabaseHealthy' : 'diagDatabaseDamaged')}`,
-    },
+    { label: text('diagDatabase'), value: `${formatBytes(info.db_size_bytes)}, ${health}` },
     { label: text('diagSnippets'), value: String(info.snippets_count) },
     { label: text('diagClipboard'), value: String(info.clipboard_count) },
-    { label: text('diagEmbeddings'), value: text(info.embeddings_ready ? 'diagEmbeddingsReady' : 'diagEmbeddingsNotReady') },
+    { label: text('diagEmbeddings'), value: index },
     { label: text('diagModelServer'), value: info.ollama_status },
   ];
 }
