@@ -399,6 +399,7 @@ describe('settings page', () => {
       assert.equal(await button.innerText(), '🔊 Enabled');
       await until(async () => (await stored(page, 'audio_feedback')) === 'true', 'sounds on is stored');
 
+      await screenshot(page, 'audio');
       const theme = page.getByTestId('sound-theme');
       await theme.selectOption('glass');
       await until(async () => (await stored(page, 'sound_theme')) === 'glass', 'the theme is stored');
@@ -418,6 +419,8 @@ describe('settings page', () => {
     const row = page.locator('[data-about="version"]');
     await until(async () => (await row.innerText()) === `v${version}`, 'the version');
     assert.equal(await page.locator('[data-about="license"]').innerText(), 'EULA in LICENSE');
+    await row.scrollIntoViewIfNeeded();
+    await screenshot(page, 'about');
     await page.close();
   });
 
