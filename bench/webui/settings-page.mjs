@@ -6,6 +6,7 @@
 //  - Ctrl+comma to the first groups: from the key press to the frame after the Expansion &
 //    Shortcuts and General & Desktop sections are in the page;
 //  - Ctrl+comma to every section: to the frame after all 21 sections are in the page;
+//  - the same once more from the snippets page, the page's code already loaded;
 //  - search keystroke to every section: on the General tab, from one character typed in the
 //    search field to the frame after all 21 sections are in the page;
 //  - Save to "Settings saved": from the click on Save to the frame after the toast shows.
@@ -57,6 +58,8 @@ function framesAfter([conditions, action]) {
 const browser = await launchBrowser();
 const toFirstGroups = [];
 const toEverySection = [];
+const warmFirstGroups = [];
+const warmEverySection = [];
 const keyToSections = [];
 const saveToToast = [];
 for (let run = 0; run < runs; run += 1) {
@@ -80,11 +83,20 @@ for (let run = 0; run < runs; run += 1) {
   await page.locator('#settings-search-input').fill('');
   await page.waitForTimeout(300);
   saveToToast.push((await page.evaluate(framesAfter, [['savedToast'], 'save'])).savedToast);
+
+  await page.keyboard.press('Control+1');
+  await page.locator('.snippets-page').waitFor();
+  await page.waitForTimeout(300);
+  const reopened = await page.evaluate(framesAfter, [['firstGroups', 'everySection'], 'settingsKey']);
+  warmFirstGroups.push(reopened.firstGroups);
+  warmEverySection.push(reopened.everySection);
   await page.close();
 }
 await browser.close();
 
 report('Ctrl+comma to the first two groups painted', toFirstGroups, { decimals: 1 });
 report(`Ctrl+comma to all ${SECTIONS} sections painted`, toEverySection, { decimals: 1 });
+report('  again, its code loaded: first two groups', warmFirstGroups, { decimals: 1 });
+report(`  again, its code loaded: all ${SECTIONS} sections`, warmEverySection, { decimals: 1 });
 report(`search keystroke to all ${SECTIONS} sections painted`, keyToSections, { decimals: 1 });
 report('Save to "Settings saved" painted', saveToToast, { decimals: 1 });
