@@ -292,9 +292,9 @@ describe('settings page', () => {
     const before = await stored(page, 'hardware_acceleration');
     const button = page.getByTestId('hardware-acceleration');
     const on = before !== 'false';
-    const flips = on
-      ? [['false', '🔧 Disabled', '🔧 Hardware acceleration disabled — restart required'], ['true', '⚡ Enabled', '⚡ Hardware acceleration enabled — restart required']]
-      : [['true', '⚡ Enabled', '⚡ Hardware acceleration enabled — restart required'], ['false', '🔧 Disabled', '🔧 Hardware acceleration disabled — restart required']];
+    const OFF = ['false', '🔧 Disabled', '🔧 Hardware acceleration disabled — restart required'];
+    const ON = ['true', '⚡ Enabled', '⚡ Hardware acceleration enabled — restart required'];
+    const flips = on ? [OFF, ON] : [ON, OFF];
     try {
       for (const [value, text, toast] of flips) {
         await button.click();
@@ -440,10 +440,8 @@ describe('settings page', () => {
     const batch = sent.slice(from).filter((call) => !['get_preference', 'speech_get_system_ram_status'].includes(call.command));
     const writes = batch.filter((call) => call.command === 'set_preference');
     assert.deepEqual(writes.map((call) => call.args.key), SAVED_KEYS);
-    assert.deepEqual(batch.slice(writes.length).map((call) => call.command).filter((name) => !name.startsWith('get_') && !name.startsWith('is_')), [
-      'ollama_refresh_models',
-      'refresh_global_shortcuts',
-    ]);
+    const afterWrites = batch.slice(writes.length).map((call) => call.command);
+    assert.deepEqual(afterWrites.filter((name) => !/^(get_|is_)/.test(name)), ['ollama_refresh_models', 'refresh_global_shortcuts']);
     assert.ok(warnings.some((text) => text.startsWith('Ollama models refresh failed (server might be offline/unreachable):')), warnings.join('\n'));
     for (const key of SAVED_KEYS) {
       const now = await stored(page, key);

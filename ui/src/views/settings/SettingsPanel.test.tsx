@@ -16,7 +16,15 @@ const HEADINGS = {
   shortcuts: ['⌨️ Text Expander Engine', '⌨️ Global Shortcuts', '📋 Template Variables'],
   general: [' Interface Language', '⚡ Performance'],
   audio: ['🔊 Audio'],
-  ai: ['🤖 AI Configuration', '🛠️ Advanced Model Settings', '✨ Smart Shorthand', '🧠 Memory Management', ' Web Search Grounding', '🔎 Semantic Search', '💡 Ollama Tips'],
+  ai: [
+    '🤖 AI Configuration',
+    '🛠️ Advanced Model Settings',
+    '✨ Smart Shorthand',
+    '🧠 Memory Management',
+    ' Web Search Grounding',
+    '🔎 Semantic Search',
+    '💡 Ollama Tips',
+  ],
   sync: ['📋 Clipboard History', ' Downloads Magic Menu', ' LAN Sync', ' Telegram Sync'],
   system: ['💾 Backup & Restore', '🚀 Application Updates', ' System Diagnostics', 'ℹ️ About'],
 };

@@ -72,25 +72,21 @@ describe('plannedWrites', () => {
 
   it('leaves out every value that was neither read nor changed', () => {
     const known = new Set<ValueName>(['shortcut_mfa_menu', 'auto_update_enabled', 'audio_feedback']);
-    expect(plannedWrites(SECTIONS, VALUES, known).map((write) => write.key)).toEqual(['shortcut_mfa_menu', 'auto_update_enabled']);
+    const keys = plannedWrites(SECTIONS, VALUES, known).map((write) => write.key);
+    expect(keys).toEqual(['shortcut_mfa_menu', 'auto_update_enabled']);
     expect(plannedWrites(SECTIONS, VALUES, new Set())).toEqual([]);
   });
 
   it('places a later section\'s keys by the fixed order, and unlisted keys after them in table order', () => {
-    const later: SectionSpec[] = [
-      { id: 'z', group: 'ai', mark: '', headingKey: 'z', Component: () => null, saves: [{ key: 'zeta_key', from: 'language', value: () => 'z' }] },
-      {
-        id: 'ai',
-        group: 'ai',
-        mark: '',
-        headingKey: 'ai',
-        Component: () => null,
-        saves: [
-          { key: 'companion_retention_days', from: 'language', value: () => '30' },
-          { key: 'ollama_url', from: 'language', value: () => 'http://127.0.0.1:11434' },
-        ],
-      },
-    ];
+    const saving = (id: string, ...keys: string[]): SectionSpec => ({
+      id,
+      group: 'ai',
+      mark: '',
+      headingKey: id,
+      Component: () => null,
+      saves: keys.map((key) => ({ key, from: 'language', value: () => key })),
+    });
+    const later = [saving('z', 'zeta_key'), saving('ai', 'companion_retention_days', 'ollama_url')];
     const keys = plannedWrites([...later, ...SECTIONS], VALUES, new Set(ALL_SAVED)).map((write) => write.key);
     expect(keys[0]).toBe('ollama_url');
     expect(keys.slice(-2)).toEqual(['companion_retention_days', 'zeta_key']);

@@ -1,4 +1,4 @@
-import type { ComponentType } from 'react';
+import type { ReactNode } from 'react';
 import AboutSection from './AboutSection';
 import AudioSection from './AudioSection';
 import InterfaceLanguageSection from './general/InterfaceLanguageSection';
@@ -10,18 +10,35 @@ import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
 import { PendingSettings, type PendingOwnerId } from './sections/pending/PendingSettings';
 import SystemDiagnosticsSection from './sections/SystemDiagnosticsSection';
 import TextExpanderEngineSection from './sections/TextExpanderEngineSection';
-import { MENU_SHORTCUT_KEYS, type SectionProps, type SectionSpec } from './types';
+import {
+  MENU_SHORTCUT_KEYS,
+  type GroupId,
+  type SectionProps,
+  type SectionSpec,
+  type SettingsValues,
+  type ValueName,
+} from './types';
 
-// A section whose owner is not built yet: its stored preferences, read-only.
-function pending(owner: PendingOwnerId): ComponentType<SectionProps> {
+// A section whose owner is not built yet: its stored preferences, read-only. Nothing of it goes
+// into the Save batch.
+function pending(group: GroupId, mark: ReactNode, owner: PendingOwnerId): SectionSpec {
   function PendingSection({ t }: SectionProps) {
     return <PendingSettings owner={owner} t={t} />;
   }
   PendingSection.displayName = `Pending(${owner})`;
-  return PendingSection;
+  return { id: owner, group, mark, headingKey: owner, Component: PendingSection };
 }
 
-const flag = (on: boolean) => (on ? 'true' : 'false');
+type TextValueName = { [N in ValueName]: SettingsValues[N] extends string ? N : never }[ValueName];
+type FlagValueName = { [N in ValueName]: SettingsValues[N] extends boolean ? N : never }[ValueName];
+
+// A value saved under its own name, as its text or as "true"/"false".
+const textSave = (name: TextValueName) => ({ key: name, from: name, value: (values: SettingsValues) => values[name] });
+const flagSave = (name: FlagValueName) => ({
+  key: name,
+  from: name,
+  value: (values: SettingsValues) => (values[name] ? 'true' : 'false'),
+});
 const headingIcon = (Icon: typeof GlobeIcon) => <Icon size={18} className="settings-heading-icon" />;
 
 // Every section in body order, with the preferences the Save batch writes for it.
@@ -39,72 +56,45 @@ export const SECTIONS: readonly SectionSpec[] = [
     mark: '⌨️',
     headingKey: 'globalShortcuts',
     Component: GlobalShortcutsSection,
-    saves: MENU_SHORTCUT_KEYS.map((key) => ({ key, from: key, value: (values) => values[key] })),
+    saves: MENU_SHORTCUT_KEYS.map(textSave),
   },
-  { id: 'templateVariables', group: 'shortcuts', mark: '📋', headingKey: 'templateVariables', Component: pending('templateVariables') },
+  pending('shortcuts', '📋', 'templateVariables'),
   {
     id: 'interfaceLanguage',
     group: 'general',
     mark: headingIcon(GlobeIcon),
     headingKey: 'interfaceLanguage',
     Component: InterfaceLanguageSection,
-    saves: [{ key: 'language', from: 'language', value: (values) => values.language }],
+    saves: [textSave('language')],
   },
   { id: 'performance', group: 'general', mark: '⚡', headingKey: 'performance', Component: PerformanceSection },
   { id: 'audio', group: 'audio', mark: '🔊', headingKey: 'audio', Component: AudioSection },
-  { id: 'aiConfiguration', group: 'ai', mark: '🤖', headingKey: 'aiConfiguration', Component: pending('aiConfiguration') },
-  {
-    id: 'advancedModelSettings',
-    group: 'ai',
-    mark: '🛠️',
-    headingKey: 'advancedModelSettings',
-    Component: pending('advancedModelSettings'),
-  },
-  { id: 'smartShorthand', group: 'ai', mark: '✨', headingKey: 'smartShorthand', Component: pending('smartShorthand') },
-  { id: 'memoryManagement', group: 'ai', mark: '🧠', headingKey: 'memoryManagement', Component: pending('memoryManagement') },
-  {
-    id: 'webSearchGrounding',
-    group: 'ai',
-    mark: headingIcon(GlobeIcon),
-    headingKey: 'webSearchGrounding',
-    Component: pending('webSearchGrounding'),
-  },
-  { id: 'semanticSearch', group: 'ai', mark: '🔎', headingKey: 'semanticSearch', Component: pending('semanticSearch') },
-  { id: 'ollamaTips', group: 'ai', mark: '💡', headingKey: 'ollamaTips', Component: pending('ollamaTips') },
+  pending('ai', '🤖', 'aiConfiguration'),
+  pending('ai', '🛠️', 'advancedModelSettings'),
+  pending('ai', '✨', 'smartShorthand'),
+  pending('ai', '🧠', 'memoryManagement'),
+  pending('ai', headingIcon(GlobeIcon), 'webSearchGrounding'),
+  pending('ai', '🔎', 'semanticSearch'),
+  pending('ai', '💡', 'ollamaTips'),
   {
     id: 'clipboardHistory',
     group: 'sync',
     mark: '📋',
     headingKey: 'clipboardHistory',
     Component: ClipboardHistorySection,
-    saves: [
-      { key: 'clipboard_retention', from: 'clipboard_retention', value: (values) => values.clipboard_retention },
-      { key: 'recommendations_enabled', from: 'recommendations_enabled', value: (values) => flag(values.recommendations_enabled) },
-    ],
+    saves: [textSave('clipboard_retention'), flagSave('recommendations_enabled')],
   },
-  {
-    id: 'downloadsMagicMenu',
-    group: 'sync',
-    mark: headingIcon(FolderIcon),
-    headingKey: 'downloadsMagicMenu',
-    Component: pending('downloadsMagicMenu'),
-  },
-  { id: 'lanSync', group: 'sync', mark: headingIcon(SyncIcon), headingKey: 'lanSyncTitle', Component: pending('lanSyncTitle') },
-  {
-    id: 'telegramSync',
-    group: 'sync',
-    mark: headingIcon(PaperPlaneIcon),
-    headingKey: 'telegramSyncTitle',
-    Component: pending('telegramSyncTitle'),
-  },
-  { id: 'backupRestore', group: 'system', mark: '💾', headingKey: 'backupRestore', Component: pending('backupRestore') },
+  pending('sync', headingIcon(FolderIcon), 'downloadsMagicMenu'),
+  pending('sync', headingIcon(SyncIcon), 'lanSyncTitle'),
+  pending('sync', headingIcon(PaperPlaneIcon), 'telegramSyncTitle'),
+  pending('system', '💾', 'backupRestore'),
   {
     id: 'applicationUpdates',
     group: 'system',
     mark: '🚀',
     headingKey: 'applicationUpdates',
     Component: ApplicationUpdatesSection,
-    saves: [{ key: 'auto_update_enabled', from: 'auto_update_enabled', value: (values) => flag(values.auto_update_enabled) }],
+    saves: [flagSave('auto_update_enabled')],
   },
   {
     id: 'systemDiagnostics',

@@ -17,6 +17,7 @@ const MEMORY_LABEL = '🖥️ System Memory & Task Manager';
 const TRIM_LABEL = '🧹 Clean App Working Set Memory';
 const FALLBACK = 'View live memory telemetry and inspect background processes in Windows Task Manager';
 const logged = () => bridge.callsOf('client_log');
+const logLine = (scope: string, message: string) => ({ level: 'ERROR', scope, message });
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -99,7 +100,8 @@ describe('system memory', () => {
 
     await advance(4999);
     expect(bridge.callsOf('speech_get_system_ram_status')).toHaveLength(1);
-    bridge.answer('speech_get_system_ram_status', () => ({ percentage: 7.5, total_gb: 31.9, used_gb: 2.4, is_throttled: true }));
+    const later = { percentage: 7.5, total_gb: 31.9, used_gb: 2.4, is_throttled: true };
+    bridge.answer('speech_get_system_ram_status', () => later);
     await advance(1);
     expect(bridge.callsOf('speech_get_system_ram_status')).toHaveLength(2);
     expect(hintOf(MEMORY_LABEL)).toBe('System RAM: 7.5% (2.4 GB / 31.9 GB used)');
@@ -112,7 +114,7 @@ describe('system memory', () => {
     renderSection(PerformanceSection);
     await settle();
     expect(hintOf(MEMORY_LABEL)).toBe(FALLBACK);
-    expect(logged()).toEqual([{ level: 'ERROR', scope: 'SPEECH', message: 'Failed to get system RAM status: no memory counters' }]);
+    expect(logged()).toEqual([logLine('SPEECH', 'Failed to get system RAM status: no memory counters')]);
 
     bridge.answer('speech_get_system_ram_status', () => ({ ...RAM, total_gb: 0 }));
     await advance(5000);
@@ -138,7 +140,7 @@ describe('system memory', () => {
     fireEvent.click(screen.getByRole('button', { name: '📊 Open Task Manager' }));
     await settle();
     expect(bridge.callsOf('open_task_manager')).toHaveLength(1);
-    expect(logged()).toEqual([{ level: 'ERROR', scope: 'SYSTEM', message: 'Failed to open Task Manager: taskmgr.exe not found' }]);
+    expect(logged()).toEqual([logLine('SYSTEM', 'Failed to open Task Manager: taskmgr.exe not found')]);
     expect(toastText()).toBeUndefined();
   });
 });
@@ -169,7 +171,7 @@ describe('memory trimming', () => {
     fireEvent.click(trim);
     await settle();
     expect(hintOf(TRIM_LABEL)).toBe('Failed to trim memory.');
-    expect(logged()).toEqual([{ level: 'ERROR', scope: 'SYSTEM', message: 'Failed to trim system memory: access denied' }]);
+    expect(logged()).toEqual([logLine('SYSTEM', 'Failed to trim system memory: access denied')]);
     expect(bridge.callsOf('speech_get_system_ram_status')).toHaveLength(2);
 
     await advance(2000);
