@@ -131,10 +131,7 @@ export const settingsTexts = {
   checkForNewVersion: ["Check whether a newer version is available", "Periksa apakah versi yang lebih baru tersedia"],
   checkUpdates: ["Check for Updates", "Periksa Pembaruan"],
   application: ["Application", "Aplikasi"],
-  tavreloDesc: [
-    "Smart AI-powered snippet manager and text expander",
-    "Pengelola snippet dan ekspansi teks pintar bertenaga AI",
-  ],
+  tavreloDesc: ["Tavrelo — Smart Snippet Expander", "Tavrelo — Smart Text Expander"],
   author: ["Author", "Pembuat"],
   pressKeys: ["Press keys...", "Tekan tombol..."],
   escToCancel: ["Esc to cancel", "Esc untuk batal"],

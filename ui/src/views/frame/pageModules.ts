@@ -22,7 +22,7 @@ export const PAGE_LOADERS: PageLoaders = {
   statistics: () => import('./pages/StatisticsStandIn'),
   references: () => import('./pages/ReferencesStandIn'),
   support: () => import('./pages/SupportStandIn'),
-  settings: () => import('./pages/SettingsStandIn'),
+  settings: () => import('../settings/SettingsPanel'),
 };
 
 // The preloader fetches the same modules the frame shows.

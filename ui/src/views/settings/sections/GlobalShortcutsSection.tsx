@@ -1,6 +1,60 @@
-import type { SectionProps } from '../types';
+import { ShortcutRecorder } from '../controls/ShortcutRecorder';
+import { SettingsRow } from '../controls/SettingsRow';
+import type { MenuShortcutKey, SectionProps } from '../types';
+import { sectionText, type SectionTextKey } from './sectionTexts';
+import './sections.css';
 
-// Placeholder until the section is written.
-export default function GlobalShortcutsSection(_props: SectionProps) {
-  return null;
+interface ShortcutRow {
+  key: MenuShortcutKey;
+  label: { shared: string } | { local: SectionTextKey };
+  hintKey?: string;
+  // The shortcut the program registers when none is stored.
+  defaultShortcut: string;
+}
+
+const ROWS: readonly ShortcutRow[] = [
+  { key: 'shortcut_magic_menu', label: { shared: 'snippetMagicMenu' }, defaultShortcut: 'Ctrl+[' },
+  { key: 'shortcut_clipboard_menu', label: { shared: 'clipboardMagicMenu' }, defaultShortcut: 'Ctrl+]' },
+  { key: 'shortcut_ai_creator_menu', label: { local: 'aiCreatorMenu' }, defaultShortcut: 'Ctrl+Shift+Space' },
+  { key: 'shortcut_downloads_menu', label: { shared: 'downloadsMenu' }, defaultShortcut: 'Ctrl+Shift+D' },
+  {
+    key: 'shortcut_mfa_menu',
+    label: { shared: 'vaultSecurityMenu' },
+    hintKey: 'vaultSecurityMenuDesc',
+    defaultShortcut: 'Ctrl+Shift+M',
+  },
+  { key: 'shortcut_tasks_menu', label: { local: 'tasksMenu' }, defaultShortcut: 'Alt+D' },
+  {
+    key: 'shortcut_generate_password',
+    label: { shared: 'shortcutGeneratePassword' },
+    hintKey: 'shortcutGeneratePasswordDesc',
+    defaultShortcut: 'Ctrl+Alt+P',
+  },
+];
+
+// The seven menu shortcuts. A recorded shortcut only changes the page state: the Save batch
+// stores it and registers the shortcuts again.
+export default function GlobalShortcutsSection({ t, language, values, update }: SectionProps) {
+  const local = sectionText(language);
+  return (
+    <>
+      <p className="settings-section-description">{t('shortcutDescription')}</p>
+      {ROWS.map((row) => {
+        const label = 'shared' in row.label ? t(row.label.shared) : local(row.label.local);
+        return (
+          <SettingsRow key={row.key} label={label} hint={row.hintKey && t(row.hintKey)}>
+            <ShortcutRecorder
+              value={values[row.key]}
+              placeholder={row.defaultShortcut}
+              recordingPrompt={t('pressKeys')}
+              cancelHint={t('escToCancel')}
+              onChange={(shortcut) => update({ [row.key]: shortcut })}
+              ariaLabel={label}
+              testId={`shortcut-${row.key}`}
+            />
+          </SettingsRow>
+        );
+      })}
+    </>
+  );
 }

@@ -1,6 +1,16 @@
 import type { SectionProps } from '../types';
+import { CrashReportRows } from './diagnostics/CrashReportRows';
+import { LogRows } from './diagnostics/LogRows';
+import { SnapshotRows } from './diagnostics/SnapshotRows';
+import './sections.css';
 
-// Placeholder until the section is written.
-export default function SystemDiagnosticsSection(_props: SectionProps) {
-  return null;
+// Crash reports, the application log and the installation snapshot.
+export default function SystemDiagnosticsSection({ t, language }: SectionProps) {
+  return (
+    <>
+      <CrashReportRows t={t} language={language} />
+      <LogRows language={language} />
+      <SnapshotRows language={language} />
+    </>
+  );
 }

@@ -1,4 +1,8 @@
+import { useEffect, useState } from 'react';
+import { invoke } from '../../../../bridge';
 import type { Translator } from '../../../../i18n';
+import '../sections.css';
+import { PENDING_PREFERENCES, type PendingPreference } from './pendingPreferences';
 
 // Sections whose owners are not built yet, named by their heading key ("speech" is the rest of
 // the Audio section).
@@ -17,7 +21,52 @@ export type PendingOwnerId =
   | 'telegramSyncTitle'
   | 'backupRestore';
 
-// Placeholder until the section is written.
-export function PendingSettings(_props: { owner: PendingOwnerId; t: Translator }) {
-  return null;
+export const PENDING_LINE = 'This section is not built yet.';
+export const SECRET_MASK = '••••••';
+const NOTHING_SHOWN = '—';
+
+// The stored text, or the section's default when nothing (or an empty text) is stored.
+export function shownValue(preference: PendingPreference, stored: string | null | undefined): string {
+  const hasStored = typeof stored === 'string' && stored !== '';
+  if (preference.secret) return hasStored ? SECRET_MASK : NOTHING_SHOWN;
+  const text = hasStored ? stored : preference.defaultValue;
+  return text === '' ? NOTHING_SHOWN : text;
+}
+
+// What an unbuilt section will edit, read-only: each preference with its stored text or default.
+// It adds nothing to the Save batch.
+export function PendingSettings({ owner }: { owner: PendingOwnerId; t: Translator }) {
+  const preferences = PENDING_PREFERENCES[owner];
+  const [stored, setStored] = useState<Readonly<Record<string, string | null>>>({});
+
+  useEffect(() => {
+    let alive = true;
+    for (const { key } of preferences) {
+      invoke<string | null>('get_preference', { key }).then(
+        (value) => {
+          if (alive) setStored((current) => ({ ...current, [key]: value }));
+        },
+        (error: unknown) => console.error(`Failed to read ${key}:`, error),
+      );
+    }
+    return () => {
+      alive = false;
+    };
+  }, [preferences]);
+
+  return (
+    <div data-pending-owner={owner}>
+      {preferences.length > 0 && (
+        <dl className="pending-settings">
+          {preferences.map((preference) => (
+            <div key={preference.key} className="pending-settings-row">
+              <dt>{preference.key}</dt>
+              <dd>{shownValue(preference, stored[preference.key])}</dd>
+            </div>
+          ))}
+        </dl>
+      )}
+      <p className="pending-settings-line">{PENDING_LINE}</p>
+    </div>
+  );
 }

@@ -1,0 +1,107 @@
+import type { ReactNode } from 'react';
+import AboutSection from './AboutSection';
+import AudioSection from './AudioSection';
+import InterfaceLanguageSection from './general/InterfaceLanguageSection';
+import PerformanceSection from './general/PerformanceSection';
+import { FolderIcon, GlobeIcon, PaperPlaneIcon, PulseIcon, SyncIcon } from './icons';
+import ApplicationUpdatesSection from './sections/ApplicationUpdatesSection';
+import ClipboardHistorySection from './sections/ClipboardHistorySection';
+import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
+import { PendingSettings, type PendingOwnerId } from './sections/pending/PendingSettings';
+import SystemDiagnosticsSection from './sections/SystemDiagnosticsSection';
+import TextExpanderEngineSection from './sections/TextExpanderEngineSection';
+import {
+  MENU_SHORTCUT_KEYS,
+  type GroupId,
+  type SectionProps,
+  type SectionSpec,
+  type SettingsValues,
+  type ValueName,
+} from './types';
+
+// A section whose owner is not built yet: its stored preferences, read-only. Nothing of it goes
+// into the Save batch.
+function pending(group: GroupId, mark: ReactNode, owner: PendingOwnerId): SectionSpec {
+  function PendingSection({ t }: SectionProps) {
+    return <PendingSettings owner={owner} t={t} />;
+  }
+  PendingSection.displayName = `Pending(${owner})`;
+  return { id: owner, group, mark, headingKey: owner, Component: PendingSection };
+}
+
+type TextValueName = { [N in ValueName]: SettingsValues[N] extends string ? N : never }[ValueName];
+type FlagValueName = { [N in ValueName]: SettingsValues[N] extends boolean ? N : never }[ValueName];
+
+// A value saved under its own name, as its text or as "true"/"false".
+const textSave = (name: TextValueName) => ({ key: name, from: name, value: (values: SettingsValues) => values[name] });
+const flagSave = (name: FlagValueName) => ({
+  key: name,
+  from: name,
+  value: (values: SettingsValues) => (values[name] ? 'true' : 'false'),
+});
+const headingIcon = (Icon: typeof GlobeIcon) => <Icon size={18} className="settings-heading-icon" />;
+
+// Every section in body order, with the preferences the Save batch writes for it.
+export const SECTIONS: readonly SectionSpec[] = [
+  {
+    id: 'textExpanderEngine',
+    group: 'shortcuts',
+    mark: '⌨️',
+    headingKey: 'textExpanderEngine',
+    Component: TextExpanderEngineSection,
+  },
+  {
+    id: 'globalShortcuts',
+    group: 'shortcuts',
+    mark: '⌨️',
+    headingKey: 'globalShortcuts',
+    Component: GlobalShortcutsSection,
+    saves: MENU_SHORTCUT_KEYS.map(textSave),
+  },
+  pending('shortcuts', '📋', 'templateVariables'),
+  {
+    id: 'interfaceLanguage',
+    group: 'general',
+    mark: headingIcon(GlobeIcon),
+    headingKey: 'interfaceLanguage',
+    Component: InterfaceLanguageSection,
+    saves: [textSave('language')],
+  },
+  { id: 'performance', group: 'general', mark: '⚡', headingKey: 'performance', Component: PerformanceSection },
+  { id: 'audio', group: 'audio', mark: '🔊', headingKey: 'audio', Component: AudioSection },
+  pending('ai', '🤖', 'aiConfiguration'),
+  pending('ai', '🛠️', 'advancedModelSettings'),
+  pending('ai', '✨', 'smartShorthand'),
+  pending('ai', '🧠', 'memoryManagement'),
+  pending('ai', headingIcon(GlobeIcon), 'webSearchGrounding'),
+  pending('ai', '🔎', 'semanticSearch'),
+  pending('ai', '💡', 'ollamaTips'),
+  {
+    id: 'clipboardHistory',
+    group: 'sync',
+    mark: '📋',
+    headingKey: 'clipboardHistory',
+    Component: ClipboardHistorySection,
+    saves: [textSave('clipboard_retention'), flagSave('recommendations_enabled')],
+  },
+  pending('sync', headingIcon(FolderIcon), 'downloadsMagicMenu'),
+  pending('sync', headingIcon(SyncIcon), 'lanSyncTitle'),
+  pending('sync', headingIcon(PaperPlaneIcon), 'telegramSyncTitle'),
+  pending('system', '💾', 'backupRestore'),
+  {
+    id: 'applicationUpdates',
+    group: 'system',
+    mark: '🚀',
+    headingKey: 'applicationUpdates',
+    Component: ApplicationUpdatesSection,
+    saves: [flagSave('auto_update_enabled')],
+  },
+  {
+    id: 'systemDiagnostics',
+    group: 'system',
+    mark: headingIcon(PulseIcon),
+    headingKey: 'systemDiagnosticsTitle',
+    Component: SystemDiagnosticsSection,
+  },
+  { id: 'about', group: 'system', mark: 'ℹ️', headingKey: 'about', Component: AboutSection },
+];

@@ -1,0 +1,80 @@
+import { act, render } from '@testing-library/react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { createTranslator } from '../../../../i18n';
+
+vi.mock('../../../../bridge', () => import('../../../../test/bridgeDouble'));
+const bridge = await import('../../../../test/bridgeDouble');
+const { PendingSettings, PENDING_LINE } = await import('./PendingSettings');
+type Owner = import('./PendingSettings').PendingOwnerId;
+
+const t = createTranslator('en');
+const settle = () => act(async () => {});
+
+async function show(owner: Owner, stored: Record<string, string | null>) {
+  bridge.answer('get_preference', ({ key }) => {
+    if (!(String(key) in stored)) throw 'no such row';
+    return stored[String(key)];
+  });
+  const view = render(<PendingSettings owner={owner} t={t} />);
+  await settle();
+  const rows = [...view.container.querySelectorAll('.pending-settings-row')].map((row) => [
+    row.querySelector('dt')?.textContent,
+    row.querySelector('dd')?.textContent,
+  ]);
+  return { rows, text: view.container.textContent ?? '' };
+}
+
+beforeEach(() => bridge.resetBridgeDouble());
+
+describe('PendingSettings', () => {
+  it('shows each stored text, or the default when nothing or an empty text is stored', async () => {
+    const { rows, text } = await show('memoryManagement', { ai_embedding_strategy: 'balanced', ai_embedding_num_ctx: '' });
+    expect(rows).toEqual([
+      ['ai_embedding_strategy', 'balanced'],
+      ['ai_embedding_num_ctx', '2048'],
+      ['ai_keep_alive', '5m'],
+    ]);
+    expect(text.endsWith(PENDING_LINE)).toBe(true);
+    expect(bridge.callsOf('get_preference')).toEqual([
+      { key: 'ai_embedding_strategy' },
+      { key: 'ai_embedding_num_ctx' },
+      { key: 'ai_keep_alive' },
+    ]);
+  });
+
+  it.each([
+    ['telegramSyncTitle', 'telegram_bot_token', '123456:AAE-secret_token'],
+    ['advancedModelSettings', 'ollama_api_key', 'sk-live-abc'],
+    ['webSearchGrounding', 'ai_web_search_api_key', 'tvly-xyz'],
+  ] as const)('never shows the secret %s.%s in the clear', async (owner, key, secret) => {
+    const { rows, text } = await show(owner, { [key]: secret });
+    expect(rows).toContainEqual([key, '••••••']);
+    expect(text).not.toContain(secret);
+  });
+
+  it('shows an unset secret as nothing rather than a mask', async () => {
+    const { rows } = await show('telegramSyncTitle', { telegram_bot_token: null, telegram_expiry: '7d' });
+    expect(rows).toEqual([
+      ['telegram_bot_token', '—'],
+      ['telegram_expiry', '7d'],
+      ['telegram_chat_id', '—'],
+    ]);
+  });
+
+  it.each<Owner>(['templateVariables', 'lanSyncTitle', 'backupRestore', 'ollamaTips', 'semanticSearch'])(
+    '%s, which stores no preference, shows only the line',
+    async (owner) => {
+      const { rows, text } = await show(owner, {});
+      expect(rows).toEqual([]);
+      expect(text).toBe(PENDING_LINE);
+      expect(bridge.invoke).not.toHaveBeenCalled();
+    },
+  );
+
+  it('lists the speech settings under their stored keys', async () => {
+    const { rows } = await show('speech', { speech_shortcut_dictate: 'Ctrl+Alt+V' });
+    expect(rows).toHaveLength(23);
+    expect(rows[0]).toEqual(['speech_trigger_mode', 'hybrid']);
+    expect(rows).toContainEqual(['speech_shortcut_dictate', 'Ctrl+Alt+V']);
+  });
+});
