@@ -33,6 +33,7 @@
 #include "utils/rfc3339.h"
 #include "utils/runtime.h"
 #include "utils/version.h"
+#include "webui/maker_origin.h"
 
 namespace tavrelo::app {
 
@@ -53,6 +54,8 @@ struct RunOptions {
   std::optional<std::uint16_t> port;
   bool autostart = false;  // read from the command line by the start-up
   bool test_control = false;
+  // Only with the test control: the maker's web host of this run (a fake on loopback).
+  std::optional<std::string> maker_origin;
   std::vector<std::string> files;  // Open-with: paths to hand to the pages
   std::string program_path;
 };
@@ -83,6 +86,12 @@ struct Options {
   InvokeOptions invoke;
   SimOptions sim;
 };
+
+const CLI::Validator kOrigin{[](std::string& text) -> std::string {
+                               auto origin = webui::parse_maker_origin(text);
+                               return origin ? "" : origin.error_text();
+                             },
+                             "ORIGIN"};
 
 const CLI::Validator kRfc3339{[](std::string& text) -> std::string {
                                 auto instant = parse_rfc3339(text);
@@ -136,6 +145,12 @@ int run_program_mode(const CommonOptions& common, const RunOptions& options) {
   if (options.test_control) {
     test_clock = std::make_shared<AdvanceableRealClock>(process_clock().now());
     set_process_clock(test_clock);
+  }
+  if (options.maker_origin) {
+    if (Status set = webui::set_maker_origin(*options.maker_origin); !set) {
+      std::cerr << set.error_text() << '\n';
+      return kFailed;
+    }
   }
   return run_program({*data_folder, options.port, options.test_control, test_clock,
                       launch_command_line(options), desktop->backend});
@@ -220,6 +235,9 @@ int run(int argc, char** argv) {
   cli.add_option("--port", options.run.port, "Port of the page server");
   cli.add_flag("--autostart", options.run.autostart, "Started at log-in");
   cli.add_flag("--test-control", options.run.test_control, "Serve the test-control endpoints");
+  cli.add_option("--maker-origin", options.run.maker_origin,
+                 "With --test-control: the maker's web host for this run (http(s)://host[:port])")
+      ->check(kOrigin);
   cli.add_option("files", options.run.files, "Files to open");
 
   CLI::App* invoke = cli.add_subcommand("invoke", "Run one command and print its JSON result");
@@ -235,6 +253,11 @@ int run(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& failure) {
     return cli.exit(failure) == 0 ? 0 : kBadUsage;
+  }
+  // The maker's host decides where the pages send tickets: only a test run may point it elsewhere.
+  if (options.run.maker_origin && !options.run.test_control) {
+    std::cerr << "--maker-origin is for test runs only and needs --test-control\n";
+    return kBadUsage;
   }
   int code = 0;
   if (invoke->parsed())

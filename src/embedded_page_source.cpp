@@ -1,6 +1,8 @@
 #include "embedded_page_source.h"
 
+#include "host/boot_document.h"
 #include "webui/content_security_policy.h"
+#include "webui/maker_origin.h"
 #include "webui/page_files.h"
 
 namespace tavrelo::app {
@@ -9,6 +11,8 @@ std::optional<host::PageFile> EmbeddedPageSource::find(std::string_view path) co
   const webui::PageFile* file = webui::find_page_file(path);
   if (file == nullptr) return std::nullopt;
   host::PageFile page{std::string(file->bytes), std::string(file->content_type), {}};
+  if (file->path == webui::kBootDocumentPath)
+    page.content = host::inject_ticket_endpoint(page.content, webui::ticket_endpoint());
   for (const auto& header : webui::security_headers_for(*file))
     page.headers.emplace_back(std::string(header.name), std::string(header.value));
   return page;

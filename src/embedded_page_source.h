@@ -4,7 +4,8 @@
 
 namespace tavrelo::app {
 
-// The pages built into the program, served by the host's page server.
+// The pages built into the program, served by the host's page server. The boot document also
+// names the maker's ticket service of this run.
 class EmbeddedPageSource final : public host::PageSource {
  public:
   std::optional<host::PageFile> find(std::string_view path) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 namespace tavrelo::host {
 
@@ -24,8 +25,22 @@ std::size_t head_content_start(std::string_view html) {
   return 0;
 }
 
-std::string meta_tag(std::string_view name, std::string_view content) {
-  return "<meta name=\"" + std::string(name) + "\" content=\"" + escape_html_attribute(content) + "\" />";
+struct MetaTag {
+  std::string_view name;
+  std::string_view content;
+};
+
+std::string inject_meta_tags(std::string_view html, std::initializer_list<MetaTag> tags) {
+  std::size_t at = head_content_start(html);
+  std::string result;
+  result.reserve(html.size() + 160);
+  result.append(html.substr(0, at));
+  for (const MetaTag& tag : tags) {
+    result += "<meta name=\"" + std::string(tag.name) + "\" content=\"" + escape_html_attribute(tag.content) +
+              "\" />";
+  }
+  result.append(html.substr(at));
+  return result;
 }
 
 }  // namespace
@@ -58,14 +73,11 @@ std::string escape_html_attribute(std::string_view text) {
 }
 
 std::string inject_window_identity(std::string_view html, std::string_view label, std::string_view token) {
-  std::size_t at = head_content_start(html);
-  std::string result;
-  result.reserve(html.size() + 160);
-  result.append(html.substr(0, at));
-  result += meta_tag(kWindowMetaName, label);
-  result += meta_tag(kWindowTokenMetaName, token);
-  result.append(html.substr(at));
-  return result;
+  return inject_meta_tags(html, {{kWindowMetaName, label}, {kWindowTokenMetaName, token}});
+}
+
+std::string inject_ticket_endpoint(std::string_view html, std::string_view endpoint) {
+  return inject_meta_tags(html, {{kTicketEndpointMetaName, endpoint}});
 }
 
 }  // namespace tavrelo::host

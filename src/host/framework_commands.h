@@ -86,6 +86,8 @@ void add_file_commands(FrameworkCommands& commands, const WindowRegistry& window
 // "plugin:opener|open_path" {path}: opens, once, a file the calling window has just written to a
 // path the user chose in its save dialog (the cheat sheet it saved); any other path is refused.
 // The file goes through the opener's rule for saved files.
+// "plugin:opener|open_url" {url}: hands a "mailto:", "tel:", "http:" or "https:" address to the
+// user's default application; any other address is refused with the opener's text.
 void add_opener_commands(FrameworkCommands& commands, Opener& opener,
                          std::shared_ptr<PathGrants> saved_files);
 

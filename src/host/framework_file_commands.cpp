@@ -71,6 +71,11 @@ void add_opener_commands(FrameworkCommands& commands, Opener& opener,
                  TAVRELO_TRY(opener.open_saved_file(path));
                  return Json(nullptr);
                });
+  commands.add("plugin:opener|open_url", [&opener](std::string_view, const Json& arguments) -> Result<Json> {
+    TAVRELO_ASSIGN_OR_RETURN(std::string url, string_argument(arguments, "url", "Missing address"));
+    TAVRELO_TRY(opener.open_url(url));
+    return Json(nullptr);
+  });
 }
 
 }  // namespace tavrelo::host

@@ -105,7 +105,8 @@ Status Host::start() {
                                options_.manual_clock,
                                &tray_,
                                &dialogs_,
-                               inspect_test_hosts_};
+                               inspect_test_hosts_,
+                               &opener_};
     TAVRELO_ASSIGN_OR_RETURN(test_control_, TestControl::create(std::move(targets)));
     server->add_routes([control = test_control_.get()](httplib::Server& http) { control->install(http); });
   }

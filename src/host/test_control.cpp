@@ -13,6 +13,7 @@
 #include "commands/inspect_test_hosts.h"
 #include "host/global_shortcuts.h"
 #include "host/http_reply.h"
+#include "host/opener.h"
 #include "host/secure_token.h"
 #include "host/test_control_dialogs.h"
 #include "host/tray.h"
@@ -347,6 +348,26 @@ Result<Json> dialogs(const TestControlTargets& targets, const Json&) {
   return shown_dialogs(*dialogs);
 }
 
+std::string_view open_kind_name(OpenKind kind) {
+  switch (kind) {
+    case OpenKind::url:
+      return "url";
+    case OpenKind::path:
+      return "path";
+    case OpenKind::reveal:
+      return "reveal";
+  }
+  return "url";
+}
+
+Result<Json> opened(const TestControlTargets& targets, const Json&) {
+  if (targets.opener == nullptr) return Error("No opener is available");
+  Json records = Json::array();
+  for (const OpenRecord& record : targets.opener->opened())
+    records.push_back(Json{{"kind", open_kind_name(record.kind)}, {"target", record.target}});
+  return records;
+}
+
 Result<Json> map_inspect_host(const TestControlTargets& targets, const Json& arguments) {
   if (!targets.inspect_hosts) return Error("No inspect fetcher is available");
   TAVRELO_ASSIGN_OR_RETURN(std::string host, string_argument(arguments, "host"));
@@ -386,6 +407,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"taskbar-created", taskbar_created},
       {"queue-dialog-answer", queue_dialog},
       {"dialogs", dialogs},
+      {"opened", opened},
       {"map-inspect-host", map_inspect_host},
   };
   return kActions;

@@ -23,6 +23,7 @@ namespace tavrelo::host {
 
 class Dialogs;
 class GlobalShortcuts;
+class Opener;
 class Tray;
 class WindowRegistry;
 
@@ -36,6 +37,7 @@ struct TestControlTargets {
   Tray* tray = nullptr;
   Dialogs* dialogs = nullptr;
   std::shared_ptr<commands::InspectTestHosts> inspect_hosts;
+  Opener* opener = nullptr;
 };
 
 // Remote control for end-to-end tests, present only when the program runs with test control:
@@ -64,6 +66,8 @@ struct TestControlTargets {
 //   dialogs {} -> [{kind: "open", title, filters, defaultPath, multiple, directory}
 //                  | {kind: "save", title, filters, defaultPath}
 //                  | {kind: "message", title, message, level, buttons}]   (shown so far, oldest first)
+//   opened {} -> [{kind: "url"|"path"|"reveal", target} ...]   (what the opener accepted so far,
+//       oldest first; nothing is really opened on the simulated desktop)
 //   map-inspect-host {host, address, caFile}   (inspect fetches, previews and expansions alike,
 //       reach `host` at `address`, an IPv4 address in 127.0.0.0/8, without the blocked-range
 //       check, on the port their address names, and trust the certificates in caFile in place

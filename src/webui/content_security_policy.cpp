@@ -1,32 +1,44 @@
 #include "webui/content_security_policy.h"
 
+#include "webui/maker_origin.h"
+
 namespace tavrelo::webui {
 
 namespace {
 
 // Directives in order; custom schemes also in their two web-view forms
-// ("http://" and "https://" + scheme + ".localhost").
-constexpr std::string_view kPolicy =
+// ("http://" and "https://" + scheme + ".localhost"). The maker's origin goes between the two
+// halves, in connect-src.
+constexpr std::string_view kPolicyHead =
     "default-src 'self' tavrelo: http://tavrelo.localhost https://tavrelo.localhost; "
     "frame-src 'self' https://calendar.google.com https://*.google.com https://www.youtube.com "
     "https://www.youtube-nocookie.com; "
     "script-src 'self' 'wasm-unsafe-eval' https://www.youtube.com https://s.ytimg.com; "
     "style-src 'self' 'unsafe-inline' https://fonts.googleapis.com; "
     "font-src 'self' https://fonts.gstatic.com; "
-    "img-src 'self' asset: media: tavrelo: http://asset.localhost https://asset.localhost http://media.localhost "
+    "img-src 'self' asset: media: tavrelo: http://asset.localhost https://asset.localhost "
+    "http://media.localhost "
     "https://media.localhost data: blob: https://*.ytimg.com https://i.ytimg.com; "
-    "media-src 'self' asset: media: tavrelo: http://asset.localhost https://asset.localhost http://media.localhost "
+    "media-src 'self' asset: media: tavrelo: http://asset.localhost https://asset.localhost "
+    "http://media.localhost "
     "https://media.localhost data: blob: https://*.googlevideo.com https://*.youtube.com; "
-    "connect-src 'self' ipc: http://ipc.localhost http://localhost:11434 https://tavrelo.app "
-    "https://*.googleapis.com https://*.youtube.com https://*.googlevideo.com ws://localhost:*";
+    "connect-src 'self' ipc: http://ipc.localhost http://localhost:11434 ";
+constexpr std::string_view kPolicyTail =
+    " https://*.googleapis.com https://*.youtube.com https://*.googlevideo.com ws://localhost:*";
 
 constexpr std::string_view kScriptDirective = "script-src";
 
 }  // namespace
 
-std::string_view base_content_security_policy() { return kPolicy; }
+std::string base_content_security_policy(std::string_view maker_origin) {
+  std::string policy(kPolicyHead);
+  policy += maker_origin;
+  policy += kPolicyTail;
+  return policy;
+}
 
-std::string complete_content_security_policy(std::string_view policy, std::span<const std::string_view> script_hashes) {
+std::string complete_content_security_policy(std::string_view policy,
+                                             std::span<const std::string_view> script_hashes) {
   std::string completed(policy);
   std::size_t start = 0;
   while (start < completed.size()) {
@@ -48,7 +60,7 @@ const std::string& page_content_security_policy() {
   static const std::string kCompleted = [] {
     std::vector<std::string_view> hashes(inline_script_hashes().begin(), inline_script_hashes().end());
     hashes.insert(hashes.end(), script_module_hashes().begin(), script_module_hashes().end());
-    return complete_content_security_policy(base_content_security_policy(), hashes);
+    return complete_content_security_policy(base_content_security_policy(maker_origin()), hashes);
   }();
   return kCompleted;
 }

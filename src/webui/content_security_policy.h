@@ -9,14 +9,16 @@
 
 namespace tavrelo::webui {
 
-// The policy every page of every window gets, before the script hashes are added.
-std::string_view base_content_security_policy();
+// The policy every page of every window gets, before the script hashes are added; of the maker's
+// host, its pages may reach `maker_origin` only.
+std::string base_content_security_policy(std::string_view maker_origin);
 
 // The policy with `script_hashes` appended to script-src, in the order given.
-std::string complete_content_security_policy(std::string_view policy, std::span<const std::string_view> script_hashes);
+std::string complete_content_security_policy(std::string_view policy,
+                                             std::span<const std::string_view> script_hashes);
 
-// The policy delivered with the embedded pages: the base policy completed with the hashes of
-// the boot document's inline scripts and of every script module.
+// The policy delivered with the embedded pages: the base policy for the effective maker origin,
+// completed with the hashes of the boot document's inline scripts and of every script module.
 const std::string& page_content_security_policy();
 
 struct HttpHeader {

@@ -30,3 +30,14 @@ export function recordEvents() {
 export function receivedEvents(names) {
   return window.__received.filter((event) => names.includes(event.event));
 }
+
+// Every toast text the page shows, kept in window.__toasts (run as an init script): one toast
+// replaces another before a test may look.
+export function recordToasts() {
+  window.__toasts = [];
+  new MutationObserver(() => {
+    for (const toast of document.querySelectorAll('.toast')) {
+      if (window.__toasts.at(-1) !== toast.textContent) window.__toasts.push(toast.textContent);
+    }
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests of the pages: starts the fake model server and the program with the
-# test control and a fresh data folder, reads the main window's address the program prints, points
-# the program at the fake (preference `ollama_url`) and runs the tests against it.
+# Runs the end-to-end tests of the pages: starts the fake model server, the fake ticket service and
+# the program with the test control and a fresh data folder, reads the main window's address the
+# program prints, points the program at the fakes (preference `ollama_url`; the ticket service as
+# the maker's host) and runs the tests against it.
 #   tests/e2e/run.sh [path to tavrelo]   (default: build/tavrelo; the fake is built beside it)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,29 +19,41 @@ unset DISPLAY
 work=$(mktemp -d)
 program_pid=
 fake_pid=
+ticket_pid=
 stop() {
   if [ -n "$1" ] && kill "$1" 2>/dev/null; then wait "$1" 2>/dev/null || true; fi
 }
 cleanup() {
   stop "$program_pid"
   stop "$fake_pid"
+  stop "$ticket_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The fake model server prints its address once it listens.
+# The address a fake prints once it listens (its output file, its process id).
+fake_address() {
+  local address=
+  for _ in $(seq 1 100); do
+    address=$(grep -Eo '^http://127\.0\.0\.1:[0-9]+$' "$1" || true)
+    [ -n "$address" ] && break
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "$address"
+}
+
 "$fake_model_server" >"$work/fake-model.out" &
 fake_pid=$!
-fake_model_url=
-for _ in $(seq 1 100); do
-  fake_model_url=$(grep -Eo '^http://127\.0\.0\.1:[0-9]+$' "$work/fake-model.out" || true)
-  [ -n "$fake_model_url" ] && break
-  kill -0 "$fake_pid" 2>/dev/null || break
-  sleep 0.05
-done
+fake_model_url=$(fake_address "$work/fake-model.out" "$fake_pid")
 [ -n "$fake_model_url" ] || { echo "e2e: the fake model server printed no address" >&2; exit 1; }
 
-"$program" --test-control --data-dir "$work/data" >"$work/stdout" 2>"$work/stderr" &
+node "$root/tests/fakes/ticket_service.mjs" >"$work/fake-ticket.out" &
+ticket_pid=$!
+fake_ticket_url=$(fake_address "$work/fake-ticket.out" "$ticket_pid")
+[ -n "$fake_ticket_url" ] || { echo "e2e: the fake ticket service printed no address" >&2; exit 1; }
+
+"$program" --test-control --maker-origin "$fake_ticket_url" --data-dir "$work/data" >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
 
 # The program prints the main window's address once its page server listens.
@@ -92,4 +105,5 @@ if [ -n "${TAVRELO_E2E_FILES:-}" ]; then
 else
   test_files=("$root/tests/e2e/"*.test.mjs)
 fi
-TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data TAVRELO_FAKE_MODEL_URL=$fake_model_url node --test --test-concurrency=1 "${test_files[@]}"
+TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data TAVRELO_FAKE_MODEL_URL=$fake_model_url \
+  TAVRELO_FAKE_TICKET_URL=$fake_ticket_url node --test --test-concurrency=1 "${test_files[@]}"

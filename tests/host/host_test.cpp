@@ -391,5 +391,34 @@ TEST_F(HostOnSimDesktop, TestControlAnswersThePagesDialogsAndListsThem) {
   }
 }
 
+// A page's addresses reach the opener only for the four schemes; the test control lists what it took.
+TEST_F(HostOnSimDesktop, ThePagesOpenAddressesThroughTheOpenerWhichTheTestControlLists) {
+  start_host(true);
+  control_ok("open-window", {{"label", "main"}});
+  const std::string token = *host_->windows().token_of("main");
+  auto open_url = [&](const Json& arguments) {
+    httplib::Client client("127.0.0.1", host_->port());
+    auto reply = client.Post("/ipc/plugin:opener%7Copen_url", {{"X-Tavrelo-Window", token}}, arguments.dump(),
+                             "application/json");
+    EXPECT_TRUE(reply);
+    return reply ? std::make_pair(reply->status, Json::parse(reply->body, nullptr, false))
+                 : std::make_pair(0, Json(nullptr));
+  };
+  const std::vector<std::string> accepted = {"https://tavrelo.app/docs", "http://127.0.0.1:9/x",
+                                             "mailto:support@tavrelo.app", "tel:+6281234567890"};
+  for (const std::string& url : accepted)
+    EXPECT_EQ(open_url({{"url", url}}), std::make_pair(200, Json(nullptr)));
+  for (const std::string url :
+       {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "https:/x"}) {
+    EXPECT_EQ(open_url({{"url", url}}),
+              std::make_pair(400, Json("Not allowed to open this address: " + url)));
+  }
+  EXPECT_EQ(open_url({{"address", "https://tavrelo.app"}}), std::make_pair(400, Json("Missing address")));
+
+  Json expected = Json::array();
+  for (const std::string& url : accepted) expected.push_back({{"kind", "url"}, {"target", url}});
+  EXPECT_EQ(control_ok("opened"), expected);
+}
+
 }  // namespace
 }  // namespace tavrelo::host

@@ -165,6 +165,10 @@ TEST(BootDocument, InjectsAtTheStartWhenThereIsNoHeadAndEscapesValues) {
   EXPECT_EQ(inject_window_identity("<header></header><head>", "l", "t"),
             "<header></header><head><meta name=\"tavrelo-window\" content=\"l\" />"
             "<meta name=\"tavrelo-window-token\" content=\"t\" />");
+  EXPECT_EQ(
+      inject_ticket_endpoint("<HEAD lang=\"en\"><title>x</title>", "http://127.0.0.1:9/api/submit-ticket"),
+      "<HEAD lang=\"en\"><meta name=\"tavrelo-ticket-endpoint\" "
+      "content=\"http://127.0.0.1:9/api/submit-ticket\" /><title>x</title>");
 }
 
 TEST(PageServerPort, KeptAcrossStartsAndChosenAnewWhenTaken) {

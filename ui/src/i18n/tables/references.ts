@@ -41,7 +41,7 @@ export const referencesTexts = {
   refStatusOperational: ["All systems fully operational", "Semua sistem beroperasi penuh"],
   refDownload: ["Download App", "Unduh Aplikasi"],
   refDownloadDesc: ["Get the latest installer", "Dapatkan penginstal terbaru"],
-  refFaq: ["Frequently Asked Questions", "Pertanyaan yang Sering Diajukan"],
+  refFaq: ["Frequently Asked Questions", "FAQ (Pertanyaan yang Sering Diajukan)"],
   refFaqDesc: ["Answers to common questions", "Jawaban atas pertanyaan umum"],
   refRoadmap: ["Public Roadmap", "Peta Jalan Publik"],
   refRoadmapDesc: ["What is planned next", "Apa yang direncanakan berikutnya"],

@@ -20,8 +20,8 @@ export const PAGE_LOADERS: PageLoaders = {
   pomodoro: () => import('./pages/PomodoroStandIn'),
   mfa: () => import('./pages/VaultStandIn'),
   statistics: () => import('./pages/StatisticsStandIn'),
-  references: () => import('./pages/ReferencesStandIn'),
-  support: () => import('./pages/SupportStandIn'),
+  references: () => import('../references/ReferencesPage'),
+  support: () => import('../support/SupportPage'),
   settings: () => import('../settings/SettingsPanel'),
 };
 
