@@ -16,7 +16,7 @@ import { readPomodoroRuntimeState } from '../services/pomodoroRuntime';
 import { updateSearchResult } from '../services/searchResults';
 import { getStoredTheme, toggleTheme, type Theme } from '../services/theme';
 import { useToast } from '../services/toast';
-import { preloadRoute } from '../services/preload';
+import { preloadRoute, scheduleIdleTask } from '../services/preload';
 import { useEvictionSafety } from '../services/useEvictionSafety';
 import { isVersionKnown, mainWindowContributions } from './frame/evictionContributions';
 import { draftForOpenedFiles } from './frame/fileOpenDraft';
@@ -55,6 +55,9 @@ const PERMISSION_WARMUP_TOAST_MS = 10_000;
 export default function App() {
   const { showToast } = useToast();
   const [state, dispatch] = useReducer(frameReducer, INITIAL_FRAME_STATE);
+  // Ctrl+comma opens settings with no pointer resting on its entry first: its code comes once the
+  // window is idle.
+  useEffect(() => scheduleIdleTask(() => void preloadRoute('settings')), []);
   const [theme, setTheme] = useState<Theme>(() => getStoredTheme() ?? 'dark');
   // The first status check is the first command of the start, before the preferences.
   const translator = useRef<Translator>(createTranslator('en'));
