@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { BatchStep, SectionSpec, SettingsValues, ValueName } from './types';
+import { MENU_SHORTCUT_KEYS, type BatchStep, type SectionSpec, type SettingsValues, type ValueName } from './types';
 
 vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
 const bridge = await import('../../test/bridgeDouble');
@@ -17,13 +17,7 @@ const VALUES: SettingsValues = {
 };
 const ALL_SAVED: ValueName[] = [
   'language',
-  'shortcut_magic_menu',
-  'shortcut_clipboard_menu',
-  'shortcut_ai_creator_menu',
-  'shortcut_downloads_menu',
-  'shortcut_mfa_menu',
-  'shortcut_tasks_menu',
-  'shortcut_generate_password',
+  ...MENU_SHORTCUT_KEYS,
   'clipboard_retention',
   'recommendations_enabled',
   'auto_update_enabled',

@@ -1,5 +1,14 @@
 import { invoke } from '../../bridge';
-import type { BatchContext, BatchStep, ModelEntry, PreferenceKey, SectionSpec, SettingsValues, ValueName } from './types';
+import {
+  MENU_SHORTCUT_KEYS,
+  type BatchContext,
+  type BatchStep,
+  type ModelEntry,
+  type PreferenceKey,
+  type SectionSpec,
+  type SettingsValues,
+  type ValueName,
+} from './types';
 
 // The order the batch writes preferences in, whichever section declares them; keys not listed
 // follow in table order.
@@ -9,13 +18,7 @@ export const SAVE_ORDER: readonly PreferenceKey[] = [
   'embed_model',
   'smart_shorthand_model',
   'language',
-  'shortcut_magic_menu',
-  'shortcut_clipboard_menu',
-  'shortcut_ai_creator_menu',
-  'shortcut_downloads_menu',
-  'shortcut_mfa_menu',
-  'shortcut_tasks_menu',
-  'shortcut_generate_password',
+  ...MENU_SHORTCUT_KEYS,
   'clipboard_retention',
   'recommendations_enabled',
   'auto_update_enabled',

@@ -1,5 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { MENU_SHORTCUT_KEYS } from './types';
 
 vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
 vi.mock('../../services/sound', () => ({ setAudioFeedbackEnabled: vi.fn() }));
@@ -49,13 +50,7 @@ describe('useSettingsValues', () => {
       'get_preference:language',
       'get_preference:audio_feedback',
       'get_preference:sound_theme',
-      'get_preference:shortcut_magic_menu',
-      'get_preference:shortcut_clipboard_menu',
-      'get_preference:shortcut_ai_creator_menu',
-      'get_preference:shortcut_downloads_menu',
-      'get_preference:shortcut_mfa_menu',
-      'get_preference:shortcut_tasks_menu',
-      'get_preference:shortcut_generate_password',
+      ...MENU_SHORTCUT_KEYS.map((key) => `get_preference:${key}`),
       'get_preference:clipboard_retention',
       'is_blur_enabled',
       'get_preference:recommendations_enabled',

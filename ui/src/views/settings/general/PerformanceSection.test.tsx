@@ -34,7 +34,7 @@ describe('launch at sign-in', () => {
   it('shows the new state at once and toasts each way once the program agrees', async () => {
     bridge.answer('enable_auto_startup', () => null);
     bridge.answer('disable_auto_startup', () => null);
-    const section = renderSection(PerformanceSection, { auto_startup: false });
+    const section = renderSection(PerformanceSection, { values: { auto_startup: false } });
     const button = screen.getByTestId('launch-on-startup');
     expect(button.textContent).toBe('⚪ Disabled');
 
@@ -58,7 +58,7 @@ describe('launch at sign-in', () => {
     bridge.answer('disable_auto_startup', () => {
       throw 'Failed to delete registry value: Access is denied.';
     });
-    renderSection(PerformanceSection, { auto_startup: true });
+    renderSection(PerformanceSection, { values: { auto_startup: true } });
     fireEvent.click(screen.getByTestId('launch-on-startup'));
     await settle();
     expect(screen.getByTestId('launch-on-startup').textContent).toBe('✅ Enabled');
@@ -69,7 +69,7 @@ describe('launch at sign-in', () => {
 describe('hardware acceleration', () => {
   it('stores the opposite, then shows it with its toast; a refusal keeps the former state', async () => {
     bridge.answer('set_preference', () => null);
-    renderSection(PerformanceSection, { hardware_acceleration: true });
+    renderSection(PerformanceSection, { values: { hardware_acceleration: true } });
     const button = screen.getByTestId('hardware-acceleration');
     expect(button.textContent).toBe('⚡ Enabled');
     fireEvent.click(button);
@@ -141,7 +141,7 @@ describe('system memory', () => {
     await settle();
     expect(bridge.callsOf('open_task_manager')).toHaveLength(1);
     expect(logged()).toEqual([logLine('SYSTEM', 'Failed to open Task Manager: taskmgr.exe not found')]);
-    expect(toastText()).toBeUndefined();
+    expect(toastText()).toBeNull();
   });
 });
 

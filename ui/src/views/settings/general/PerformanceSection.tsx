@@ -3,6 +3,7 @@ import { useToast } from '../../../services/toast';
 import { reportError } from '../../../utils/apiError';
 import { SettingsRow } from '../controls/SettingsRow';
 import { SwitchButton } from '../controls/SwitchButton';
+import { storeSwitchAtOnce } from '../sections/storeAtOnce';
 import type { SectionProps } from '../types';
 import { MemoryRows } from './MemoryRows';
 
@@ -12,19 +13,15 @@ export default function PerformanceSection({ t, values, update }: SectionProps) 
   const enabled = t('enabled');
   const disabled = t('disabled');
 
-  // Shown at once; put back if the program refuses.
-  const toggleAutoStartup = () => {
-    const former = values.auto_startup;
-    const next = !former;
-    update({ auto_startup: next });
-    invoke(next ? 'enable_auto_startup' : 'disable_auto_startup').then(
-      () => showToast(t(next ? 'startupEnabledToast' : 'startupDisabledToast')),
-      (error: unknown) => {
-        update({ auto_startup: former });
-        reportError(error, showToast, 'Failed to toggle auto-startup');
-      },
-    );
-  };
+  const toggleAutoStartup = () =>
+    storeSwitchAtOnce({
+      next: !values.auto_startup,
+      show: (state) => update({ auto_startup: state }),
+      store: (state) => invoke(state ? 'enable_auto_startup' : 'disable_auto_startup'),
+      successText: (state) => t(state ? 'startupEnabledToast' : 'startupDisabledToast'),
+      errorContext: 'Failed to toggle auto-startup',
+      showToast,
+    });
 
   // Shown once stored: the program reads it at its next start.
   const toggleHardwareAcceleration = () => {

@@ -37,7 +37,7 @@ beforeEach(() => {
 describe('page-wide sound switch', () => {
   it('is heard when turning sounds off, not when turning them on, and rules the window at once', async () => {
     bridge.answer('set_preference', () => null);
-    renderSection(SoundRows, { audio_feedback: true });
+    renderSection(SoundRows, { values: { audio_feedback: true } });
     const button = screen.getByTestId('global-sound-effects');
     expect(button.textContent).toBe('🔊 Enabled');
 
@@ -60,7 +60,7 @@ describe('page-wide sound switch', () => {
     bridge.answer('set_preference', () => {
       throw 'read-only database';
     });
-    renderSection(SoundRows, { audio_feedback: true });
+    renderSection(SoundRows, { values: { audio_feedback: true } });
     fireEvent.click(screen.getByTestId('global-sound-effects'));
     await settle();
     expect(screen.getByTestId('global-sound-effects').textContent).toBe('🔇 Disabled');
@@ -72,7 +72,7 @@ describe('page-wide sound switch', () => {
 describe('expansion sound theme', () => {
   it('offers the five themes, stores a pick silently, and keeps it shown when storing fails', async () => {
     bridge.answer('set_preference', () => null);
-    renderSection(SoundRows, { sound_theme: 'default' });
+    renderSection(SoundRows, { values: { sound_theme: 'default' } });
     const selector = screen.getByTestId('sound-theme') as HTMLSelectElement;
     expect([...selector.options].map((option) => `${option.value}:${option.text}`)).toEqual([
       'default:Default',

@@ -1,6 +1,6 @@
 import { fireEvent, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { renderSection } from './test/renderSection';
+import { renderSection } from '../test/renderSection';
 
 vi.mock('../../../bridge', () => import('../../../test/bridgeDouble'));
 const bridge = await import('../../../test/bridgeDouble');

@@ -1,6 +1,7 @@
 import { ShortcutRecorder } from '../controls/ShortcutRecorder';
 import { SettingsRow } from '../controls/SettingsRow';
 import type { MenuShortcutKey, SectionProps } from '../types';
+import { DEFAULT_VALUES } from '../valueReads';
 import { sectionText, type SectionTextKey } from './sectionTexts';
 import './sections.css';
 
@@ -8,27 +9,23 @@ interface ShortcutRow {
   key: MenuShortcutKey;
   label: { shared: string } | { local: SectionTextKey };
   hintKey?: string;
-  // The shortcut the program registers when none is stored.
-  defaultShortcut: string;
 }
 
 const ROWS: readonly ShortcutRow[] = [
-  { key: 'shortcut_magic_menu', label: { shared: 'snippetMagicMenu' }, defaultShortcut: 'Ctrl+[' },
-  { key: 'shortcut_clipboard_menu', label: { shared: 'clipboardMagicMenu' }, defaultShortcut: 'Ctrl+]' },
-  { key: 'shortcut_ai_creator_menu', label: { local: 'aiCreatorMenu' }, defaultShortcut: 'Ctrl+Shift+Space' },
-  { key: 'shortcut_downloads_menu', label: { shared: 'downloadsMenu' }, defaultShortcut: 'Ctrl+Shift+D' },
+  { key: 'shortcut_magic_menu', label: { shared: 'snippetMagicMenu' } },
+  { key: 'shortcut_clipboard_menu', label: { shared: 'clipboardMagicMenu' } },
+  { key: 'shortcut_ai_creator_menu', label: { local: 'aiCreatorMenu' } },
+  { key: 'shortcut_downloads_menu', label: { shared: 'downloadsMenu' } },
   {
     key: 'shortcut_mfa_menu',
     label: { shared: 'vaultSecurityMenu' },
     hintKey: 'vaultSecurityMenuDesc',
-    defaultShortcut: 'Ctrl+Shift+M',
   },
-  { key: 'shortcut_tasks_menu', label: { local: 'tasksMenu' }, defaultShortcut: 'Alt+D' },
+  { key: 'shortcut_tasks_menu', label: { local: 'tasksMenu' } },
   {
     key: 'shortcut_generate_password',
     label: { shared: 'shortcutGeneratePassword' },
     hintKey: 'shortcutGeneratePasswordDesc',
-    defaultShortcut: 'Ctrl+Alt+P',
   },
 ];
 
@@ -45,7 +42,7 @@ export default function GlobalShortcutsSection({ t, language, values, update }: 
           <SettingsRow key={row.key} label={label} hint={row.hintKey && t(row.hintKey)}>
             <ShortcutRecorder
               value={values[row.key]}
-              placeholder={row.defaultShortcut}
+              placeholder={DEFAULT_VALUES[row.key]}
               recordingPrompt={t('pressKeys')}
               cancelHint={t('escToCancel')}
               onChange={(shortcut) => update({ [row.key]: shortcut })}

@@ -1,7 +1,7 @@
 import { act, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { SystemDiagnosticInfo } from './diagnostics/diagnosticRecords';
-import { renderSection, toastKind, toastText } from './test/renderSection';
+import { renderSection, toastKind, toastText } from '../test/renderSection';
 
 vi.mock('../../../bridge', () => import('../../../test/bridgeDouble'));
 vi.mock('../../../services/sound', () => ({ playSound: vi.fn() }));

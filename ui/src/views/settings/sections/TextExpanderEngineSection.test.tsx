@@ -1,6 +1,6 @@
 import { act, fireEvent, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { DEFAULT_VALUES, renderSection, toastKind, toastText } from './test/renderSection';
+import { DEFAULT_VALUES, renderSection, toastKind, toastText } from '../test/renderSection';
 
 vi.mock('../../../bridge', () => import('../../../test/bridgeDouble'));
 vi.mock('../../../services/sound', () => ({ playSound: vi.fn() }));

@@ -1,35 +1,52 @@
 import { render } from '@testing-library/react';
-import type { ComponentType } from 'react';
+import { useState, type ComponentType } from 'react';
 import { vi } from 'vitest';
-import { createTranslator } from '../../../i18n';
+import { createTranslator, type Language } from '../../../i18n';
 import { ToastProvider } from '../../../services/toast';
 import type { SectionProps, SettingsValues } from '../types';
 import { DEFAULT_VALUES } from '../valueReads';
 
-// Renders one section as the frame does, with `update` applied to the values it shows.
-export function renderSection(Section: ComponentType<SectionProps>, values: Partial<SettingsValues> = {}) {
-  let current: SettingsValues = { ...DEFAULT_VALUES, ...values };
+export { DEFAULT_VALUES };
+
+// Renders one section the way the frame does: values in page state, update() merging patches,
+// the texts in the language the values hold. `patches` records every update() call, so a test
+// can tell page-state changes from commands.
+export function renderSection(
+  Section: ComponentType<SectionProps>,
+  { values = {}, language }: { values?: Partial<SettingsValues>; language?: Language } = {},
+) {
+  const patches: Partial<SettingsValues>[] = [];
   const onLanguageChange = vi.fn();
-  const update = vi.fn((patch: Partial<SettingsValues>) => {
-    current = { ...current, ...patch };
-    view.rerender(element());
-  });
-  const element = () => (
-    <ToastProvider>
+  let current: SettingsValues = { ...DEFAULT_VALUES, ...values, ...(language && { language }) };
+
+  function Harness() {
+    const [state, setState] = useState(current);
+    const update = (patch: Partial<SettingsValues>) => {
+      patches.push(patch);
+      current = { ...current, ...patch };
+      setState(current);
+    };
+    return (
       <Section
-        t={createTranslator(current.language)}
-        language={current.language}
-        values={current}
+        t={createTranslator(state.language)}
+        language={state.language}
+        values={state}
         update={update}
         ollamaOnline={false}
         models={[]}
-        reload={vi.fn()}
+        reload={() => {}}
         onLanguageChange={onLanguageChange}
       />
-    </ToastProvider>
+    );
+  }
+
+  const view = render(
+    <ToastProvider>
+      <Harness />
+    </ToastProvider>,
   );
-  const view = render(element());
-  return { update, onLanguageChange, values: () => current, unmount: view.unmount };
+  return { ...view, patches, onLanguageChange, values: () => current };
 }
 
-export const toastText = () => document.querySelector('.toast')?.textContent;
+export const toastText = () => document.querySelector('.toast')?.textContent ?? null;
+export const toastKind = () => document.querySelector('.toast')?.className.replace('toast ', '') ?? null;
