@@ -6,28 +6,10 @@
 // letter finds (the largest change), and one more letter narrowing a search ("pri" to "priv").
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 import { mainUrl } from '../../tests/e2e/program.mjs';
+import { keyToChange } from './in-page.mjs';
 import { report } from './timings.mjs';
 
 const runs = Number(process.argv[2] ?? 15);
-
-// Resolves in the page with the time from the next key press in the search to the frame after
-// the page's cards changed.
-function keyToGrid() {
-  const page = document.querySelector('.references-page');
-  return new Promise((resolve) => {
-    document.addEventListener(
-      'keydown',
-      () => {
-        performance.mark('search-key');
-        new MutationObserver((_, observer) => {
-          observer.disconnect();
-          requestAnimationFrame(() => resolve(performance.measure('search-grid', 'search-key').duration));
-        }).observe(page, { childList: true, subtree: true, characterData: true });
-      },
-      { once: true },
-    );
-  });
-}
 
 const browser = await launchBrowser();
 const page = await browser.context.newPage();
@@ -40,7 +22,7 @@ const search = page.locator('#ref-search-input');
 async function measure(before, key) {
   await search.fill(before);
   await page.waitForTimeout(50);
-  const measured = page.evaluate(keyToGrid);
+  const measured = page.evaluate(keyToChange, '.references-page');
   await search.press(key);
   return measured;
 }

@@ -13,6 +13,7 @@
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 import { mainUrl } from '../../tests/e2e/program.mjs';
 import { fillLibrary } from './fill-library.mjs';
+import { keyToChange } from './in-page.mjs';
 import { report } from './timings.mjs';
 
 const target = Number(process.argv[2] ?? 10000);
@@ -51,25 +52,6 @@ function clickToFirstRow() {
   });
 }
 
-// Resolves in the page with the time from the next key press in the search to the frame after
-// the list's rows changed.
-function keyToRows() {
-  const body = document.querySelector('.snippet-table tbody');
-  return new Promise((resolve) => {
-    document.addEventListener(
-      'keydown',
-      () => {
-        performance.mark('search-key');
-        new MutationObserver((_, observer) => {
-          observer.disconnect();
-          requestAnimationFrame(() => resolve(performance.measure('search-rows', 'search-key').duration));
-        }).observe(body, { childList: true, subtree: true, characterData: true });
-      },
-      { once: true },
-    );
-  });
-}
-
 const browser = await launchBrowser();
 await fillLibrary(browser, target);
 
@@ -98,7 +80,7 @@ for (let run = 0; run < runs; run += 1) {
   const id = String((run * 997) % target).padStart(5, '0');
   await search.fill(`bench${id}`.slice(0, -1));
   await page.waitForTimeout(100);
-  const measured = page.evaluate(keyToRows);
+  const measured = page.evaluate(keyToChange, '.snippet-table tbody');
   await search.press(id.at(-1));
   keystrokeToRows.push(await measured);
   await page.close();

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { callCommand } from './in-page.mjs';
+import { callCommand, recordToasts } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
 
@@ -57,17 +57,6 @@ const SAVED_KEYS = ['language', ...Object.keys(SHORTCUT_DEFAULTS), 'clipboard_re
 const MEMORY_LINE = /^System RAM: \d+(\.\d)?% \(\d+(\.\d)? GB \/ \d+(\.\d)? GB used\)$/;
 const MEMORY_FALLBACK = 'View live memory telemetry and inspect background processes in Windows Task Manager';
 const TRIM_DESCRIPTION = 'Reclaims unused WebView2 working set memory and returns pages to the OS';
-
-// Every toast text the page showed, in order.
-function recordToasts() {
-  window.__toasts = [];
-  document.addEventListener('DOMContentLoaded', () => {
-    new MutationObserver(() => {
-      const text = document.querySelector('.toast')?.textContent;
-      if (text && window.__toasts.at(-1) !== text) window.__toasts.push(text);
-    }).observe(document.body, { childList: true, subtree: true, characterData: true });
-  });
-}
 
 // The main window's page, with the commands it sends and their bodies, and the reads still
 // waiting for an answer.

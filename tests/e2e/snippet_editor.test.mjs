@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { recordToasts } from './in-page.mjs';
 import { openLibrary } from './library.mjs';
 import { control, mainUrl } from './program.mjs';
 
@@ -37,17 +38,6 @@ function pngFile(name, size = 64) {
   const path = join(files, name);
   writeFileSync(path, bytes);
   return { path, bytes };
-}
-
-// Every toast text the page shows, kept in window.__toasts: one toast replaces another, and the
-// page may follow a save with a toast of its own reload.
-function recordToasts() {
-  window.__toasts = [];
-  new MutationObserver(() => {
-    for (const toast of document.querySelectorAll('.toast')) {
-      if (window.__toasts.at(-1) !== toast.textContent) window.__toasts.push(toast.textContent);
-    }
-  }).observe(document, { childList: true, subtree: true, characterData: true });
 }
 
 async function openMain() {

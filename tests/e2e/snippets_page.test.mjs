@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { recordToasts } from './in-page.mjs';
 import { openLibrary } from './library.mjs';
 import { control, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
@@ -34,17 +35,6 @@ const addSnippet = (keyword, text, name, groupId = null) =>
   library.command('add_snippet', { keyword, snippetText: text, name, description: '', aiGenerated: false, groupId });
 const groupsNow = () => library.command('get_groups');
 const snippetsNow = () => library.command('get_snippet_summaries');
-
-// Every toast text the page showed, in order: a later reload's toast may replace one quickly.
-function recordToasts() {
-  window.__toasts = [];
-  document.addEventListener('DOMContentLoaded', () => {
-    new MutationObserver(() => {
-      const text = document.querySelector('.toast')?.textContent;
-      if (text && window.__toasts.at(-1) !== text) window.__toasts.push(text);
-    }).observe(document.body, { childList: true, subtree: true, characterData: true });
-  });
-}
 
 // The main window's page on the snippets page, with the commands it sends.
 async function openPage() {
