@@ -70,16 +70,33 @@ FixtureAppProcess::~FixtureAppProcess() {
 
 bool FixtureAppProcess::wait_focused() {
   for (int step = 0; step < 500 && pid_ > 0; ++step) {
-    const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
-    if (focused && *focused == title_ + "\n") return true;
+    if (has_focus()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }
 
+bool FixtureAppProcess::has_focus() const {
+  const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
+  return focused && *focused == title_ + "\n";
+}
+
 bool FixtureAppProcess::focus() {
-  run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
-  return wait_focused();
+  // The program's own windows can still be settling (a hide queued, the main window presenting),
+  // and each may take the focus once more: the focus counts once it has stayed put for a while.
+  constexpr auto kSteadyFor = std::chrono::seconds(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
+    const auto steady_until = std::chrono::steady_clock::now() + kSteadyFor;
+    bool kept = true;
+    while (kept && std::chrono::steady_clock::now() < steady_until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      kept = has_focus();
+    }
+    if (kept) return true;
+  }
+  return false;
 }
 
 std::string FixtureAppProcess::text() const {

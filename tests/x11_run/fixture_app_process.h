@@ -23,7 +23,7 @@ class FixtureAppProcess {
   // True once the window has the keyboard focus (bounded wait).
   bool wait_focused();
   // Gives the window the focus again (without a window manager, a window that goes away leaves
-  // the focus nowhere) and waits for it.
+  // the focus nowhere) until it keeps it.
   bool focus();
   std::string text() const;
   // Polls until the box holds `expected`; returns the last text seen.
@@ -31,6 +31,8 @@ class FixtureAppProcess {
                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:
+  bool has_focus() const;
+
   TempDir dir_;
   std::filesystem::path output_;
   std::string title_;
