@@ -2,9 +2,11 @@
 
 #include "host/host.h"
 #include "platform/platform.h"
+#include "services/memory/webview_trim.h"
 #include "setup/alignment_worker.h"
 #include "setup/edge_dock_monitor.h"
 #include "setup/main_window.h"
+#include "setup/memory_trim_worker.h"
 #include "setup/warmup_services.h"
 #include "setup/window_side.h"
 #include "utils/runtime.h"
@@ -30,17 +32,24 @@ void SetupHook::start_workers() {
   if (auto handle = parts_.host.native_handle("main")) write_primary_hwnd_file(parts_.data_folder, *handle);
   alignment_worker_ = start_alignment_worker();
   tray_.emplace(parts_.host, parts_.window_side);
-  edge_dock_monitor_ = start_edge_dock_monitor(
-      {parts_.host.windows(), parts_.host.main_thread(), parts_.desktop.screens()});
+  edge_dock_monitor_ =
+      start_edge_dock_monitor({parts_.host.windows(), parts_.host.main_thread(), parts_.desktop.screens()});
+  memory_trim_worker_ = start_memory_trim_worker(
+      [&system = parts_.desktop.system(), own_pid = parts_.desktop.windows().current_process_id()] {
+        memory::trim_webview_working_sets(system, own_pid);
+      });
 }
 
 // With the input form of template variables; failures are logged as the start-up's.
-std::vector<std::string> SetupHook::register_global_shortcuts() { return parts_.window_side.start_run_mode(); }
+std::vector<std::string> SetupHook::register_global_shortcuts() {
+  return parts_.window_side.start_run_mode();
+}
 
 void SetupHook::decide_permission_warmup(std::vector<std::string> shortcut_failures) {
   warmup_ = start_permission_warmup(host_warmup_services(parts_.host.main_thread(), parts_.host.windows(),
                                                          parts_.host.events(), parts_.window_side.overlays()),
-                                    runtime::process_runtime(), std::string(kVersion), std::move(shortcut_failures));
+                                    runtime::process_runtime(), std::string(kVersion),
+                                    std::move(shortcut_failures));
 }
 
 }  // namespace tavrelo::setup
