@@ -38,7 +38,7 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
-constexpr int kFatalCheckLine = __LINE__ + 1;
+constexpr int kFatalCheckLine = __LINE__ + 2;  // column 3
 void lose_the_queue_state() {
   TAVRELO_FATAL("queue state lost");
 }
