@@ -57,9 +57,8 @@ TEST_F(PanicCaptureTest, FatalCheckOnASupervisedThreadEndsOnlyThatThread) {
   std::smatch header;
   ASSERT_TRUE(std::regex_search(log, header, kEntryStart)) << log;
   EXPECT_EQ(header.position(0), 0);
-  const std::regex location(
-      "ROOT FATAL PANIC at \\S*crash/panic_capture_test\\.cpp:" + std::to_string(kFatalCheckLine) +
-      ":[1-9][0-9]*\nMessage: queue state lost\nBacktrace:\n");
+  const std::regex location("ROOT FATAL PANIC at \\S*crash/panic_capture_test\\.cpp:" +
+                            std::to_string(kFatalCheckLine) + ":3\nMessage: queue state lost\nBacktrace:\n");
   EXPECT_TRUE(std::regex_search(log, location)) << log;
   EXPECT_TRUE(std::regex_search(log, std::regex("Backtrace:\n[^\n]*\\(tavrelo::crash::fatal\\(")))
       << "the stack where the check failed, not where the supervisor caught it:\n"

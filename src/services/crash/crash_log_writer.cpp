@@ -58,22 +58,25 @@ void write_entry_within_limit(const char* path, std::string_view entry, std::spa
   const std::size_t old_size =
       fstat(file.get(), &status) == 0 ? static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) : 0;
 
+  // The file is rewritten in place and then cut to its new length, rather than emptied first:
+  // emptying and refilling a file makes some file systems flush it at once, costing milliseconds.
+  std::string_view kept_tail;
+  std::string_view kept_entry = entry;
   if (entry.size() >= kCrashLogLimit) {
-    if (ftruncate(file.get(), 0) != 0) return;
-    write_all_at(file.get(), entry.substr(0, kCrashLogLimit), 0);
-    return;
-  }
-  if (entry.size() + old_size <= kCrashLogLimit) {
+    kept_entry = entry.substr(0, kCrashLogLimit);
+  } else if (entry.size() + old_size <= kCrashLogLimit) {
     write_all_at(file.get(), entry, static_cast<off_t>(old_size));
     return;
+  } else {
+    const std::size_t keep = std::min({old_size, kCrashLogLimit - entry.size(), scratch.size()});
+    const std::size_t kept =
+        read_all_at(file.get(), scratch.first(keep), static_cast<off_t>(old_size - keep));
+    // A tail that could not be read whole counts as unreadable: the entry alone is written.
+    kept_tail = std::string_view(scratch.data(), kept == keep ? kept : 0);
   }
-  const std::size_t keep = std::min({old_size, kCrashLogLimit - entry.size(), scratch.size()});
-  const std::size_t kept = read_all_at(file.get(), scratch.first(keep), static_cast<off_t>(old_size - keep));
-  // A tail that could not be read whole counts as unreadable: the entry alone is written.
-  const std::string_view old_tail(scratch.data(), kept == keep ? kept : 0);
-  if (ftruncate(file.get(), 0) != 0) return;
-  write_all_at(file.get(), old_tail, 0);
-  write_all_at(file.get(), entry, static_cast<off_t>(old_tail.size()));
+  write_all_at(file.get(), kept_tail, 0);
+  write_all_at(file.get(), kept_entry, static_cast<off_t>(kept_tail.size()));
+  (void)ftruncate(file.get(), static_cast<off_t>(kept_tail.size() + kept_entry.size()));
 }
 
 void append_crash_entry(const std::filesystem::path& path, std::string_view entry) {
