@@ -69,8 +69,12 @@ FakeCrashReportServer::~FakeCrashReportServer() {
   if (thread_.joinable()) thread_.join();
 }
 
+std::string FakeCrashReportServer::origin() const {
+  return "http://127.0.0.1:" + std::to_string(port_);
+}
+
 std::string FakeCrashReportServer::endpoint() const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/api/updater/crash-report";
+  return origin() + "/api/updater/crash-report";
 }
 
 void FakeCrashReportServer::set_mode(Mode mode) {

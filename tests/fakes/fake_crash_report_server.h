@@ -31,7 +31,8 @@ class FakeCrashReportServer {
   FakeCrashReportServer(const FakeCrashReportServer&) = delete;
   FakeCrashReportServer& operator=(const FakeCrashReportServer&) = delete;
 
-  std::string endpoint() const;  // base URL + "/api/updater/crash-report"
+  std::string origin() const;    // "http://127.0.0.1:{port}"
+  std::string endpoint() const;  // origin + "/api/updater/crash-report"
   void set_mode(Mode mode);
   std::vector<RecordedRequest> requests() const;
 
