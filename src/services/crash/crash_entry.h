@@ -1,10 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
+#include "services/crash/source_place.h"
 #include "utils/clock.h"
 
 namespace tavrelo::crash {
@@ -19,7 +19,7 @@ struct PanicLocation {
   unsigned line = 0;
   unsigned column = 0;
 
-  static PanicLocation from(const std::source_location& where) {
+  static PanicLocation from(const SourcePlace& where) {
     return {where.file_name(), static_cast<unsigned>(where.line()), static_cast<unsigned>(where.column())};
   }
 };

@@ -2,7 +2,7 @@
 
 namespace tavrelo::crash {
 
-void fatal(const std::string& message, std::source_location where) {
+void fatal(const std::string& message, SourcePlace where) {
   throw Panic(message, where, StackCapture::here());
 }
 
