@@ -72,7 +72,8 @@ TEST_F(PanicCaptureTest, ExceptionLeavingAnUnsupervisedThreadIsRecordedOnceBefor
         install_crash_panic_hook(folder_.path());
         std::thread([] { throw std::runtime_error("main loop failed"); }).join();
       },
-      ::testing::KilledBySignal(SIGABRT), "");
+      ::testing::KilledBySignal(SIGABRT),
+      "what\\(\\): +main loop failed");  // the library's own report follows
 
   const std::string log = crash_log();
   EXPECT_EQ(count_of(log, "ROOT FATAL PANIC at"), 1u) << "the abort that follows adds no entry:\n" << log;

@@ -39,6 +39,9 @@ void report_task_failure(std::string_view what) {
   record_installed({std::string(what), std::nullopt, StackCapture::here().render()});
 }
 
+// The handler before ours (the library's, which names the exception on standard error).
+std::atomic<std::terminate_handler> previous_terminate{nullptr};
+
 [[noreturn]] void on_terminate() noexcept {
   static std::atomic<bool> entered{false};
   if (!entered.exchange(true)) {
@@ -52,6 +55,7 @@ void report_task_failure(std::string_view what) {
     }
     skip_next_abort_entry();
   }
+  if (const std::terminate_handler previous = previous_terminate.load()) previous();
   std::abort();
 }
 
@@ -81,7 +85,8 @@ void install_crash_panic_hook(const std::filesystem::path& data_folder) {
   const std::filesystem::path log_path = crash_log_path(data_folder);
   installed_log_path().set(log_path);
   install_fatal_signal_handlers(log_path);
-  std::set_terminate(on_terminate);
+  if (const std::terminate_handler replaced = std::set_terminate(on_terminate); replaced != on_terminate)
+    previous_terminate = replaced;
   set_thread_panic_reporter(report_thread_panic);
   runtime::set_task_failure_reporter(report_task_failure);
 }
