@@ -42,7 +42,7 @@ TEST(CrashEntryTest, WrittenEntriesParseBackToTheirFields) {
   EXPECT_EQ(parsed.backtrace, "f0\nf1");
 }
 
-TEST(CrashEntryParserTest, NewestEntryIsTheLastNonBlankPiece) {
+TEST(CrashEntryParserTest, NewestEntryIsTheLastNonBlankSegment) {
   const std::string separator(40, '=');
   struct Case {
     std::string log;

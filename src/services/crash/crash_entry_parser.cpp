@@ -70,11 +70,11 @@ std::string_view newest_crash_entry(std::string_view log_text) {
     const auto separator = end < kEntrySeparator.size()
                                ? std::string_view::npos
                                : log_text.rfind(kEntrySeparator, end - kEntrySeparator.size());
-    const bool first_piece = separator == std::string_view::npos;
-    const std::size_t start = first_piece ? 0 : separator + kEntrySeparator.size();
-    const std::string_view piece = utf8::trim_white_space(log_text.substr(start, end - start));
-    if (!piece.empty()) return piece;
-    if (first_piece) return utf8::trim_white_space(log_text);
+    const bool first_segment = separator == std::string_view::npos;
+    const std::size_t start = first_segment ? 0 : separator + kEntrySeparator.size();
+    const std::string_view segment = utf8::trim_white_space(log_text.substr(start, end - start));
+    if (!segment.empty()) return segment;
+    if (first_segment) return utf8::trim_white_space(log_text);
     end = separator;
   }
 }

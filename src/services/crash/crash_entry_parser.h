@@ -13,7 +13,7 @@ struct ParsedCrash {
 
 inline constexpr std::string_view kUnknownPanicPayload = "unknown panic payload";
 
-// The newest entry of a crash log's text: the last piece between separator lines that is not
+// The newest entry of a crash log's text: the last segment between separator lines that is not
 // blank, trimmed; the whole text when there is none.
 std::string_view newest_crash_entry(std::string_view log_text);
 
