@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/x11/x11_platform.h"
 #include "program.h"
+#include "services/crash/panic_hook.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/diagnostics.h"
 #include "setup/data_folder.h"
@@ -133,6 +134,7 @@ int run_program_mode(const CommonOptions& common, const RunOptions& options) {
     std::cerr << data_folder.error_text() << '\n';
     return kFailed;
   }
+  crash::install_crash_panic_hook(*data_folder);
   auto desktop = setup::choose_desktop(options.desktop, platform::x11::x11_desktop_available);
   if (!desktop) {
     std::cerr << desktop.error_text() << '\n';

@@ -20,6 +20,7 @@
 #include "embedded_page_source.h"
 #include "host/host.h"
 #include "platform/platform.h"
+#include "services/crash/crash_upload.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/instance_role.h"
@@ -31,6 +32,7 @@
 #include "setup/window_side.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
+#include "webui/maker_origin.h"
 
 namespace tavrelo::app {
 
@@ -169,6 +171,9 @@ int run_program(const ProgramSettings& settings) {
   }
   std::shared_ptr<platform::Platform> desktop = std::move(started_desktop).value();
   prepare_storage(data_folder, *desktop);
+  crash::upload_pending_crash_at_startup(
+      runtime::process_runtime(),
+      {data_folder, webui::maker_origin() + std::string(crash::kCrashReportPath)});
   BackgroundServices background(desktop);
   if (auto started = background.start(); !started) {
     std::cerr << started.error_text() << '\n';

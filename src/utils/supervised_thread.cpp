@@ -1,5 +1,8 @@
 #include "utils/supervised_thread.h"
 
+#include <cxxabi.h>
+
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -12,13 +15,34 @@ namespace tavrelo {
 
 namespace {
 constexpr std::string_view kTarget = "tavrelo_lib::utils::thread_utils";
+
+std::atomic<ThreadPanicReporter> panic_reporter{nullptr};
+
+// True when the body ended normally.
+bool run_body(const std::string& name, const std::function<void(std::stop_token)>& body,
+              std::stop_token stop) {
+  try {
+    body(std::move(stop));
+    return true;
+  } catch (const abi::__forced_unwind&) {
+    throw;  // thread cancellation must unwind to its end
+  } catch (...) {
+    if (const ThreadPanicReporter reporter = panic_reporter.load()) reporter(name, std::current_exception());
+    log::error(kTarget, "[SUPERVISOR] Thread '" + name + "' panicked.");
+    return false;
+  }
+}
+}  // namespace
+
+void set_thread_panic_reporter(ThreadPanicReporter reporter) {
+  panic_reporter.store(reporter);
 }
 
 std::optional<std::jthread> spawn_supervised(std::string name, std::function<void(std::stop_token)> body) {
   try {
     return std::jthread([name, body = std::move(body)](std::stop_token stop) {
       name_current_thread(name);
-      body(std::move(stop));
+      if (!run_body(name, body, std::move(stop))) return;
       log::info(kTarget, "[SUPERVISOR] Thread '" + name + "' completed normally.");
     });
   } catch (const std::system_error& failure) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -15,6 +16,12 @@ namespace tavrelo {
 // normally.") are logged. The body gets a stop token: the owner of the returned thread asks it
 // to stop and joins it when the program ends. None when the thread could not be created.
 std::optional<std::jthread> spawn_supervised(std::string name, std::function<void(std::stop_token)> body);
+
+// An exception that leaves a supervised body ends that thread only: it is handed to this
+// reporter (installed once by the crash capture, which the utilities cannot depend on) and an
+// ERROR "[SUPERVISOR] Thread '{}' panicked." is logged. Called on the ending thread.
+using ThreadPanicReporter = void (*)(std::string_view thread_name, std::exception_ptr panic);
+void set_thread_panic_reporter(ThreadPanicReporter reporter);
 
 // Sleeps until `clock` has moved on by `duration`; returns early, with false, once a stop is
 // requested.
