@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <iostream>
@@ -15,10 +16,12 @@
 #include "commands/inspect_commands.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
+#include "commands/updater_commands.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "embedded_page_source.h"
 #include "host/host.h"
+#include "logging/logger_cell.h"
 #include "platform/platform.h"
 #include "services/crash/crash_upload.h"
 #include "services/feedback_sounds/feedback_sounds.h"
@@ -153,9 +156,9 @@ std::vector<std::string> arguments_after_program(const std::vector<std::string>&
   return {command_line.begin() + 1, command_line.end()};
 }
 
-}  // namespace
-
-int run_program(const ProgramSettings& settings) {
+// The primary instance from start to a clean quit; `restart` is set when an installed update asks
+// for the program to start again.
+int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   const auto& data_folder = settings.data_folder;
   std::error_code unknown_folder;
   setup::LaunchInbox launches;
@@ -201,6 +204,12 @@ int run_program(const ProgramSettings& settings) {
   services::set_event_sink(std::make_shared<HostEventSink>(host));
   commands::set_inspect_desktop(host.inspect_desktop());
   commands::set_inspect_test_hosts(host.inspect_test_hosts());
+  commands::set_updater_desktop(
+      {std::shared_ptr<platform::UpdateInstaller>(desktop, &desktop->update_installer()), data_folder,
+       [&host, &restart] {
+         restart = true;
+         host.quit();
+       }});
   // The pop-ups, their shortcuts and window events; template input variables ask the user in
   // the "input-modal" pop-up.
   const services::InstalledFeedbackSounds sounds(desktop->audio(), process_clock_handle());
@@ -239,10 +248,37 @@ int run_program(const ProgramSettings& settings) {
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);
   commands::set_inspect_test_hosts(nullptr);
+  commands::set_updater_desktop({});
   clipboard::set_clipboard_event_sink(nullptr);
   clipboard::set_export_confirmation(nullptr);
   host.stop();
   return 0;
+}
+
+// The same program with the same arguments, in place of this one: every descriptor the program
+// opens is close-on-exec, and the instance lock was released by the clean quit.
+int restart_program(const ProgramSettings& settings) {
+  if (settings.desktop == "sim" || settings.command_line.empty()) {
+    log::info(kLogTarget,
+              "[UPDATER] Restart requested; the simulated desktop does not start the program again.");
+    return 0;
+  }
+  std::vector<char*> arguments;
+  for (const auto& argument : settings.command_line) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  // The exec ends the log's writer thread with whatever it still holds.
+  log::flush_log();
+  ::execv("/proc/self/exe", arguments.data());
+  log::error(kLogTarget, "[UPDATER] Failed to restart the program after the update.");
+  return kFailed;
+}
+
+}  // namespace
+
+int run_program(const ProgramSettings& settings) {
+  std::atomic<bool> restart{false};
+  const int code = run_primary(settings, restart);
+  return restart ? restart_program(settings) : code;
 }
 
 }  // namespace tavrelo::app

@@ -23,6 +23,7 @@
 #include "commands/snippet_read_commands.h"
 #include "commands/statistics_commands.h"
 #include "commands/system_commands.h"
+#include "commands/updater_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
 // `void register_<area>_commands(CommandRegistry&)`.
@@ -53,6 +54,7 @@ void register_all(CommandRegistry& registry) {
   register_file_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
+  register_updater_commands(registry);
 }
 
 }  // namespace tavrelo::commands

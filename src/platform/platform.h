@@ -21,6 +21,7 @@
 #include "platform/session_events.h"
 #include "platform/system_info.h"
 #include "platform/text_automation.h"
+#include "platform/update_installer.h"
 #include "platform/window_manager.h"
 #include "utils/clock.h"
 #include "utils/result.h"
@@ -64,6 +65,7 @@ class Platform {
   virtual Screens& screens() = 0;
   virtual ScreenCapture& screen_capture() = 0;
   virtual AudioOut& audio() = 0;
+  virtual UpdateInstaller& update_installer() = 0;
 
   // The simulated desktop's control surface; null for backends that drive a real desktop.
   virtual sim::SimDesktop* sim() = 0;

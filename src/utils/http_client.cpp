@@ -67,6 +67,7 @@ struct Transfer {
   Response response;
   bool body_too_large = false;
   bool aborted = false;
+  bool headers_announced = false;
 
   bool should_stop() {
     if (request.abort && request.abort->aborted()) aborted = true;
@@ -78,6 +79,9 @@ struct Transfer {
     const std::size_t length = size * count;
     if (transfer.should_stop()) return 0;
     if (transfer.request.on_chunk) {
+      if (!transfer.headers_announced && transfer.request.on_headers)
+        transfer.request.on_headers(transfer.response.headers);
+      transfer.headers_announced = true;
       transfer.request.on_chunk(std::string_view(data, length));
       return length;
     }

@@ -35,6 +35,9 @@ struct Request {
 
   // When set, the body is handed over piece by piece as it arrives instead of being collected.
   std::function<void(std::string_view chunk)> on_chunk;
+  // With on_chunk: the final response's headers, once, before its first chunk (a body's expected
+  // size is known only from them).
+  std::function<void(const std::vector<Header>& headers)> on_headers;
   // Aborting ends the transfer within a few tens of milliseconds with "request aborted".
   std::optional<runtime::AbortHandle> abort;
   // A response body larger than this fails with "response body too large"; zero: no limit.

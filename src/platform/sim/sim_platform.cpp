@@ -32,6 +32,7 @@ SimPlatform::SimPlatform(const std::filesystem::path& data_dir, const std::files
       screens_(core_),
       capture_(core_),
       audio_(core_),
+      installer_(data_dir),
       desktop_(core_, pipeline_, credentials_, folders_) {}
 
 }  // namespace tavrelo::platform::sim

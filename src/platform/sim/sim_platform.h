@@ -22,6 +22,7 @@
 #include "platform/sim/sim_screens.h"
 #include "platform/sim/sim_session.h"
 #include "platform/sim/sim_system.h"
+#include "platform/sim/sim_update_installer.h"
 #include "platform/sim/sim_windows.h"
 
 namespace tavrelo::platform::sim {
@@ -54,6 +55,7 @@ class SimPlatform final : public Platform {
   Screens& screens() override { return screens_; }
   ScreenCapture& screen_capture() override { return capture_; }
   AudioOut& audio() override { return audio_; }
+  UpdateInstaller& update_installer() override { return installer_; }
   SimDesktop* sim() override { return &desktop_; }
 
  private:
@@ -77,6 +79,7 @@ class SimPlatform final : public Platform {
   SimScreens screens_;
   SimScreenCapture capture_;
   SimAudioOut audio_;
+  SimUpdateInstaller installer_;
   SimDesktop desktop_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/local/file_key_protection.h"
 #include "platform/local/file_registry.h"
 #include "platform/local/posix_processes.h"
+#include "platform/local/unsupported_update_installer.h"
 #include "platform/platform.h"
 #include "platform/x11/autostart_registry.h"
 #include "platform/x11/linux_system.h"
@@ -59,6 +60,7 @@ class X11Platform final : public Platform {
   Screens& screens() override { return *screens_; }
   ScreenCapture& screen_capture() override { return *screens_; }
   AudioOut& audio() override { return audio_; }
+  UpdateInstaller& update_installer() override { return installer_; }
   sim::SimDesktop* sim() override { return nullptr; }
 
  private:
@@ -76,6 +78,7 @@ class X11Platform final : public Platform {
   XdgOpener opener_;
   local::PosixProcesses processes_;
   NoAudioOut audio_;
+  local::UnsupportedUpdateInstaller installer_;
   // Last: it posts to the input side's queues until it is gone.
   std::unique_ptr<X11Clipboard> clipboard_;
 };
