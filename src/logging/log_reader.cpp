@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "logging/log_manager.h"
 #include "logging/log_writer.h"
