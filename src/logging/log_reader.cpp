@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "logging/log_manager.h"
 #include "logging/log_writer.h"
@@ -98,10 +98,20 @@ std::string reading_time() {
   return stamp;
 }
 
+// One read of the whole file: a 5 MiB log character by character costs more than all the parsing.
 std::optional<std::string> read_whole_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  // A folder would open too, with a size that means nothing.
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  in.read(text.data(), size);
+  // A file that shrank meanwhile keeps what was read.
+  text.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
   return text;
 }

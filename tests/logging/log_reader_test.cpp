@@ -107,6 +107,7 @@ class LogReaderFiles : public ::testing::Test {
     write_text(dir_ / "x", "[1] [INFO] [t] x in the data folder\n");
     write_text(dir_ / "crash.log", "[1] [PANIC] [crash] crash in the data folder\n");
     write_text(logs_ / "crash.log", "[1] [INFO] [t] crash.log in logs\n");
+    std::filesystem::create_directories(logs_ / "old");
   }
 
   std::vector<std::string> messages(std::optional<std::string> file_name) {
@@ -133,6 +134,7 @@ TEST_F(LogReaderFiles, OnlyTheLastComponentNamesTheFile) {
       {"crash.log", {"crash in the data folder"}},
       {"../../logs/crash.log", {"crash in the data folder"}},
       {"missing.log", {}},
+      {"old", {}},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(messages(name), expected) << name.value_or("(absent)");
 }
