@@ -4,7 +4,7 @@
 
 namespace tavrelo::commands {
 
-// The pages' own lines in the program's log.
+// Reading, filtering and clearing the program's log, its level, the pages' own lines and the logs folder.
 void register_log_commands(CommandRegistry& registry);
 
 }  // namespace tavrelo::commands

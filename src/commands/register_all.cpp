@@ -3,6 +3,7 @@
 #include "commands/blur_commands.h"
 #include "commands/clipboard_history_commands.h"
 #include "commands/crash_commands.h"
+#include "commands/diagnostic_commands.h"
 #include "commands/embedding_commands.h"
 #include "commands/eviction_commands.h"
 #include "commands/file_commands.h"
@@ -34,6 +35,7 @@ void register_all(CommandRegistry& registry) {
   register_blur_commands(registry);
   register_clipboard_history_commands(registry);
   register_crash_commands(registry);
+  register_diagnostic_commands(registry);
   register_embedding_commands(registry);
   register_eviction_commands(registry);
   register_input_commands(registry);

@@ -20,7 +20,8 @@ std::string_view level_name(EventLevel level) {
 
 void FileLogLayer::on_event(const Event& event) const noexcept {
   LogManager* logger = cell_.get();
-  if (logger == nullptr) return;
+  // Before rendering: a line above the level costs no formatting.
+  if (logger == nullptr || !logger->admits(level_name(event.level))) return;
   try {
     MessageVisitor visitor;
     for (const auto& field : event.fields) visitor.record(field);

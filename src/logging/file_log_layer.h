@@ -22,7 +22,7 @@ struct Event {
 std::string_view level_name(EventLevel level);
 
 // Writes every event whose fields render to a non-empty message to the logger published in the
-// cell; before publication it writes nothing. There is no level filter.
+// cell; before publication it writes nothing. Events above the logger's level are dropped.
 class FileLogLayer {
  public:
   explicit FileLogLayer(const LoggerCell& cell = *LOGGER) : cell_(cell) {}

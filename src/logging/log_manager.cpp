@@ -20,7 +20,13 @@ std::string LogManager::level() const {
 
 void LogManager::set_level(std::string level) {
   std::lock_guard guard(level_mutex_);
+  admitted_.store(admitted_verbosity(level), std::memory_order_relaxed);
   level_ = std::move(level);
+}
+
+bool LogManager::admits(std::string_view level) const noexcept {
+  const auto verbosity = line_verbosity(level);
+  return !verbosity || *verbosity <= admitted_.load(std::memory_order_relaxed);
 }
 
 Result<LogManager::AppendOutcome> LogManager::append_line(std::string_view line) {
@@ -30,8 +36,9 @@ Result<LogManager::AppendOutcome> LogManager::append_line(std::string_view line)
   return AppendOutcome::kWritten;
 }
 
-void LogManager::enqueue_line(std::string_view level, std::string_view target,
-                              std::string_view message) noexcept {
+void LogManager::enqueue_line(std::string_view level, std::string_view target, std::string_view message,
+                              Admission admission) noexcept {
+  if (admission == Admission::kByLevel && !admits(level)) return;
   try {
     queue_.push({process_clock().now(), std::string(level), std::string(target), std::string(message)});
   } catch (...) {

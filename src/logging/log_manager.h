@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "logging/line_queue.h"
 #include "logging/log_file.h"
+#include "logging/log_level.h"
 #include "logging/redaction.h"
 #include "utils/result.h"
 
@@ -29,9 +31,14 @@ class LogManager {
   std::filesystem::path log_file_path() const { return log_dir_ / kLogFileName; }
   const RedactionList& redactions() const { return redactions_; }
 
-  // The level text reported and set by the log commands; the writers do not consult it.
+  // The level text reported and set by the log commands ("INFO" at start, never stored on disk).
+  // Lines above it are dropped before they are queued; see admits().
   std::string level() const;
+  // `level` is an accepted level text (parse_log_level); any other text admits every line.
   void set_level(std::string level);
+  // Whether a line of `level` (any letter case) passes the current level. Level texts outside
+  // the five ranked ones always pass.
+  bool admits(std::string_view level) const noexcept;
 
   // The log lock covers only these three: the whole-line append and the swaps of the file handle.
   Result<AppendOutcome> append_line(std::string_view line);
@@ -40,9 +47,12 @@ class LogManager {
   // Keeps `file` (or none), closing the file held before.
   void replace_file(std::optional<LogFile> file);
 
+  enum class Admission { kByLevel, kAlways };
   // The callers' side: the line is stamped now and written by the writer thread (see LineQueue);
-  // never waits for the disk.
-  void enqueue_line(std::string_view level, std::string_view target, std::string_view message) noexcept;
+  // never waits for the disk. kAlways is for the log's own record of level changes and clearing,
+  // which must reach the file whatever the level.
+  void enqueue_line(std::string_view level, std::string_view target, std::string_view message,
+                    Admission admission = Admission::kByLevel) noexcept;
   // Returns once every line enqueued before the call is in the file.
   void flush();
   std::uint64_t dropped_lines() const { return queue_.dropped_count(); }
@@ -55,7 +65,9 @@ class LogManager {
   std::optional<LogFile> file_;
 
   mutable std::mutex level_mutex_;
-  std::string level_ = "INFO";
+  std::string level_{kDefaultLogLevel};
+  // Read by every caller that logs, so without the level lock.
+  std::atomic<Verbosity> admitted_{admitted_verbosity(kDefaultLogLevel)};
 
   // Last: its writer ends, with every queued line written, before the file goes.
   LineQueue queue_;

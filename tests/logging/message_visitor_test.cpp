@@ -67,6 +67,7 @@ TEST_F(FileLogLayerTest, WritesNothingBeforePublication) {
 
 TEST_F(FileLogLayerTest, WritesEveryLevelWithItsNameAndTheRenderedFields) {
   ASSERT_TRUE(cell_.publish(logger_));
+  logger_->set_level("ALL");  // the default level would drop DEBUG and TRACE
   const std::pair<EventLevel, const char*> levels[] = {{EventLevel::kTrace, "TRACE"},
                                                        {EventLevel::kDebug, "DEBUG"},
                                                        {EventLevel::kInfo, "INFO"},
