@@ -245,19 +245,51 @@ describe('settings sections', () => {
     }
   });
 
-  it('shows the diagnostics actions failing honestly while their commands are missing', async () => {
+  it('shows the installation, sets the log level, takes the consent and saves the diagnostic bundle', async () => {
     const page = await openSettings('system');
     const diagnostics = section(page, 'systemDiagnostics');
-    await diagnostics.waitFor();
-    const probe = await page.evaluate(callCommand, ['get_system_diagnostic_info', {}]);
-    if (probe.status === 200) {
-      // The commands exist in this build: the snapshot shows the installation.
-      await diagnostics.locator('.diagnostics-snapshot-row').first().waitFor();
-    } else {
+    const snapshotValue = (label) =>
+      diagnostics.locator('.diagnostics-snapshot-row', { has: page.locator('dt', { hasText: label }) }).locator('dd');
+    await snapshotValue('System').waitFor();
+    assert.match(await snapshotValue('System').innerText(), /^linux \(.+\)$/);
+    assert.match(await snapshotValue('Logs folder').innerText(), /logs$/);
+    const formerConsent = await command(page, 'get_crash_report_opt_in');
+    try {
+      await page.getByTestId('select-log-level').selectOption('DEBUG');
+      await toast(page).filter({ hasText: 'Log level set to DEBUG' }).waitFor();
+      // The log's writer thread puts the line in the file a moment later.
+      let changes = [];
+      for (let attempt = 0; attempt < 50 && changes.length === 0; attempt += 1) {
+        changes = await command(page, 'get_system_logs', { scope: 'system', search: 'dynamically set to debug' });
+        if (changes.length === 0) await page.waitForTimeout(100);
+      }
+      assert.equal(changes.at(-1)?.message, 'Log level dynamically set to DEBUG');
+
+      if (formerConsent) await page.getByTestId('switch-crash-reports').click();
+      await page.getByTestId('switch-crash-reports').click();
+      assert.equal(await command(page, 'get_crash_report_opt_in'), true);
+      // No crash was recorded in this data folder: the upload has nothing to send.
+      await page.getByTestId('send-crash-report').click();
+      await toast(page).filter({ hasText: 'Nothing to send' }).waitFor();
+
+      const download = page.waitForEvent('download');
+      await page.getByTestId('export-diagnostics').click();
+      const saved = await download;
+      assert.match(saved.suggestedFilename(), /^tavrelo-diagnostics-\d{4}-\d{2}-\d{2}\.json$/);
+      const { readFile } = await import('node:fs/promises');
+      const bundle = JSON.parse(await readFile(await saved.path(), 'utf8'));
+      assert.deepEqual(Object.keys(bundle), ['active_logs', 'crash_logs', 'diagnostic_info', 'recent_logs_count', 'timestamp']);
+      assert.equal(bundle.diagnostic_info.os_info, 'linux');
+      assert.equal(bundle.recent_logs_count, bundle.active_logs.length);
+      await toast(page).filter({ hasText: 'Diagnostic bundle saved' }).waitFor();
+
       await page.getByTestId('open-log-folder').click();
-      await toast(page).filter({ hasText: 'Failed to open the logs folder: ' }).waitFor();
-      assert.equal(await diagnostics.locator('.diagnostics-snapshot-row').count(), 0);
+      await screenshot(page, diagnostics, 'settings-diagnostics.png');
+      assert.equal(await toast(page).filter({ hasText: 'Failed to open the logs folder' }).count(), 0);
+    } finally {
+      await command(page, 'set_log_level', { level: 'INFO' });
+      await command(page, 'set_crash_report_opt_in', { enabled: formerConsent });
+      await page.close();
     }
-    await page.close();
   });
 });
