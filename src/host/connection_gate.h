@@ -10,7 +10,7 @@
 #include "host/connection_limits.h"
 #include "host/event_fd.h"
 #include "host/gated_connection.h"
-#include "host/unique_fd.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::host {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/unique_fd.h"
 #include "utils/result.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::host {
 

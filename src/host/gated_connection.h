@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/client_slots.h"
-#include "host/unique_fd.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::host {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/unique_fd.h"
 #include "utils/result.h"
+#include "utils/unique_fd.h"
 
 // Unix-domain stream sockets in a folder of ours, for talking to another instance of the
 // program run by the same user.

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/unique_fd.h"
 #include "utils/result.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::host {
 

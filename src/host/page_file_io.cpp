@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/unique_fd.h"
 #include "platform/local/fd_io.h"
 #include "utils/path_safety.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::host {
 

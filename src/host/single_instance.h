@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "host/unique_fd.h"
 #include "utils/json.h"
 #include "utils/result.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::host {
 

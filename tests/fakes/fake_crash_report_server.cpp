@@ -54,9 +54,7 @@ FakeCrashReportServer::FakeCrashReportServer()
                       break;
                   }
                 });
-  port_ = server_->bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  listener_.emplace(*server_);
 }
 
 FakeCrashReportServer::~FakeCrashReportServer() {
@@ -65,12 +63,11 @@ FakeCrashReportServer::~FakeCrashReportServer() {
     state_->stopping = true;
   }
   state_->stopped.notify_all();
-  server_->stop();
-  if (thread_.joinable()) thread_.join();
+  listener_.reset();
 }
 
 std::string FakeCrashReportServer::origin() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return listener_->origin();
 }
 
 std::string FakeCrashReportServer::endpoint() const {

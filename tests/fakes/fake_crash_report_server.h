@@ -3,11 +3,13 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fakes/fake_model_server.h"
+#include "fakes/loopback_listener.h"
 
 namespace httplib {
 class Server;
@@ -40,8 +42,8 @@ class FakeCrashReportServer {
   struct State;
   std::unique_ptr<httplib::Server> server_;
   std::shared_ptr<State> state_;
-  std::thread thread_;
-  int port_ = 0;
+  // Last: it stops serving before the routes' state goes.
+  std::optional<LoopbackListener> listener_;
 };
 
 }  // namespace tavrelo::fakes

@@ -69,5 +69,4 @@ std::vector<std::string> split_bytes(const std::string& text, std::size_t bytes)
   return pieces;
 }
 
-
 }  // namespace tavrelo::fakes::replies

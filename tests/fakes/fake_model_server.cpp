@@ -61,19 +61,16 @@ FakeModelServer::FakeModelServer()
     : server_(std::make_unique<httplib::Server>()), state_(std::make_shared<State>()) {
   install_routes();
   install_control_routes();
-  port_ = server_->bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  listener_.emplace(*server_);
 }
 
 FakeModelServer::~FakeModelServer() {
   state_->stopping.store(true);
-  server_->stop();
-  if (thread_.joinable()) thread_.join();
+  listener_.reset();
 }
 
 std::string FakeModelServer::base_url() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return listener_->origin();
 }
 
 void FakeModelServer::script_once(const std::string& path, ScriptedReply reply) {

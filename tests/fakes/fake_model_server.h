@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "fakes/loopback_listener.h"
+
 namespace httplib {
 class Server;
 }
@@ -86,8 +88,8 @@ class FakeModelServer {
 
   std::unique_ptr<httplib::Server> server_;
   std::shared_ptr<State> state_;
-  std::thread thread_;
-  int port_ = 0;
+  // Last: it stops serving before the routes' state goes.
+  std::optional<LoopbackListener> listener_;
 };
 
 }  // namespace tavrelo::fakes

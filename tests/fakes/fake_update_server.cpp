@@ -70,18 +70,15 @@ FakeUpdateServer::FakeUpdateServer()
           [provide](std::size_t offset, httplib::DataSink& sink) { return provide(offset, sink); });
     }
   });
-  port_ = server_->bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  listener_.emplace(*server_);
 }
 
 FakeUpdateServer::~FakeUpdateServer() {
-  server_->stop();
-  if (thread_.joinable()) thread_.join();
+  listener_.reset();
 }
 
 std::string FakeUpdateServer::base_url() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return listener_->origin();
 }
 
 void FakeUpdateServer::set_manifest(std::string json) {

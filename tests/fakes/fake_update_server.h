@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "fakes/loopback_listener.h"
 
 namespace httplib {
 class Server;
@@ -36,8 +39,8 @@ class FakeUpdateServer {
   struct State;
   std::unique_ptr<httplib::Server> server_;
   std::shared_ptr<State> state_;
-  std::thread thread_;
-  int port_ = 0;
+  // Last: it stops serving before the routes' state goes.
+  std::optional<LoopbackListener> listener_;
 };
 
 }  // namespace tavrelo::fakes

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/unique_fd.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::host::testing {
 

@@ -11,6 +11,7 @@
 
 #include "platform/local/fd_io.h"
 #include "utils/random.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::platform::local {
 
@@ -22,26 +23,6 @@ std::string errno_text() {
   return std::strerror(errno);
 }
 
-// Closes the descriptor on every path out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  int release_and_close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
 fs::path temp_sibling(const fs::path& path) {
   std::array<std::uint8_t, 8> random{};
   fill_secure_random(random);
@@ -52,11 +33,11 @@ fs::path temp_sibling(const fs::path& path) {
 
 // Writes `data` to a new file (which must not exist) with mode 0600 and flushes it to disk.
 Status write_new_file(const fs::path& path, std::span<const std::uint8_t> data) {
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.get() < 0) return Error("Failed to create " + path.filename().string() + ": " + errno_text());
   if (!write_all(fd.get(), data))
     return Error("Failed to write " + path.filename().string() + ": " + errno_text());
-  if (::fsync(fd.get()) != 0 || fd.release_and_close() != 0)
+  if (::fsync(fd.get()) != 0 || fd.close_now() != 0)
     return Error("Failed to flush " + path.filename().string() + ": " + errno_text());
   return {};
 }
@@ -104,7 +85,7 @@ Result<bool> create_private_file_once(const fs::path& path, std::span<const std:
 Result<std::optional<Bytes>> read_file_if_present(const fs::path& path) {
   // Absence is told by the failed open itself: a later existence check would turn a file that
   // another writer creates in between into a read error.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::optional<Bytes>{};
     return Error("Failed to read " + path.filename().string());

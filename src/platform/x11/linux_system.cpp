@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "utils/unique_fd.h"
+
 namespace tavrelo::platform::x11 {
 
 namespace {
@@ -54,21 +56,6 @@ std::vector<iovec> private_mappings(const std::filesystem::path& maps_file) {
   return ranges;
 }
 
-// A pidfd names the process itself, so a recycled pid cannot redirect the request.
-class PidFd {
- public:
-  explicit PidFd(ProcessId pid) : fd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
-  ~PidFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  PidFd(const PidFd&) = delete;
-  PidFd& operator=(const PidFd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 MemoryStatus LinuxSystem::memory_status() {
@@ -103,7 +90,8 @@ std::vector<ProcessInfo> LinuxSystem::processes() {
 
 bool LinuxSystem::trim_working_set(ProcessId pid) {
   if (pid == 0 || pid == static_cast<ProcessId>(::getpid())) return false;
-  const PidFd process(pid);
+  // A pidfd names the process itself, so a recycled pid cannot redirect the request.
+  const UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   if (process.get() < 0) return false;
   const auto ranges = private_mappings(proc_root_ / std::to_string(pid) / "maps");
   bool advised = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/crash/crash_log_lock.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::crash {
 
@@ -35,24 +36,10 @@ std::size_t read_all_at(int fd, std::span<char> into, off_t offset) {
   return total;
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 void write_entry_within_limit(const char* path, std::string_view entry, std::span<char> scratch) {
-  const FileDescriptor file(open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  const UniqueFd file(open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (file.get() < 0) return;
   struct stat status {};
   const std::size_t old_size =

@@ -9,11 +9,11 @@
 #include <string>
 #include <system_error>
 
-#include "host/unique_fd.h"
 #include "logging/redaction.h"
 #include "utils/log.h"
 #include "utils/result.h"
 #include "utils/rfc3339.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::magic_menu {
 
@@ -57,9 +57,9 @@ const log::RedactionList& redactions() {
   return list;
 }
 
-Result<host::UniqueFd> open_for_append(const fs::path& file) {
+Result<UniqueFd> open_for_append(const fs::path& file) {
   // Owner-only, as the application log: lines name the user's windows and applications.
-  host::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
+  UniqueFd fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
   if (!fd.valid()) return system_error_text();
   return fd;
 }
@@ -74,7 +74,7 @@ void rotate_if_full(const fs::path& file) {
 }
 
 Status append_line(const fs::path& file, std::string_view line) {
-  TAVRELO_ASSIGN_OR_RETURN(host::UniqueFd fd, open_for_append(file));
+  TAVRELO_ASSIGN_OR_RETURN(UniqueFd fd, open_for_append(file));
   struct stat status {};
   if (::fstat(fd.get(), &status) == 0 &&
       static_cast<std::uintmax_t>(status.st_size) >= kDiagnosticsRotationBytes) {

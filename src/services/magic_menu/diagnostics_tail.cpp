@@ -10,8 +10,8 @@
 #include <limits>
 #include <system_error>
 
-#include "host/unique_fd.h"
 #include "services/magic_menu/diagnostics.h"
+#include "utils/unique_fd.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::magic_menu {
@@ -32,7 +32,7 @@ Error read_failure_from_errno(const fs::path& file) {
 
 // The whole file as UTF-8 text; none when it does not exist.
 Result<std::optional<std::string>> read_text_file(const fs::path& file) {
-  host::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) {
     if (errno == ENOENT) return std::optional<std::string>();
     return read_failure_from_errno(file);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "clipboard/temp_files.h"
-#include "host/unique_fd.h"
 #include "platform/local/fd_io.h"
 #include "utils/base64.h"
 #include "utils/path_safety.h"
 #include "utils/random.h"
+#include "utils/unique_fd.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::magic_menu {
@@ -43,9 +43,9 @@ bool usable_name(std::string_view name) {
 
 // The shared temp folder, opened without following a link and accepted only as a folder of this
 // user; it is made the user's alone, since every copy lives below it.
-Result<host::UniqueFd> open_temp_root(const std::filesystem::path& folder) {
+Result<UniqueFd> open_temp_root(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return folder_error(errno_text());
-  host::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.valid()) return folder_error(errno_text());
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return folder_error(errno_text());
@@ -55,14 +55,14 @@ Result<host::UniqueFd> open_temp_root(const std::filesystem::path& folder) {
 }
 
 // A folder with a random name that did not exist before this call.
-Result<std::pair<std::string, host::UniqueFd>> make_fresh_folder(int root) {
+Result<std::pair<std::string, UniqueFd>> make_fresh_folder(int root) {
   for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
     std::string name = "copy-" + new_uuid_v4();
     if (::mkdirat(root, name.c_str(), 0700) != 0) {
       if (errno == EEXIST) continue;
       return folder_error(errno_text());
     }
-    host::UniqueFd fd(::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::openat(root, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) return folder_error(errno_text());
     return std::pair{std::move(name), std::move(fd)};
   }
@@ -89,10 +89,10 @@ Result<std::filesystem::path> stage_file_copy(platform::KnownFolders& folders, s
   if (!usable_name(file_name)) return write_error("invalid file name");
   auto folder = clipboard::injection_temp_folder(folders);
   if (!folder.ok()) return folder_error(folder.error_text());
-  TAVRELO_ASSIGN_OR_RETURN(host::UniqueFd root, open_temp_root(*folder));
+  TAVRELO_ASSIGN_OR_RETURN(UniqueFd root, open_temp_root(*folder));
   TAVRELO_ASSIGN_OR_RETURN(auto fresh, make_fresh_folder(root.get()));
   const std::string name(file_name);
-  host::UniqueFd file(
+  UniqueFd file(
       ::openat(fresh.second.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!file.valid()) return write_error(errno_text());
   if (!platform::local::write_all(file.get(), *bytes)) {

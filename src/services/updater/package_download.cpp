@@ -10,6 +10,7 @@
 #include "utils/hex.h"
 #include "utils/http_client.h"
 #include "utils/random.h"
+#include "utils/unique_fd.h"
 
 namespace tavrelo::updater {
 
@@ -18,20 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kConnectTimeout{30};
-
-class OwnedFd {
- public:
-  explicit OwnedFd(int fd) : fd_(fd) {}
-  ~OwnedFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string too_large_text(std::uint64_t max_bytes) {
   return "The update package is larger than the limit of " + std::to_string(max_bytes) + " bytes";
@@ -72,7 +59,7 @@ DownloadedPackage::~DownloadedPackage() {
 
 Result<DownloadedPackage> download_package(const PackageDownload& download) {
   DownloadedPackage package(new_download_path(download.folder));
-  OwnedFd fd(::open(package.file().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd fd(::open(package.file().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0)
     return Error(std::string("Failed to create the update download file: ") + std::strerror(errno));
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace tavrelo::host {
+namespace tavrelo {
 
 // Owns one file descriptor and closes it.
 class UniqueFd {
@@ -29,9 +29,11 @@ class UniqueFd {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
+  // Closes it now, for the callers whose data is only safe once close succeeded; close's result.
+  int close_now() { return fd_ >= 0 ? ::close(std::exchange(fd_, -1)) : 0; }
 
  private:
   int fd_ = -1;
 };
 
-}  // namespace tavrelo::host
+}  // namespace tavrelo
