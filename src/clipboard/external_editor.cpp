@@ -1,7 +1,7 @@
 #include "clipboard/external_editor.h"
 
-#include <exception>
-#include <string>
+#include <filesystem>
+#include <system_error>
 
 #include "clipboard/content_types.h"
 #include "clipboard/editor_entry.h"
@@ -18,7 +18,12 @@ Status open_clipboard_in_editor(std::int64_t id, const EditorDesktop& desktop,
   TAVRELO_ASSIGN_OR_RETURN(
       const std::filesystem::path file,
       write_editor_file(desktop.folders, editor_file_name(id, entry.content_type), entry.file_bytes));
-  TAVRELO_TRY(desktop.opener.edit(file));
+  if (auto opened = desktop.opener.edit(file); !opened) {
+    // No watch will remove it, and it may hold a decrypted secret.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return opened;
+  }
   start_editor_watch({file, id, entry.content_type == kImageType}, timing);
   return {};
 }

@@ -240,6 +240,23 @@ TEST_F(EditorBridgeTest, EntriesThatCannotBeOpenedAnswerWhy) {
   EXPECT_FALSE(fs::exists(folder_ / ("tavrelo_edit_" + std::to_string(imageless) + ".png")));
 }
 
+// A desktop with no application for the file's type.
+struct RefusingOpener final : platform::Opener {
+  Status open_url(std::string_view) override { return Error("no application"); }
+  Status open_path(const fs::path&) override { return Error("no application"); }
+  Status edit(const fs::path&) override { return Error("no application"); }
+  Status reveal(const fs::path&) override { return Error("no application"); }
+};
+
+TEST_F(EditorBridgeTest, AFileNoApplicationTakesIsNotLeftBehind) {
+  const std::int64_t id = store("password: hunter22");
+  RefusingOpener refusing;
+  EXPECT_EQ(
+      open_clipboard_in_editor(id, {refusing, desktop_->known_folders()}, {*runtime_, clock_}).error_text(),
+      "no application");
+  EXPECT_FALSE(fs::exists(folder_ / ("tavrelo_edit_" + std::to_string(id) + ".txt")));
+}
+
 TEST(SavedLineEnds, LineFeedsGoFirstThenCarriageReturns) {
   const std::pair<std::string, std::string> cases[] = {
       {"text", "text"},     {"text\n", "text"},       {"text\n\n\n", "text"},
