@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "clipboard/editor_files.h"
 #include "clipboard/history_fetch.h"
 #include "database/autostart_setting.h"
 #include "database/preference_store.h"
@@ -41,6 +42,8 @@ BackgroundServices::BackgroundServices(const std::shared_ptr<platform::Platform>
 
 Status BackgroundServices::start() {
   start_embedding_cache_load();
+  // Editing files of an earlier run may hold a decrypted secret.
+  (void)clipboard::remove_editor_leftovers(desktop_->known_folders());
   // The copies the typing and injection paths read instead of the database, before any of
   // those paths starts.
   database::load_runtime_settings();

@@ -1,6 +1,7 @@
 #include "commands/register_all.h"
 
 #include "commands/blur_commands.h"
+#include "commands/clipboard_editor_commands.h"
 #include "commands/clipboard_history_commands.h"
 #include "commands/crash_commands.h"
 #include "commands/diagnostic_commands.h"
@@ -33,6 +34,7 @@ namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
   register_blur_commands(registry);
+  register_clipboard_editor_commands(registry);
   register_clipboard_history_commands(registry);
   register_crash_commands(registry);
   register_diagnostic_commands(registry);

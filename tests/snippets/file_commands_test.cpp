@@ -169,6 +169,10 @@ struct RecordingOpener final : platform::Opener {
     requests.push_back({"path", path.string()});
     return Error("no application");
   }
+  Status edit(const fs::path& path) override {
+    requests.push_back({"edit", path.string()});
+    return {};
+  }
   Status reveal(const fs::path& path) override {
     requests.push_back({"reveal", path.string()});
     return {};

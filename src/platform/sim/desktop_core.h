@@ -42,7 +42,7 @@ struct FailurePlan {
 };
 
 struct OpenRequest {
-  std::string kind;  // "url", "path" or "reveal"
+  std::string kind;  // "url", "path", "edit" or "reveal"
   std::string target;
   bool operator==(const OpenRequest&) const = default;
 };

@@ -12,6 +12,7 @@ class SimOpener final : public Opener {
 
   Status open_url(std::string_view url) override { return record("url", std::string(url)); }
   Status open_path(const std::filesystem::path& path) override { return record("path", path.string()); }
+  Status edit(const std::filesystem::path& path) override { return record("edit", path.string()); }
   Status reveal(const std::filesystem::path& path) override { return record("reveal", path.string()); }
 
  private:

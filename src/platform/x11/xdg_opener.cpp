@@ -33,6 +33,10 @@ Status XdgOpener::open_path(const std::filesystem::path& path) {
   return launch(path.string());
 }
 
+Status XdgOpener::edit(const std::filesystem::path& path) {
+  return launch(path.string());
+}
+
 Status XdgOpener::reveal(const std::filesystem::path& path) {
   std::error_code error;
   const auto folder = std::filesystem::is_directory(path, error) ? path : path.parent_path();

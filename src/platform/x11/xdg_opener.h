@@ -14,6 +14,8 @@ class XdgOpener final : public Opener {
 
   Status open_url(std::string_view url) override;
   Status open_path(const std::filesystem::path& path) override;
+  // The desktop's default application for the file's type is its editor there too.
+  Status edit(const std::filesystem::path& path) override;
   // File managers differ in how they select a file; opening its folder works everywhere.
   Status reveal(const std::filesystem::path& path) override;
 
