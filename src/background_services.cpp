@@ -5,6 +5,7 @@
 
 #include "clipboard/editor_files.h"
 #include "clipboard/history_fetch.h"
+#include "clipboard/recommendations/recommendation_task.h"
 #include "database/autostart_setting.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
@@ -53,6 +54,7 @@ Status BackgroundServices::start() {
   record_installation_date();
   restore_autostart_entry();
   typing_.start();
+  recommendations_ = clipboard::recommendations::start_recommendation_task();
   return {};
 }
 

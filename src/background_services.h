@@ -20,7 +20,8 @@ namespace tavrelo::app {
 // The program's own threads and start-up chores for one run on an initialised storage (or on
 // none, when preparing it failed): the embedding-cache load, the usage and analytics writers, the
 // clipboard monitor, the clipboard-history cache warmer, the in-memory settings, the
-// installation date, the auto-start entry and the typing system. Run and sim modes start the
+// installation date, the auto-start entry, the typing system and the periodic recommendation
+// analysis. Run and sim modes start the
 // same set. Destroying it joins the load and the warmer.
 class BackgroundServices {
  public:
@@ -47,6 +48,7 @@ class BackgroundServices {
   // Last, so that they are joined before anything above goes away.
   std::optional<std::jthread> embedding_cache_load_;
   std::jthread cache_warmer_;
+  std::optional<std::jthread> recommendations_;
 };
 
 }  // namespace tavrelo::app

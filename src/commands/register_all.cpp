@@ -20,6 +20,7 @@
 #include "commands/model_server_commands.h"
 #include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
+#include "commands/recommendation_commands.h"
 #include "commands/shortcut_commands.h"
 #include "commands/snippet_commands.h"
 #include "commands/snippet_history_commands.h"
@@ -52,6 +53,7 @@ void register_all(CommandRegistry& registry) {
   register_model_server_commands(registry);
   register_ollama_commands(registry);
   register_preference_commands(registry);
+  register_recommendation_commands(registry);
   register_shortcut_commands(registry);
   register_snippet_commands(registry);
   register_snippet_read_commands(registry);

@@ -11,6 +11,7 @@
 #include "engine/ai_completion.h"
 #include "engine/content_file.h"
 #include "engine/fragment_injection.h"
+#include "engine/typed_text_store.h"
 #include "engine/usage_recording.h"
 #include "keyboard/expansion_slots.h"
 #include "keyboard/keyboard_state.h"
@@ -75,6 +76,7 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
   keyboard::KeyObservers observers;
   observers.record_keystroke = activity::record_keystroke;
   observers.record_pointer_event = activity::record_pointer_event;
+  observers.store_typed_text = typed_text_keeper();
   listener_ = std::make_unique<keyboard::KeyboardListener>(
       platform_, keyboard::keyboard_state(),
       keyboard::TriggerHandOff{

@@ -1,0 +1,55 @@
+#include "clipboard/recommendations/recommendation_task.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include "clipboard/recommendations/analysis_pass.h"
+#include "database/preference_store.h"
+#include "utils/log.h"
+#include "utils/supervised_thread.h"
+
+namespace tavrelo::clipboard::recommendations {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tavrelo_lib::clipboard::clustering";
+
+// False once a stop is requested before `deadline`.
+bool wait_unless_stopped(Clock& clock, const std::stop_token& stop, Clock::SteadyTime deadline) {
+  std::mutex mutex;
+  std::condition_variable woken;
+  const std::stop_callback wake(stop, [&] {
+    const std::lock_guard lock(mutex);
+    woken.notify_all();
+  });
+  std::unique_lock lock(mutex);
+  clock.wait_until(lock, woken, deadline, [&] { return stop.stop_requested(); });
+  return !stop.stop_requested();
+}
+
+}  // namespace
+
+bool recommendations_enabled() {
+  const auto stored = database::fetch_preference(kRecommendationsEnabledPreference);
+  return !(stored.ok() && stored->has_value() && **stored != "true");
+}
+
+void run_recommendation_loop(Clock& clock, const std::stop_token& stop, Clock::SteadyTime started,
+                             const std::function<Status()>& pass) {
+  for (auto next = started + kAnalysisPeriod; wait_unless_stopped(clock, stop, next);
+       next += kAnalysisPeriod) {
+    if (!recommendations_enabled()) continue;
+    if (auto outcome = pass(); !outcome)
+      log::error(kLogTarget, "[RECOMMENDATIONS] analysis pass failed: " + outcome.error_text());
+  }
+}
+
+std::optional<std::jthread> start_recommendation_task(std::shared_ptr<Clock> clock) {
+  const auto started = clock->steady_now();
+  return spawn_supervised(
+      kRecommendationThreadName, [clock = std::move(clock), started](const std::stop_token& stop) {
+        run_recommendation_loop(*clock, stop, started, [] { return run_recommendation_analysis(); });
+      });
+}
+
+}  // namespace tavrelo::clipboard::recommendations
