@@ -2,6 +2,7 @@
 
 #include "commands/blur_commands.h"
 #include "commands/clipboard_history_commands.h"
+#include "commands/clipboard_inline_commands.h"
 #include "commands/crash_commands.h"
 #include "commands/diagnostic_commands.h"
 #include "commands/embedding_commands.h"
@@ -34,6 +35,7 @@ namespace tavrelo::commands {
 void register_all(CommandRegistry& registry) {
   register_blur_commands(registry);
   register_clipboard_history_commands(registry);
+  register_clipboard_inline_commands(registry);
   register_crash_commands(registry);
   register_diagnostic_commands(registry);
   register_embedding_commands(registry);
