@@ -172,6 +172,13 @@ TEST_F(HistoryUpkeep, ANegativeStorageLimitIsRefused) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM clipboard_history"), 3);
 }
 
+// A page read after the monitor emptied the cache but before the entry was stored must not stay.
+TEST_F(HistoryUpkeep, StoringAnEntryDropsCachedPages) {
+  const int drops = caches_->page_cache_drops.load();
+  add_entries(1);
+  EXPECT_GT(caches_->page_cache_drops.load(), drops);
+}
+
 TEST_F(HistoryUpkeep, CleanupPoliciesAreStoredAsGivenEvenWhenNotJson) {
   ASSERT_TRUE(set_app_cleanup_policies("[{\"app\":\"x\"}]").ok());
   ASSERT_TRUE(set_app_cleanup_policies("not json {").ok());
