@@ -21,11 +21,13 @@ namespace {
 constexpr int kEntries = 100'000;
 constexpr std::int64_t kPinned = 1000;
 
-// Every 100th entry a favourite: 1,000 pins to reorder.
+// Every 100th entry a favourite, and the newest 1,000: two sets of 1,000 pins to reorder, spread
+// over the whole table (a page written per pin) or together at its end.
 bool mark_favourites() {
   return database::shared_connection()
       .with_connection([](database::Connection& connection) -> Status {
-        return connection.execute("UPDATE clipboard_history SET is_favorite = 1 WHERE id % 100 = 0");
+        return connection.execute(
+            "UPDATE clipboard_history SET is_favorite = 1 WHERE id % 100 = 0 OR id > 99000");
       })
       .ok();
 }
@@ -60,14 +62,23 @@ BENCHMARK(BM_ClipboardSignal)->Unit(benchmark::kMillisecond);
 
 void BM_ReorderThousandPins(benchmark::State& state) {
   fixture();
+  const std::int64_t first = state.range(0);
+  const std::int64_t step = state.range(1);
   std::vector<std::int64_t> pins;
-  for (std::int64_t id = 100; id <= kPinned * 100; id += 100) pins.push_back(id);
+  for (std::int64_t n = 0; n < kPinned; ++n) pins.push_back(first + n * step);
   for (auto _ : state) {
     std::reverse(pins.begin(), pins.end());
     if (!reorder_clipboard_pins(pins)) state.SkipWithError("reorder failed");
   }
 }
-BENCHMARK(BM_ReorderThousandPins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReorderThousandPins)
+    ->ArgNames({"first", "step"})
+    ->Args({100, 100})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReorderThousandPins)
+    ->ArgNames({"first", "step"})
+    ->Args({99'001, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The entry read, the clipboard write as the program's own, the use count and the caches; the
 // chord is sent on a task of its own in the program and is left out.
