@@ -72,6 +72,18 @@ Result<std::string> get_app_cleanup_policies() {
       });
 }
 
+Status set_app_cleanup_policies(std::string_view policies) {
+  return database::shared_connection().with_connection(
+      [policies](database::Connection& connection) -> Status {
+        TAVRELO_ASSIGN_OR_RETURN(
+            auto statement,
+            connection.prepare("INSERT INTO preferences (key, value) VALUES ('app_cleanup_policies', "
+                               "?1) ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+        TAVRELO_TRY(statement.bind_text(1, policies));
+        return statement.run();
+      });
+}
+
 bool is_app_ignored(std::string_view app_name, std::string_view policies,
                     const ForegroundTitle& foreground_title) {
   return user_policy_ignores(app_name, policies) || built_in_rule_ignores(app_name, foreground_title);

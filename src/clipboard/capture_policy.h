@@ -19,6 +19,8 @@ std::string_view classify_clipboard_text(std::string_view text);
 // The stored per-application policy JSON, "[]" when missing or unreadable; fails only with
 // "Database not initialized".
 Result<std::string> get_app_cleanup_policies();
+// Stores the policies text as given; it is read (and a text that does not parse ignored) at use.
+Status set_app_cleanup_policies(std::string_view policies);
 
 // The title of the foreground window, when there is one.
 using ForegroundTitle = std::function<std::optional<std::string>()>;

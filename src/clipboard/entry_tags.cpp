@@ -1,5 +1,6 @@
 #include "clipboard/entry_tags.h"
 
+#include "clipboard/history_changes.h"
 #include "clipboard/history_events.h"
 #include "clipboard/text_case.h"
 #include "database/shared_connection.h"
@@ -24,6 +25,20 @@ Status insert_clipboard_tag(std::int64_t entry_id, std::string_view tag) {
   }));
   invalidate_clipboard_history_cache();
   emit_clipboard_updated();
+  return {};
+}
+
+Status remove_clipboard_tag(std::int64_t entry_id, std::string_view tag) {
+  const std::string normalized = normalize_tag(tag);
+  TAVRELO_TRY(database::shared_connection().with_connection([&](database::Connection& connection) -> Status {
+    TAVRELO_ASSIGN_OR_RETURN(
+        auto statement,
+        connection.prepare("DELETE FROM clipboard_entry_tags WHERE entry_id = ?1 AND tag = ?2"));
+    TAVRELO_TRY(statement.bind_int64(1, entry_id));
+    TAVRELO_TRY(statement.bind_text(2, normalized));
+    return statement.run();
+  }));
+  announce_history_change();
   return {};
 }
 

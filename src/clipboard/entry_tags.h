@@ -26,6 +26,9 @@ std::string normalize_tag(std::string_view tag);
 // Tags an entry (1 to 64 bytes after normalising); adding a tag it already has succeeds. Either
 // way the history caches are invalidated and the pages told.
 Status insert_clipboard_tag(std::int64_t entry_id, std::string_view tag);
+// Takes the tag off the entry (matched in its stored form); the history caches are invalidated and
+// the pages told also when the entry did not have it.
+Status remove_clipboard_tag(std::int64_t entry_id, std::string_view tag);
 // Stores the colour as given; no cache invalidation and no event.
 Status save_clipboard_tag_color(std::string_view tag, std::string_view color);
 // Every tag in use with its colour ("#808080" when none is stored) and its number of entries,

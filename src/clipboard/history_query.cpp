@@ -123,29 +123,6 @@ Result<std::string> required_text(const Statement& statement, int column, std::s
   return statement.column_text(column);
 }
 
-Result<ClipboardEntry> map_row(const Statement& row) {
-  ClipboardEntry entry;
-  entry.id = row.column_int64(kId);
-  TAVRELO_ASSIGN_OR_RETURN(entry.content, required_text(row, kContent, "content"));
-  TAVRELO_ASSIGN_OR_RETURN(entry.content_type, required_text(row, kContentType, "content_type"));
-  entry.source_app = row.column_optional_text(kSourceApp);
-  TAVRELO_ASSIGN_OR_RETURN(entry.created_at, required_text(row, kCreatedAt, "created_at"));
-  entry.image_data = row.column_optional_text(kImageData);
-  entry.is_favorite = static_cast<std::int32_t>(row.column_int64(kIsFavorite)) != 0;
-  entry.html_content = row.column_optional_text(kHtml);
-  entry.source_app_path = row.column_optional_text(kAppPath);
-  entry.pinned_order = row.column_int64(kPinnedOrder);
-  entry.use_count = row.column_int64(kUseCount);
-  entry.content_hash = row.column_text(kContentHash);
-  return entry;
-}
-
-void open_protected_content(ClipboardEntry& entry) {
-  if (!sensitive_detector::is_dpapi_protected(entry.content)) return;
-  auto plain = sensitive_detector::dpapi_unprotect(entry.content);
-  entry.content = plain ? std::move(*plain) : std::string(kDecryptionFailed);
-}
-
 Status attach_tags(Connection& connection, std::vector<ClipboardEntry>& page) {
   Json ids = Json::array();
   std::unordered_map<std::int64_t, std::size_t> position;
@@ -195,7 +172,7 @@ Result<BudgetedPage> read_page(Connection& connection, const HistoryPageQuery& q
         --skip;
         continue;
       }
-      TAVRELO_ASSIGN_OR_RETURN(ClipboardEntry entry, map_row(statement));
+      TAVRELO_ASSIGN_OR_RETURN(ClipboardEntry entry, map_history_row(statement));
       if (query.decrypt) open_protected_content(entry);
       page.push_back(std::move(entry));
     }
@@ -229,6 +206,29 @@ Result<std::vector<ClipboardEntry>> search_page(Connection& connection, const Hi
 }
 
 }  // namespace
+
+Result<ClipboardEntry> map_history_row(const Statement& row) {
+  ClipboardEntry entry;
+  entry.id = row.column_int64(kId);
+  TAVRELO_ASSIGN_OR_RETURN(entry.content, required_text(row, kContent, "content"));
+  TAVRELO_ASSIGN_OR_RETURN(entry.content_type, required_text(row, kContentType, "content_type"));
+  entry.source_app = row.column_optional_text(kSourceApp);
+  TAVRELO_ASSIGN_OR_RETURN(entry.created_at, required_text(row, kCreatedAt, "created_at"));
+  entry.image_data = row.column_optional_text(kImageData);
+  entry.is_favorite = static_cast<std::int32_t>(row.column_int64(kIsFavorite)) != 0;
+  entry.html_content = row.column_optional_text(kHtml);
+  entry.source_app_path = row.column_optional_text(kAppPath);
+  entry.pinned_order = row.column_int64(kPinnedOrder);
+  entry.use_count = row.column_int64(kUseCount);
+  entry.content_hash = row.column_text(kContentHash);
+  return entry;
+}
+
+void open_protected_content(ClipboardEntry& entry) {
+  if (!sensitive_detector::is_dpapi_protected(entry.content)) return;
+  auto plain = sensitive_detector::dpapi_unprotect(entry.content);
+  entry.content = plain ? std::move(*plain) : std::string(kDecryptionFailed);
+}
 
 HistoryStatement build_history_statement(const HistoryPageQuery& query,
                                          const std::optional<std::string>& narrowing) {

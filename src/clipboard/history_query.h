@@ -8,6 +8,7 @@
 
 #include "clipboard/history_entry.h"
 #include "clipboard/history_search_index.h"
+#include "database/connection.h"
 #include "utils/result.h"
 
 namespace tavrelo::clipboard {
@@ -44,6 +45,13 @@ HistoryStatement build_history_statement(const HistoryPageQuery& query,
 // fails the whole call.
 Result<std::vector<ClipboardEntry>> list_clipboard_history(const HistoryPageQuery& query,
                                                            const SearchLimits& limits = {});
+
+// One row read in the history's column order: id, content, content_type, source_app, created_at,
+// image_data, is_favorite, html_content, source_app_path, tags, pinned_order, use_count,
+// content_hash. The tags column is left to the caller.
+Result<ClipboardEntry> map_history_row(const database::Statement& row);
+// A protected value opened in place; "[decryption failed]" when it cannot be.
+void open_protected_content(ClipboardEntry& entry);
 
 // The form every reader but the export uses.
 Result<std::vector<ClipboardEntry>> list_clipboard_history_decrypted(std::optional<ClipboardFilter> filter,

@@ -129,6 +129,9 @@ Result<std::int64_t> add_clipboard_entry(const NewClipboardEntry& entry) {
                                                              return store_locked(connection, prepared);
                                                            }));
   if (outcome.inserted) after_insert(prepared, outcome.id);
+  // A page read between the monitor's emptying of the page cache and this write would otherwise
+  // stay cached without the new entry.
+  clear_clipboard_page_cache();
   invalidate_clipboard_history_cache();
   emit_clipboard_updated();
   return outcome.id;

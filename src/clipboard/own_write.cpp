@@ -32,20 +32,22 @@ namespace {
 OwnWrite write_if(platform::Clipboard& clipboard, const ClipboardFill& fill,
                   const std::function<bool(std::uint32_t)>& may_replace) {
   auto session = clipboard.open(0);
-  if (!session.ok()) return {};
+  if (!session.ok()) return {.error = session.error_text()};
   // Held from here to the close: the number moves only by this session's change.
   const std::uint32_t before = clipboard.sequence_number();
   if (!may_replace(before)) return {OwnWrite::Outcome::changed};
   keep_copy_before_replacing(clipboard, **session);
-  const bool emptied = (*session)->empty().ok();
-  const bool filled = emptied && fill(**session).ok();
+  Status put = (*session)->empty();
+  const bool emptied = put.ok();
+  if (emptied) put = fill(**session);
+  const bool filled = put.ok();
   // The interface grows the number by one per change, published by the close: known as ours
   // before any listener hears of it. A half-done write is still ours for the history, but not
   // worth pasting.
   const std::uint32_t sequence = before + 1;
   if (emptied) note_own_clipboard_write(sequence);
   (*session)->close();
-  if (!filled) return {};
+  if (!filled) return {.error = put.error_text()};
   return {OwnWrite::Outcome::written, sequence};
 }
 

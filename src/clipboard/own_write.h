@@ -27,6 +27,7 @@ struct OwnWrite {
   };
   Outcome outcome = Outcome::busy;
   std::uint32_t sequence = 0;  // written: the sequence number this write gave the clipboard
+  std::string error;           // busy: the clipboard's own error text
 
   bool written() const { return outcome == Outcome::written; }
 };

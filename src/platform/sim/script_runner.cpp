@@ -89,6 +89,8 @@ class ScriptRun {
       outcome.text = desktop_.app_text(app->window);
       for (const auto& record : desktop_.injection_log(app->window))
         outcome.log_lines.push_back(record.to_json().dump());
+      for (const auto& paste : desktop_.paste_log(app->window))
+        outcome.log_lines.push_back(Json{{"paste", paste.to_json()}}.dump());
     }
     return outcome;
   }

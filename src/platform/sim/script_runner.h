@@ -36,7 +36,7 @@ struct ScriptOutcome {
   // The focused application's text at the end; while a window of the program is in front, the
   // text of the application last in front before it.
   std::string text;
-  std::vector<std::string> log_lines;  // its injection log, one JSON object per line
+  std::vector<std::string> log_lines;  // its injection log, then {"paste": …} per paste; JSON lines
 };
 
 // Fails with "line N: ..." at the first line that cannot run.
