@@ -9,12 +9,12 @@
 #include "clipboard/clipboard_text_reader.h"
 #include "clipboard/entry_tags.h"
 #include "clipboard/history_reads.h"
-#include "clipboard/key_sender.h"
 #include "clipboard/paste_queue.h"
 #include "clipboard/pinned_order.h"
 #include "clipboard/simulated_copy.h"
 #include "clipboard/storage_limit.h"
 #include "platform/clipboard_access.h"
+#include "services/magic_menu/queued_paste.h"
 #include "services/magic_menu/window_services.h"
 #include "utils/runtime.h"
 
@@ -96,23 +96,7 @@ Result<Json> clear_paste_queue(const CommandCall&) {
 
 // The chord goes out on its own task, so the step answers without waiting for the keys.
 Result<Json> paste_next_in_queue(const CommandCall&) {
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
-  platform::Platform& desktop = services->desktop;
-  const clipboard::PasteStepServices step{
-      desktop.clipboard(),
-      [services] {
-        return services->overlays.restore_previous_foreground() != magic_menu::FocusReturn::lost;
-      },
-      [&desktop] {
-        auto keys = std::make_shared<clipboard::KeySender>(desktop.injection(), desktop.keyboard(),
-                                                           process_clock_handle());
-        runtime::process_runtime().spawn_blocking(
-            [keys](const runtime::AbortHandle&) { keys->paste_chord(); });
-      },
-      process_clock(),
-  };
-  TAVRELO_ASSIGN_OR_RETURN(const bool finished,
-                           clipboard::paste_next_queued_entry(clipboard::paste_queue_state(), step));
+  TAVRELO_ASSIGN_OR_RETURN(const bool finished, magic_menu::paste_next_into_previous_window());
   return Json(finished);
 }
 

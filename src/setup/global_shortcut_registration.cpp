@@ -5,6 +5,7 @@
 #include "engine/manual_substitution.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/diagnostics.h"
+#include "services/magic_menu/queued_paste.h"
 #include "services/snippets/snippet_store.h"
 #include "setup/global_shortcut_bypass.h"
 #include "setup/global_shortcut_handlers.h"
@@ -73,6 +74,7 @@ GlobalShortcutRegistration::GlobalShortcutRegistration(GlobalShortcutParts parts
 }
 
 GlobalShortcutRegistration::~GlobalShortcutRegistration() {
+  paste_queue_steps_.close();
   reregistrations_.close();
   if (installed_reregistration().get() == installed_) installed_reregistration().set(nullptr);
   parts_.shortcuts.unregister_all();
@@ -98,7 +100,7 @@ std::vector<std::string> GlobalShortcutRegistration::register_table() {
   parts_.menus.register_menu_rows(read, failures);
   register_switched_row(kSmartShorthandRow, unavailable_feature(std::string(kSmartShorthandRow.label)),
                         failures);
-  register_switched_row(kPasteQueueRow, unavailable_feature(std::string(kPasteQueueRow.label)), failures);
+  register_switched_row(kPasteQueueRow, paste_queue_handler(), failures);
   register_switched_row(kGeneratePasswordRow, password_.handler(), failures);
   parts_.menus.register_clipboard_search(read, failures);
   register_bypass_shortcuts(parts_.shortcuts, parts_.services.play_toggle_sound);
@@ -106,6 +108,13 @@ std::vector<std::string> GlobalShortcutRegistration::register_table() {
   register_speech_shortcuts(parts_.shortcuts, read);
   if (parts_.prewarm_startup_menu_windows) parts_.prewarm_startup_menu_windows();
   return failure_texts(failures);
+}
+
+host::GlobalShortcuts::Handler GlobalShortcutRegistration::paste_queue_handler() {
+  return on_press(paste_queue_steps_, [this] {
+    spawn_while_open(parts_.runtime, paste_queue_steps_,
+                     [] { (void)magic_menu::paste_next_into_previous_window(); });
+  });
 }
 
 void GlobalShortcutRegistration::register_switched_row(const SwitchedShortcutRow& row,

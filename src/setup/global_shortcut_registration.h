@@ -69,6 +69,8 @@ class GlobalShortcutRegistration {
 
  private:
   std::vector<std::string> register_table();
+  // A press pastes the next queued clipboard entry, on the runtime; its outcome is dropped.
+  host::GlobalShortcuts::Handler paste_queue_handler();
   void register_switched_row(const SwitchedShortcutRow& row, host::GlobalShortcuts::Handler handler,
                              ShortcutFailures& failures);
   std::vector<snippets::Snippet> all_snippets() const;
@@ -79,6 +81,7 @@ class GlobalShortcutRegistration {
   std::mutex registering_;
   TaskGate reregistrations_;
   std::shared_ptr<std::function<void()>> installed_;  // through `reregistrations_`
+  TaskGate paste_queue_steps_;
 };
 
 // Through the installed registration; nothing happens while none is installed.

@@ -86,5 +86,25 @@ TEST_F(PasteQueueSimTest, ADeletedEntryAnswersNotFound) {
   EXPECT_NE(output.err.find("line 3: Clipboard entry not found"), std::string::npos) << output.err;
 }
 
+// With its switch on, the paste-queue shortcut takes the same road as the command.
+TEST_F(PasteQueueSimTest, TheShortcutPastesTheNextQueuedEntry) {
+  invoke("set_preference", {{"key", "paste_queue_shortcut_enabled"}, {"value", "true"}});
+  const auto output = program_.run({"sim", "--data-dir", data_.string()},
+                                   "app notepad.exe Notes\n"
+                                   "clip one \n"
+                                   "wait 500\n"
+                                   "clip two\n"
+                                   "wait 500\n"
+                                   "invoke set_paste_queue {\"itemIds\":[1,2]}\n"
+                                   "shortcut Ctrl+Shift+V\n"
+                                   "wait 300\n"
+                                   "shortcut Ctrl+Shift+V\n"
+                                   "wait 500\n");
+  ASSERT_EQ(output.exit_code, 0) << output.err;
+  EXPECT_EQ(output.out, "one two");
+  EXPECT_EQ(query("SELECT content, use_count FROM clipboard_history ORDER BY id", 2),
+            (std::vector<std::vector<std::string>>{{"one ", "1"}, {"two", "1"}}));
+}
+
 }  // namespace
 }  // namespace tavrelo::testing

@@ -34,7 +34,8 @@ const isRowRequest = (request) => new URL(request.url()).pathname === ROWS_PATH;
 const bodyOf = (request) => JSON.parse(request.postData() ?? '{}');
 
 // The menu summoned over a fresh notepad, and its page with the bodies of the row requests it
-// sends. Resolves once the page's start-up refresh has given the search input the focus.
+// sends and the answer of its first suggestions read. Resolves once the page's start-up refresh
+// has given the search input the focus.
 async function openMenu() {
   await putAway('magic-menu');
   await control('create-app', { exe: 'notepad.exe' });
@@ -46,10 +47,13 @@ async function openMenu() {
   page.on('request', (request) => {
     if (isRowRequest(request)) rowRequests.push(bodyOf(request));
   });
+  const suggestionsRead = page.waitForResponse(
+    (response) => new URL(response.url()).pathname === '/ipc/get_recommendations_cmd',
+  );
   await page.goto(await windowAddress('magic-menu'));
   await page.locator('.magic-menu-item').first().waitFor();
   await page.waitForFunction(() => document.activeElement?.id === 'magic-menu-search-input');
-  return { page, rowRequests };
+  return { page, rowRequests, suggestionsRead };
 }
 
 const rowCount = (page) => page.locator('.magic-menu-item').count();
@@ -67,11 +71,14 @@ async function searchSignature(page) {
 }
 
 describe('magic menu', () => {
-  it('shows the application in front, takes the keyboard, and says the suggestions are not available', async () => {
-    const { page } = await openMenu();
+  it('shows the application in front, takes the keyboard, and reads the suggestions', async () => {
+    const { page, suggestionsRead } = await openMenu();
     assert.equal(await page.locator('.magic-menu-ctx').innerText(), 'notepad');
     assert.equal(await page.locator('.magic-menu-ctx').getAttribute('title'), 'Active application');
-    assert.match(await page.locator('.toast.error').innerText(), /^Load recommendations: /);
+    const suggestions = await suggestionsRead;
+    assert.equal(suggestions.status(), 200);
+    assert.ok(Array.isArray(await suggestions.json()));
+    assert.equal(await page.locator('.toast.error').count(), 0);
     if (process.env.TAVRELO_E2E_SCREENSHOTS) {
       await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, 'magic-menu-page.png') });
     }

@@ -6,7 +6,7 @@ import { launchBrowser } from './browser.mjs';
 import { callCommand, receivedEvents, recordEvents } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
-import { appText, putAway } from './windows.mjs';
+import { appText, putAway, windowState } from './windows.mjs';
 
 let browser;
 let page;
@@ -47,6 +47,10 @@ describe('paste queue', () => {
   it('pastes the queued entries in order, counts each use and tells the pages once it is done', async () => {
     await putAway('main');
     await control('create-app', { exe: 'notepad.exe' });
+    // The queue pastes into the window a menu of the program was last summoned over: this notepad.
+    assert.deepEqual(await control('press-shortcut', { shortcut: 'Ctrl+[' }), { delivered: true });
+    await until(async () => (await windowState('magic-menu'))?.focused, 'the magic menu has the focus');
+    await putAway('magic-menu');
     const first = await copyAndCapture('queued one, ');
     const second = await copyAndCapture('queued two');
     const [, entriesBefore] = await answerOf('get_clipboard_signal');

@@ -389,15 +389,10 @@ TEST_F(GlobalShortcutsTest, SpeechShortcutsRegisterTheirCtrlFormAndLogTheTextAsS
 
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(press("Ctrl+Shift+9"));
-  ASSERT_TRUE(press("Ctrl+Shift+V"));
   logged = ::testing::internal::GetCapturedStderr();
-  for (const std::string line :
-       {"[INFO] [tavrelo_lib::setup::shortcuts] [SHORTCUT] dictation is not available in "
-        "this build\n",
-        "[INFO] [tavrelo_lib::setup::shortcuts] [SHORTCUT] paste queue is not available in "
-        "this build\n"})
-    EXPECT_NE(logged.find(line), std::string::npos) << line << logged;
-  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << logged;  // the releases say nothing
+  EXPECT_EQ(logged,
+            "[INFO] [tavrelo_lib::setup::shortcuts] [SHORTCUT] dictation is not available in "
+            "this build\n");  // the release says nothing
 }
 
 TEST_F(GlobalShortcutsTest, EachBypassPressFlipsTheSwitchWithTheToggleSound) {
