@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "bench/support/no_wait_clock.h"
 #include "clipboard/injection_context.h"
 #include "clipboard/text_injection.h"
 #include "database/runtime_settings.h"
@@ -14,17 +15,6 @@ namespace tavrelo::clipboard {
 namespace {
 
 using BenchClock = std::chrono::steady_clock;
-
-// Waits that take no time: what is left is the program's own work between the call and its input.
-class NoWaitClock final : public Clock {
- public:
-  WallTime now() const override { return std::chrono::system_clock::now(); }
-  SteadyTime steady_now() const override { return std::chrono::steady_clock::now(); }
-  bool wait_until(std::unique_lock<std::mutex>&, std::condition_variable&, SteadyTime,
-                  const std::function<bool()>& ready) override {
-    return ready();
-  }
-};
 
 // Forwards to the desktop and notes when the first record of a run went out.
 class FirstRecordProbe final : public platform::InputInjection {
@@ -63,8 +53,8 @@ class PasteBench {
   }
 
   FirstRecordProbe probe{platform_->injection()};
-  KeySender keys{probe, platform_->keyboard(), std::make_shared<NoWaitClock>()};
-  DeferredRestore restore{platform_->clipboard(), keys, std::make_shared<NoWaitClock>()};
+  KeySender keys{probe, platform_->keyboard(), std::make_shared<tavrelo::bench::NoWaitClock>()};
+  DeferredRestore restore{platform_->clipboard(), keys, std::make_shared<tavrelo::bench::NoWaitClock>()};
   InjectionContext context{platform_->clipboard(),     platform_->automation(),
                            platform_->known_folders(), keys,
                            platform_->windows(),       restore};

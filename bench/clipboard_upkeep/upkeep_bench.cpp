@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/support/clipboard_history_seed.h"
+#include "bench/support/no_wait_clock.h"
 #include "clipboard/history_reads.h"
 #include "clipboard/paste_queue.h"
 #include "clipboard/pinned_order.h"
@@ -38,17 +39,6 @@ tavrelo::bench::SeededHistory& fixture() {
   (void)marked;
   return built;
 }
-
-// A clock whose pauses end at once: the step's own work is what is measured.
-class NoPauseClock final : public Clock {
- public:
-  WallTime now() const override { return std::chrono::system_clock::now(); }
-  SteadyTime steady_now() const override { return std::chrono::steady_clock::now(); }
-  bool wait_until(std::unique_lock<std::mutex>&, std::condition_variable&, SteadyTime,
-                  const std::function<bool()>& ready) override {
-    return ready();
-  }
-};
 
 void BM_ClipboardSignal(benchmark::State& state) {
   fixture();
@@ -92,7 +82,7 @@ void BM_PasteQueueStep(benchmark::State& state) {
     state.SkipWithError("no simulated desktop");
     return;
   }
-  NoPauseClock clock;
+  tavrelo::bench::NoWaitClock clock;
   const PasteStepServices services{(*desktop)->clipboard(), [] { return true; }, [] {}, clock};
   PasteQueue queue;
   std::int64_t id = 1;

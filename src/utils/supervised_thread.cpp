@@ -52,6 +52,10 @@ std::optional<std::jthread> spawn_supervised(std::string name, std::function<voi
 }
 
 bool sleep_unless_stopped(Clock& clock, const std::stop_token& stop, Clock::Duration duration) {
+  return sleep_until_unless_stopped(clock, stop, clock.steady_now() + duration);
+}
+
+bool sleep_until_unless_stopped(Clock& clock, const std::stop_token& stop, Clock::SteadyTime deadline) {
   std::mutex mutex;
   std::condition_variable woken;
   const std::stop_callback wake(stop, [&] {
@@ -59,7 +63,7 @@ bool sleep_unless_stopped(Clock& clock, const std::stop_token& stop, Clock::Dura
     woken.notify_all();
   });
   std::unique_lock lock(mutex);
-  clock.wait_for(lock, woken, duration, [&] { return stop.stop_requested(); });
+  clock.wait_until(lock, woken, deadline, [&] { return stop.stop_requested(); });
   return !stop.stop_requested();
 }
 

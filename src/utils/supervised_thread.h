@@ -26,5 +26,7 @@ void set_thread_panic_reporter(ThreadPanicReporter reporter);
 // Sleeps until `clock` has moved on by `duration`; returns early, with false, once a stop is
 // requested.
 bool sleep_unless_stopped(Clock& clock, const std::stop_token& stop, Clock::Duration duration);
+// The same up to `deadline` on `clock`, for periods counted from a fixed start.
+bool sleep_until_unless_stopped(Clock& clock, const std::stop_token& stop, Clock::SteadyTime deadline);
 
 }  // namespace tavrelo

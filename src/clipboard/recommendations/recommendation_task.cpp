@@ -1,8 +1,5 @@
 #include "clipboard/recommendations/recommendation_task.h"
 
-#include <condition_variable>
-#include <mutex>
-
 #include "clipboard/recommendations/analysis_pass.h"
 #include "database/preference_store.h"
 #include "utils/log.h"
@@ -14,19 +11,6 @@ namespace {
 
 constexpr std::string_view kLogTarget = "tavrelo_lib::clipboard::clustering";
 
-// False once a stop is requested before `deadline`.
-bool wait_unless_stopped(Clock& clock, const std::stop_token& stop, Clock::SteadyTime deadline) {
-  std::mutex mutex;
-  std::condition_variable woken;
-  const std::stop_callback wake(stop, [&] {
-    const std::lock_guard lock(mutex);
-    woken.notify_all();
-  });
-  std::unique_lock lock(mutex);
-  clock.wait_until(lock, woken, deadline, [&] { return stop.stop_requested(); });
-  return !stop.stop_requested();
-}
-
 }  // namespace
 
 bool recommendations_enabled() {
@@ -36,7 +20,7 @@ bool recommendations_enabled() {
 
 void run_recommendation_loop(Clock& clock, const std::stop_token& stop, Clock::SteadyTime started,
                              const std::function<Status()>& pass) {
-  for (auto next = started + kAnalysisPeriod; wait_unless_stopped(clock, stop, next);
+  for (auto next = started + kAnalysisPeriod; sleep_until_unless_stopped(clock, stop, next);
        next += kAnalysisPeriod) {
     if (!recommendations_enabled()) continue;
     if (auto outcome = pass(); !outcome)
