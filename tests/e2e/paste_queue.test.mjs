@@ -46,6 +46,8 @@ async function copyAndCapture(text) {
 describe('paste queue', () => {
   it('pastes the queued entries in order, counts each use and tells the pages once it is done', async () => {
     await putAway('main');
+    // A press on a menu already shown would hide it.
+    await putAway('magic-menu');
     await control('create-app', { exe: 'notepad.exe' });
     // The queue pastes into the window a menu of the program was last summoned over: this notepad.
     assert.deepEqual(await control('press-shortcut', { shortcut: 'Ctrl+[' }), { delivered: true });
