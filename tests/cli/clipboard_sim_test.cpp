@@ -8,6 +8,7 @@
 
 #include "database/connection.h"
 #include "program_runner.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::testing {
@@ -25,11 +26,6 @@ std::vector<std::vector<std::string>> history_rows(const std::filesystem::path& 
   while (statement->step().value_or(false))
     rows.push_back({statement->column_text(0), statement->column_text(1), statement->column_text(2)});
   return rows;
-}
-
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // Clipboard changes through the real program on the simulated desktop (real time: the waits leave

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/program_runner.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 // Editing a history entry through the real program on the simulated desktop.
@@ -14,11 +15,6 @@ namespace tavrelo::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string file_text(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 TEST(EditorBridgeCli, TheEntryIsOpenedForEditingAndItsLeftoverGoesAtTheNextStart) {
   ProgramRunner program;

@@ -11,6 +11,7 @@
 
 #include "cli/program_runner.h"
 #include "support/file_modes.h"
+#include "support/file_text.h"
 
 // Whatever the mode, the data folder and all the program keeps in it are the user's alone,
 // though the user's own mask would let others read them.
@@ -18,11 +19,6 @@ namespace tavrelo::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::size_t count_of(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -113,7 +109,7 @@ TEST_F(PrivateDataFolder, AFolderOthersCouldReadIsNarrowedOnceAndTheLogSaysSo) {
   }
   EXPECT_EQ(mode_of(data_), "0700");
   EXPECT_EQ(mode_of(data_ / "tavrelo.db"), "0600");
-  const std::string log = read_file(data_ / "logs/tavrelo.log");
+  const std::string log = file_text(data_ / "logs/tavrelo.log");
   EXPECT_EQ(count_of(log, "[STARTUP] Narrowed the permissions of the data folder from 0755 to 0700"), 1u)
       << log;
   EXPECT_EQ(count_of(log, "[STARTUP] Narrowed the permissions of tavrelo.db from 0644 to 0600"), 1u) << log;

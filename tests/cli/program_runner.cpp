@@ -10,16 +10,13 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/file_text.h"
+
 extern char** environ;
 
 namespace tavrelo::testing {
 
 namespace {
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct SpawnFileActions {
   SpawnFileActions() { posix_spawn_file_actions_init(&actions); }
@@ -104,8 +101,8 @@ ProgramOutput ProgramRunner::finish(pid_t pid) const {
   }
   ProgramOutput output;
   output.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  output.out = read_file(dir_ / "stdout");
-  output.err = read_file(dir_ / "stderr");
+  output.out = file_text(dir_ / "stdout");
+  output.err = file_text(dir_ / "stderr");
   return output;
 }
 

@@ -11,17 +11,13 @@
 #include "database/connection.h"
 #include "platform/local/file_registry.h"
 #include "program_runner.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string file_text(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The background start-up of the real program, as a sim run (the same start-up as the run mode)
 // leaves it in the data folder and the simulated user's registry.

@@ -18,21 +18,19 @@
 #include "platform/sim/sim_desktop.h"
 #include "sensitive_detector/protection.h"
 #include "support/file_modes.h"
+#include "support/file_text.h"
 #include "support/sim_platform.h"
 #include "utils/base64.h"
 
 namespace tavrelo::clipboard {
 namespace {
 
+using tavrelo::testing::file_text;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::sim::OpenRequest;
 using tavrelo::testing::octal_mode;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What an editor does on save: a new file renamed over the old one.
 void save(const fs::path& path, std::string_view bytes) {
@@ -123,7 +121,7 @@ TEST_F(EditorBridgeTest, TheFileIsNamedByTypeAndHoldsTheContent) {
     const std::int64_t id = store(c.content, c.type);
     const fs::path file = open_ok(id);
     EXPECT_EQ(file, folder_ / ("tavrelo_edit_" + std::to_string(id) + c.extension)) << c.type;
-    EXPECT_EQ(read_file(file), c.content) << c.type;
+    EXPECT_EQ(file_text(file), c.content) << c.type;
     EXPECT_EQ(octal_mode(fs::symlink_status(file).permissions()), "0600") << c.type;
   }
   EXPECT_EQ(octal_mode(fs::symlink_status(folder_).permissions()), "0700");
@@ -178,7 +176,7 @@ TEST_F(EditorBridgeTest, ASecretIsOpenedForEditingAndProtectedWhenWrittenBack) {
   const std::int64_t id = store("password: hunter22");
   ASSERT_TRUE(column(id, "content").starts_with("dpapi:"));
   const fs::path file = open_ok(id);
-  EXPECT_EQ(read_file(file), "password: hunter22");
+  EXPECT_EQ(file_text(file), "password: hunter22");
 
   save(file, "password: changed99\n");
   next_check();
@@ -201,7 +199,7 @@ TEST_F(EditorBridgeTest, AnImageOpensAsItsPngAndASavedImageReplacesIt) {
   const std::int64_t id = store(std::string(kImageCopiedContent), "Image", original);
   const fs::path file = open_ok(id);
   EXPECT_EQ(file.filename().string(), "tavrelo_edit_" + std::to_string(id) + ".png");
-  EXPECT_EQ(read_file(file), png_bytes(10));
+  EXPECT_EQ(file_text(file), png_bytes(10));
 
   save(file, png_bytes(200));
   next_check();
@@ -302,9 +300,9 @@ TEST_F(EditorFilesTest, NeverWritesThroughALink) {
   fs::create_symlink(target, folder_ / "tavrelo_edit_1.txt");
   auto written = write("tavrelo_edit_1.txt", "secret");
   ASSERT_TRUE(written.ok()) << written.error_text();
-  EXPECT_EQ(read_file(target), "untouched");
+  EXPECT_EQ(file_text(target), "untouched");
   EXPECT_FALSE(fs::is_symlink(*written));
-  EXPECT_EQ(read_file(*written), "secret");
+  EXPECT_EQ(file_text(*written), "secret");
   EXPECT_EQ(octal_mode(fs::symlink_status(folder_).permissions()), "0700");
   EXPECT_FALSE(write("../escape.txt", "x").ok());
 }

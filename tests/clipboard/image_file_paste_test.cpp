@@ -10,21 +10,19 @@
 #include "platform/clipboard_access.h"
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
+#include "support/file_text.h"
 #include "utils/base64.h"
 
 namespace tavrelo::clipboard::testing {
 namespace {
+
+using tavrelo::testing::file_text;
 
 const platform::RgbaImage kTwoPixels{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
 
 std::string png_data_url(std::string_view type = "png") {
   const auto png = platform::encode_png(kTwoPixels);
   return "data:image/" + std::string(type) + ";base64," + base64_encode(*png);
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class ImageFilePaste : public PasteFixture {
@@ -84,7 +82,7 @@ TEST_F(ImageFilePaste, TerminalGetsTheQuotedPathOfATemporaryCopy) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex("pasted_[0-9a-f]{32}\\.jpeg")));
   const auto image_bytes = *base64_decode(url.substr(url.find(',') + 1));
-  EXPECT_EQ(read_file(files[0]), std::string(image_bytes.begin(), image_bytes.end()));
+  EXPECT_EQ(file_text(files[0]), std::string(image_bytes.begin(), image_bytes.end()));
   std::string expected = "\"" + files[0].string() + "\"";
   std::replace(expected.begin(), expected.end(), '/', '\\');
   EXPECT_EQ(text_of(terminal), expected);

@@ -17,21 +17,17 @@
 #include "history_fixture.h"
 #include "platform/clipboard_access.h"
 #include "platform/platform.h"
+#include "support/file_text.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::clipboard::testing {
 
 namespace {
 
+using tavrelo::testing::file_text;
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class HistoryCommandsTest : public HistoryTest {
  protected:
@@ -224,7 +220,7 @@ TEST_F(HistoryExportTest, WritesEveryEntryLeavesSecretsOutAndSavesImages) {
   EXPECT_EQ(shown_[0].first, "Privacy Warning");
   EXPECT_THAT(shown_[0].second, HasSubstr("Are you sure you want to proceed?"));
 
-  const std::string text = read_file(file);
+  const std::string text = file_text(file);
   const std::string expected_body =
       "Total Entries: 3\n\n"
       "--- Entry 1 ---\nTime: 2026-03-01T07:45:00+00:00\nType: Image\n"
@@ -237,7 +233,7 @@ TEST_F(HistoryExportTest, WritesEveryEntryLeavesSecretsOutAndSavesImages) {
       "Content:\nplain text\n\n";
   EXPECT_TRUE(text.starts_with("=== Tavrelo Clipboard History Export ===\nExported at: ")) << text;
   EXPECT_TRUE(text.ends_with(expected_body)) << text;
-  EXPECT_EQ(read_file(temp_ / "out" / "history_images" / ("entry_" + std::to_string(image) + ".png")),
+  EXPECT_EQ(file_text(temp_ / "out" / "history_images" / ("entry_" + std::to_string(image) + ".png")),
             std::string("\x00\x01\x02\xff", 4));
 }
 
@@ -260,7 +256,7 @@ TEST_F(HistoryExportTest, AMissingParentFailsUnlessAnImageCreatesIt) {
 
   const auto image = add({.content = "[Image copied]", .content_type = "Image", .image_data = "not base64!"});
   EXPECT_EQ(ok("export_clipboard_history_cmd", {{"path", file.string()}}), Json(2));
-  EXPECT_THAT(read_file(file), HasSubstr("./history_images/entry_" + std::to_string(image) + ".png"));
+  EXPECT_THAT(file_text(file), HasSubstr("./history_images/entry_" + std::to_string(image) + ".png"));
   EXPECT_TRUE(std::filesystem::is_empty(temp_ / "missing" / "history_images"));
 }
 

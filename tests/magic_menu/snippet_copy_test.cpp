@@ -18,6 +18,7 @@
 #include "platform/unicode.h"
 #include "services/magic_menu/menu_clipboard.h"
 #include "services/magic_menu/staged_copy.h"
+#include "support/file_text.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "utils/base64.h"
@@ -25,6 +26,8 @@
 
 namespace tavrelo::magic_menu {
 namespace {
+
+using tavrelo::testing::file_text;
 
 using snippets::ContentType;
 using Formats = std::map<platform::ClipboardFormat, platform::Bytes>;
@@ -35,11 +38,6 @@ std::string png_data_value() {
   const auto png = platform::encode_png(platform::RgbaImage{2, 2, std::vector<std::uint8_t>(16, 0x40)});
   EXPECT_TRUE(png.ok());
   return "data:image/png;base64," + base64_encode(*png);
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // A simulated desktop whose clipboard holds "kept" before each copy, and a template service that
@@ -176,7 +174,7 @@ TEST_F(SnippetCopyTest, EachContentTypePlacesItsFormats) {
       ASSERT_EQ(paths->size(), 1u);
       const std::filesystem::path path(platform::utf16_to_utf8(paths->front()));
       file_name = path.filename().string();
-      EXPECT_EQ(read_file(path), c.file_content);
+      EXPECT_EQ(file_text(path), c.file_content);
     }
     EXPECT_EQ(file_name, c.file_name);
   }
@@ -249,8 +247,8 @@ TEST_F(StagedCopyTest, EachCopyGetsAFreshPrivateFolderAndNeverOverwritesAnEarlie
   ASSERT_TRUE(first.ok() && second.ok());
   EXPECT_NE(first->parent_path(), second->parent_path());
   EXPECT_EQ(first->parent_path().parent_path(), temp_root());
-  EXPECT_EQ(read_file(*first), "one");
-  EXPECT_EQ(read_file(*second), "two");
+  EXPECT_EQ(file_text(*first), "one");
+  EXPECT_EQ(file_text(*second), "two");
   EXPECT_EQ(mode_of(*first), 0600u);
   EXPECT_EQ(mode_of(first->parent_path()), 0700u);
   EXPECT_EQ(mode_of(temp_root()), 0700u);

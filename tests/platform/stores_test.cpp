@@ -7,15 +7,13 @@
 #include "platform/local/file_key_protection.h"
 #include "platform/local/file_registry.h"
 #include "platform/local/profile_folders.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::platform::local {
 namespace {
 
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tavrelo::testing::file_text;
 
 TEST(CredentialStoreTest, CredentialsPersistProtectedAndCanBeRemoved) {
   tavrelo::testing::TempDir temp;

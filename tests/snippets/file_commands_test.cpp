@@ -9,10 +9,13 @@
 #include "services/files/guarded_opener.h"
 #include "services/files/temp_file_opener.h"
 #include "snippet_fixture.h"
+#include "support/file_text.h"
 #include "support/sim_platform.h"
 
 namespace tavrelo::snippets::testing {
 namespace {
+
+using tavrelo::testing::file_text;
 
 namespace fs = std::filesystem;
 using platform::sim::OpenRequest;
@@ -23,11 +26,6 @@ std::vector<fs::path> temp_files_in(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder, ignored))
     if (entry.path().filename().string().starts_with("tavrelo_temp_")) files.push_back(entry.path());
   return files;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void write_file(const fs::path& path, const std::string& text = "x") {
@@ -68,7 +66,7 @@ TEST_F(FileCommandsTest, TemporaryFilesHoldTheContentAndAreOpened) {
   const auto files = temp_files_in(temp_dir_);
   ASSERT_EQ(files.size(), 3u);
   std::vector<std::string> contents;
-  for (const auto& file : files) contents.push_back(read_file(file));
+  for (const auto& file : files) contents.push_back(file_text(file));
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{std::string("\0\xff\x07", 3), "hi", "héllo"}));
   for (const auto& file : files) {

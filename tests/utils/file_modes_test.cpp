@@ -7,18 +7,16 @@
 #include <string>
 
 #include "support/file_modes.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo {
 namespace {
 
+using tavrelo::testing::file_text;
+
 namespace fs = std::filesystem;
 using testing::mode_of;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class FileModes : public ::testing::Test {
  protected:
@@ -41,7 +39,7 @@ TEST_F(FileModes, WhatTheProgramCreatesIsPrivateWhatItWritesForTheUserFollowsThe
   EXPECT_EQ(mode_of(dir_ / "export"), "0755");
   EXPECT_EQ(mode_of(dir_ / "export/images"), "0755");
   EXPECT_EQ(mode_of(dir_ / "export/history.txt"), "0644");
-  EXPECT_EQ(read_file(dir_ / "export/history.txt"), "entries");
+  EXPECT_EQ(file_text(dir_ / "export/history.txt"), "entries");
 }
 
 TEST_F(FileModes, AFileAlreadyThereIsReplacedButKeepsItsMode) {
@@ -50,7 +48,7 @@ TEST_F(FileModes, AFileAlreadyThereIsReplacedButKeepsItsMode) {
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
   ASSERT_TRUE(write_file_for_user(dir_ / "history.txt", "new").ok());
-  EXPECT_EQ(read_file(dir_ / "history.txt"), "new");
+  EXPECT_EQ(file_text(dir_ / "history.txt"), "new");
   EXPECT_EQ(mode_of(dir_ / "history.txt"), "0640");
   EXPECT_TRUE(create_folders_for_user(dir_.path()).ok()) << "an existing folder is fine";
 }

@@ -7,19 +7,15 @@
 #include "platform/local/file_registry.h"
 #include "platform/x11/autostart_registry.h"
 #include "platform/x11/xdg_folders.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::platform::x11 {
 namespace {
 
-constexpr std::string_view kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+using tavrelo::testing::file_text;
 
-std::string file_text(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+constexpr std::string_view kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 EnvironmentLookup fake_environment(std::map<std::string, std::string> values) {
   return [values = std::move(values)](const std::string& name) -> std::optional<std::string> {

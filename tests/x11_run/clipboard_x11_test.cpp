@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/connection.h"
+#include "support/file_text.h"
 #include "x11_run/x11_program_fixture.h"
 
 // Copies made by other applications on a real X server reaching the clipboard history.
@@ -23,11 +24,6 @@ std::vector<std::string> history_texts(const std::filesystem::path& database) {
   if (!statement) return texts;
   while (statement->step().value_or(false)) texts.push_back(statement->column_text(0));
   return texts;
-}
-
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
 }
 
 // Copies come a while apart: a burst of changes within the debounce is recorded as its last one.

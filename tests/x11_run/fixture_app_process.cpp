@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/read_until.h"
 
 extern char** environ;
@@ -25,11 +26,6 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   for (auto& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace
@@ -52,7 +48,7 @@ std::optional<std::string> run_tool(const std::vector<std::string>& argv, const 
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return read_file(dir / "out");
+  return file_text(dir / "out");
 }
 
 FixtureAppProcess::FixtureAppProcess(std::string title) : output_(dir_ / "text"), title_(std::move(title)) {
@@ -100,7 +96,7 @@ bool FixtureAppProcess::focus() {
 }
 
 std::string FixtureAppProcess::text() const {
-  return read_file(output_);
+  return file_text(output_);
 }
 
 std::string FixtureAppProcess::wait_for_text(const std::string& expected,

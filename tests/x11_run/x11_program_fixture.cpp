@@ -2,24 +2,14 @@
 
 #include <signal.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <thread>
 
 #include "database/connection.h"
+#include "support/file_text.h"
 #include "support/xvfb_display.h"
 
 namespace tavrelo::testing {
-
-namespace {
-
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-}  // namespace
 
 void X11ProgramTest::SetUp() {
 #ifdef TAVRELO_SANITIZER_BUILD
