@@ -49,7 +49,8 @@ TEST_F(TypingX11, ThePasteLeavesTheUsersClipboardAsItWasWhenOutputToTheClipboard
   EXPECT_EQ(app_->wait_for_text("Best regards"), "Best regards");
   std::optional<std::string> clipboard;
   for (int step = 0; step < 500; ++step) {
-    clipboard = run_tool({"xclip", "-selection", "clipboard", "-o"});
+    // Bounded: a request that meets the clipboard changing owner may go unanswered.
+    clipboard = run_tool({"timeout", "2", "xclip", "-selection", "clipboard", "-o"});
     if (clipboard == "BEFORE") break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
