@@ -8,9 +8,9 @@
 #include "clipboard/history_store.h"
 #include "clipboard/peer_exchange_record.h"
 #include "database/preference_store.h"
-#include "ollama/status_text.h"
 #include "sensitive_detector/protection.h"
 #include "utils/http_client.h"
+#include "utils/http_status_text.h"
 
 namespace tavrelo::clipboard {
 
@@ -51,7 +51,7 @@ Result<http::Response> exchange(const http::Request& request) {
   auto response = http::send(request);
   if (!response.ok()) return Error("Network error: " + response.error_text());
   if (response->status < 200 || response->status > 299)
-    return Error("Peer returned " + ollama::describe_status(response->status));
+    return Error("Peer returned " + http::describe_status(response->status));
   return response;
 }
 

@@ -1,6 +1,6 @@
 #include "ollama/transport.h"
 
-#include "ollama/status_text.h"
+#include "utils/http_status_text.h"
 
 namespace tavrelo::ollama {
 
@@ -14,16 +14,17 @@ Result<std::string> call_server(const OllamaClient& client, std::string_view met
     request.headers.push_back({"Content-Type", "application/json"});
   }
   if (options.with_auth) add_ollama_auth_header(request.headers);
-  request.total_timeout = options.total_timeout.value_or(
-      client.http ? client.http->total_timeout : std::chrono::milliseconds{0});
+  request.total_timeout =
+      options.total_timeout.value_or(client.http ? client.http->total_timeout : std::chrono::milliseconds{0});
   if (options.connect_timeout) request.connect_timeout = *options.connect_timeout;
   request.on_chunk = options.on_chunk;
   request.abort = options.abort;
 
   TAVRELO_ASSIGN_OR_RETURN(http::Response response, http::send(request));
   if (response.status < 200 || response.status > 299) {
-    if (options.on_chunk) return Error("Ollama API error: " + describe_status(response.status));
-    return Error("Ollama API error (status " + describe_status(response.status) + "): " + response.body);
+    if (options.on_chunk) return Error("Ollama API error: " + http::describe_status(response.status));
+    return Error("Ollama API error (status " + http::describe_status(response.status) +
+                 "): " + response.body);
   }
   return std::move(response.body);
 }
