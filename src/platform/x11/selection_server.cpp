@@ -49,8 +49,7 @@ SelectionServer::~SelectionServer() {
     XFlush(display_);
   }
   stopping_ = true;
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const auto written = ::write(wake_fd_, &one, sizeof(one));
+  wake_clipboard_thread();
   thread_.join();
   ::close(wake_fd_);
   if (connection_->alive()) {
@@ -68,13 +67,26 @@ Status SelectionServer::take_ownership(std::map<std::string, Bytes> targets) {
       served_[connection_->atom(name)] = std::make_shared<const Bytes>(std::move(data));
   }
   XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
-  if (XGetSelectionOwner(display_, clipboard_) != window_)
-    return Error("The X server refused the clipboard ownership");
+  const bool granted = XGetSelectionOwner(display_, clipboard_) == window_;
+  wake_clipboard_thread();
+  if (!granted) return Error("The X server refused the clipboard ownership");
   return {};
 }
 
 bool SelectionServer::owns() {
-  return connection_->alive() && XGetSelectionOwner(display_, clipboard_) == window_;
+  if (!connection_->alive()) return false;
+  const bool ours = XGetSelectionOwner(display_, clipboard_) == window_;
+  wake_clipboard_thread();
+  return ours;
+}
+
+void SelectionServer::wake_clipboard_thread() {
+  // A round trip made on another thread reads whatever events arrived meanwhile into Xlib's
+  // queue, where the clipboard thread's poll on the socket cannot see them: a request for our
+  // content would wait unanswered until the next unrelated event. On the clipboard thread itself
+  // it only costs one more turn of its loop.
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto written = ::write(wake_fd_, &one, sizeof(one));
 }
 
 void SelectionServer::run() {
@@ -87,6 +99,10 @@ void SelectionServer::run() {
     }
     if (stopping_ || !connection_->alive()) break;
     if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+    if (fds[1].revents & POLLIN) {
+      std::uint64_t wakes = 0;
+      [[maybe_unused]] const auto read = ::read(wake_fd_, &wakes, sizeof(wakes));
+    }
   }
 }
 

@@ -52,6 +52,8 @@ class SelectionServer {
   };
 
   void run();
+  // Makes the clipboard thread look at Xlib's queue again.
+  void wake_clipboard_thread();
   void handle(XEvent& event);
   void serve(const XSelectionRequestEvent& request);
   // The property that answers the request, or None when the target is not offered.
