@@ -4,6 +4,7 @@
 #include "commands/clipboard_editor_commands.h"
 #include "commands/clipboard_history_commands.h"
 #include "commands/clipboard_inline_commands.h"
+#include "commands/clipboard_menu_commands.h"
 #include "commands/clipboard_peer_commands.h"
 #include "commands/crash_commands.h"
 #include "commands/diagnostic_commands.h"
@@ -41,6 +42,7 @@ void register_all(CommandRegistry& registry) {
   register_clipboard_history_commands(registry);
   register_clipboard_peer_commands(registry);
   register_clipboard_inline_commands(registry);
+  register_clipboard_menu_commands(registry);
   register_crash_commands(registry);
   register_diagnostic_commands(registry);
   register_embedding_commands(registry);

@@ -186,8 +186,9 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
                             ", case_style=" + std::string(trigger::to_text(request.case_style)) +
                             ", dry_run=" + flag(request.dry_run) + ")");
   const Clock::SteadyTime start = services.clock.steady_now();
-  const bool wants_clipboard = snippet.snippet.find("#{clipboard}") != std::string::npos;
-  const bool wants_selection = snippet.snippet.find("#{selection}") != std::string::npos;
+  const bool evaluates = !request.literal_text;
+  const bool wants_clipboard = evaluates && snippet.snippet.find("#{clipboard}") != std::string::npos;
+  const bool wants_selection = evaluates && snippet.snippet.find("#{selection}") != std::string::npos;
 
   variable::CaptureContext capture;
   if (wants_clipboard) {
@@ -207,7 +208,12 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
   };
 
   std::string text = snippet.snippet;
-  if (services.resolve_input_variables && variable::has_unescaped_input_variable(text)) {
+  std::optional<std::int32_t> caret;
+  if (request.literal_text) {
+    // A NUL would open a key or AI step in the injection.
+    std::erase(text, '\0');
+    caret = request.caret_offset;
+  } else if (services.resolve_input_variables && variable::has_unescaped_input_variable(text)) {
     auto resolved = services.resolve_input_variables(text);
     if (!resolved) {
       log::error(kLogTarget, "[ENGINE] Input variable resolution failed: " + resolved.error_text());
@@ -217,8 +223,7 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
     text = std::move(resolved).value();
   }
 
-  std::optional<std::int32_t> caret;
-  if (services.evaluate) {
+  if (evaluates && services.evaluate) {
     if (auto evaluated = services.evaluate(text, capture)) {
       text = std::move(evaluated->text);
       caret = evaluated->cursor_offset;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "snippet_engine/types/snippet.h"
@@ -17,6 +19,10 @@ struct SubstitutionRequest {
   // Characters the user typed after the keyword before the keys were held: erased with the
   // keyword and typed again after the expansion.
   std::string typed_ahead;
+  // The snippet's text is final (outside text evaluated by its caller): nothing is captured,
+  // asked or evaluated, and no step marker in it runs. `caret_offset` then places the caret.
+  bool literal_text = false;
+  std::optional<std::int32_t> caret_offset;
 };
 
 }  // namespace tavrelo::trigger

@@ -189,6 +189,37 @@ TEST_F(SubstitutionTest, ClipboardAndSelectionAreCapturedAndTheClipboardIsPutBac
   EXPECT_EQ(injector_->log.front(), "copy");
 }
 
+TEST_F(SubstitutionTest, LiteralTextIsInjectedAsGivenWithoutCapturesInputsOrEvaluation) {
+  ASSERT_TRUE(platform::write_clipboard_text(platform_->clipboard(), "before").ok());
+  std::string text = "#{clipboard} #{selection} #{input:name} broken";
+  text += std::string("\0FRAGKEY:enter\0", 15);
+  auto r = request(text);
+  r.is_manual = true;
+  r.literal_text = true;
+  r.caret_offset = -2;
+  auto s = services();
+  std::vector<std::pair<std::string, std::optional<std::int32_t>>> injected;
+  s.inject_fragments = [&injected](std::string_view given, std::optional<std::int32_t> caret) {
+    injected.emplace_back(given, caret);
+    return std::string(given);
+  };
+  s.evaluate = [](std::string_view, const variable::CaptureContext&) -> Result<variable::EvaluationResult> {
+    ADD_FAILURE() << "literal text was evaluated";
+    return variable::EvaluationResult{"evaluated", std::nullopt};
+  };
+  s.resolve_input_variables = [](std::string_view) -> Result<std::string> {
+    ADD_FAILURE() << "literal text asked for input";
+    return std::string("answered");
+  };
+  run_substitution(r, s);
+  // No copy chord for a selection, and no NUL left to open a key step.
+  EXPECT_TRUE(injector_->log.empty());
+  const std::pair<std::string, std::optional<std::int32_t>> expected{
+      "#{clipboard} #{selection} #{input:name} brokenFRAGKEY:enter", -2};
+  EXPECT_EQ(injected, (std::vector{expected}));
+  EXPECT_EQ(recorded_.size(), 1u);
+}
+
 TEST_F(SubstitutionTest, AnAttachmentListWinsOverTheContentType) {
   auto r = request("caption", ContentType::Image);
   r.snippet.image_data = "data:image/png;base64,AAAA";

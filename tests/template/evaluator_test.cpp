@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "support/scoped_time_zone.h"
 #include "variable/template/fragments.h"
 
 namespace tavrelo::variable {
@@ -352,6 +353,40 @@ TEST_F(EvaluatorTest, ExpandSnippetTextResolvesInputsThenReadsTheClipboardOnlyWh
   EXPECT_EQ(cancelled.error_text(), "Input variable session was cancelled");
   // An escaped input variable asks nothing.
   EXPECT_EQ(evaluator().expand_snippet_text("\\#{input:Name}")->text, "\\#{input:Name}");
+}
+
+// Outside text runs nothing that reaches beyond the text and the clock, even with every service
+// installed; what it does compute it computes as a template would.
+TEST_F(EvaluatorTest, OutsideTextComputesOnlyDatesChoicesPasswordsAndTheCaret) {
+  snippets["sig"] = "Best regards";
+  clipboard_text = "clip";
+  window_url = "https://x.test";
+  install_template_services(evaluator().services());
+  const tavrelo::testing::ScopedTimeZone utc("UTC");
+  const ManualClock clock;  // 2026-01-01 00:00:00 UTC
+
+  const std::string kept[] = {
+      "#{snippet:sig}", "#{clipboard}", "#{selection}", "#{browser_url}", "#{input:Name}",
+      "#{script:1+1}",  "#{ai:hello}",  "#{inspect:x}", "#{foo}",         "#{x <b>y</b>}",
+  };
+  for (const std::string& text : kept) {
+    auto result = evaluate_outside_text(text, clock);
+    ASSERT_TRUE(result.ok()) << text;
+    EXPECT_EQ(result->text, text);
+    EXPECT_EQ(result->cursor_offset, std::nullopt) << text;
+  }
+  EXPECT_TRUE(lookups.empty());
+  EXPECT_TRUE(scripts_run.empty());
+  EXPECT_EQ(clipboard_reads, 0);
+  clear_installed_template_services();
+
+  auto computed = evaluate_outside_text("#{date} #{random:a} #{password:8}|#{cursor}ab#{cursor}c", clock);
+  ASSERT_TRUE(computed.ok());
+  EXPECT_THAT(computed->text, MatchesRegex("2026-01-01 a .{8}\\|abc"));
+  EXPECT_EQ(computed->cursor_offset, -3);
+  // No NUL can come through to open a key or AI step.
+  EXPECT_EQ(evaluate_outside_text(std::string("a\0FRAGKEY:tab\0", 14), clock).error_text(),
+            "Input contains invalid null byte");
 }
 
 }  // namespace

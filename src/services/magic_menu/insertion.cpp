@@ -1,6 +1,7 @@
 #include "services/magic_menu/insertion.h"
 
 #include "services/feedback_sounds/feedback_sounds.h"
+#include "services/magic_menu/clipboard_entry_use.h"
 
 namespace tavrelo::magic_menu {
 
@@ -17,6 +18,7 @@ trigger::SubstitutionRequest menu_substitution_request(snippets::Snippet snippet
 MenuInsertions::MenuInsertions(InsertionServices services, runtime::Runtime& runtime)
     : services_(std::move(services)), runtime_(runtime) {
   if (!services_.play_insert_sound) services_.play_insert_sound = services::play_insert_sound;
+  if (!services_.play_clipboard_sound) services_.play_clipboard_sound = services::play_clipboard_sound;
 }
 
 MenuInsertions::~MenuInsertions() {
@@ -38,6 +40,15 @@ void MenuInsertions::insert_snippet_into_previous_window(snippets::Snippet snipp
     if (!target_ready()) return;
     services_.play_insert_sound();
     services_.run_substitution(menu_substitution_request(std::move(snippet)));
+  });
+}
+
+void MenuInsertions::insert_clipboard_entry_into_previous_window(clipboard::ClipboardEntry entry) {
+  spawn([this, entry = std::move(entry)] {
+    record_clipboard_entry_use(entry.id);
+    if (!target_ready()) return;
+    services_.play_clipboard_sound();
+    services_.run_substitution(clipboard_entry_request(entry));
   });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "clipboard/history_entry.h"
 #include "services/magic_menu/insertion_target.h"
 #include "services/magic_menu/overlay_windows.h"
 #include "snippet_engine/types/snippet.h"
@@ -24,6 +25,8 @@ struct InsertionServices {
   std::function<FocusReturn()> restore_previous_foreground;
   // Returns at once. Default: the process-wide insertion sound.
   std::function<void()> play_insert_sound;
+  // Returns at once. Default: the process-wide clipboard sound.
+  std::function<void()> play_clipboard_sound;
   // Pastes into the application in front (the standard injector).
   std::function<void(std::string_view text)> inject_text;
   // Evaluates a snippet and injects it by its content type (the substitution engine).
@@ -52,6 +55,9 @@ class MenuInsertions {
   void insert_text_into_previous_window(std::string text);
   // A snippet, through the substitution engine.
   void insert_snippet_into_previous_window(snippets::Snippet snippet);
+  // A clipboard history entry: its use is counted first, then, with the clipboard sound, it goes
+  // through the engine as literal text (see clipboard_entry_use.h).
+  void insert_clipboard_entry_into_previous_window(clipboard::ClipboardEntry entry);
 
   // Blocks until no insertion is under way.
   void wait_idle();

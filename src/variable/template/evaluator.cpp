@@ -16,6 +16,19 @@ struct TemplateEvaluator::Budget {
   std::size_t nested_evaluations = 0;
 };
 
+namespace {
+
+// The caret taken out and every escaped opening put back: nothing is evaluated after this.
+EvaluationResult finished_result(std::string text) {
+  EvaluationResult result;
+  result.cursor_offset = take_cursor_offset(text);
+  restore_literal_hashes(text);
+  result.text = std::move(text);
+  return result;
+}
+
+}  // namespace
+
 TemplateEvaluator::TemplateEvaluator(TemplateServices services)
     : services_(complete_template_services(std::move(services))) {}
 
@@ -58,11 +71,7 @@ Result<EvaluationResult> TemplateEvaluator::evaluate_at(std::string_view source,
   run_scripts(text, context);
   evaluate_inspect_variables(text, context);
   insert_ai_markers(text, context);
-  EvaluationResult result;
-  result.cursor_offset = take_cursor_offset(text);
-  restore_literal_hashes(text);
-  result.text = std::move(text);
-  return result;
+  return finished_result(std::move(text));
 }
 
 Result<EvaluationResult> TemplateEvaluator::expand_snippet_text(std::string_view source) const {
@@ -76,6 +85,18 @@ Result<EvaluationResult> TemplateEvaluator::expand_snippet_text(std::string_view
     capture.selection = capture.clipboard;
   }
   return evaluate_variables(text, capture);
+}
+
+Result<EvaluationResult> evaluate_outside_text(std::string_view source, const Clock& clock) {
+  // No markup stripping either: outside text keeps every character that is not one of these
+  // variables.
+  TAVRELO_TRY(check_template_input(source));
+  std::string text(source);
+  datetime::expand_datetime_variables(text, clock);
+  insert_passwords(text);
+  insert_random_choices(text);
+  keep_first_cursor(text);
+  return finished_result(std::move(text));
 }
 
 }  // namespace tavrelo::variable

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "utils/clock.h"
 #include "utils/result.h"
 #include "variable/template/template_services.h"
 #include "variable/template/template_types.h"
@@ -42,5 +43,12 @@ class TemplateEvaluator {
 
   TemplateServices services_;
 };
+
+// Text from outside (clipboard history, a peer's copy) evaluated once with only the variables that
+// compute from the text itself and the clock: dates, random choices, passwords and the caret.
+// Snippet references, captures, the browser address, input forms, scripts, inspect and AI
+// variables stay as written, so such a text can neither read nor send anything. The result is
+// final: callers hand it on as literal text and never evaluate it again. Errors: the entry checks.
+Result<EvaluationResult> evaluate_outside_text(std::string_view text, const Clock& clock = process_clock());
 
 }  // namespace tavrelo::variable

@@ -4,9 +4,9 @@ import type { ShowToast } from '../../services/toast';
 import { reportError } from '../../utils/apiError';
 import type { BlurredItem } from './types';
 
-// The privacy blur: whether it is on (until the program says otherwise it is) and which
-// snippets the user chose to hide.
-export function useBlurredSnippets(showToast: ShowToast) {
+// The privacy blur of one kind of item: whether it is on (until the program says otherwise it
+// is) and which items of that kind the user chose to hide, by their id as text.
+export function useBlurredItems(itemType: string, onError: (error: unknown, context: string) => void) {
   const [blurEnabled, setBlurEnabled] = useState(true);
   const [blurred, setBlurred] = useState<ReadonlySet<string>>(() => new Set());
 
@@ -14,16 +14,24 @@ export function useBlurredSnippets(showToast: ShowToast) {
     try {
       setBlurEnabled(Boolean(await invoke<boolean>('is_blur_enabled')));
     } catch (error) {
-      reportError(error, showToast, 'Load blur setting');
+      onError(error, 'Load blur setting');
     }
     try {
       const items = (await invoke<BlurredItem[] | null>('get_blurred_items')) ?? [];
-      setBlurred(new Set(items.filter((item) => item.item_type === 'snippet').map((item) => item.item_id)));
+      setBlurred(new Set(items.filter((item) => item.item_type === itemType).map((item) => String(item.item_id))));
     } catch (error) {
-      reportError(error, showToast, 'Load blurred items');
+      onError(error, 'Load blurred items');
     }
-  }, [showToast]);
+  }, [itemType, onError]);
 
-  const isBlurred = useCallback((uuid: string) => blurEnabled && blurred.has(uuid), [blurEnabled, blurred]);
+  const isBlurred = useCallback((id: string) => blurEnabled && blurred.has(id), [blurEnabled, blurred]);
   return { reload, isBlurred };
+}
+
+export function useBlurredSnippets(showToast: ShowToast) {
+  const onError = useCallback(
+    (error: unknown, context: string) => reportError(error, showToast, context),
+    [showToast],
+  );
+  return useBlurredItems('snippet', onError);
 }
