@@ -49,14 +49,14 @@ struct Compound {
 
 class Translator {
  public:
-  explicit Translator(std::string_view text) : reader_(text) {}
+  explicit Translator(std::string_view text, std::string_view start = "") : reader_(text), start_(start) {}
 
   Result<std::string> selector_list() {
     std::string xpath;
     do {
       reader_.skip_white_space();
       TAVRELO_ASSIGN_OR_RETURN(std::string complex, complex_selector());
-      xpath += (xpath.empty() ? "" : " | ") + complex;
+      xpath += (xpath.empty() ? "" : " | ") + std::string(start_) + complex;
     } while (reader_.consume(','));
     if (!reader_.at_end()) return unexpected();
     return xpath;
@@ -238,6 +238,7 @@ class Translator {
   }
 
   CssReader reader_;
+  std::string_view start_;
 };
 
 }  // namespace
@@ -257,6 +258,10 @@ std::string xpath_literal(std::string_view text) {
 
 Result<std::string> css_to_xpath(std::string_view selector) {
   return Translator(selector).selector_list();
+}
+
+Result<std::string> css_to_relative_xpath(std::string_view selector) {
+  return Translator(selector, ".").selector_list();
 }
 
 }  // namespace tavrelo::inspect
