@@ -238,12 +238,14 @@ TEST_F(WebSearchProviders, EachAttemptIsBoundedBySixSeconds) {
   timings_.request_timeout = 10min;
   auto pending = start("q");
   ASSERT_TRUE(observed_.wait_for_waiter(6s));
+  ASSERT_TRUE(fake_.wait_for_requests(1));
   observed_.advance(5999ms);
   EXPECT_TRUE(observed_.wait_for_waiter(1ms));
   observed_.advance(1ms);
   ASSERT_TRUE(observed_.wait_for_waiter(200ms));
   observed_.advance(200ms);
   ASSERT_TRUE(observed_.wait_for_waiter(6s));
+  ASSERT_TRUE(fake_.wait_for_requests(2));
   observed_.advance(6s);
   auto outcome = finish(pending);
   ASSERT_FALSE(outcome.ok());

@@ -23,9 +23,11 @@ constexpr std::string_view kUserAgent =
 constexpr std::string_view kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
 // A compiled selector, or null when it does not translate or compile: such a query finds nothing.
+// Inner queries want only their first match: asking for it lets the XPath engine stop there.
 inspect::XPathCompPtr compile(std::string_view selector, bool relative) {
   auto xpath = relative ? inspect::css_to_relative_xpath(selector) : inspect::css_to_xpath(selector);
   if (!xpath) return nullptr;
+  if (relative) *xpath = "(" + *xpath + ")[1]";
   const inspect::LibxmlErrorsToLog errors_to_log;
   return inspect::XPathCompPtr(xmlXPathCompile(reinterpret_cast<const xmlChar*>(xpath->c_str())));
 }
@@ -57,14 +59,29 @@ std::optional<std::string> href_of(xmlNode* element) {
   return std::string(reinterpret_cast<const char*>(href.get()));
 }
 
-struct ResultQueries {
-  inspect::XPathCompPtr title = compile(kTitleSelector, true);
-  inspect::XPathCompPtr snippet = compile(kSnippetSelector, true);
-  inspect::XPathCompPtr link = compile(kLinkSelector, true);
+// The three inner queries, evaluated with one XPath context moved from container to container.
+class ResultQueries {
+ public:
+  explicit ResultQueries(xmlDoc* document) : context_(xmlXPathNewContext(document)) {}
 
+  xmlNode* title(xmlNode* container) const { return first(container, title_); }
+  xmlNode* snippet(xmlNode* container) const { return first(container, snippet_); }
+  xmlNode* link(xmlNode* container) const { return first(container, link_); }
+
+ private:
   xmlNode* first(xmlNode* container, const inspect::XPathCompPtr& query) const {
-    return query ? inspect::first_match_below(container, query.get()) : nullptr;
+    if (!query || !context_) return nullptr;
+    context_->node = container;
+    inspect::XPathObjectPtr result(xmlXPathCompiledEval(query.get(), context_.get()));
+    if (!result || result->type != XPATH_NODESET || xmlXPathNodeSetIsEmpty(result->nodesetval))
+      return nullptr;
+    return xmlXPathNodeSetItem(result->nodesetval, 0);
   }
+
+  inspect::XPathContextPtr context_;
+  inspect::XPathCompPtr title_ = compile(kTitleSelector, true);
+  inspect::XPathCompPtr snippet_ = compile(kSnippetSelector, true);
+  inspect::XPathCompPtr link_ = compile(kLinkSelector, true);
 };
 
 }  // namespace
@@ -87,17 +104,17 @@ std::vector<WebSearchResult> parse_duckduckgo_page(std::string_view html, std::s
   if (!containers_query) return results;
   const inspect::XmlDocPtr document = inspect::parse_html(html);
   if (!document) return results;
-  const ResultQueries queries;
   const auto containers =
       inspect::all_matches(reinterpret_cast<xmlNode*>(document.get()), containers_query.get());
+  const inspect::LibxmlErrorsToLog errors_to_log;
+  const ResultQueries queries(document.get());
   for (xmlNode* container : containers) {
     if (results.size() >= count) break;
-    std::string title = clean_search_text(joined_text(queries.first(container, queries.title)));
-    const auto href = href_of(queries.first(container, queries.link));
+    std::string title = clean_search_text(joined_text(queries.title(container)));
+    const auto href = href_of(queries.link(container));
     const auto link = href ? duckduckgo_target(*href) : std::nullopt;
     if (title.empty() || !link || link->empty()) continue;
-    results.push_back({std::move(title), *link,
-                       clean_search_text(joined_text(queries.first(container, queries.snippet))),
+    results.push_back({std::move(title), *link, clean_search_text(joined_text(queries.snippet(container))),
                        extract_domain(*link), std::nullopt});
   }
   return results;

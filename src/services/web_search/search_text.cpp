@@ -1,5 +1,6 @@
 #include "services/web_search/search_text.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -10,16 +11,26 @@ namespace tavrelo::web_search {
 
 namespace {
 
-// Applied in this order: "&amp;" first, so an escaped entity ends decoded once more.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 31> kReplacements{{
-    {"&amp;", "&"},        {"&lt;", "<"},         {"&gt;", ">"},         {"&quot;", "\""},
-    {"&#34;", "\""},       {"&ldquo;", "\""},     {"&rdquo;", "\""},     {"&#8220;", "\""},
-    {"&#8221;", "\""},     {"&lsquo;", "'"},      {"&rsquo;", "'"},      {"&#8216;", "'"},
-    {"&#8217;", "'"},      {"&#39;", "'"},        {"&apos;", "'"},       {"&nbsp;", " "},
-    {"&#160;", " "},       {"&mdash;", "\u2014"}, {"&#8212;", "\u2014"}, {"&ndash;", "\u2013"},
-    {"&#8211;", "\u2013"}, {"&hellip;", "..."},   {"&#8230;", "..."},    {"&copy;", "\u00A9"},
-    {"&reg;", "\u00AE"},   {"&trade;", "\u2122"}, {"\\n", " "},          {"\\r", " "},
-    {"\\t", " "},          {"\\\"", "\""},        {"\\'", "'"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, 1> kAmpersand{{{"&amp;", "&"}}};
+// Decoded after "&amp;" (so an escaped entity ends decoded once more). Each token starts with its
+// only "&" or "\\" and none is a prefix of another, so one left-to-right scan per group replaces
+// exactly what one pass per token, in this order, would.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kEntities{{
+    {"&lt;", "<"},         {"&gt;", ">"},         {"&quot;", "\""},      {"&#34;", "\""},
+    {"&ldquo;", "\""},     {"&rdquo;", "\""},     {"&#8220;", "\""},     {"&#8221;", "\""},
+    {"&lsquo;", "'"},      {"&rsquo;", "'"},      {"&#8216;", "'"},      {"&#8217;", "'"},
+    {"&#39;", "'"},        {"&apos;", "'"},       {"&nbsp;", " "},       {"&#160;", " "},
+    {"&mdash;", "\u2014"}, {"&#8212;", "\u2014"}, {"&ndash;", "\u2013"}, {"&#8211;", "\u2013"},
+    {"&hellip;", "..."},   {"&#8230;", "..."},    {"&copy;", "\u00A9"},  {"&reg;", "\u00AE"},
+    {"&trade;", "\u2122"},
+}};
+// Escapes left in by providers that double-encode; after the entities, which may form them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kEscapes{{
+    {"\\n", " "},
+    {"\\r", " "},
+    {"\\t", " "},
+    {"\\\"", "\""},
+    {"\\'", "'"},
 }};
 
 std::string without_markup(std::string_view text) {
@@ -38,13 +49,36 @@ std::string without_markup(std::string_view text) {
   return out;
 }
 
-void decode_entities(std::string& text) {
-  const bool has_entity = text.find('&') != std::string::npos;
-  const bool has_escape = text.find('\\') != std::string::npos;
-  for (const auto& [from, to] : kReplacements) {
-    if ((from.front() == '&' && !has_entity) || (from.front() == '\\' && !has_escape)) continue;
-    if (text.find(from) != std::string::npos) utf8::replace_all(text, from, to);
+// Every token of `table` (all starting with `lead`) replaced in one left-to-right scan.
+template <std::size_t N>
+std::string replace_tokens(const std::string& text, char lead,
+                           const std::array<std::pair<std::string_view, std::string_view>, N>& table) {
+  std::size_t at = text.find(lead);
+  if (at == std::string::npos) return text;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  const std::string_view view(text);
+  for (; at != std::string::npos; at = text.find(lead, at)) {
+    const auto match = std::ranges::find_if(
+        table, [&](const auto& entry) { return view.substr(at).starts_with(entry.first); });
+    if (match == table.end()) {
+      ++at;
+      continue;
+    }
+    out.append(view.substr(copied, at - copied));
+    out.append(match->second);
+    at += match->first.size();
+    copied = at;
   }
+  out.append(view.substr(copied));
+  return out;
+}
+
+std::string decode_entities(const std::string& text) {
+  std::string decoded = replace_tokens(text, '&', kAmpersand);
+  decoded = replace_tokens(decoded, '&', kEntities);
+  return replace_tokens(decoded, '\\', kEscapes);
 }
 
 bool is_white_space(char32_t c) {
@@ -91,8 +125,7 @@ std::string collapse_white_space(std::string_view text) {
 
 std::string clean_search_text(std::string_view text) {
   if (text.empty()) return {};
-  std::string plain = without_markup(text);
-  decode_entities(plain);
+  std::string plain = decode_entities(without_markup(text));
   if (!utf8::is_valid(plain)) plain = utf8::to_valid(plain);
   return collapse_white_space(plain);
 }
