@@ -80,4 +80,25 @@ xmlNode* first_match(xmlDoc* doc, xmlXPathCompExpr* expression) {
   return xmlXPathNodeSetItem(result->nodesetval, 0);
 }
 
+std::vector<xmlNode*> all_matches(xmlNode* context, xmlXPathCompExpr* expression) {
+  std::vector<xmlNode*> nodes;
+  if (context == nullptr || context->doc == nullptr) return nodes;
+  const LibxmlErrorsToLog errors_to_log;
+  XPathContextPtr xpath(xmlXPathNewContext(context->doc));
+  if (!xpath) return nodes;
+  xpath->node = context;
+  XPathObjectPtr result(xmlXPathCompiledEval(expression, xpath.get()));
+  if (!result || result->type != XPATH_NODESET || xmlXPathNodeSetIsEmpty(result->nodesetval)) return nodes;
+  xmlXPathNodeSetSort(result->nodesetval);
+  const int count = xmlXPathNodeSetGetLength(result->nodesetval);
+  nodes.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) nodes.push_back(xmlXPathNodeSetItem(result->nodesetval, i));
+  return nodes;
+}
+
+xmlNode* first_match_below(xmlNode* context, xmlXPathCompExpr* expression) {
+  const auto nodes = all_matches(context, expression);
+  return nodes.empty() ? nullptr : nodes.front();
+}
+
 }  // namespace tavrelo::inspect

@@ -30,6 +30,8 @@
 #include "commands/statistics_commands.h"
 #include "commands/system_commands.h"
 #include "commands/updater_commands.h"
+#include "commands/video_search_commands.h"
+#include "commands/web_search_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
 // `void register_<area>_commands(CommandRegistry&)`.
@@ -67,6 +69,8 @@ void register_all(CommandRegistry& registry) {
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);
+  register_video_search_commands(registry);
+  register_web_search_commands(registry);
 }
 
 }  // namespace tavrelo::commands

@@ -9,9 +9,9 @@ namespace tavrelo::database {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kStoreProtectedKeys{
+constexpr std::array<std::string_view, 8> kStoreProtectedKeys{
     "ollama_api_key",    "ai_web_search_api_key", "telegram_bot_token",      "sync_lan_token",
-    "todoist_api_token", "lan_crypto_secret",     "recommendation_hash_key",
+    "todoist_api_token", "lan_crypto_secret",     "recommendation_hash_key", "youtube_search_relay_key",
 };
 
 // Vault PIN material and per-account secrets; the vault writes them already protected.

@@ -49,25 +49,45 @@ struct Compound {
 
 class Translator {
  public:
-  explicit Translator(std::string_view text) : reader_(text) {}
+  explicit Translator(std::string_view text, std::string_view start = "") : reader_(text), start_(start) {}
 
   Result<std::string> selector_list() {
-    std::string xpath;
+    std::vector<Complex> members;
     do {
       reader_.skip_white_space();
-      TAVRELO_ASSIGN_OR_RETURN(std::string complex, complex_selector());
-      xpath += (xpath.empty() ? "" : " | ") + complex;
+      TAVRELO_ASSIGN_OR_RETURN(Complex complex, complex_selector());
+      members.push_back(std::move(complex));
     } while (reader_.consume(','));
     if (!reader_.at_end()) return unexpected();
+    // A list of lone compounds (".a, .b, h2") is one walk of the tree testing each element once,
+    // rather than one walk per member and a sort of their union.
+    const bool all_lone =
+        std::ranges::all_of(members, [](const Complex& c) { return c.lone_condition.has_value(); });
+    if (members.size() > 1 && all_lone) {
+      std::string either;
+      for (const auto& member : members)
+        either += (either.empty() ? "(" : " or (") + *member.lone_condition + ")";
+      return std::string(start_) + std::string(kDescendants) + "*[" + either + "]";
+    }
+    std::string xpath;
+    for (const auto& member : members)
+      xpath += (xpath.empty() ? "" : " | ") + std::string(start_) + member.path;
     return xpath;
   }
 
  private:
   Error unexpected() const { return Error("unexpected token: " + reader_.describe_here()); }
 
-  Result<std::string> complex_selector() {
+  // One complex selector's path; for a lone compound also its test of one element.
+  struct Complex {
+    std::string path;
+    std::optional<std::string> lone_condition;
+  };
+
+  Result<Complex> complex_selector() {
     TAVRELO_ASSIGN_OR_RETURN(Compound first, compound());
-    std::string path = std::string(kDescendants) + first.tag + first.predicates();
+    Complex complex{std::string(kDescendants) + first.tag + first.predicates(), first.as_condition()};
+    std::string& path = complex.path;
     while (true) {
       const bool spaced = reader_.skip_white_space();
       char combinator = ' ';
@@ -76,10 +96,11 @@ class Translator {
         reader_.advance();
         reader_.skip_white_space();
       } else if (!spaced || reader_.at_end() || reader_.peek() == ',') {
-        return path;
+        return complex;
       }
       TAVRELO_ASSIGN_OR_RETURN(Compound next, compound());
       path += step(combinator, next);
+      complex.lone_condition.reset();
     }
   }
 
@@ -138,8 +159,10 @@ class Translator {
     return word_condition("@class", name);
   }
 
+  // The plain substring test first: it turns most elements away without building the spaced text.
   static std::string word_condition(const std::string& attribute, const std::string& word) {
-    return "contains(concat(' ', normalize-space(" + attribute + "), ' '), " +
+    return "contains(" + attribute + ", " + xpath_literal(word) +
+           ") and contains(concat(' ', normalize-space(" + attribute + "), ' '), " +
            xpath_literal(" " + word + " ") + ")";
   }
 
@@ -238,6 +261,7 @@ class Translator {
   }
 
   CssReader reader_;
+  std::string_view start_;
 };
 
 }  // namespace
@@ -257,6 +281,10 @@ std::string xpath_literal(std::string_view text) {
 
 Result<std::string> css_to_xpath(std::string_view selector) {
   return Translator(selector).selector_list();
+}
+
+Result<std::string> css_to_relative_xpath(std::string_view selector) {
+  return Translator(selector, ".").selector_list();
 }
 
 }  // namespace tavrelo::inspect

@@ -14,6 +14,10 @@ namespace tavrelo::inspect {
 // :disabled and :link. Fails with a description: the kind of error and the offending token.
 Result<std::string> css_to_xpath(std::string_view selector);
 
+// The same list, matched among the descendants of the context node only (as an element's own
+// query does): every member path starts at "." instead of the document root.
+Result<std::string> css_to_relative_xpath(std::string_view selector);
+
 // An XPath string literal for any text (concat() when both quote kinds occur).
 std::string xpath_literal(std::string_view text);
 

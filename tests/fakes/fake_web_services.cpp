@@ -1,0 +1,130 @@
+#include "fakes/fake_web_services.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <strings.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace tavrelo::fakes {
+
+std::optional<std::string> RecordedWebRequest::header(const std::string& name) const {
+  for (const auto& [key, value] : headers)
+    if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+  return std::nullopt;
+}
+
+std::optional<std::string> RecordedWebRequest::param(const std::string& name) const {
+  const auto found = params.find(name);
+  if (found == params.end()) return std::nullopt;
+  return found->second;
+}
+
+struct FakeWebServices::State {
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  std::map<std::pair<std::string, std::string>, Responder> replies;
+  std::vector<RecordedWebRequest> requests;
+  bool ending = false;
+};
+
+FakeWebServices::FakeWebServices()
+    : server_(std::make_unique<httplib::Server>()), state_(std::make_shared<State>()) {
+  auto state = state_;
+  auto handle = [state](const httplib::Request& request, httplib::Response& response) {
+    RecordedWebRequest recorded{request.method, request.path, {}, {}, request.body};
+    for (const auto& [name, value] : request.params) recorded.params.emplace(name, value);
+    for (const auto& [name, value] : request.headers) recorded.headers.emplace(name, value);
+    std::unique_lock lock(state->mutex);
+    state->requests.push_back(recorded);
+    state->changed.notify_all();
+    const auto found = state->replies.find({request.method, request.path});
+    if (found == state->replies.end()) {
+      response.status = 404;
+      return;
+    }
+    const WebReply reply = found->second(recorded);
+    if (reply.hang) {
+      state->changed.wait(lock, [&] { return state->ending; });
+      return;
+    }
+    response.status = reply.status;
+    response.set_content(reply.body, reply.content_type);
+  };
+  server_->Get(".*", handle);
+  server_->Post(".*", handle);
+  listener_.emplace(*server_);
+}
+
+FakeWebServices::~FakeWebServices() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->ending = true;
+  }
+  state_->changed.notify_all();
+  listener_.reset();
+}
+
+std::string FakeWebServices::base_url() const {
+  return listener_->origin();
+}
+
+void FakeWebServices::set_reply(const std::string& method, const std::string& path, WebReply reply) {
+  set_responder(method, path, [reply](const RecordedWebRequest&) { return reply; });
+}
+
+void FakeWebServices::set_responder(const std::string& method, const std::string& path, Responder responder) {
+  std::lock_guard lock(state_->mutex);
+  state_->replies[{method, path}] = std::move(responder);
+}
+
+std::vector<RecordedWebRequest> FakeWebServices::requests() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->requests;
+}
+
+bool FakeWebServices::wait_for_requests(std::size_t count, int seconds) const {
+  std::unique_lock lock(state_->mutex);
+  return state_->changed.wait_for(lock, std::chrono::seconds(seconds),
+                                  [&] { return state_->requests.size() >= count; });
+}
+
+std::string duckduckgo_page(const std::vector<FakeDuckDuckGoResult>& results) {
+  std::string page =
+      "<!DOCTYPE html><html><head><title>results</title></head><body><div id=\"links\" class=\"results\">";
+  for (const auto& result : results) {
+    page +=
+        "<div class=\"result results_links results_links_deep web-result\"><div class=\"links_main\">"
+        "<h2 class=\"result__title\"><a rel=\"nofollow\" class=\"result__a\" href=\"" +
+        result.href + "\">" + result.title +
+        "</a></h2><div class=\"result__extras\"><a class=\"result__url\" href=\"" + result.href +
+        "\">link</a></div><a class=\"result__snippet\" href=\"" + result.href + "\">" + result.snippet +
+        "</a></div></div>";
+  }
+  return page + "</div></body></html>";
+}
+
+FakeWebServices::Responder signed_video_relay(std::string key, std::string items_json) {
+  return [key = std::move(key), items_json = std::move(items_json)](const RecordedWebRequest& request) {
+    const auto time = request.header("X-Tavrelo-YT-Search-Time");
+    const auto sign = request.header("X-Tavrelo-YT-Search-Sign");
+    if (!time || !sign) return WebReply{.status = 401, .body = R"({"error":"unsigned"})"};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(time->data()), time->size(), digest, &length);
+    std::string expected;
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (unsigned int i = 0; i < length; ++i) {
+      expected += kDigits[digest[i] >> 4];
+      expected += kDigits[digest[i] & 0x0f];
+    }
+    if (*sign != expected) return WebReply{.status = 401, .body = R"({"error":"bad signature"})"};
+    return WebReply{.body = R"({"items":)" + items_json + "}"};
+  };
+}
+
+}  // namespace tavrelo::fakes
