@@ -119,17 +119,21 @@ TEST_F(DownloadScanTest, AFolderWhoseOwnNameIsIgnoredListsNothing) {
 
 // An empty list would tell the page the folder is empty.
 TEST_F(DownloadScanTest, AFolderThatCannotBeListedFailsTheScan) {
-  auto missing = scan_folder(dir_ / "gone", '/');
-  ASSERT_FALSE(missing.ok());
-  EXPECT_THAT(missing.error_text(), StartsWith("Unable to read folder: " + (dir_ / "gone").string() + ": "));
+  for (const fs::path& folder : {dir_ / "gone", write("plain.txt", 1, 1)}) {
+    auto files = scan_folder(folder, '/');
+    ASSERT_FALSE(files.ok()) << folder;
+    EXPECT_THAT(files.error_text(), StartsWith("Unable to read folder: " + folder.string() + ": "));
+  }
+}
 
+TEST_F(DownloadScanTest, AnUnreadableFolderBelowIsSkippedButTheFolderItselfFails) {
   if (::geteuid() == 0) GTEST_SKIP() << "root lists any folder";
   write("a.txt", 1, 1);
   write("locked/b.txt", 1, 2);
   fs::permissions(folder() / "locked", fs::perms::none);
   auto files = scan_folder(folder(), '/');
   fs::permissions(folder() / "locked", fs::perms::owner_all);
-  ASSERT_TRUE(files.ok()) << "an unreadable folder below is skipped";
+  ASSERT_TRUE(files.ok());
   EXPECT_THAT(names(*files), ElementsAre("a.txt"));
 
   fs::permissions(folder(), fs::perms::none);
