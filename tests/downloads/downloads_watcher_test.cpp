@@ -70,14 +70,22 @@ class DownloadsWatcherTest : public ::testing::Test {
   }
 };
 
-TEST_F(DownloadsWatcherTest, ABurstGivesOneRescanAndOneUpdatePerBatch) {
+// Batches of 50, 50 and 20; the full ones put the walk off until the burst is over.
+TEST_F(DownloadsWatcherTest, ABurstGivesOneRescanAndOneUpdateAfterTheQuietGap) {
   downloads_watcher_generation() = 7;
   DownloadsWatcher watcher(record_.services(source_, clock_, "/d"), 7);
-  for (int i = 0; i < 120; ++i) deliver(change(FileChangeKind::modify));
-  EXPECT_EQ(read_until([&] { return record_.rescans(); }, 2), 2);
-  advance_until(*clock_, [&] { return record_.rescans() == 3; });
-  EXPECT_EQ(record_.rescans(), 3);
-  EXPECT_THAT(record_.events(), ElementsAre("downloads-updated", "downloads-updated", "downloads-updated"));
+  for (int i = 0; i < 120; ++i) deliver(change(FileChangeKind::modify, ("/d/f" + std::to_string(i)).c_str()));
+  // Two full batches are in; the third waits for the gap on the manual clock.
+  EXPECT_EQ(read_until([&] { return record_.offered().size(); }, std::size_t{100}), 100u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(record_.rescans(), 0) << "the burst is not over";
+  advance_until(*clock_, [&] { return record_.rescans() == 1; });
+  EXPECT_EQ(record_.rescans(), 1);
+  EXPECT_EQ(record_.offered().size(), 120u);
+  EXPECT_THAT(record_.events(), ElementsAre("downloads-updated"));
+  advance_until(
+      *clock_, [] { return false; }, 8);
+  EXPECT_EQ(record_.rescans(), 1);
 }
 
 TEST_F(DownloadsWatcherTest, OnlyChangesOfFilesStartARescanAndFailedRescansSendNothing) {
