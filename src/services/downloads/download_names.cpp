@@ -16,15 +16,17 @@ constexpr std::array<std::string_view, 14> kImageExtensions = {
 
 // The endings and extensions compared are ASCII, so folding the ASCII letters decides as a full
 // lower-casing would.
-std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return lower;
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-bool contains(const auto& values, std::string_view value) {
-  return std::find(values.begin(), values.end(), value) != values.end();
+bool equals_folded(std::string_view text, std::string_view lower) {
+  return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(),
+                                                   [](char a, char b) { return ascii_lower(a) == b; });
+}
+
+bool ends_with_folded(std::string_view text, std::string_view lower) {
+  return text.size() >= lower.size() && equals_folded(text.substr(text.size() - lower.size()), lower);
 }
 
 std::string with_unit(const char* format, double value) {
@@ -37,14 +39,14 @@ std::string with_unit(const char* format, double value) {
 
 bool is_ignored_download(std::string_view name) {
   if (name.starts_with(".") || name.starts_with("~$")) return true;
-  const std::string lower = ascii_lower(name);
   for (std::string_view ending : kIgnoredEndings)
-    if (std::string_view(lower).ends_with(ending)) return true;
-  return contains(kIgnoredNames, name);
+    if (ends_with_folded(name, ending)) return true;
+  return std::find(kIgnoredNames.begin(), kIgnoredNames.end(), name) != kIgnoredNames.end();
 }
 
 bool is_image_extension(std::string_view extension) {
-  return contains(kImageExtensions, ascii_lower(extension));
+  return std::any_of(kImageExtensions.begin(), kImageExtensions.end(),
+                     [extension](std::string_view image) { return equals_folded(extension, image); });
 }
 
 std::string_view download_extension(std::string_view name) {

@@ -1,9 +1,14 @@
 #include "services/downloads/download_scan.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -24,53 +29,108 @@ std::string path_text(const fs::path& path) {
   return utf8::to_valid(path.native());
 }
 
-std::chrono::system_clock::time_point modified_time(const struct stat& info) {
+std::uint64_t modified_ms(const struct stat& info) {
   using namespace std::chrono;
-  return system_clock::time_point(duration_cast<system_clock::duration>(seconds(info.st_mtim.tv_sec) +
-                                                                        nanoseconds(info.st_mtim.tv_nsec)));
+  return unix_millis(system_clock::time_point(duration_cast<system_clock::duration>(
+      seconds(info.st_mtim.tv_sec) + nanoseconds(info.st_mtim.tv_nsec))));
 }
 
+// A closed directory stream on every path out.
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirStream = std::unique_ptr<DIR, DirCloser>;
+
+// The walk reads each folder through its descriptor and stats only what may be a file; a record
+// is built only for the files that make the list.
 class Walk {
  public:
   explicit Walk(char separator) : separator_(separator) {}
 
-  // Lists `folder`; a failure to open it is the caller's to judge.
-  std::error_code visit(const fs::path& folder, const std::string& relative_prefix) {
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    if (error) return error;
-    for (; entries != fs::directory_iterator(); entries.increment(error)) {
-      if (error) break;
-      visit_entry(*entries, relative_prefix);
-    }
+  // The folder named by `path`; a failure to open it is the caller's to judge.
+  std::error_code visit_root(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {errno, std::generic_category()};
+    folders_.push_back({"", ""});
+    visit(fd, 0);
     return {};
   }
 
-  std::vector<DownloadedFile> take() { return std::move(files_); }
+  // The newest `limit` files, equal times in walk order.
+  std::vector<DownloadedFile> newest(const fs::path& root, std::size_t limit) {
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const Found& a, const Found& b) { return a.modified_ms > b.modified_ms; });
+    if (found_.size() > limit) found_.resize(limit);
+    std::string root_text = path_text(root);
+    if (!root_text.empty() && root_text.back() != '/') root_text += '/';
+    std::vector<DownloadedFile> files;
+    files.reserve(found_.size());
+    for (const Found& f : found_) {
+      const Folder& folder = folders_[f.folder];
+      std::string name = utf8::to_valid(f.name);
+      const bool image = is_image_extension(download_extension(name));
+      files.push_back({root_text + utf8::to_valid(folder.slash_prefix + f.name), name,
+                       utf8::to_valid(folder.shown_prefix) + name, size_text(f.size), image, f.modified_ms});
+    }
+    return files;
+  }
 
  private:
-  void visit_entry(const fs::directory_entry& entry, const std::string& relative_prefix) {
-    const std::string name = path_text(entry.path().filename());
-    if (is_ignored_download(name)) return;
-    std::error_code error;
-    // The listing's own type: a link is never entered as a folder.
-    const fs::file_type type = entry.symlink_status(error).type();
-    if (error) return;
-    const std::string relative = relative_prefix + name;
-    if (type == fs::file_type::directory) {
-      (void)visit(entry.path(), relative + separator_);
+  struct Folder {
+    std::string slash_prefix;  // below the root, "/"-joined, ending in "/" (empty for the root)
+    std::string shown_prefix;  // the same with the desktop's separator
+  };
+  struct Found {
+    std::uint32_t folder;
+    std::string name;
+    std::uint64_t size;
+    std::uint64_t modified_ms;
+  };
+
+  // Takes `fd`; entries that cannot be read are skipped.
+  void visit(int fd, std::uint32_t folder) {
+    DirStream dir(::fdopendir(fd));
+    if (!dir) {
+      ::close(fd);
       return;
     }
-    if (type != fs::file_type::regular && type != fs::file_type::symlink) return;
-    struct stat info {};
-    if (::stat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    files_.push_back({path_text(entry.path()), name, relative,
-                      size_text(static_cast<std::uint64_t>(info.st_size)),
-                      is_image_extension(download_extension(name)), unix_millis(modified_time(info))});
+    const int dir_fd = ::dirfd(dir.get());
+    while (const dirent* entry = ::readdir(dir.get())) {
+      // The name tests read only ASCII, which invalid bytes cannot form.
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == ".." || is_ignored_download(name)) continue;
+      unsigned char type = entry->d_type;
+      if (type == DT_UNKNOWN) {
+        struct stat own {};
+        if (::fstatat(dir_fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        type = S_ISDIR(own.st_mode)   ? DT_DIR
+               : S_ISLNK(own.st_mode) ? DT_LNK
+               : S_ISREG(own.st_mode) ? DT_REG
+                                      : 0;
+      }
+      if (type == DT_DIR) {
+        enter(dir_fd, entry->d_name, folder);
+      } else if (type == DT_REG || type == DT_LNK) {
+        struct stat info {};
+        if (::fstatat(dir_fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+        found_.push_back(
+            {folder, std::string(name), static_cast<std::uint64_t>(info.st_size), modified_ms(info)});
+      }
+    }
+  }
+
+  // A link put in the folder's place since the listing is not followed.
+  void enter(int parent_fd, const char* name, std::uint32_t parent) {
+    const int fd = ::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    const Folder& above = folders_[parent];
+    folders_.push_back({above.slash_prefix + name + '/', above.shown_prefix + name + separator_});
+    visit(fd, static_cast<std::uint32_t>(folders_.size() - 1));
   }
 
   char separator_;
-  std::vector<DownloadedFile> files_;
+  std::vector<Folder> folders_;
+  std::vector<Found> found_;
 };
 
 // The last named component, so that a folder written with a trailing separator is judged by its
@@ -86,14 +146,9 @@ std::string own_name(const fs::path& folder) {
 Result<std::vector<DownloadedFile>> scan_folder(const fs::path& folder, char separator) {
   if (is_ignored_download(own_name(folder))) return std::vector<DownloadedFile>{};
   Walk walk(separator);
-  if (const std::error_code error = walk.visit(folder, ""))
+  if (const std::error_code error = walk.visit_root(folder))
     return Error(std::string(kUnableToReadFolder) + path_text(folder) + ": " + error.message());
-  std::vector<DownloadedFile> files = walk.take();
-  std::stable_sort(files.begin(), files.end(), [](const DownloadedFile& a, const DownloadedFile& b) {
-    return a.modified_ms > b.modified_ms;
-  });
-  if (files.size() > kMaxListedDownloads) files.resize(kMaxListedDownloads);
-  return files;
+  return walk.newest(folder, kMaxListedDownloads);
 }
 
 Status scan_downloads() {
