@@ -3,9 +3,11 @@
 #include <string>
 #include <system_error>
 
+#include "clipboard/change_capture.h"
 #include "clipboard/editor_files.h"
 #include "clipboard/history_events.h"
 #include "clipboard/history_fetch.h"
+#include "clipboard/history_store.h"
 #include "clipboard/recommendations/recommendation_task.h"
 #include "database/autostart_setting.h"
 #include "database/preference_store.h"
@@ -15,6 +17,7 @@
 #include "platform/platform.h"
 #include "services/downloads/download_scan.h"
 #include "services/downloads/downloads_folder.h"
+#include "services/downloads/image_import.h"
 #include "services/embeddings/vector_cache.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
@@ -44,6 +47,11 @@ downloads::WatcherServices downloads_watcher_services() {
   services.folder = downloads::downloads_dir;
   services.rescan = downloads::scan_downloads;
   services.emit = [](std::string_view event) { clipboard::emit_clipboard_event(event, nullptr); };
+  // One set of imported paths for every generation: a restart offers no image twice.
+  auto images = std::make_shared<downloads::DownloadedImageImport>(downloads::ImageImportServices{
+      process_clock_handle(), clipboard::clipboard_history_enabled,
+      [](const clipboard::NewClipboardEntry& entry) { return clipboard::add_clipboard_entry(entry).ok(); }});
+  services.import_image = [images](const std::filesystem::path& path) { return images->offer(path); };
   return services;
 }
 
