@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { getCurrentWindow, invoke, listen, type UnlistenFn } from '../bridge';
 import type { Language } from '../i18n';
 import { useToast } from '../services/toast';
@@ -90,7 +90,8 @@ export default function DownloadsMagicMenu() {
   }, [selectedIndex, files]);
 
   const emptyText = list.error !== null ? text('unableToRead') + list.error : search !== '' ? text('noMatch') : text('emptyFolder');
-  const nowMs = Date.now();
+  // Ages count from when the rows arrived, so moving the selection redraws only two rows.
+  const nowMs = useMemo(() => Date.now(), [files]);
   return (
     <div className="magic-menu-root" data-view="DownloadsMagicMenu">
       <div className="magic-menu-window">
