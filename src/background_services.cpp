@@ -4,13 +4,17 @@
 #include <system_error>
 
 #include "clipboard/editor_files.h"
+#include "clipboard/history_events.h"
 #include "clipboard/history_fetch.h"
 #include "clipboard/recommendations/recommendation_task.h"
 #include "database/autostart_setting.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
 #include "database/shared_connection.h"
+#include "platform/local/inotify_watcher.h"
 #include "platform/platform.h"
+#include "services/downloads/download_scan.h"
+#include "services/downloads/downloads_folder.h"
 #include "services/embeddings/vector_cache.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
@@ -33,13 +37,24 @@ void record_installation_date() {
   (void)database::write_preference(kInstallationDateKey, now_rfc3339());
 }
 
+downloads::WatcherServices downloads_watcher_services() {
+  downloads::WatcherServices services;
+  services.watcher = std::make_shared<platform::local::InotifyWatcher>();
+  services.clock = process_clock_handle();
+  services.folder = downloads::downloads_dir;
+  services.rescan = downloads::scan_downloads;
+  services.emit = [](std::string_view event) { clipboard::emit_clipboard_event(event, nullptr); };
+  return services;
+}
+
 }  // namespace
 
 BackgroundServices::BackgroundServices(const std::shared_ptr<platform::Platform>& desktop)
     : desktop_(desktop),
       usage_writers_(database::recorded_database_path()),
       clipboard_monitor_(*desktop),
-      typing_(desktop) {}
+      typing_(desktop),
+      downloads_watchers_(downloads_watcher_services()) {}
 
 Status BackgroundServices::start() {
   start_embedding_cache_load();
@@ -54,6 +69,7 @@ Status BackgroundServices::start() {
   record_installation_date();
   restore_autostart_entry();
   typing_.start();
+  downloads_watchers_.start_first();
   recommendations_ = clipboard::recommendations::start_recommendation_task();
   return {};
 }

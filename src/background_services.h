@@ -9,6 +9,7 @@
 #include "database/history/usage_writers.h"
 #include "engine/manual_substitution.h"
 #include "engine/typing_system.h"
+#include "services/downloads/downloads_watcher.h"
 #include "utils/result.h"
 
 namespace tavrelo::platform {
@@ -21,7 +22,7 @@ namespace tavrelo::app {
 // none, when preparing it failed): the embedding-cache load, the usage and analytics writers, the
 // clipboard monitor, the clipboard-history cache warmer, the in-memory settings, the
 // installation date, the auto-start entry, the typing system and the periodic recommendation
-// analysis. Run and sim modes start the
+// analysis and the downloads folder's first watcher. Run and sim modes start the
 // same set. Destroying it joins the load and the warmer.
 class BackgroundServices {
  public:
@@ -45,6 +46,8 @@ class BackgroundServices {
   engine::TypingSystem typing_;
   // A snippet's hotkey runs through the typing system's substitution engine.
   const engine::InstalledManualSubstitution manual_substitution_{typing_};
+  // Keeps the downloads list current; the settings may replace its watcher by a newer generation.
+  downloads::DownloadsWatchers downloads_watchers_;
   // Last, so that they are joined before anything above goes away.
   std::optional<std::jthread> embedding_cache_load_;
   std::jthread cache_warmer_;

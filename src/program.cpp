@@ -194,6 +194,9 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   host_options.test_control = settings.test_control;
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);
+  // The downloads menu's thumbnails: images of the desktop's own downloads folder.
+  if (auto downloads = desktop->known_folders().path(platform::KnownFolder::downloads); downloads)
+    host_options.image_roots = {std::move(downloads).value()};
   // A real desktop gets real windows; the simulated one keeps the headless window model.
   host_options.real_windows = settings.desktop == "x11";
   host::Host host(std::move(host_options), router, desktop.get());

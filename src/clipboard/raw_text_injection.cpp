@@ -24,4 +24,11 @@ Status insert_raw_text(std::string_view text) {
   return {};
 }
 
+Status insert_file_drop(std::string_view path) {
+  const std::shared_ptr<Injector> injector = injector_slot().get();
+  if (!injector) return Error(std::string(kNoInjector));
+  injector->inject_file(path);
+  return {};
+}
+
 }  // namespace tavrelo::clipboard

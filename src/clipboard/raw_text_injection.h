@@ -19,4 +19,8 @@ void set_raw_text_injector(std::shared_ptr<Injector> injector);
 // focus; returns once the injection has ended.
 Status insert_raw_text(std::string_view text);
 
+// Pastes the file named by `path` (a file drop) into the focused application through the same
+// injector; returns once the paste has ended.
+Status insert_file_drop(std::string_view path);
+
 }  // namespace tavrelo::clipboard

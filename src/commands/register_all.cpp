@@ -7,6 +7,7 @@
 #include "commands/clipboard_peer_commands.h"
 #include "commands/crash_commands.h"
 #include "commands/diagnostic_commands.h"
+#include "commands/downloads_commands.h"
 #include "commands/embedding_commands.h"
 #include "commands/eviction_commands.h"
 #include "commands/file_commands.h"
@@ -43,6 +44,7 @@ void register_all(CommandRegistry& registry) {
   register_clipboard_inline_commands(registry);
   register_crash_commands(registry);
   register_diagnostic_commands(registry);
+  register_downloads_commands(registry);
   register_embedding_commands(registry);
   register_eviction_commands(registry);
   register_input_commands(registry);

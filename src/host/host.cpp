@@ -113,7 +113,7 @@ Status Host::start() {
   server->allow_foreign_origins(std::string(kPickerEndpointPath) + "/");
   server->add_routes([this](httplib::Server& http) { picker_endpoint_.install(http); });
   server->add_routes(
-      [this](httplib::Server& http) { install_media_route(http, windows_, options_.media_roots); });
+      [this](httplib::Server& http) { install_media_route(http, windows_, options_.media_roots, options_.image_roots); });
   TAVRELO_TRY(server->start());
   server_ = std::move(server);
   if (options_.real_windows) {

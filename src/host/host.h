@@ -56,6 +56,9 @@ struct HostOptions {
   std::shared_ptr<Clock> clock = process_clock_handle();
   // The folders whose files pages may load through "/media/…"; none: every media request is refused.
   std::vector<std::filesystem::path> media_roots;
+  // Folders of which pages may load only the images (by the media types of "/media/…"), such as
+  // the downloads menu's thumbnails.
+  std::vector<std::filesystem::path> image_roots;
   // Windows on the real desktop (GTK with web views) and the GTK loop as the main thread; off,
   // the windows are the registry's headless model. `start()` and `run()` are then called on the
   // same thread, which becomes the main thread.

@@ -36,8 +36,17 @@ std::optional<std::string_view> encoded_media_path(std::string_view target) {
   return target.substr(kMediaRoutePrefix.size());
 }
 
-void serve_media(const std::vector<fs::path>& roots, const WindowRegistry& windows,
-                 const httplib::Request& request, httplib::Response& response) {
+// Images inside the image roots are served like the media roots' files; nothing else there is.
+Result<MediaFile> open_served_file(const fs::path& path, const std::vector<fs::path>& roots,
+                                   const std::vector<fs::path>& image_roots) {
+  Result<MediaFile> file = open_media_file(path, roots);
+  if (file || image_roots.empty() || !media_content_type(path.native()).starts_with("image/")) return file;
+  return open_media_file(path, image_roots);
+}
+
+void serve_media(const std::vector<fs::path>& roots, const std::vector<fs::path>& image_roots,
+                 const WindowRegistry& windows, const httplib::Request& request,
+                 httplib::Response& response) {
   if (!http::window_label_of(request, windows, true)) {
     response.status = http::status::kForbidden;
     return;
@@ -49,7 +58,7 @@ void serve_media(const std::vector<fs::path>& roots, const WindowRegistry& windo
     return;
   }
   const fs::path path = media_file_path(decode_media_path(*encoded));
-  Result<MediaFile> file = open_media_file(path, roots);
+  Result<MediaFile> file = open_served_file(path, roots, image_roots);
   if (!file) return reply_not_found(response, path, file.error_text());
 
   const std::uint64_t size = file->size;
@@ -85,11 +94,11 @@ bool passes_server_checks(const httplib::Request& request) {
 
 }  // namespace
 
-void install_media_route(httplib::Server& server, const WindowRegistry& windows,
-                         std::vector<fs::path> roots) {
-  auto serve = [roots = std::move(roots), &windows](const httplib::Request& request,
-                                                    httplib::Response& response) {
-    serve_media(roots, windows, request, response);
+void install_media_route(httplib::Server& server, const WindowRegistry& windows, std::vector<fs::path> roots,
+                         std::vector<fs::path> image_roots) {
+  auto serve = [roots = std::move(roots), image_roots = std::move(image_roots), &windows](
+                   const httplib::Request& request, httplib::Response& response) {
+    serve_media(roots, image_roots, windows, request, response);
   };
   // Any byte may follow the prefix once decoded, a line break included.
   server.Get(std::string(kMediaRoutePrefix) + R"([\s\S]*)", serve);

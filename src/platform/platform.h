@@ -14,6 +14,7 @@
 #include "platform/known_folders.h"
 #include "platform/message_queue.h"
 #include "platform/opener.h"
+#include "platform/path_texts.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/screen_capture.h"
@@ -66,6 +67,8 @@ class Platform {
   virtual ScreenCapture& screen_capture() = 0;
   virtual AudioOut& audio() = 0;
   virtual UpdateInstaller& update_installer() = 0;
+  // How paths are written where the user sees or types them.
+  virtual const PathTexts& path_texts() = 0;
 
   // The simulated desktop's control surface; null for backends that drive a real desktop.
   virtual sim::SimDesktop* sim() = 0;

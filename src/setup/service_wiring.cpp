@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "sensitive_detector/detector.h"
 #include "sensitive_detector/masking.h"
+#include "services/downloads/downloads_folder.h"
 #include "services/embeddings/vector_cache.h"
 #include "services/files/desktop_files.h"
 #include "services/snippets/attachment_migration.h"
@@ -77,6 +78,11 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
   files::set_desktop_files({std::shared_ptr<platform::Opener>(platform, &platform->opener()),
                             std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders())});
+  downloads::set_downloads_desktop(
+      {std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders()),
+       std::shared_ptr<const platform::PathTexts>(platform, &platform->path_texts()),
+       std::shared_ptr<platform::Clipboard>(platform, &platform->clipboard()),
+       std::shared_ptr<platform::Opener>(platform, &platform->opener())});
   install_template_services(platform);
   install_inspect_variables();
   clipboard::set_raw_text_injector(platform_injector(platform));

@@ -56,6 +56,8 @@ class SimPlatform final : public Platform {
   ScreenCapture& screen_capture() override { return capture_; }
   AudioOut& audio() override { return audio_; }
   UpdateInstaller& update_installer() override { return installer_; }
+  // The simulated desktop writes paths as the Windows desktop it stands for.
+  const PathTexts& path_texts() override { return path_texts_; }
   SimDesktop* sim() override { return &desktop_; }
 
  private:
@@ -81,6 +83,7 @@ class SimPlatform final : public Platform {
   SimAudioOut audio_;
   SimUpdateInstaller installer_;
   SimDesktop desktop_;
+  WindowsPathTexts path_texts_;
 };
 
 }  // namespace tavrelo::platform::sim

@@ -61,6 +61,7 @@ class X11Platform final : public Platform {
   ScreenCapture& screen_capture() override { return *screens_; }
   AudioOut& audio() override { return audio_; }
   UpdateInstaller& update_installer() override { return installer_; }
+  const PathTexts& path_texts() override { return path_texts_; }
   sim::SimDesktop* sim() override { return nullptr; }
 
  private:
@@ -78,6 +79,7 @@ class X11Platform final : public Platform {
   XdgOpener opener_;
   local::PosixProcesses processes_;
   NoAudioOut audio_;
+  PosixPathTexts path_texts_;
   local::UnsupportedUpdateInstaller installer_;
   // Last: it posts to the input side's queues until it is gone.
   std::unique_ptr<X11Clipboard> clipboard_;

@@ -1,0 +1,131 @@
+#include "services/downloads/downloads_watcher.h"
+
+#include <chrono>
+#include <string>
+
+#include "services/magic_menu/diagnostics.h"
+#include "utils/log.h"
+
+namespace tavrelo::downloads {
+
+namespace {
+
+constexpr std::string_view kLogTarget = "tavrelo_lib::services::downloads_service";
+
+std::mutex& installed_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+DownloadsWatchers*& installed_watchers() {
+  static DownloadsWatchers* watchers = nullptr;
+  return watchers;
+}
+
+bool starts_rescan(platform::FileChangeKind kind) {
+  return kind != platform::FileChangeKind::access && kind != platform::FileChangeKind::other;
+}
+
+}  // namespace
+
+std::atomic<std::uint64_t>& downloads_watcher_generation() {
+  static std::atomic<std::uint64_t> generation{0};
+  return generation;
+}
+
+DownloadsWatcher::DownloadsWatcher(WatcherServices services, std::uint64_t generation)
+    : services_(std::move(services)), generation_(generation), channel_(services_.clock) {
+  thread_ = std::thread([this] { run(); });
+}
+
+DownloadsWatcher::~DownloadsWatcher() {
+  channel_.wake();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool DownloadsWatcher::superseded() const {
+  return channel_.woken() || downloads_watcher_generation().load() != generation_;
+}
+
+void DownloadsWatcher::run() {
+  const std::optional<std::filesystem::path> folder = services_.folder();
+  if (!folder) {
+    log::error(kLogTarget, "Cannot start downloads watcher: downloads directory not found");
+    return;
+  }
+  // Declared after the channel it fills, so that it stops before the channel goes.
+  auto watch = services_.watcher->watch(
+      *folder, [this](platform::FileChange change) { channel_.push(std::move(change)); });
+  if (!watch) {
+    log::warn(kLogTarget, "Failed to create file system watcher for downloads: " + watch.error_text());
+    return;
+  }
+  while (true) {
+    if (superseded()) {
+      log::info(kLogTarget, "Downloads watcher generation " + std::to_string(generation_) +
+                                " superseded, exiting thread");
+      return;
+    }
+    std::optional<platform::FileChange> first = channel_.receive(std::nullopt);
+    if (!first) continue;
+    const std::vector<platform::FileChange> batch = channel_.collect_batch(std::move(*first));
+    if (superseded()) return;
+    process(batch);
+  }
+}
+
+void DownloadsWatcher::process(const std::vector<platform::FileChange>& batch) {
+  bool rescan = false;
+  bool imported = false;
+  for (const platform::FileChange& change : batch) {
+    if (change.is_error() || !starts_rescan(change.kind)) continue;
+    if (services_.import_image)
+      for (const auto& path : change.paths) imported = services_.import_image(path) || imported;
+    rescan = true;
+  }
+  if (!rescan) return;
+  const Clock::SteadyTime started = services_.clock->steady_now();
+  if (Status scanned = services_.rescan(); !scanned) {
+    log::error(kLogTarget, "Failed to refresh downloads cache: " + scanned.error_text());
+    return;
+  }
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(services_.clock->steady_now() - started).count();
+  magic_menu::write_magic_menu_diagnostic("downloads_watcher",
+                                          "Watcher synced in " + std::to_string(took) + "ms");
+  services_.emit(kDownloadsUpdatedEvent);
+  if (imported) services_.emit("clipboard-updated");
+}
+
+DownloadsWatchers::DownloadsWatchers(WatcherServices services) : services_(std::move(services)) {
+  std::lock_guard lock(installed_mutex());
+  installed_watchers() = this;
+}
+
+DownloadsWatchers::~DownloadsWatchers() {
+  {
+    std::lock_guard lock(installed_mutex());
+    if (installed_watchers() == this) installed_watchers() = nullptr;
+  }
+  std::lock_guard lock(mutex_);
+  current_.reset();
+}
+
+void DownloadsWatchers::start_first() {
+  std::uint64_t none = 0;
+  if (downloads_watcher_generation().compare_exchange_strong(none, 1)) start(1);
+}
+
+void DownloadsWatchers::start(std::uint64_t generation) {
+  std::lock_guard lock(mutex_);
+  current_.reset();
+  current_ = std::make_unique<DownloadsWatcher>(services_, generation);
+}
+
+void start_next_downloads_watcher() {
+  const std::uint64_t generation = downloads_watcher_generation().fetch_add(1) + 1;
+  std::lock_guard lock(installed_mutex());
+  if (DownloadsWatchers* watchers = installed_watchers()) watchers->start(generation);
+}
+
+}  // namespace tavrelo::downloads

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/file_watch.h"
+#include "services/downloads/change_channel.h"
+#include "utils/clock.h"
+#include "utils/result.h"
+
+// A thread that keeps the downloads list current: after each burst of changes in the folder it
+// walks the folder again and tells the pages. Each watcher has a generation; once a newer one
+// exists the older leaves at its next check, or at once when woken.
+namespace tavrelo::downloads {
+
+inline constexpr std::string_view kDownloadsUpdatedEvent = "downloads-updated";
+
+struct WatcherServices {
+  std::shared_ptr<platform::FileWatcher> watcher;
+  std::shared_ptr<Clock> clock;
+  // The folder to watch; none: the watcher ends at once.
+  std::function<std::optional<std::filesystem::path>()> folder;
+  // Walks the folder into the shared list.
+  std::function<Status()> rescan;
+  // An event to every window (null payload).
+  std::function<void(std::string_view event)> emit;
+  // Offers a changed path to the clipboard history; true when an entry was added. May be empty.
+  std::function<bool(const std::filesystem::path& path)> import_image;
+};
+
+// The generation of the newest watcher; 0 before the first.
+std::atomic<std::uint64_t>& downloads_watcher_generation();
+
+class DownloadsWatcher {
+ public:
+  DownloadsWatcher(WatcherServices services, std::uint64_t generation);
+  // Wakes the thread and waits for it; its watch is gone when this returns.
+  ~DownloadsWatcher();
+  DownloadsWatcher(const DownloadsWatcher&) = delete;
+  DownloadsWatcher& operator=(const DownloadsWatcher&) = delete;
+
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  void run();
+  bool superseded() const;
+  void process(const std::vector<platform::FileChange>& batch);
+
+  WatcherServices services_;
+  const std::uint64_t generation_;
+  ChangeChannel channel_;
+  std::thread thread_;
+};
+
+// The process's watcher: one at a time, each new generation replacing the one before. While it
+// lives, `start_next_downloads_watcher` reaches it.
+class DownloadsWatchers {
+ public:
+  explicit DownloadsWatchers(WatcherServices services);
+  ~DownloadsWatchers();
+  DownloadsWatchers(const DownloadsWatchers&) = delete;
+  DownloadsWatchers& operator=(const DownloadsWatchers&) = delete;
+
+  // Generation 1, when no watcher of this process has started yet.
+  void start_first();
+  // Replaces the running watcher (woken and joined) with one of `generation`.
+  void start(std::uint64_t generation);
+
+ private:
+  WatcherServices services_;
+  std::mutex mutex_;
+  std::unique_ptr<DownloadsWatcher> current_;
+};
+
+// Adds a generation and starts its watcher through the installed watchers (none installed: only
+// the generation moves on).
+void start_next_downloads_watcher();
+
+}  // namespace tavrelo::downloads
