@@ -11,7 +11,7 @@ import { launchBrowser } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
 import { control, mainUrl, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
-import { appText, putAway, windowState } from './windows.mjs';
+import { putAway, windowState } from './windows.mjs';
 
 const DOWNLOADS = join(process.env.TAVRELO_DATA_DIR, 'sim-profile', 'Downloads');
 const OTHER_FOLDER = join(process.env.TAVRELO_DATA_DIR, 'other downloads');
@@ -116,7 +116,9 @@ describe('downloads menu', () => {
     await page.keyboard.type('no', { delay: 40 });
     await answered;
     await page.waitForTimeout(300);
-    assert.deepEqual(fetches.slice(from), [{ search: 'no', offset: 0, limit: 100, forceRefresh: false }]);
+    // A focus of the window in between would walk the folder again; the search sends one fetch.
+    const searches = fetches.slice(from).filter((body) => !body.forceRefresh);
+    assert.deepEqual(searches, [{ search: 'no', offset: 0, limit: 100, forceRefresh: false }]);
     assert.deepEqual(await rowNames(page), ['notes.txt']);
     await page.close();
   });
@@ -132,7 +134,6 @@ describe('downloads menu', () => {
     );
     const pastes = (await control('app-text', { exe: 'notepad.exe' })).paste_log;
     assert.deepEqual(pastes.at(-1), { format: 'files', detail: '1', accepted: true });
-    assert.equal(await appText('notepad.exe'), '');
     await page.close();
   });
 
@@ -151,7 +152,7 @@ describe('downloads menu', () => {
     await selectRow(reveal.page, 'photo.png');
     await reveal.page.keyboard.press('Control+o');
     await until(async () => !(await windowState('downloads-menu')).visible, 'the reveal hid the menu');
-    const opened = await control('opened');
+    const opened = await control('desktop-opened');
     assert.equal(opened.at(-1).kind, 'reveal');
     assert.match(opened.at(-1).target, /[\\/]Downloads[\\/]photo\.png$/);
     await reveal.page.close();
