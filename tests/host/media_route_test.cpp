@@ -53,6 +53,7 @@ class MediaRoute : public ::testing::Test {
     HostOptions options;
     options.data_dir = data_;
     options.media_roots = {attachments_};
+    options.image_roots = {downloads_};
     host_ = std::make_unique<Host>(std::move(options), router_);
     ASSERT_TRUE(host_->start().ok());
     WindowOptions main;
@@ -85,6 +86,7 @@ class MediaRoute : public ::testing::Test {
   ::tavrelo::testing::TempDir temp_;
   fs::path data_ = temp_ / "data";
   fs::path attachments_ = data_ / "attachments";
+  fs::path downloads_ = temp_ / "Downloads";
   fs::path clip_ = attachments_ / "0b6e7f2a-1c2d-4e5f-8a9b-0c1d2e3f4a5b" / "clip.ogg";
   std::string clip_bytes_ = patterned(1000);
   runtime::Runtime runtime_{1, 1};
@@ -239,6 +241,40 @@ TEST_F(MediaRoute, APipeInsideTheMediaFoldersDoesNotHoldTheServer) {
   const fs::path pipe = attachments_ / "pipe.ogg";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   expect_not_found(media_address(pipe), pipe, "not a regular file");
+}
+
+// The downloads menu's thumbnails: images of the downloads folder, and nothing else from there.
+TEST_F(MediaRoute, FromTheImageFoldersOnlyImagesInsideThemAreServed) {
+  const std::string png = "\x89PNG-bytes";
+  write_file(downloads_ / "sub" / "photo.png", png);
+  write_file(downloads_ / "report.pdf", "pdf");
+  write_file(downloads_ / "page.svg", "<svg/>");
+  write_file(temp_ / "Downloads2" / "other.png", png);
+  write_file(temp_ / "outside" / "secret.png", png);
+  fs::create_symlink(temp_ / "outside" / "secret.png", downloads_ / "link.png");
+
+  auto reply = get(media_address(downloads_ / "sub" / "photo.png"));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, png);
+  EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");
+  EXPECT_FALSE(reply->has_header("Access-Control-Allow-Origin"));
+
+  const fs::path refused[] = {downloads_ / "report.pdf", downloads_ / "page.svg",
+                              temp_ / "Downloads2" / "other.png",
+                              downloads_ / ".." / "outside" / "secret.png", downloads_ / "link.png"};
+  for (const fs::path& path : refused) {
+    ::testing::internal::CaptureStderr();
+    reply = get(media_address(path));
+    (void)::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->status, 404) << path;
+    EXPECT_EQ(reply->body, "") << path;
+  }
+  // The media folders keep serving every type.
+  reply = get(media_address(clip_));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "services/magic_menu/diagnostics.h"
 #include "utils/log.h"
@@ -66,24 +67,40 @@ void DownloadsWatcher::run() {
                                 " superseded, exiting thread");
       return;
     }
-    std::optional<platform::FileChange> first = channel_.receive(std::nullopt);
-    if (!first) continue;
+    // While a rescan is owed, the quiet gap after the last full batch ends the wait.
+    std::optional<Clock::SteadyTime> deadline;
+    if (pending_.rescan) deadline = services_.clock->steady_now() + kBatchGap;
+    std::optional<platform::FileChange> first = channel_.receive(deadline);
+    if (!first) {
+      if (!channel_.woken()) rescan();
+      continue;
+    }
     const std::vector<platform::FileChange> batch = channel_.collect_batch(std::move(*first));
     if (superseded()) return;
     process(batch);
+    if (!pending_.rescan) continue;
+    // A full batch means more changes are arriving: one walk after the burst serves them all,
+    // unless the burst goes on so long that the list would fall behind.
+    const bool burst_goes_on =
+        batch.size() == kMaxBatch && services_.clock->steady_now() - pending_.since < kLongestRescanDelay;
+    if (!burst_goes_on) rescan();
   }
 }
 
 void DownloadsWatcher::process(const std::vector<platform::FileChange>& batch) {
-  bool rescan = false;
-  bool imported = false;
   for (const platform::FileChange& change : batch) {
     if (change.is_error() || !starts_rescan(change.kind)) continue;
     if (services_.import_image)
-      for (const auto& path : change.paths) imported = services_.import_image(path) || imported;
-    rescan = true;
+      for (const auto& path : change.paths)
+        pending_.imported = services_.import_image(path) || pending_.imported;
+    if (!pending_.rescan) pending_.since = services_.clock->steady_now();
+    pending_.rescan = true;
   }
-  if (!rescan) return;
+}
+
+void DownloadsWatcher::rescan() {
+  const Pending owed = std::exchange(pending_, Pending{});
+  if (!owed.rescan) return;
   const Clock::SteadyTime started = services_.clock->steady_now();
   if (Status scanned = services_.rescan(); !scanned) {
     log::error(kLogTarget, "Failed to refresh downloads cache: " + scanned.error_text());
@@ -94,7 +111,7 @@ void DownloadsWatcher::process(const std::vector<platform::FileChange>& batch) {
   magic_menu::write_magic_menu_diagnostic("downloads_watcher",
                                           "Watcher synced in " + std::to_string(took) + "ms");
   services_.emit(kDownloadsUpdatedEvent);
-  if (imported) services_.emit("clipboard-updated");
+  if (owed.imported) services_.emit(kClipboardUpdatedEvent);
 }
 
 DownloadsWatchers::DownloadsWatchers(WatcherServices services) : services_(std::move(services)) {

@@ -15,11 +15,15 @@
 #include "utils/result.h"
 
 // A thread that keeps the downloads list current: after each burst of changes in the folder it
-// walks the folder again and tells the pages. Each watcher has a generation; once a newer one
-// exists the older leaves at its next check, or at once when woken.
+// walks the folder again and tells the pages. Changes come in batches (a quiet gap or 50 changes
+// end one); a full batch puts the walk off until the burst is over, for at most a second. Each watcher has a
+// generation; once a newer one exists the older leaves at its next check, or at once when woken.
 namespace tavrelo::downloads {
 
 inline constexpr std::string_view kDownloadsUpdatedEvent = "downloads-updated";
+inline constexpr std::string_view kClipboardUpdatedEvent = "clipboard-updated";
+// The longest a rescan waits while full batches keep arriving.
+inline constexpr Clock::Duration kLongestRescanDelay = std::chrono::seconds(1);
 
 struct WatcherServices {
   std::shared_ptr<platform::FileWatcher> watcher;
@@ -50,11 +54,22 @@ class DownloadsWatcher {
  private:
   void run();
   bool superseded() const;
+  // Offers the batch's paths for import and notes whether it owes a rescan.
   void process(const std::vector<platform::FileChange>& batch);
+  // The owed rescan, then "downloads-updated" (and "clipboard-updated" after an import).
+  void rescan();
+
+  // What the changes since the last rescan call for; used by the thread alone.
+  struct Pending {
+    bool rescan = false;
+    bool imported = false;
+    Clock::SteadyTime since{};
+  };
 
   WatcherServices services_;
   const std::uint64_t generation_;
   ChangeChannel channel_;
+  Pending pending_;
   std::thread thread_;
 };
 
