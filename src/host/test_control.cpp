@@ -368,6 +368,14 @@ Result<Json> opened(const TestControlTargets& targets, const Json&) {
   return records;
 }
 
+Result<Json> desktop_opened(const TestControlTargets& targets, const Json&) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  Json records = Json::array();
+  for (const auto& request : desktop->open_requests())
+    records.push_back(Json{{"kind", request.kind}, {"target", request.target}});
+  return records;
+}
+
 Result<Json> map_inspect_host(const TestControlTargets& targets, const Json& arguments) {
   if (!targets.inspect_hosts) return Error("No inspect fetcher is available");
   TAVRELO_ASSIGN_OR_RETURN(std::string host, string_argument(arguments, "host"));
@@ -408,6 +416,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"queue-dialog-answer", queue_dialog},
       {"dialogs", dialogs},
       {"opened", opened},
+      {"desktop-opened", desktop_opened},
       {"map-inspect-host", map_inspect_host},
   };
   return kActions;

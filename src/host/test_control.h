@@ -68,6 +68,8 @@ struct TestControlTargets {
 //                  | {kind: "message", title, message, level, buttons}]   (shown so far, oldest first)
 //   opened {} -> [{kind: "url"|"path"|"reveal", target} ...]   (what the opener accepted so far,
 //       oldest first; nothing is really opened on the simulated desktop)
+//   desktop-opened {} -> [{kind: "url"|"path"|"edit"|"reveal", target} ...]   (every request the
+//       simulated desktop's opener received, oldest first, whichever part of the program sent it)
 //   map-inspect-host {host, address, caFile}   (inspect fetches, previews and expansions alike,
 //       reach `host` at `address`, an IPv4 address in 127.0.0.0/8, without the blocked-range
 //       check, on the port their address names, and trust the certificates in caFile in place

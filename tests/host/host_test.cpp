@@ -418,6 +418,8 @@ TEST_F(HostOnSimDesktop, ThePagesOpenAddressesThroughTheOpenerWhichTheTestContro
   Json expected = Json::array();
   for (const std::string& url : accepted) expected.push_back({{"kind", "url"}, {"target", url}});
   EXPECT_EQ(control_ok("opened"), expected);
+  // What reached the simulated desktop, as the program's own commands see it too.
+  EXPECT_EQ(control_ok("desktop-opened"), expected);
 }
 
 }  // namespace

@@ -7,4 +7,5 @@ export * as dialog from './dialog';
 export { openUrl, openPath, revealItemInDir } from './opener';
 export { getVersion, getName, getIdentifier } from './app';
 export { readFile, readTextFile, writeTextFile } from './fs';
+export { mediaUrl } from './media';
 export { checkForUpdate, downloadAndInstallUpdate, relaunch, type AvailableUpdate } from './updater';

@@ -30,9 +30,13 @@ export async function listen(event: string, handler: Listener) {
   return () => forEvent.delete(handler);
 }
 
+// The window's hide operation, one spy for every getCurrentWindow().
+export const hideWindow = vi.fn(async () => {});
+
 export function getCurrentWindow() {
   return {
     label: 'test-window',
+    hide: hideWindow,
     onFocusChanged: (handler: (focused: boolean) => void) =>
       listen(FOCUS, ({ payload }) => handler(payload as boolean)),
   };
@@ -61,4 +65,5 @@ export function resetBridgeDouble(): void {
   listeners.clear();
   invoke.mockClear();
   emit.mockClear();
+  hideWindow.mockReset();
 }

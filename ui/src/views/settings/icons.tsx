@@ -104,3 +104,25 @@ export const SearchIcon = ({ size = 16, className }: IconProps) => (
     <path d="m21 21-4.3-4.3" />
   </LineIcon>
 );
+
+export const FolderOpenIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <path d="M3 18V6a1 1 0 0 1 1-1h5l2 2h7a1 1 0 0 1 1 1v2" />
+    <path d="M3 18 5.6 11.7a1 1 0 0 1 .9-.7H21a1 1 0 0 1 .9 1.4L19.3 18.4a1 1 0 0 1-.9.6H4a1 1 0 0 1-1-1z" />
+  </LineIcon>
+);
+
+export const CopyIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <rect x="9" y="9" width="12" height="12" rx="2" />
+    <path d="M5 15H4a1 1 0 0 1-1-1V4a1 1 0 0 1 1-1h10a1 1 0 0 1 1 1v1" />
+  </LineIcon>
+);
+
+// A counter-clockwise arrow: back to the default.
+export const ResetIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <path d="M3 12a9 9 0 1 0 2.6-6.4L3 8" />
+    <path d="M3 3v5h5" />
+  </LineIcon>
+);

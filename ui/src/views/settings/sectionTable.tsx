@@ -3,9 +3,10 @@ import AboutSection from './AboutSection';
 import AudioSection from './AudioSection';
 import InterfaceLanguageSection from './general/InterfaceLanguageSection';
 import PerformanceSection from './general/PerformanceSection';
-import { FolderIcon, GlobeIcon, PaperPlaneIcon, PulseIcon, SyncIcon } from './icons';
+import { FolderOpenIcon, GlobeIcon, PaperPlaneIcon, PulseIcon, SyncIcon } from './icons';
 import ApplicationUpdatesSection from './sections/ApplicationUpdatesSection';
 import ClipboardHistorySection from './sections/ClipboardHistorySection';
+import DownloadsFolderSection from './sections/DownloadsFolderSection';
 import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
 import { PendingSettings, type PendingOwnerId } from './sections/pending/PendingSettings';
 import SystemDiagnosticsSection from './sections/SystemDiagnosticsSection';
@@ -84,7 +85,13 @@ export const SECTIONS: readonly SectionSpec[] = [
     Component: ClipboardHistorySection,
     saves: [textSave('clipboard_retention'), flagSave('recommendations_enabled')],
   },
-  pending('sync', headingIcon(FolderIcon), 'downloadsMagicMenu'),
+  {
+    id: 'downloadsMagicMenu',
+    group: 'sync',
+    mark: headingIcon(FolderOpenIcon),
+    headingKey: 'downloadsMagicMenu',
+    Component: DownloadsFolderSection,
+  },
   pending('sync', headingIcon(SyncIcon), 'lanSyncTitle'),
   pending('sync', headingIcon(PaperPlaneIcon), 'telegramSyncTitle'),
   pending('system', '💾', 'backupRestore'),

@@ -16,7 +16,6 @@ export type PendingOwnerId =
   | 'semanticSearch'
   | 'ollamaTips'
   | 'speech'
-  | 'downloadsMagicMenu'
   | 'lanSyncTitle'
   | 'telegramSyncTitle'
   | 'backupRestore';

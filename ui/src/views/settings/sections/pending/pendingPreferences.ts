@@ -75,7 +75,6 @@ export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly Pendi
   semanticSearch: [],
   ollamaTips: [],
   speech: SPEECH_PREFERENCES,
-  downloadsMagicMenu: [{ key: 'magic_menu_download_folder', defaultValue: '' }],
   lanSyncTitle: [],
   telegramSyncTitle: [
     { key: 'telegram_bot_token', defaultValue: '', secret: true },
