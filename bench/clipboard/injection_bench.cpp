@@ -57,7 +57,8 @@ class PasteBench {
   DeferredRestore restore{platform_->clipboard(), keys, std::make_shared<tavrelo::bench::NoWaitClock>()};
   InjectionContext context{platform_->clipboard(),     platform_->automation(),
                            platform_->known_folders(), keys,
-                           platform_->windows(),       restore};
+                           platform_->windows(),       restore,
+                           platform_->path_texts()};
 
   void settle() {
     restore.flush();

@@ -32,7 +32,7 @@ constexpr milliseconds kImageRetryDelay{15};
 bool inject_image_path(InjectionContext& context, std::string_view image) {
   auto file = write_temp_file_from_base64(context.folders, temp_image_file_name(image), base64_part(image));
   if (!file.ok()) return false;
-  const std::string path = terminal_path_text(file->string(), false);
+  const std::string path = context.paths.quoted(file->string());
   log::info(kImageTarget, "[INJECT_IMAGE] Target is CLI / terminal app, injecting image path: " + path);
   inject_text(context, path);
   return true;
@@ -89,9 +89,9 @@ void inject_text_and_image(InjectionContext& context, std::string_view text, std
 }
 
 void inject_file(InjectionContext& context, std::string_view path) {
-  const std::string path_text = windows_path_text(path);
+  const std::string path_text = context.paths.plain(path);
   if (services::is_foreground_terminal(context.windows)) {
-    const std::string quoted = terminal_path_text(path_text, true);
+    const std::string quoted = context.paths.quoted(path);
     // The path is the user's data: the log gets its length only.
     log::info(kFileTarget, "[INJECT_FILE] Target is CLI / terminal app, injecting quoted path: (" +
                                std::to_string(quoted.size()) + " bytes)");

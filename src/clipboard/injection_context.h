@@ -8,6 +8,7 @@
 #include "clipboard/key_sender.h"
 #include "platform/clipboard.h"
 #include "platform/known_folders.h"
+#include "platform/path_texts.h"
 #include "platform/text_automation.h"
 #include "platform/window_manager.h"
 
@@ -22,6 +23,8 @@ struct InjectionContext {
   // Asked whether the application in front is a terminal.
   platform::WindowManager& windows;
   DeferredRestore& restore;
+  // How the desktop writes a file path that is typed or dropped.
+  const platform::PathTexts& paths;
   // Held by one paste at a time (see OwnPaste).
   std::mutex paste_turn{};
 

@@ -17,7 +17,8 @@ class PlatformInjector final : public Injector {
                  options.restore_clock ? std::move(options.restore_clock) : std::move(options.clock)),
         context_{platform.clipboard(),     platform.automation(),
                  platform.known_folders(), keys_,
-                 platform.windows(),       restore_} {}
+                 platform.windows(),       restore_,
+                 platform.path_texts()} {}
 
   void erase_typed_chars(std::size_t count) override { clipboard::erase_typed_chars(keys_, count); }
   void inject_text(std::string_view text) override { clipboard::inject_text(context_, text); }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kTempFolderName = "tavrelo_files";
 constexpr std::string_view kImagePrefix = "data:image/";
-constexpr std::string_view kVerbatimPrefix = "\\\\?\\";
 
 bool is_ascii_alphanumeric(char ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
@@ -64,23 +63,6 @@ std::string temp_image_file_name(std::string_view image) {
   std::string id = new_uuid_v4();
   std::erase(id, '-');
   return "pasted_" + id + "." + image_extension(image);
-}
-
-std::string windows_path_text(std::string_view path) {
-  std::string text(path);
-  std::replace(text.begin(), text.end(), '/', '\\');
-  if (std::string_view(text).starts_with(kVerbatimPrefix)) text.erase(0, kVerbatimPrefix.size());
-  return text;
-}
-
-std::string terminal_path_text(std::string_view path, bool strip_quotes) {
-  std::string text = windows_path_text(path);
-  if (strip_quotes) {
-    const std::size_t begin = text.find_first_not_of('"');
-    const std::size_t end = text.find_last_not_of('"');
-    text = begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
-  }
-  return "\"" + text + "\"";
 }
 
 }  // namespace tavrelo::clipboard

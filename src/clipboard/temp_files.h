@@ -27,10 +27,4 @@ std::string_view base64_part(std::string_view image);
 // type when it is plain letters and digits ("png" otherwise).
 std::string temp_image_file_name(std::string_view image);
 
-// The path as a terminal takes it: backslashes, no "\\?\" prefix, in double quotes. Quotes the
-// path already had at its ends are dropped first when `strip_quotes` is set.
-std::string terminal_path_text(std::string_view path, bool strip_quotes);
-// Backslashes for slashes, without a leading "\\?\".
-std::string windows_path_text(std::string_view path);
-
 }  // namespace tavrelo::clipboard

@@ -109,23 +109,6 @@ TEST(TempFiles, Base64PartIsAfterTheFirstComma) {
   EXPECT_EQ(base64_part("a,b,c"), "b,c");
 }
 
-TEST(TempFiles, TerminalPathTextUsesBackslashesAndOnePairOfQuotes) {
-  struct Case {
-    std::string path;
-    bool strip_quotes;
-    std::string expected;
-  };
-  const std::vector<Case> table = {
-      {"C:/Users/me/a b.txt", true, "\"C:\\Users\\me\\a b.txt\""},
-      {"\"C:/x/y.txt\"", true, "\"C:\\x\\y.txt\""},
-      {"\\\\?\\C:\\long\\path", true, "\"C:\\long\\path\""},
-      {"//?/C:/long", false, "\"C:\\long\""},
-      {"/tmp/tavrelo_files/pasted_1.png", false, "\"\\tmp\\tavrelo_files\\pasted_1.png\""},
-  };
-  for (const auto& item : table)
-    EXPECT_EQ(terminal_path_text(item.path, item.strip_quotes), item.expected) << item.path;
-}
-
 TEST(TextTrim, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
   EXPECT_EQ(trim_white_space(" \t\n<b>a b</b>\r\n"), "<b>a b</b>");
   EXPECT_EQ(trim_white_space("\xC2\xA0\xE3\x80\x80x\xE2\x80\xA8"),

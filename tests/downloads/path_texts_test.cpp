@@ -19,6 +19,7 @@ TEST(PathTexts, WindowsForms) {
       {"C:/Users/ann/Downloads/a b.pdf", R"(C:\Users\ann\Downloads\a b.pdf)",
        R"("C:\Users\ann\Downloads\a b.pdf")"},
       {R"(\\?\C:\x\y.txt)", R"(C:\x\y.txt)", R"("C:\x\y.txt")"},
+      {"//?/C:/long", R"(C:\long)", R"("C:\long")"},
       {R"(  "C:\x\y.txt"  )", R"(  "C:\x\y.txt"  )", R"("C:\x\y.txt")"},
       {"/tmp/p/Downloads/r.pdf", R"(\tmp\p\Downloads\r.pdf)", R"("\tmp\p\Downloads\r.pdf")"},
   };
