@@ -11,6 +11,7 @@
 #include "database/runtime_settings.h"
 #include "database/shared_connection.h"
 #include "platform/platform.h"
+#include "services/embeddings/embed_worker.h"
 #include "services/embeddings/vector_cache.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
@@ -55,6 +56,7 @@ Status BackgroundServices::start() {
   restore_autostart_entry();
   typing_.start();
   recommendations_ = clipboard::recommendations::start_recommendation_task();
+  embed_worker_ = embeddings::start_embed_worker();
   return {};
 }
 
