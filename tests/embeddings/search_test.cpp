@@ -10,18 +10,13 @@ namespace {
 
 Json snippet(const std::string& uuid, const std::string& keyword, const std::string& name,
              const std::string& content, const std::string& description = "") {
-  return Json{{"uuid", uuid},
-              {"name", name},
-              {"keyword", keyword},
-              {"snippet", content},
-              {"description", description},
-              {"enabled", true}};
+  return Json{{"uuid", uuid}, {"name", name}, {"keyword", keyword}, {"snippet", content},
+              {"description", description}, {"enabled", true}};
 }
 
 std::vector<std::pair<std::string, float>> uuids_and_scores(const std::vector<Json>& results) {
   std::vector<std::pair<std::string, float>> out;
-  for (const auto& result : results)
-    out.emplace_back(result["uuid"].get<std::string>(), result["score"].get<float>());
+  for (const auto& result : results) out.emplace_back(result["uuid"].get<std::string>(), result["score"].get<float>());
   return out;
 }
 
@@ -47,8 +42,7 @@ class SearchTest : public testing::ModelServerTest {
     return hooks;
   }
 
-  std::vector<Json> snippets_{snippet("near", "hi", "Hello", "hello there"),
-                              snippet("far", "bye", "Bye", "see you"),
+  std::vector<Json> snippets_{snippet("near", "hi", "Hello", "hello there"), snippet("far", "bye", "Bye", "see you"),
                               snippet("mid", "greeting", "Greeting", "good day")};
   int pull_announcements_ = 0;
   std::vector<SearchUsage> usages_;
@@ -75,8 +69,7 @@ TEST_F(SearchTest, SemanticSearchEdgeCases) {
   server_.script_once("/api/embed", fakes::ScriptedReply{200, R"({"embeddings":[]})"});
   EXPECT_EQ(semantic_search_snippets("greeting", 5).error_text(), kNoEmbeddingReturned);
   server_.script_once("/api/embed", fakes::ScriptedReply{503, "busy"});
-  EXPECT_EQ(semantic_search_snippets("greeting", 5).error_text(),
-            "Ollama API error (status 503 Service Unavailable): busy");
+  EXPECT_EQ(semantic_search_snippets("greeting", 5).error_text(), "Ollama API error (status 503 Service Unavailable): busy");
 }
 
 TEST_F(SearchTest, HybridMergesKeywordAndSemanticScores) {
@@ -118,13 +111,10 @@ TEST_F(SearchTest, BlankQueryStillRecordsUsage) {
 }
 
 TEST(HybridRanking, KeywordRulesThresholdAndTies) {
-  const std::vector<Json> snippets{snippet("name-and-content", "x", "my greeting", "a greeting"),
-                                   snippet("content", "x", "n", "greeting!"),
-                                   snippet("desc", "x", "n", "c", "Greeting card"),
-                                   snippet("key-part", "greetings", "n", "c"),
-                                   snippet("tie-1", "q", "n", "c"),
-                                   snippet("tie-2", "q", "n", "c"),
-                                   snippet("Ärger", "ärger", "n", "c")};
+  const std::vector<Json> snippets{
+      snippet("name-and-content", "x", "my greeting", "a greeting"), snippet("content", "x", "n", "greeting!"),
+      snippet("desc", "x", "n", "c", "Greeting card"), snippet("key-part", "greetings", "n", "c"),
+      snippet("tie-1", "q", "n", "c"), snippet("tie-2", "q", "n", "c"), snippet("Ärger", "ärger", "n", "c")};
   EXPECT_EQ(uuids_and_scores(rank_hybrid(snippets, " Greeting ", std::nullopt, 10)),
             (std::vector<std::pair<std::string, float>>{
                 {"key-part", 0.8f}, {"name-and-content", 0.7f}, {"desc", 0.5f}, {"content", 0.3f}}));

@@ -1,11 +1,10 @@
-#include "services/embeddings/vector_codec.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 
 #include "services/embeddings/cosine.h"
+#include "services/embeddings/vector_codec.h"
 
 namespace tavrelo::embeddings {
 namespace {
@@ -28,8 +27,7 @@ EmbeddingVector wave(std::size_t dimension) {
 TEST(VectorCodec, QuantisesOneSignedBytePerValue) {
   const EmbeddingVector values{1.0f, -1.0f, 0.5f, 2.0f, -0.0001f, -1.3f, std::nanf("")};
   const auto blob = encode_embedding_blob(values);
-  EXPECT_EQ(blob, (EmbeddingBlob{127, static_cast<std::uint8_t>(-127), 63, 127, 0,
-                                 static_cast<std::uint8_t>(-127), 0}));
+  EXPECT_EQ(blob, (EmbeddingBlob{127, static_cast<std::uint8_t>(-127), 63, 127, 0, static_cast<std::uint8_t>(-127), 0}));
   const auto decoded = decode_embedding_blob(blob);
   ASSERT_EQ(decoded.size(), values.size());
   EXPECT_FLOAT_EQ(decoded[0], 1.0f);
@@ -90,15 +88,14 @@ TEST(Cosine, BatchScoresEqualSingleScoresBitForBit) {
     for (std::size_t j = 0; j < v.size(); ++j) v[j] = std::cos(static_cast<float>(i * 31 + j) * 0.11f);
     stored.push_back(std::move(v));
   }
-  stored[3] = EmbeddingVector(96, 0.0f);   // zero vector inside a full block
+  stored[3] = EmbeddingVector(96, 0.0f);  // zero vector inside a full block
   stored[10] = EmbeddingVector(95, 1.0f);  // other length breaks a block
   std::vector<const EmbeddingVector*> pointers;
   for (const auto& v : stored) pointers.push_back(&v);
   std::vector<float> batch(stored.size());
   cosine_similarity_batch(query, pointers, batch);
   for (std::size_t i = 0; i < stored.size(); ++i)
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(batch[i]),
-              std::bit_cast<std::uint32_t>(cosine_similarity(query, stored[i])))
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(batch[i]), std::bit_cast<std::uint32_t>(cosine_similarity(query, stored[i])))
         << i;
 }
 
