@@ -6,6 +6,7 @@
 
 #include "database/shared_connection.h"
 #include "ollama/client.h"
+#include "ollama/embed.h"
 #include "services/embeddings/embed_worker_control.h"
 #include "services/embeddings/embedding_store.h"
 #include "services/embeddings/single_embedding.h"
@@ -56,6 +57,8 @@ class ReEmbedRun {
       : options_(options), clock_(clock), progress_(progress), client_(ollama::get_ollama_client()) {}
 
   ReEmbedResult run(const std::vector<const snippets::Snippet*>& work) {
+    // A short first request loads the model before the real batches; its answer is not used.
+    (void)ollama::embed_texts(client_, {"test"});
     for (std::size_t start = 0; start < work.size(); start += options_.batch_size) {
       if (!may_continue()) break;
       const auto end = std::min(work.size(), start + options_.batch_size);
