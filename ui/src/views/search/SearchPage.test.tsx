@@ -155,7 +155,9 @@ describe('the search page', () => {
     });
     expect(onEditSnippet).toHaveBeenCalledWith(hello);
     expect(playSound).toHaveBeenCalledWith('click_001.ogg');
-    const [, sent] = invoke.mock.calls.find(([command]) => command === 'record_ui_analytics_event')!;
+    const recorded = () => invoke.mock.calls.find(([command]) => command === 'record_ui_analytics_event');
+    await vi.waitFor(() => expect(recorded()).toBeDefined());
+    const [, sent] = recorded()!;
     const event = (sent as { event: Record<string, unknown> }).event;
     expect(event).toMatchObject({
       feature: 'vozuvivavi',
