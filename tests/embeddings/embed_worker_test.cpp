@@ -210,5 +210,15 @@ TEST_F(EmbedWorkerTest, UnreachableServerStoresNothingAndBacksOff) {
   EXPECT_FALSE(testing::clipboard_vector(3));
 }
 
+TEST_F(EmbedWorkerTest, ItsThreadEndsWhenItsOwnerStopsItMidWait) {
+  // Manual time never reaches the end of any wait here: only the stop can end them.
+  for (const auto moved_on : {Clock::Duration{0}, k60 + k10}) {
+    auto worker = start_embed_worker(clock_);
+    ASSERT_TRUE(worker);
+    clock_->advance(moved_on);
+    worker.reset();  // requests the stop and joins
+  }
+}
+
 }  // namespace
 }  // namespace tavrelo::embeddings
