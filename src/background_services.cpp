@@ -18,6 +18,7 @@
 #include "services/downloads/download_scan.h"
 #include "services/downloads/downloads_folder.h"
 #include "services/downloads/image_import.h"
+#include "services/embeddings/embed_worker.h"
 #include "services/embeddings/vector_cache.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
@@ -79,6 +80,7 @@ Status BackgroundServices::start() {
   typing_.start();
   downloads_watchers_.start_first();
   recommendations_ = clipboard::recommendations::start_recommendation_task();
+  embed_worker_ = embeddings::start_embed_worker();
   return {};
 }
 

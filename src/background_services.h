@@ -21,9 +21,9 @@ namespace tavrelo::app {
 // The program's own threads and start-up chores for one run on an initialised storage (or on
 // none, when preparing it failed): the embedding-cache load, the usage and analytics writers, the
 // clipboard monitor, the clipboard-history cache warmer, the in-memory settings, the
-// installation date, the auto-start entry, the typing system and the periodic recommendation
-// analysis and the downloads folder's first watcher. Run and sim modes start the
-// same set. Destroying it joins the load and the warmer.
+// installation date, the auto-start entry, the typing system, the periodic recommendation
+// analysis, the downloads folder's first watcher and the background embedding worker. Run and sim
+// modes start the same set. Destroying it stops the worker and joins the threads.
 class BackgroundServices {
  public:
   explicit BackgroundServices(const std::shared_ptr<platform::Platform>& desktop);
@@ -52,6 +52,7 @@ class BackgroundServices {
   std::optional<std::jthread> embedding_cache_load_;
   std::jthread cache_warmer_;
   std::optional<std::jthread> recommendations_;
+  std::optional<std::jthread> embed_worker_;
 };
 
 }  // namespace tavrelo::app

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <stop_token>
 
 #include "utils/clock.h"
 
@@ -12,8 +13,9 @@ namespace tavrelo::database {
 class WakeSignal {
  public:
   void notify();
-  // True when woken by a signal, false when `timeout` passed on `clock` first.
-  bool wait_for(Clock& clock, Clock::Duration timeout);
+  // True when woken by a signal, false when `timeout` passed on `clock` or `stop` was requested
+  // first.
+  bool wait_for(Clock& clock, Clock::Duration timeout, const std::stop_token& stop = {});
 
  private:
   std::mutex mutex_;

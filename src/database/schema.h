@@ -13,6 +13,10 @@ extern const std::string_view kSchemaScript;
 inline constexpr std::string_view kWalSynchronousPragma = "PRAGMA synchronous=NORMAL";
 
 // Indices over columns that only the column migrations add, run after them as one batch.
+// The background embedding worker looks for the few rows without a vector through partial
+// indices, instead of reading every row of the large history tables.
 extern const std::string_view kDependentIndexScript;
+// An old expansion history that could not gain its vector column goes without this one.
+extern const std::string_view kHistoryPendingEmbeddingIndex;
 
 }  // namespace tavrelo::database

@@ -311,10 +311,15 @@ CREATE INDEX IF NOT EXISTS idx_clipboard_content_hash ON clipboard_history(conte
 CREATE INDEX IF NOT EXISTS idx_clipboard_sort_order ON clipboard_history(is_favorite DESC, pinned_order ASC, created_at DESC, id DESC);
 CREATE INDEX IF NOT EXISTS idx_clipboard_created_datetime ON clipboard_history(datetime(created_at));
 CREATE INDEX IF NOT EXISTS idx_clipboard_search_order ON clipboard_history(is_favorite DESC, pinned_order ASC, created_at DESC, id DESC, content);
+CREATE INDEX IF NOT EXISTS idx_snippets_pending_embedding ON snippets(enabled) WHERE embedding IS NULL;
+CREATE INDEX IF NOT EXISTS idx_clipboard_pending_embedding ON clipboard_history(id) WHERE embedding IS NULL;
 CREATE TRIGGER IF NOT EXISTS clipboard_history_delete_tags AFTER DELETE ON clipboard_history
 BEGIN
     DELETE FROM clipboard_entry_tags WHERE entry_id = OLD.id;
 END;
 )SQL";
+
+const std::string_view kHistoryPendingEmbeddingIndex =
+    "CREATE INDEX IF NOT EXISTS idx_snippet_history_pending_embedding ON snippet_history(id) WHERE embedding IS NULL";
 
 }  // namespace tavrelo::database

@@ -25,6 +25,7 @@ constexpr std::string_view kMainMmapPragma = "PRAGMA mmap_size=268435456";
 
 Status create_dependent_indices(Connection& connection) {
   auto outcome = connection.execute(kDependentIndexScript);
+  (void)connection.execute(kHistoryPendingEmbeddingIndex);
   if (outcome.ok()) return outcome;
   return Error("Failed to create dependent indices: " + outcome.error_text());
 }

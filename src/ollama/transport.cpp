@@ -4,6 +4,14 @@
 
 namespace tavrelo::ollama {
 
+namespace {
+constexpr std::string_view kStatusErrorPrefix = "Ollama API error";
+}  // namespace
+
+bool is_status_error(const Error& error) {
+  return error.message.starts_with(kStatusErrorPrefix);
+}
+
 Result<std::string> call_server(const OllamaClient& client, std::string_view method, std::string_view path,
                                 const Json& body, const CallOptions& options) {
   http::Request request;
@@ -22,8 +30,9 @@ Result<std::string> call_server(const OllamaClient& client, std::string_view met
 
   TAVRELO_ASSIGN_OR_RETURN(http::Response response, http::send(request));
   if (response.status < 200 || response.status > 299) {
-    if (options.on_chunk) return Error("Ollama API error: " + http::describe_status(response.status));
-    return Error("Ollama API error (status " + http::describe_status(response.status) +
+    if (options.on_chunk)
+      return Error(std::string(kStatusErrorPrefix) + ": " + http::describe_status(response.status));
+    return Error(std::string(kStatusErrorPrefix) + " (status " + http::describe_status(response.status) +
                  "): " + response.body);
   }
   return std::move(response.body);

@@ -26,6 +26,10 @@ struct CallOptions {
 Result<std::string> call_server(const OllamaClient& client, std::string_view method, std::string_view path,
                                 const Json& body, const CallOptions& options = {});
 
+// True for the failures of a reply with a status outside 200..299: the server answered and refused
+// the request (as opposed to a server that could not be reached).
+bool is_status_error(const Error& error);
+
 // Reads a reply with the strict reader; failures read "error decoding response body: <why>".
 template <typename T>
 Result<T> decode_reply(std::string_view text);

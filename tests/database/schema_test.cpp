@@ -103,6 +103,10 @@ const std::map<std::string, std::string> kExpectedIndices = {
     {"idx_clipboard_sort_order", "clipboard_history(is_favorite,pinned_order,created_at,id)"},
     {"idx_clipboard_created_datetime", "clipboard_history()"},  // on datetime(created_at): no column name
     {"idx_clipboard_search_order", "clipboard_history(is_favorite,pinned_order,created_at,id,content)"},
+    // Partial: only the rows without an embedding vector.
+    {"idx_snippets_pending_embedding", "snippets(enabled)"},
+    {"idx_clipboard_pending_embedding", "clipboard_history(id)"},
+    {"idx_snippet_history_pending_embedding", "snippet_history(id)"},
 };
 
 class FreshSchemaTest : public StorageTest {};

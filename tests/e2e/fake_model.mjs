@@ -34,6 +34,16 @@ export function setModels(models) {
   return call('POST', 'models', models);
 }
 
+// Requests naming `model` answer 404, as for a model not installed, until it is pulled.
+export function setMissingModel(model) {
+  return call('POST', 'missing', { model });
+}
+
+// Every request to `path` waits `ms` milliseconds before it is answered.
+export function delayReplies(path, ms) {
+  return call('POST', 'delay', { path, ms });
+}
+
 // Back to a fresh fake: no scripts, no models, nothing recorded.
 export function reset() {
   return call('POST', 'reset', {});

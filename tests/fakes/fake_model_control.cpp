@@ -94,6 +94,12 @@ void FakeModelServer::install_control_routes() {
                   set_missing_model(body.at("model").get<std::string>());
                   reply_json(response, FakeJson::object());
                 }));
+  // {path, ms}
+  server_->Post("/__fake/delay", with_json([this](const FakeJson& body, httplib::Response& response) {
+                  set_reply_delay(body.at("path").get<std::string>(),
+                                  std::chrono::milliseconds(body.at("ms").get<std::int64_t>()));
+                  reply_json(response, FakeJson::object());
+                }));
   server_->Post("/__fake/reset", [this](const httplib::Request&, httplib::Response& response) {
     reset();
     reply_json(response, FakeJson::object());

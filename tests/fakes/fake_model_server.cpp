@@ -29,7 +29,14 @@ struct FakeModelServer::State {
   std::size_t dimension = kDefaultDimension;
   std::map<std::string, std::vector<float>> embeddings;
   std::set<std::string> missing_models;
+  std::map<std::string, std::chrono::milliseconds> delays;
   std::atomic<bool> stopping{false};
+
+  std::chrono::milliseconds delay_for(const std::string& path) const {
+    std::lock_guard lock(mutex);
+    const auto found = delays.find(path);
+    return found == delays.end() ? std::chrono::milliseconds{0} : found->second;
+  }
 
   std::optional<ScriptedReply> take_script(const std::string& path) {
     std::lock_guard lock(mutex);
@@ -113,6 +120,11 @@ void FakeModelServer::set_embedding(const std::string& text, std::vector<float> 
   state_->embeddings[text] = std::move(vector);
 }
 
+void FakeModelServer::set_reply_delay(const std::string& path, std::chrono::milliseconds delay) {
+  std::lock_guard lock(state_->mutex);
+  state_->delays[path] = delay;
+}
+
 void FakeModelServer::set_missing_model(const std::string& model) {
   std::lock_guard lock(state_->mutex);
   state_->missing_models.insert(model);
@@ -130,6 +142,7 @@ void FakeModelServer::reset() {
   state_->dimension = kDefaultDimension;
   state_->embeddings.clear();
   state_->missing_models.clear();
+  state_->delays.clear();
 }
 
 std::vector<RecordedRequest> FakeModelServer::requests() const {
@@ -204,6 +217,9 @@ void FakeModelServer::install_routes() {
   auto scripted = [state, record](const httplib::Request& request, httplib::Response& response,
                                   const char* content_type) {
     record(request);
+    const auto until = std::chrono::steady_clock::now() + state->delay_for(request.path);
+    while (std::chrono::steady_clock::now() < until && !state->stopping.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     auto reply = state->take_script(request.path);
     if (!reply) return false;
     send_scripted(response, *reply, state->stopping, content_type);

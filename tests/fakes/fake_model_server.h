@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -68,6 +69,8 @@ class FakeModelServer {
   void set_stream_chunk_bytes(std::size_t bytes);              // 0: one chunk per line
   void set_embedding_dimension(std::size_t dimension);
   void set_embedding(const std::string& text, std::vector<float> vector);
+  // Every request to `path` waits this long before it is answered (as a slow download does).
+  void set_reply_delay(const std::string& path, std::chrono::milliseconds delay);
   // Requests naming this model answer 404 as the real server does for a missing model.
   void set_missing_model(const std::string& model);
 

@@ -1,19 +1,30 @@
-// The search page's last results, kept across visits to the page so that an edit made from a
-// result can be merged back into it.
+// The search page's last query and results, kept across visits to the page (not across a reload)
+// so that coming back shows them again and an edit made from a result can be merged back in.
 
-type SearchResult = Record<string, unknown> & { uuid?: unknown };
+export type SearchResult = Record<string, unknown> & { uuid?: unknown };
 
-let cachedResults: SearchResult[] = [];
-
-export function setCachedSearchResults(results: SearchResult[]): void {
-  cachedResults = results;
+export interface SearchStore {
+  query: string;
+  results: SearchResult[];
 }
 
-export function getCachedSearchResults(): readonly SearchResult[] {
-  return cachedResults;
+const EMPTY_STORE: SearchStore = { query: '', results: [] };
+let store: SearchStore = EMPTY_STORE;
+
+export function readSearchStore(): SearchStore {
+  return store;
 }
 
-// Merges the saved snippet's fields into the cached result with its uuid; others stay.
+export function mergeSearchStore(partial: Partial<SearchStore>): void {
+  store = { ...store, ...partial };
+}
+
+export function resetSearchStore(): void {
+  store = EMPTY_STORE;
+}
+
+// Merges the saved snippet's fields into the stored result with its uuid; others stay.
 export function updateSearchResult(saved: SearchResult): void {
-  cachedResults = cachedResults.map((result) => (result.uuid === saved.uuid ? { ...result, ...saved } : result));
+  const results = store.results.map((result) => (result.uuid === saved.uuid ? { ...result, ...saved } : result));
+  store = { ...store, results };
 }

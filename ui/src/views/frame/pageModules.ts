@@ -11,7 +11,7 @@ type PageLoaders = { [P in PageId]: () => Promise<PageModule<P>> };
 export const PAGE_LOADERS: PageLoaders = {
   snippets: () => import('../snippets/SnippetsPage'),
   chat: () => import('./pages/ChatStandIn'),
-  search: () => import('./pages/SearchStandIn'),
+  search: () => import('../search/SearchPage'),
   companion: () => import('./pages/CompanionStandIn'),
   clipboard: () => import('./pages/ClipboardStandIn'),
   speech: () => import('./pages/SpeechStandIn'),
