@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "commands/model_server_desktop.h"
 #include "ollama/client.h"
 #include "ollama/model_admin.h"
 #include "ollama/models.h"
 #include "ollama/pull.h"
 #include "ollama/server_control.h"
 #include "services/snippets/snippet_hooks.h"
-#include "utils/guarded_value.h"
 #include "utils/json_writer.h"
 
 namespace tavrelo::commands {
@@ -17,15 +17,10 @@ namespace {
 
 constexpr std::string_view kPullProgressEvent = "ollama-pull-progress";
 
-GuardedValue<std::shared_ptr<platform::Processes>>& processes_slot() {
-  static GuardedValue<std::shared_ptr<platform::Processes>> slot;
-  return slot;
-}
-
 Result<Json> init_ollama(const CommandCall&) {
-  // Held for the whole call, so that processes swapped meanwhile stay alive.
-  const std::shared_ptr<platform::Processes> processes = processes_slot().get();
-  return Json(std::string(ollama::ensure_ollama_serving(processes.get())));
+  // Held for the whole call, so that a desktop swapped meanwhile stays alive.
+  const ModelServerDesktop desktop = model_server_desktop();
+  return Json(std::string(ollama::ensure_ollama_serving(desktop.processes.get())));
 }
 
 Result<Json> ollama_status(const CommandCall&) {
@@ -65,10 +60,6 @@ Result<Json> unload_ollama_model(const CommandCall& call) {
 }
 
 }  // namespace
-
-void set_model_server_processes(std::shared_ptr<platform::Processes> processes) {
-  processes_slot().set(std::move(processes));
-}
 
 void register_model_server_commands(CommandRegistry& registry) {
   registry.add("init_ollama", init_ollama);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/model_server_desktop.h"
 #include "ollama/model_commands_fixture.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/snippets/snippet_hooks.h"
@@ -14,14 +15,14 @@ using fakes::FakeJson;
 class ModelServerCommandsTest : public testing::ModelCommandsTest {
  protected:
   void TearDown() override {
-    set_model_server_processes(nullptr);
+    set_model_server_desktop({});
     testing::ModelCommandsTest::TearDown();
   }
 
   // A fresh sim desktop whose processes the commands use, with `ollama` installed or not.
   platform::sim::SimDesktop& use_sim_desktop(bool ollama_installed) {
     platform_ = testing::make_sim_platform(desktop_folder_, clock_);
-    set_model_server_processes(std::shared_ptr<platform::Processes>(platform_, &platform_->processes()));
+    set_model_server_desktop({std::shared_ptr<platform::Processes>(platform_, &platform_->processes())});
     if (ollama_installed) platform_->sim()->install_program("ollama");
     return *platform_->sim();
   }
@@ -77,9 +78,9 @@ class UnstartableServer final : public platform::Processes {
 
 TEST_F(ModelServerCommandsTest, InitOllamaNeverFails) {
   point_at_closed_port();
-  set_model_server_processes(std::make_shared<UnstartableServer>());
+  set_model_server_desktop({std::make_shared<UnstartableServer>()});
   EXPECT_EQ(invoke("init_ollama").value(), Json("NotInstalled")) << "a failed start";
-  set_model_server_processes(nullptr);
+  set_model_server_desktop({});
   EXPECT_EQ(invoke("init_ollama").value(), Json("NotInstalled")) << "no desktop to start it on";
 }
 

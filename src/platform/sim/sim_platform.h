@@ -12,6 +12,7 @@
 #include "platform/sim/sim_audio.h"
 #include "platform/sim/sim_automation.h"
 #include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_code_signatures.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_hooks.h"
 #include "platform/sim/sim_injection.h"
@@ -56,6 +57,7 @@ class SimPlatform final : public Platform {
   ScreenCapture& screen_capture() override { return capture_; }
   AudioOut& audio() override { return audio_; }
   UpdateInstaller& update_installer() override { return installer_; }
+  CodeSignatures& code_signatures() override { return signatures_; }
   SimDesktop* sim() override { return &desktop_; }
 
  private:
@@ -80,6 +82,7 @@ class SimPlatform final : public Platform {
   SimScreenCapture capture_;
   SimAudioOut audio_;
   SimUpdateInstaller installer_;
+  SimCodeSignatures signatures_;
   SimDesktop desktop_;
 };
 

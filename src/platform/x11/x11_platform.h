@@ -7,6 +7,7 @@
 #include "platform/local/file_key_protection.h"
 #include "platform/local/file_registry.h"
 #include "platform/local/posix_processes.h"
+#include "platform/local/unsupported_code_signatures.h"
 #include "platform/local/unsupported_update_installer.h"
 #include "platform/platform.h"
 #include "platform/x11/autostart_registry.h"
@@ -61,6 +62,7 @@ class X11Platform final : public Platform {
   ScreenCapture& screen_capture() override { return *screens_; }
   AudioOut& audio() override { return audio_; }
   UpdateInstaller& update_installer() override { return installer_; }
+  CodeSignatures& code_signatures() override { return signatures_; }
   sim::SimDesktop* sim() override { return nullptr; }
 
  private:
@@ -79,6 +81,7 @@ class X11Platform final : public Platform {
   local::PosixProcesses processes_;
   NoAudioOut audio_;
   local::UnsupportedUpdateInstaller installer_;
+  local::UnsupportedCodeSignatures signatures_;
   // Last: it posts to the input side's queues until it is gone.
   std::unique_ptr<X11Clipboard> clipboard_;
 };
