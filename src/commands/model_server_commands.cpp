@@ -41,7 +41,7 @@ Result<Json> ollama_refresh_models(const CommandCall&) {
 
 Result<Json> pull_ollama_model(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(std::string model, call.args.required<std::string>("model"));
-  TAVRELO_TRY(ollama::pull_model(ollama::get_ollama_client(), model, [](const Json& progress) {
+  TAVRELO_TRY(ollama::pull_model_with_progress(ollama::get_ollama_client(), model, [](const Json& progress) {
     services::emit_all(kPullProgressEvent, progress);
   }));
   return Json(nullptr);

@@ -5,6 +5,7 @@
 
 #include "ollama/models.h"
 #include "ollama/preferences.h"
+#include "ollama/transport.h"
 #include "utils/http_status_text.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::string_view kLogTarget = "tavrelo_lib::ollama::client";
 constexpr std::string_view kOwnShorthandMarker = "tavrelo-qwen";
+constexpr std::chrono::seconds kPullConnectLimit{30};
 
 std::string lower_ascii(std::string_view text) {
   std::string out(text);
@@ -94,7 +96,17 @@ bool pulled_model_matches(std::string_view requested, std::string_view name) {
          installed.find(kOwnShorthandMarker) != std::string::npos;
 }
 
-Status pull_model(const OllamaClient& client, const std::string& model, const PullProgressSink& on_progress) {
+Status pull_model(const OllamaClient& client, const std::string& model) {
+  CallOptions options;
+  options.with_auth = false;
+  options.connect_timeout = kPullConnectLimit;
+  options.total_timeout = std::chrono::milliseconds{0};
+  TAVRELO_TRY(call_server(client, "POST", "/api/pull", Json{{"name", model}}, options));
+  return {};
+}
+
+Status pull_model_with_progress(const OllamaClient& client, const std::string& model,
+                                const PullProgressSink& on_progress) {
   PullProgressReader reader(on_progress);
   Status server_error;
   runtime::AbortHandle abort;
@@ -103,7 +115,7 @@ Status pull_model(const OllamaClient& client, const std::string& model, const Pu
   request.url = client.base_url + "/api/pull";
   request.body = Json{{"name", model}, {"stream", true}}.dump();
   request.headers.push_back({"Content-Type", "application/json"});
-  request.connect_timeout = std::chrono::seconds{30};
+  request.connect_timeout = kPullConnectLimit;
   request.total_timeout = std::chrono::milliseconds{0};
   request.collect_unsuccessful_body = true;
   request.abort = abort;

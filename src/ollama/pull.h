@@ -38,12 +38,16 @@ class PullProgressReader {
   bool completed_ = false;
 };
 
-// POST /api/pull {"name": model, "stream": true} on a client with a 30 s connect limit and no total
-// limit (no bearer key), handing each progress object to `on_progress` as it arrives. A stream
-// broken after the model was complete still succeeds; a stream that ends without "success" too.
-// Afterwards the installed-model cache is emptied. Blocking.
-Status pull_model(const OllamaClient& client, const std::string& model,
-                  const PullProgressSink& on_progress = {});
+// POST /api/pull {"name": model} on a client with a 30 s connect limit and no total limit, reading
+// the whole progress body; no bearer key. Blocking.
+Status pull_model(const OllamaClient& client, const std::string& model);
+
+// The pages' download: POST /api/pull {"name": model, "stream": true} with the same limits,
+// handing each progress object to `on_progress` as it arrives. A stream broken after the model
+// was complete still succeeds; a stream that ends without "success" too. Afterwards the
+// installed-model cache is emptied. Blocking.
+Status pull_model_with_progress(const OllamaClient& client, const std::string& model,
+                                const PullProgressSink& on_progress);
 
 // Whether the installed `name` is the `requested` reference: equal, either a prefix of the other
 // (ASCII case ignored, the request trimmed), or both the program's own shorthand model.

@@ -14,8 +14,8 @@ using fakes::ScriptedReply;
 class PullTest : public testing::ModelServerTest {
  protected:
   Status pull(const std::string& model) {
-    return pull_model(client(), model,
-                      [this](const Json& progress) { events_.record("progress", progress); });
+    return pull_model_with_progress(client(), model,
+                                    [this](const Json& progress) { events_.record("progress", progress); });
   }
   std::vector<Json> progress() const { return events_.payloads_of("progress"); }
 
@@ -137,7 +137,7 @@ TEST_F(PullTest, FailuresKeepTheirTexts) {
   server_.set_installed_models({});
   EXPECT_EQ(get_models_cached(client()).value().size(), 1u) << "a server error leaves the cache";
 
-  EXPECT_FALSE(pull_model(unreachable_client(), "m").ok());
+  EXPECT_FALSE(pull_model_with_progress(unreachable_client(), "m", {}).ok());
 }
 
 TEST_F(PullTest, AStreamEndingWithoutSuccessStillSucceeds) {
