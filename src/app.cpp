@@ -15,8 +15,10 @@
 #include "commands/router.h"
 #include "database/storage_init.h"
 #include "host/host.h"
+#include "invoke_trace.h"
 #include "logging/startup.h"
 #include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
 #include "platform/x11/x11_platform.h"
 #include "program.h"
 #include "services/crash/panic_hook.h"
@@ -73,7 +75,9 @@ std::vector<std::string> launch_command_line(const RunOptions& options) {
 // `tavrelo invoke COMMAND [JSON]`.
 struct InvokeOptions {
   std::string command;
-  std::optional<std::string> json;  // "-": read from standard input
+  std::optional<std::string> json;        // "-": read from standard input
+  std::vector<std::string> sim_programs;  // installed on the simulated desktop first
+  bool trace = false;                     // events and program starts on standard error
 };
 
 // `tavrelo sim`: a script of desktop actions on standard input.
@@ -188,6 +192,9 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
     return kFailed;
   }
   database::initialize_storage(*data_folder, setup::storage_startup_steps());
+  if (platform::sim::SimDesktop* sim = (*desktop)->sim())
+    for (const auto& program : options.sim_programs) sim->install_program(program);
+  if (options.trace) services::set_event_sink(std::make_shared<TraceEventSink>(std::cerr));
 
   auto registry = std::make_shared<commands::CommandRegistry>();
   commands::register_all(*registry);
@@ -206,6 +213,10 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
   }
   host.quit();
   main_loop.join();
+  if (options.trace) {
+    services::set_event_sink(nullptr);
+    write_sim_launches(**desktop, std::cerr);
+  }
   if (!result) {
     std::cerr << result.error_text() << '\n';
     return kFailed;
@@ -245,6 +256,10 @@ int run(int argc, char** argv) {
   CLI::App* invoke = cli.add_subcommand("invoke", "Run one command and print its JSON result");
   invoke->add_option("COMMAND", options.invoke.command, "Command name")->required();
   invoke->add_option("JSON", options.invoke.json, "Argument object ('-' reads standard input)");
+  invoke->add_option("--sim-program", options.invoke.sim_programs,
+                     "A program the simulated desktop has installed (repeatable)");
+  invoke->add_flag("--trace", options.invoke.trace,
+                   "Write the events sent and the programs started to standard error, one JSON line each");
   add_common_options(*invoke, options.common);
 
   CLI::App* sim = cli.add_subcommand("sim", "Run a script of desktop actions on the simulated desktop");

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "ollama/pull.h"
 #include "ollama/stream_lines.h"
 #include "services/embeddings/semantic_search.h"
 #include "services/embeddings/vector_cache.h"
@@ -51,7 +52,8 @@ void BM_CosineScoring10kVectors(benchmark::State& state) {
 BENCHMARK(BM_CosineScoring10kVectors)->Unit(benchmark::kMillisecond);
 
 const std::string kStreamLine =
-    R"({"model":"llama3:8b","created_at":"2026-12-14T06:00:00.000000Z","response":" world","done":false})" "\n";
+    R"({"model":"llama3:8b","created_at":"2026-12-14T06:00:00.000000Z","response":" world","done":false})"
+    "\n";
 
 // Our cost per streamed chunk holding one whole line.
 void BM_StreamChunkWholeLine(benchmark::State& state) {
@@ -75,6 +77,30 @@ void BM_StreamLineSplitInThreeChunks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StreamLineSplitInThreeChunks)->Unit(benchmark::kMicrosecond);
+
+// A model download's progress body: 10,000 lines as the server writes them, cut into 1 KB chunks
+// without regard to line ends; each object is serialised as its event to the pages would be.
+void BM_PullProgress10kLinesIn1KbChunks(benchmark::State& state) {
+  constexpr int kLines = 10'000;
+  std::string body;
+  for (int i = 0; i < kLines; ++i)
+    body +=
+        R"({"status":"pulling 6a0746a1ec1a","digest":"sha256:6a0746a1ec1aef3e7ec53868f220ff6e389f6f8ef87a01d77c96807de94ca2aa","total":2019377376,"completed":)" +
+        std::to_string(i * 201'937) + "}\n";
+  std::vector<std::string_view> chunks;
+  for (std::size_t at = 0; at < body.size(); at += 1024)
+    chunks.push_back(std::string_view(body).substr(at, 1024));
+  for (auto _ : state) {
+    std::size_t sent = 0;
+    ollama::PullProgressReader reader([&](const Json& progress) { sent += progress.dump().size(); });
+    for (const auto chunk : chunks) benchmark::DoNotOptimize(reader.consume(chunk));
+    benchmark::DoNotOptimize(reader.finish());
+    benchmark::DoNotOptimize(sent);
+  }
+  state.counters["per_line"] =
+      benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PullProgress10kLinesIn1KbChunks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo

@@ -20,6 +20,7 @@
 #include "commands/magic_menu_commands.h"
 #include "commands/memory_commands.h"
 #include "commands/menu_commands.h"
+#include "commands/model_install_commands.h"
 #include "commands/model_server_commands.h"
 #include "commands/ollama_commands.h"
 #include "commands/preference_commands.h"
@@ -58,6 +59,7 @@ void register_all(CommandRegistry& registry) {
   register_magic_menu_commands(registry);
   register_memory_commands(registry);
   register_menu_commands(registry);
+  register_model_install_commands(registry);
   register_model_server_commands(registry);
   register_ollama_commands(registry);
   register_preference_commands(registry);

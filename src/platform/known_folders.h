@@ -16,6 +16,8 @@ class KnownFolders {
   virtual Result<std::filesystem::path> path(KnownFolder folder) = 0;
   // The folder for temporary files (it exists).
   virtual Result<std::filesystem::path> temp_folder() = 0;
+  // The user's home folder, where other programs keep their dot-folders.
+  virtual Result<std::filesystem::path> home() = 0;
 };
 
 }  // namespace tavrelo::platform

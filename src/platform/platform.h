@@ -6,6 +6,7 @@
 
 #include "platform/audio_out.h"
 #include "platform/clipboard.h"
+#include "platform/code_signatures.h"
 #include "platform/credential_store.h"
 #include "platform/data_protection.h"
 #include "platform/input_hooks.h"
@@ -69,6 +70,7 @@ class Platform {
   virtual UpdateInstaller& update_installer() = 0;
   // How paths are written where the user sees or types them.
   virtual const PathTexts& path_texts() = 0;
+  virtual CodeSignatures& code_signatures() = 0;
 
   // The simulated desktop's control surface; null for backends that drive a real desktop.
   virtual sim::SimDesktop* sim() = 0;

@@ -5,7 +5,7 @@
 #include "clipboard/retention_setting.h"
 #include "commands/inspect_commands.h"
 #include "commands/memory_commands.h"
-#include "commands/model_server_commands.h"
+#include "commands/model_server_desktop.h"
 #include "commands/system_commands.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
@@ -86,8 +86,11 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
   install_template_services(platform);
   install_inspect_variables();
   clipboard::set_raw_text_injector(platform_injector(platform));
-  commands::set_model_server_processes(
-      std::shared_ptr<platform::Processes>(platform, &platform->processes()));
+  commands::set_model_server_desktop(
+      {std::shared_ptr<platform::Processes>(platform, &platform->processes()),
+       std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders()),
+       std::shared_ptr<platform::Opener>(platform, &platform->opener()),
+       std::shared_ptr<platform::CodeSignatures>(platform, &platform->code_signatures())});
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),
                                 std::shared_ptr<platform::WindowManager>(platform, &platform->windows())});
   commands::set_memory_desktop({std::shared_ptr<platform::SystemInfo>(platform, &platform->system()),

@@ -46,6 +46,10 @@ Result<std::filesystem::path> ProfileFolders::temp_folder() {
   return existing(relative_path(KnownFolder::local_app_data) / "Temp");
 }
 
+Result<std::filesystem::path> ProfileFolders::home() {
+  return existing({});
+}
+
 void ProfileFolders::set_unavailable(KnownFolder folder, bool unavailable) {
   std::lock_guard guard(mutex_);
   if (unavailable)

@@ -17,6 +17,8 @@ class ProfileFolders final : public KnownFolders {
 
   Result<std::filesystem::path> path(KnownFolder folder) override;
   Result<std::filesystem::path> temp_folder() override;
+  // The profile folder itself.
+  Result<std::filesystem::path> home() override;
 
   // Makes the lookup of `folder` fail, as a missing or redirected folder does.
   void set_unavailable(KnownFolder folder, bool unavailable);

@@ -55,6 +55,12 @@ struct ProcessLaunch {
   bool operator==(const ProcessLaunch&) const = default;
 };
 
+// A program file a test declared signed: its publisher, and the exit code of each run.
+struct SignedProgram {
+  std::string publisher;
+  int exit_code = 0;
+};
+
 // One call of the program's input injection and when it was made, on the desktop's clock.
 struct InjectionCall {
   std::vector<InputRecord> records;
@@ -128,6 +134,7 @@ struct DesktopCore {
   std::vector<OpenRequest> open_requests;
   std::map<std::string, int> installed_programs;  // name → the exit code of each run
   std::vector<ProcessLaunch> process_launches;
+  std::map<std::string, SignedProgram> signed_programs;  // by the SHA-256 (hex) of the file's content
   std::vector<PlayedSound> played_sounds;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/local/profile_folders.h"
 #include "platform/queues/thread_ids.h"
 #include "platform/unicode.h"
+#include "utils/sha256.h"
 
 namespace tavrelo::platform::sim {
 
@@ -222,6 +223,12 @@ ProcessId SimDesktop::add_process(std::string exe_name, ProcessId parent, bool t
 std::vector<ProcessId> SimDesktop::trimmed_processes() {
   std::lock_guard guard(core_.mutex);
   return core_.trimmed_processes;
+}
+
+void SimDesktop::register_signed_program(std::string_view content, std::string publisher, int exit_code) {
+  const std::string digest = sha256_hex(content);
+  std::lock_guard guard(core_.mutex);
+  core_.signed_programs[digest] = SignedProgram{std::move(publisher), exit_code};
 }
 
 std::vector<ProcessLaunch> SimDesktop::process_launches() {

@@ -86,6 +86,9 @@ class SimDesktop {
   void after_program_clipboard_write(std::function<void()> action);
   // A program the program can find by `name` from now on; each run ends with `exit_code`.
   void install_program(std::string name, int exit_code = 0);
+  // A file with exactly `content`, wherever it lies, carries `publisher`'s code signature and can
+  // be run; each run ends with `exit_code`.
+  void register_signed_program(std::string_view content, std::string publisher, int exit_code = 0);
   // A process that runs without a window, started by `parent`: it appears in the process list
   // from now on. With `trim_refused` the system refuses to trim its working set.
   ProcessId add_process(std::string exe_name, ProcessId parent, bool trim_refused = false);

@@ -33,6 +33,7 @@ SimPlatform::SimPlatform(const std::filesystem::path& data_dir, const std::files
       capture_(core_),
       audio_(core_),
       installer_(data_dir),
+      signatures_(core_),
       desktop_(core_, pipeline_, credentials_, folders_) {}
 
 }  // namespace tavrelo::platform::sim

@@ -12,6 +12,7 @@
 #include "platform/sim/sim_audio.h"
 #include "platform/sim/sim_automation.h"
 #include "platform/sim/sim_clipboard.h"
+#include "platform/sim/sim_code_signatures.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_hooks.h"
 #include "platform/sim/sim_injection.h"
@@ -58,6 +59,7 @@ class SimPlatform final : public Platform {
   UpdateInstaller& update_installer() override { return installer_; }
   // The simulated desktop writes paths as the Windows desktop it stands for.
   const PathTexts& path_texts() override { return path_texts_; }
+  CodeSignatures& code_signatures() override { return signatures_; }
   SimDesktop* sim() override { return &desktop_; }
 
  private:
@@ -82,6 +84,7 @@ class SimPlatform final : public Platform {
   SimScreenCapture capture_;
   SimAudioOut audio_;
   SimUpdateInstaller installer_;
+  SimCodeSignatures signatures_;
   SimDesktop desktop_;
   WindowsPathTexts path_texts_;
 };

@@ -10,8 +10,9 @@ inline constexpr std::string_view kSimProgramFolder = "/sim/programs";
 // The simulated system's process viewer; like every program, absent until a test installs it.
 inline constexpr std::string_view kSimTaskManager = "taskmgr.exe";
 
-// No program is installed until a test installs one (SimDesktop::install_program); a run ends
-// at once with the installed exit code. Every start is recorded; nothing real is started.
+// No program is installed until a test installs one (SimDesktop::install_program) or declares a
+// file's content a signed program (SimDesktop::register_signed_program); a run ends at once with
+// its exit code. Every start is recorded; nothing real is started.
 class SimProcesses final : public Processes {
  public:
   explicit SimProcesses(DesktopCore& core) : core_(core) {}

@@ -7,6 +7,7 @@
 #include "platform/local/file_key_protection.h"
 #include "platform/local/file_registry.h"
 #include "platform/local/posix_processes.h"
+#include "platform/local/unsupported_code_signatures.h"
 #include "platform/local/unsupported_update_installer.h"
 #include "platform/platform.h"
 #include "platform/x11/autostart_registry.h"
@@ -62,6 +63,7 @@ class X11Platform final : public Platform {
   AudioOut& audio() override { return audio_; }
   UpdateInstaller& update_installer() override { return installer_; }
   const PathTexts& path_texts() override { return path_texts_; }
+  CodeSignatures& code_signatures() override { return signatures_; }
   sim::SimDesktop* sim() override { return nullptr; }
 
  private:
@@ -81,6 +83,7 @@ class X11Platform final : public Platform {
   NoAudioOut audio_;
   PosixPathTexts path_texts_;
   local::UnsupportedUpdateInstaller installer_;
+  local::UnsupportedCodeSignatures signatures_;
   // Last: it posts to the input side's queues until it is gone.
   std::unique_ptr<X11Clipboard> clipboard_;
 };

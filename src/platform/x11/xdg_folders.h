@@ -21,9 +21,10 @@ class XdgFolders final : public KnownFolders {
 
   Result<std::filesystem::path> path(KnownFolder folder) override;
   Result<std::filesystem::path> temp_folder() override;
+  // $HOME.
+  Result<std::filesystem::path> home() override;
 
  private:
-  Result<std::filesystem::path> home();
   Result<std::filesystem::path> base(const std::string& variable, const std::filesystem::path& fallback);
   Result<std::filesystem::path> user_dir(const std::string& key, const std::string& fallback);
 
