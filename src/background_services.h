@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "clipboard/clipboard_monitor.h"
+#include "clipboard/image_text_recognition.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
 #include "engine/manual_substitution.h"
@@ -19,8 +20,8 @@ namespace tavrelo::app {
 
 // The program's own threads and start-up chores for one run on an initialised storage (or on
 // none, when preparing it failed): the embedding-cache load, the usage and analytics writers, the
-// clipboard monitor, the clipboard-history cache warmer, the in-memory settings, the
-// installation date, the auto-start entry, the typing system and the periodic recommendation
+// clipboard monitor with its image text recognition, the clipboard-history cache warmer, the in-memory
+// settings, the installation date, the auto-start entry, the typing system and the periodic recommendation
 // analysis. Run and sim modes start the
 // same set. Destroying it joins the load and the warmer.
 class BackgroundServices {
@@ -49,6 +50,7 @@ class BackgroundServices {
   std::optional<std::jthread> embedding_cache_load_;
   std::jthread cache_warmer_;
   std::optional<std::jthread> recommendations_;
+  std::optional<clipboard::ClipboardOcrWorker> clipboard_ocr_;
 };
 
 }  // namespace tavrelo::app

@@ -1,14 +1,18 @@
 #include "setup/service_wiring.h"
 
+#include "clipboard/clipboard_text_reader.h"
 #include "clipboard/platform_injector.h"
 #include "clipboard/raw_text_injection.h"
 #include "clipboard/retention_setting.h"
+#include "clipboard/simulated_copy.h"
+#include "commands/capture_commands.h"
 #include "commands/inspect_commands.h"
 #include "commands/memory_commands.h"
 #include "commands/model_server_commands.h"
 #include "commands/system_commands.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
+#include "engine/selection_shorthand.h"
 #include "platform/data_protection.h"
 #include "platform/opener.h"
 #include "platform/platform.h"
@@ -80,6 +84,15 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
   install_template_services(platform);
   install_inspect_variables();
   clipboard::set_raw_text_injector(platform_injector(platform));
+  engine::set_selection_desktop({[platform]() -> Result<std::string> {
+                                   TAVRELO_TRY(
+                                       clipboard::simulate_copy(platform->injection(), process_clock()));
+                                   return clipboard::read_clipboard_text(platform->clipboard());
+                                 },
+                                 [](std::string_view text) { return clipboard::insert_raw_text(text); },
+                                 [](const Json& payload) { services::emit_all("show-toast", payload); }});
+  commands::set_screen_capture(
+      std::shared_ptr<platform::ScreenCapture>(platform, &platform->screen_capture()));
   commands::set_model_server_processes(
       std::shared_ptr<platform::Processes>(platform, &platform->processes()));
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),

@@ -45,10 +45,10 @@ struct ScriptedReply {
 };
 
 // The local model server on an ephemeral 127.0.0.1 port: /api/generate and /api/chat (also as
-// NDJSON streams, split into chunks of a chosen size), /api/embed (deterministic vectors),
-// /api/tags, /api/show, /api/pull (progress lines), /api/delete, "/" and /api/version. Records
-// every request. Under /__fake/ (never recorded) it offers the same scripting over HTTP, for a
-// fake that runs as its own program (see fake_model_control.cpp).
+// NDJSON streams, split into chunks of a chosen size; a request with images gets the vision reply),
+// /api/embed (deterministic vectors), /api/tags, /api/show, /api/pull (progress lines), /api/delete, "/" and
+// /api/version. Records every request. Under /__fake/ (never recorded) it offers the same scripting over
+// HTTP, for a fake that runs as its own program (see fake_model_control.cpp).
 class FakeModelServer {
  public:
   FakeModelServer();
@@ -65,7 +65,9 @@ class FakeModelServer {
   void set_installed_models(std::vector<FakeJson> models);  // entries of /api/tags
   void set_show_reply(const std::string& model, FakeJson reply);
   void set_generated_pieces(std::vector<std::string> pieces);  // text of generate and chat replies
-  void set_stream_chunk_bytes(std::size_t bytes);              // 0: one chunk per line
+  // The text of a generate request that carries images, whatever they show.
+  void set_vision_reply(std::string text);
+  void set_stream_chunk_bytes(std::size_t bytes);  // 0: one chunk per line
   void set_embedding_dimension(std::size_t dimension);
   void set_embedding(const std::string& text, std::vector<float> vector);
   // Requests naming this model answer 404 as the real server does for a missing model.
