@@ -44,6 +44,24 @@ void BM_PrepareImageForModel3000x1000(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareImageForModel3000x1000)->Unit(benchmark::kMillisecond);
 
+// The steps of both, to see where the time goes.
+void BM_Step(benchmark::State& state) {
+  const auto photo = photo_like(state.range(0) == 0 ? 3000 : 1920, state.range(0) == 0 ? 1000 : 1080);
+  const auto png = platform::encode_png(photo).value();
+  const auto small = platform::fit_within(photo, 1024).value();
+  const auto fast_png = platform::encode_png_fast(photo).value();
+  for (auto _ : state) {
+    switch (state.range(1)) {
+      case 0: benchmark::DoNotOptimize(platform::decode_image(png)); break;
+      case 1: benchmark::DoNotOptimize(platform::fit_within(photo, 1024)); break;
+      case 2: benchmark::DoNotOptimize(platform::encode_jpeg(small, 75)); break;
+      case 3: benchmark::DoNotOptimize(platform::encode_png_fast(photo)); break;
+      case 4: benchmark::DoNotOptimize(base64_encode(fast_png)); break;
+    }
+  }
+}
+BENCHMARK(BM_Step)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
+
 // A screen that hands over a ready picture: what is measured is our side (the hand-over to the
 // blocking worker, PNG and base64 encoding), not a desktop's pixel copy.
 class PhotoScreen final : public platform::ScreenCapture {

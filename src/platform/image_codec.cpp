@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/fast_codecs.h"
+
 namespace tavrelo::platform {
 
 namespace {
@@ -39,18 +41,10 @@ Result<Bytes> encode_png(const RgbaImage& image) {
   return out;
 }
 
-Result<Bytes> encode_jpeg(const RgbaImage& image, int quality) {
-  TAVRELO_TRY(check_pixels(image));
-  Bytes out;
-  if (stbi_write_jpg_to_func(append_to_bytes, &out, static_cast<int>(image.width),
-                             static_cast<int>(image.height), 4, image.pixels.data(),
-                             std::clamp(quality, 1, 100)) == 0)
-    return Error("JPEG encoding failed");
-  return out;
-}
-
 Result<RgbaImage> decode_image(std::span<const std::uint8_t> data) {
   if (data.empty() || data.size() > INT_MAX) return Error("No image data");
+  // The system's PNG library inflates several times faster than the portable decoder.
+  if (auto png = decode_png(data)) return std::move(*png);
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -77,10 +71,11 @@ Result<RgbaImage> fit_within(RgbaImage image, std::uint32_t max_side) {
   scaled.width = side(image.width);
   scaled.height = side(image.height);
   scaled.pixels.resize(std::size_t{scaled.width} * scaled.height * 4);
-  if (stbir_resize_uint8_generic(
-          image.pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height), 0,
-          scaled.pixels.data(), static_cast<int>(scaled.width), static_cast<int>(scaled.height), 0, 4, 3, 0,
-          STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr) == 0)
+  if (stbir_resize_uint8_generic(image.pixels.data(), static_cast<int>(image.width),
+                                 static_cast<int>(image.height), 0, scaled.pixels.data(),
+                                 static_cast<int>(scaled.width), static_cast<int>(scaled.height), 0, 4,
+                                 STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE,
+                                 STBIR_COLORSPACE_LINEAR, nullptr) == 0)
     return Error("Image scaling failed");
   return scaled;
 }

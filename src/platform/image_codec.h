@@ -8,6 +8,8 @@
 namespace tavrelo::platform {
 
 Result<Bytes> encode_png(const RgbaImage& image);
+// PNG at the fastest compression: larger files, several times quicker (pictures of the screen).
+Result<Bytes> encode_png_fast(const RgbaImage& image);
 // Baseline JPEG; `quality` 1 to 100. The alpha channel is dropped.
 Result<Bytes> encode_jpeg(const RgbaImage& image, int quality);
 // Decodes any image format the decoder recognises from its content (PNG, JPEG, GIF, BMP ...).

@@ -35,7 +35,7 @@ Result<std::string> on_blocking_worker(std::function<Result<std::string>()> work
 }
 
 Result<std::string> png_data_address(const platform::RgbaImage& image) {
-  auto png = platform::encode_png(image);
+  auto png = platform::encode_png_fast(image);
   if (!png) return Error("Failed to encode image: " + png.error_text());
   return std::string(kPngDataPrefix) + base64_encode(*png);
 }
