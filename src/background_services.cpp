@@ -72,6 +72,8 @@ Status BackgroundServices::start() {
   // The copies the typing and injection paths read instead of the database, before any of
   // those paths starts.
   database::load_runtime_settings();
+  // The recognition worker waits idle for the first image the monitor stores.
+  clipboard_ocr_.emplace();
   TAVRELO_TRY(clipboard_monitor_.start());
   log::info(kInputTrackingTarget, "[INPUT-TRACKING] Passive input tracking active (no extra hook)");
   TAVRELO_TRY(start_cache_warmer());

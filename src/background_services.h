@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "clipboard/clipboard_monitor.h"
+#include "clipboard/image_text_recognition.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
 #include "engine/manual_substitution.h"
@@ -20,10 +21,11 @@ namespace tavrelo::app {
 
 // The program's own threads and start-up chores for one run on an initialised storage (or on
 // none, when preparing it failed): the embedding-cache load, the usage and analytics writers, the
-// clipboard monitor, the clipboard-history cache warmer, the in-memory settings, the
-// installation date, the auto-start entry, the typing system, the periodic recommendation
-// analysis, the downloads folder's first watcher and the background embedding worker. Run and sim
-// modes start the same set. Destroying it stops the worker and joins the threads.
+// clipboard monitor with its image text recognition, the clipboard-history cache warmer, the
+// in-memory settings, the installation date, the auto-start entry, the typing system, the
+// periodic recommendation analysis, the downloads folder's first watcher and the background
+// embedding worker. Run and sim modes start the same set. Destroying it stops the workers and
+// joins the threads.
 class BackgroundServices {
  public:
   explicit BackgroundServices(const std::shared_ptr<platform::Platform>& desktop);
@@ -53,6 +55,7 @@ class BackgroundServices {
   std::jthread cache_warmer_;
   std::optional<std::jthread> recommendations_;
   std::optional<std::jthread> embed_worker_;
+  std::optional<clipboard::ClipboardOcrWorker> clipboard_ocr_;
 };
 
 }  // namespace tavrelo::app

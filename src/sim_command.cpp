@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "background_services.h"
+#include "clipboard/ocr_queue.h"
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/storage_init.h"
@@ -84,6 +85,9 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
   main_loop.join();
   typing.stop(kStopLimit);
   wait_for_clipboard_monitor(background.clipboard_monitor());
+  // The images the monitor stored are read before the run ends, their texts stored.
+  (void)clipboard::ocr_queue().wait_drained(kSettleLimit);
+  runtime::process_runtime().wait_idle();
   if (!outcome) {
     err << outcome.error_text() << '\n';
     return kFailed;

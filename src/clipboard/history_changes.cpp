@@ -5,6 +5,7 @@
 #include "clipboard/entry_tags.h"
 #include "clipboard/history_events.h"
 #include "clipboard/history_store.h"
+#include "clipboard/sensitive_storage.h"
 #include "database/analytics/analytics_cleanup.h"
 #include "database/analytics/analytics_ids.h"
 #include "database/blur_list.h"
@@ -72,13 +73,7 @@ Status update_clipboard_entry(std::int64_t id, const std::string& content,
   // The text form of the hash whatever the type, and always of the clear text, so that a later
   // capture of the same secret finds this row.
   const std::string hash = clipboard_content_hash(content, kTextType);
-  const bool sensitive = sensitive_detector::is_sensitive_text(content);
-  std::string stored = content;
-  if (sensitive) {
-    auto protected_text = sensitive_detector::dpapi_protect(content);
-    if (!protected_text) return Error(std::string(kSensitiveNotProtected));
-    stored = std::move(*protected_text);
-  }
+  TAVRELO_ASSIGN_OR_RETURN(const StorableText storable, storable_text(content));
 
   TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
     const bool with_type = content_type.has_value();
@@ -88,17 +83,14 @@ Status update_clipboard_entry(std::int64_t id, const std::string& content,
             with_type ? "UPDATE clipboard_history SET content = ?1, content_hash = ?2, content_type = ?3 "
                         "WHERE id = ?4"
                       : "UPDATE clipboard_history SET content = ?1, content_hash = ?2 WHERE id = ?3"));
-    TAVRELO_TRY(statement.bind_text(1, stored));
+    TAVRELO_TRY(statement.bind_text(1, storable.stored));
     TAVRELO_TRY(statement.bind_text(2, hash));
     if (with_type) TAVRELO_TRY(statement.bind_text(3, *content_type));
     TAVRELO_TRY(statement.bind_int64(with_type ? 4 : 3, id));
     return statement.run();
   }));
 
-  if (sensitive) {
-    database::blur_item({std::string(database::kClipboardItemType), std::to_string(id)});
-    (void)insert_clipboard_tag(id, kSensitiveTag);
-  }
+  if (storable.sensitive) mark_entry_sensitive(id);
   announce_history_change();
   return {};
 }

@@ -101,7 +101,7 @@ void schedule_purge_if_enabled(std::int64_t id) {
 
 void after_insert(const PreparedEntry& entry, std::int64_t id) {
   const auto& input = entry.input;
-  if (input.content_type == kImageType && input.image_data) (void)send_to_ocr_queue({*input.image_data, id});
+  if (input.content_type == kImageType && input.image_data) (void)ocr_queue().offer({*input.image_data, id});
   if (!entry.sensitive) return;
   database::blur_item({std::string(database::kClipboardItemType), std::to_string(id)});
   (void)insert_clipboard_tag(id, kSensitiveTag);

@@ -1,64 +1,60 @@
 #include "clipboard/ocr_queue.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-
 namespace tavrelo::clipboard {
 
-namespace {
-
-struct Queue {
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::deque<OcrItem> items;
-  bool closed = false;
-};
-
-Queue& queue() {
-  static Queue instance;
-  return instance;
-}
-
-}  // namespace
-
-bool send_to_ocr_queue(OcrItem item) {
-  auto& q = queue();
+bool OcrQueue::offer(OcrItem item) {
   {
-    std::lock_guard guard(q.mutex);
-    if (q.closed) return false;
-    q.items.push_back(std::move(item));
+    std::lock_guard guard(mutex_);
+    if (closed_ || items_.size() >= capacity_) return false;
+    items_.push_back(std::move(item));
   }
-  q.arrived.notify_one();
+  arrived_.notify_one();
   return true;
 }
 
-std::optional<OcrItem> receive_from_ocr_queue() {
-  auto& q = queue();
-  std::unique_lock lock(q.mutex);
-  q.arrived.wait(lock, [&] { return q.closed || !q.items.empty(); });
-  if (q.items.empty()) return std::nullopt;
-  OcrItem item = std::move(q.items.front());
-  q.items.pop_front();
+std::optional<OcrItem> OcrQueue::receive(const std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  if (!arrived_.wait(lock, stop, [&] { return closed_ || !items_.empty(); })) return std::nullopt;
+  if (items_.empty()) return std::nullopt;
+  OcrItem item = std::move(items_.front());
+  items_.pop_front();
+  ++in_hand_;
   return item;
 }
 
-std::optional<OcrItem> try_receive_from_ocr_queue() {
-  auto& q = queue();
-  std::lock_guard guard(q.mutex);
-  if (q.items.empty()) return std::nullopt;
-  OcrItem item = std::move(q.items.front());
-  q.items.pop_front();
-  return item;
-}
-
-void close_ocr_queue() {
-  auto& q = queue();
+void OcrQueue::finished() {
   {
-    std::lock_guard guard(q.mutex);
-    q.closed = true;
+    std::lock_guard guard(mutex_);
+    if (in_hand_ > 0) --in_hand_;
   }
-  q.arrived.notify_all();
+  drained_.notify_all();
+}
+
+bool OcrQueue::wait_drained(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return drained_.wait_for(lock, limit, [&] { return items_.empty() && in_hand_ == 0; });
+}
+
+std::optional<OcrItem> OcrQueue::try_receive() {
+  std::lock_guard guard(mutex_);
+  if (items_.empty()) return std::nullopt;
+  OcrItem item = std::move(items_.front());
+  items_.pop_front();
+  drained_.notify_all();
+  return item;
+}
+
+void OcrQueue::close() {
+  {
+    std::lock_guard guard(mutex_);
+    closed_ = true;
+  }
+  arrived_.notify_all();
+}
+
+OcrQueue& ocr_queue() {
+  static OcrQueue instance;
+  return instance;
 }
 
 }  // namespace tavrelo::clipboard

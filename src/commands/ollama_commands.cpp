@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/selection_shorthand.h"
 #include "ollama/ai_requests.h"
 #include "ollama/client.h"
 #include "ollama/security.h"
@@ -29,12 +30,19 @@ Result<Json> generate_snippet_metadata(const CommandCall& call) {
   return Json(std::move(reply));
 }
 
+Result<Json> normalize_selected_shorthand_cmd(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(std::optional<std::string> text, call.args.optional<std::string>("text"));
+  TAVRELO_TRY(engine::normalize_selected_shorthand(text, ollama::get_ollama_client()));
+  return Json(nullptr);
+}
+
 }  // namespace
 
 void register_ollama_commands(CommandRegistry& registry) {
   registry.add("is_ollama_url_trusted", is_ollama_url_trusted);
   registry.add("cancel_ai_generation", cancel_ai_generation);
   registry.add("generate_snippet_metadata", generate_snippet_metadata);
+  registry.add("normalize_selected_shorthand_cmd", normalize_selected_shorthand_cmd);
 }
 
 }  // namespace tavrelo::commands

@@ -1,14 +1,18 @@
 #include "setup/service_wiring.h"
 
+#include "clipboard/clipboard_text_reader.h"
 #include "clipboard/platform_injector.h"
 #include "clipboard/raw_text_injection.h"
 #include "clipboard/retention_setting.h"
+#include "clipboard/simulated_copy.h"
+#include "commands/capture_commands.h"
 #include "commands/inspect_commands.h"
 #include "commands/memory_commands.h"
 #include "commands/model_server_desktop.h"
 #include "commands/system_commands.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
+#include "engine/selection_shorthand.h"
 #include "platform/data_protection.h"
 #include "platform/opener.h"
 #include "platform/platform.h"
@@ -91,6 +95,15 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
        std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders()),
        std::shared_ptr<platform::Opener>(platform, &platform->opener()),
        std::shared_ptr<platform::CodeSignatures>(platform, &platform->code_signatures())});
+  engine::set_selection_desktop({[platform]() -> Result<std::string> {
+                                   TAVRELO_TRY(
+                                       clipboard::simulate_copy(platform->injection(), process_clock()));
+                                   return clipboard::read_clipboard_text(platform->clipboard());
+                                 },
+                                 [](std::string_view text) { return clipboard::insert_raw_text(text); },
+                                 [](const Json& payload) { services::emit_all("show-toast", payload); }});
+  commands::set_screen_capture(
+      std::shared_ptr<platform::ScreenCapture>(platform, &platform->screen_capture()));
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),
                                 std::shared_ptr<platform::WindowManager>(platform, &platform->windows())});
   commands::set_memory_desktop({std::shared_ptr<platform::SystemInfo>(platform, &platform->system()),

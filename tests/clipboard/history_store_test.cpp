@@ -72,12 +72,12 @@ TEST_F(HistoryTest, StoresEveryColumnOfANewEntry) {
 }
 
 TEST_F(HistoryTest, NewImageIsQueuedForTextRecognition) {
-  while (try_receive_from_ocr_queue()) {
+  while (ocr_queue().try_receive()) {
   }
   auto id = add_clipboard_entry(
       {"[Image copied]", "Image", "paint.exe", "iVBORw0KGgo=", std::nullopt, std::nullopt});
   ASSERT_TRUE(id.ok());
-  const auto queued = try_receive_from_ocr_queue();
+  const auto queued = ocr_queue().try_receive();
   ASSERT_TRUE(queued);
   EXPECT_EQ(queued->entry_id, *id);
   EXPECT_EQ(queued->image_data, "iVBORw0KGgo=");
@@ -85,7 +85,7 @@ TEST_F(HistoryTest, NewImageIsQueuedForTextRecognition) {
   ASSERT_TRUE(add_clipboard_entry(
                   {"[Image copied]", "Image", "paint.exe", "iVBORw0KGgo=", std::nullopt, std::nullopt})
                   .ok());
-  EXPECT_FALSE(try_receive_from_ocr_queue());
+  EXPECT_FALSE(ocr_queue().try_receive());
 }
 
 TEST(RetentionModifierTest, Table) {

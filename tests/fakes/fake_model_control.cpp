@@ -90,6 +90,10 @@ void FakeModelServer::install_control_routes() {
                   set_generated_pieces(body.get<std::vector<std::string>>());
                   reply_json(response, FakeJson::object());
                 }));
+  server_->Post("/__fake/vision", with_json([this](const FakeJson& body, httplib::Response& response) {
+                  set_vision_reply(body.at("text").get<std::string>());
+                  reply_json(response, FakeJson::object());
+                }));
   server_->Post("/__fake/missing", with_json([this](const FakeJson& body, httplib::Response& response) {
                   set_missing_model(body.at("model").get<std::string>());
                   reply_json(response, FakeJson::object());

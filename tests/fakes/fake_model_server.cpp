@@ -13,6 +13,7 @@ namespace tavrelo::fakes {
 namespace {
 
 const std::vector<std::string> kDefaultPieces{"Hello", ", ", "world"};
+const std::string kDefaultVisionReply = "Invoice 42\nTotal: 17.50";
 constexpr std::size_t kDefaultDimension = 8;
 constexpr std::uint64_t kDefaultPullLayerBytes = 2019393189;
 
@@ -26,6 +27,7 @@ struct FakeModelServer::State {
   std::vector<FakeJson> models;
   std::map<std::string, FakeJson> shows;
   std::vector<std::string> pieces = kDefaultPieces;
+  std::string vision_reply = kDefaultVisionReply;
   std::size_t chunk_bytes = 0;
   std::size_t dimension = kDefaultDimension;
   std::map<std::string, std::vector<float>> embeddings;
@@ -107,6 +109,11 @@ void FakeModelServer::set_generated_pieces(std::vector<std::string> pieces) {
   state_->pieces = std::move(pieces);
 }
 
+void FakeModelServer::set_vision_reply(std::string text) {
+  std::lock_guard lock(state_->mutex);
+  state_->vision_reply = std::move(text);
+}
+
 void FakeModelServer::set_stream_chunk_bytes(std::size_t bytes) {
   std::lock_guard lock(state_->mutex);
   state_->chunk_bytes = bytes;
@@ -140,6 +147,7 @@ void FakeModelServer::reset() {
   state_->models.clear();
   state_->shows.clear();
   state_->pieces = kDefaultPieces;
+  state_->vision_reply = kDefaultVisionReply;
   state_->chunk_bytes = 0;
   state_->dimension = kDefaultDimension;
   state_->embeddings.clear();
@@ -263,7 +271,8 @@ void FakeModelServer::install_routes() {
     std::vector<std::string> pieces;
     {
       std::lock_guard lock(state->mutex);
-      pieces = state->pieces;
+      const bool with_images = body.contains("images") && !body.at("images").empty();
+      pieces = with_images ? std::vector<std::string>{state->vision_reply} : state->pieces;
     }
     stream_or_reply(response, body.value("stream", true), replies::generate_stream(model, pieces),
                     replies::generate_reply(model, replies::join_pieces(pieces)));

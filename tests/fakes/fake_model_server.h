@@ -47,7 +47,8 @@ struct ScriptedReply {
 };
 
 // The local model server on an ephemeral 127.0.0.1 port: /api/generate and /api/chat (also as
-// NDJSON streams, split into chunks of a chosen size), /api/embed (deterministic vectors),
+// NDJSON streams, split into chunks of a chosen size; a request with images gets the vision reply),
+// /api/embed (deterministic vectors),
 // /api/tags, /api/show, /api/pull (progress lines, chunked the same way; the model is listed
 // afterwards), /api/delete, "/" and /api/version. Records
 // every request. Under /__fake/ (never recorded) it offers the same scripting over HTTP, for a
@@ -71,6 +72,8 @@ class FakeModelServer {
   void set_stream_chunk_bytes(std::size_t bytes);              // 0: the whole body in one chunk
   // A pull reports one layer of this size and then lists the model with it.
   void set_pull_layer_bytes(std::uint64_t bytes);
+  // The text of a generate request that carries images, whatever they show.
+  void set_vision_reply(std::string text);
   void set_embedding_dimension(std::size_t dimension);
   void set_embedding(const std::string& text, std::vector<float> vector);
   // Every request to `path` waits this long before it is answered (as a slow download does).

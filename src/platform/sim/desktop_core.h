@@ -37,7 +37,10 @@ struct FailurePlan {
   int mouse_hook_installs = 0;
   int foreground_refusals = 0;
   int session_registrations = 0;
-  bool screen_capture = false;
+  bool screen_capture = false;  // every capture fails
+  int capture_refusals = 0;
+  bool monitor_listing = false;
+  bool window_listing = false;
   bool audio_device_missing = false;
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/sim/script_screen_actions.h"
 #include "platform/unicode.h"
 
 namespace tavrelo::platform::sim {
@@ -73,6 +74,10 @@ class ScriptRun {
     if (action == "clip") return copy_to_clipboard(unescape(rest));
     if (action == "wait") return wait(rest);
     if (action == "password") return password(rest);
+    if (action == "clipimage") return script_copy_image(desktop_, rest);
+    if (action == "monitors") return script_set_monitors(desktop_, rest);
+    if (action == "area") return script_set_focused_area(desktop_, rest);
+    if (action == "fail") return script_fail(desktop_, rest);
     if (auto extra = program_actions_.find(action); extra != program_actions_.end())
       return extra->second(rest);
     return Error("unknown action \"" + std::string(line) + "\"");

@@ -17,6 +17,7 @@
 //   clip TEXT          another program puts TEXT on the clipboard (again a moment later
 //                      while the clipboard is held open)
 //   wait MS            let time pass                         password on|off|undetermined
+//   clipimage, monitors, area, fail: pictures and screens (script_screen_actions.h)
 // and the lines the program adds (ScriptOptions::program_actions). Blank lines and lines
 // starting with '#' are skipped.
 namespace tavrelo::platform::sim {

@@ -34,6 +34,7 @@ struct AppSetup {
   bool password_style = false;  // the focus window has the password edit style
   LayoutId layout = layout::kUnitedStates;
   std::optional<std::string> browser_address;
+  Rect area{100, 100, 900, 700};  // on the desktop, in physical pixels
 };
 
 struct AppInfo {

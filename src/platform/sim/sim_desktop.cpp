@@ -160,6 +160,21 @@ void SimDesktop::fail_screen_capture(bool fail) {
   core_.failures.screen_capture = fail;
 }
 
+void SimDesktop::refuse_captures(int count) {
+  std::lock_guard guard(core_.mutex);
+  core_.failures.capture_refusals = count;
+}
+
+void SimDesktop::fail_monitor_listing(bool fail) {
+  std::lock_guard guard(core_.mutex);
+  core_.failures.monitor_listing = fail;
+}
+
+void SimDesktop::fail_window_listing(bool fail) {
+  std::lock_guard guard(core_.mutex);
+  core_.failures.window_listing = fail;
+}
+
 void SimDesktop::remove_audio_device(bool removed) {
   std::lock_guard guard(core_.mutex);
   core_.failures.audio_device_missing = removed;
@@ -254,6 +269,14 @@ void SimDesktop::set_memory_status(MemoryStatus status) {
 void SimDesktop::set_monitors(std::vector<Monitor> monitors) {
   std::lock_guard guard(core_.mutex);
   core_.monitors = std::move(monitors);
+}
+
+bool SimDesktop::set_window_area(WindowHandle window, Rect area) {
+  std::lock_guard guard(core_.mutex);
+  SimApp* app = core_.app(window);
+  if (app == nullptr) return false;
+  app->setup.area = area;
+  return true;
 }
 
 void SimDesktop::set_cursor(Point position) {

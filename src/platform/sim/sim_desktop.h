@@ -108,6 +108,10 @@ class SimDesktop {
   void require_attached_input_for_foreground(bool required);
   void fail_session_registration(int attempts);
   void fail_screen_capture(bool fail);
+  // The next `count` captures of a monitor or window area fail.
+  void refuse_captures(int count);
+  void fail_monitor_listing(bool fail);
+  void fail_window_listing(bool fail);
   void remove_audio_device(bool removed);
   void refuse_credential_writes(bool refuse);
   void make_folder_unavailable(KnownFolder folder, bool unavailable);
@@ -131,7 +135,10 @@ class SimDesktop {
   std::vector<PlayedSound> played_sounds();
   std::uint32_t execution_state();
   void set_memory_status(MemoryStatus status);
+  // In enumeration order; the one marked primary need not come first.
   void set_monitors(std::vector<Monitor> monitors);
+  // False for a window that does not exist.
+  bool set_window_area(WindowHandle window, Rect area);
   void set_cursor(Point position);
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/sim/sim_screens.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavrelo::platform::sim {
 
@@ -11,6 +12,32 @@ constexpr std::uint32_t kTitleBarHeight = 32;
 std::uint32_t fnv1a(std::uint32_t hash, std::uint64_t value) {
   for (int i = 0; i < 8; ++i, value >>= 8) hash = (hash ^ (value & 0xFF)) * 16777619u;
   return hash;
+}
+
+// Every capture the desktop refuses: all of them while failing, else the next few counted ones.
+bool capture_refused(DesktopCore& core) {
+  if (core.failures.screen_capture) return true;
+  if (core.failures.capture_refusals == 0) return false;
+  --core.failures.capture_refusals;
+  return true;
+}
+
+std::array<std::uint8_t, 4> window_colour(WindowHandle window) {
+  const std::uint32_t seed = fnv1a(2166136261u, window);
+  return {static_cast<std::uint8_t>(seed), static_cast<std::uint8_t>(seed >> 8),
+          static_cast<std::uint8_t>(seed >> 16), 0xFF};
+}
+
+void paint(RgbaImage& image, const Rect& captured, const Rect& area,
+           const std::array<std::uint8_t, 4>& colour) {
+  const std::int32_t left = std::max(area.left, captured.left) - captured.left;
+  const std::int32_t right = std::min(area.right, captured.right) - captured.left;
+  const std::int32_t top = std::max(area.top, captured.top) - captured.top;
+  const std::int32_t bottom = std::min(area.bottom, captured.bottom) - captured.top;
+  for (std::int32_t y = top; y < bottom; ++y) {
+    std::uint8_t* row = image.pixels.data() + (std::size_t(y) * image.width + std::size_t(left)) * 4;
+    for (std::int32_t x = left; x < right; ++x, row += 4) std::copy(colour.begin(), colour.end(), row);
+  }
 }
 
 }  // namespace
@@ -54,6 +81,46 @@ Result<RgbaImage> SimScreenCapture::capture_primary() {
       row[x * 4 + 3] = 0xFF;
     }
   }
+  return image;
+}
+
+Result<std::vector<Monitor>> SimScreenCapture::list_monitors() {
+  std::lock_guard guard(core_.mutex);
+  if (core_.failures.monitor_listing) return Error("Monitor enumeration failed");
+  return core_.monitors;
+}
+
+Result<std::vector<TopLevelWindow>> SimScreenCapture::list_windows() {
+  std::lock_guard guard(core_.mutex);
+  if (core_.failures.window_listing) return Error("Window enumeration failed");
+  std::vector<std::pair<std::uint64_t, TopLevelWindow>> visible;
+  for (const auto& [handle, app] : core_.apps)
+    if (app.visible) visible.push_back({app.activated, {handle, app.setup.area}});
+  std::stable_sort(visible.begin(), visible.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<TopLevelWindow> windows;
+  for (auto& entry : visible) windows.push_back(entry.second);
+  return windows;
+}
+
+Result<RgbaImage> SimScreenCapture::capture_area(const Rect& area) {
+  if (area.width() <= 0 || area.height() <= 0) return Error("The area is empty");
+  std::vector<std::pair<std::uint64_t, TopLevelWindow>> windows;
+  {
+    std::lock_guard guard(core_.mutex);
+    if (capture_refused(core_)) return Error("Screen capture failed");
+    for (const auto& [handle, app] : core_.apps)
+      if (app.visible) windows.push_back({app.activated, {handle, app.setup.area}});
+  }
+  std::stable_sort(windows.begin(), windows.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  RgbaImage image;
+  image.width = static_cast<std::uint32_t>(area.width());
+  image.height = static_cast<std::uint32_t>(area.height());
+  image.pixels.resize(std::size_t{image.width} * image.height * 4);
+  paint(image, area, area, {0x40, 0x40, 0x40, 0xFF});
+  for (const auto& [activated, window] : windows)
+    paint(image, area, window.area, window_colour(window.handle));
   return image;
 }
 

@@ -91,7 +91,27 @@ Result<RgbaImage> X11Screens::capture_primary() {
   if (!connection_->alive()) return Error("The connection to the X server is lost");
   const auto list = monitors_locked();
   const auto primary = std::find_if(list.begin(), list.end(), [](const Monitor& m) { return m.primary; });
-  const Rect bounds = primary->bounds;
+  return capture_locked(primary->bounds);
+}
+
+Result<std::vector<Monitor>> X11Screens::list_monitors() {
+  std::lock_guard guard(mutex_);
+  if (!connection_->alive()) return Error("The connection to the X server is lost");
+  return monitors_locked();
+}
+
+Result<std::vector<TopLevelWindow>> X11Screens::list_windows() {
+  return Error("Listing windows is not supported on this desktop");
+}
+
+Result<RgbaImage> X11Screens::capture_area(const Rect& area) {
+  std::lock_guard guard(mutex_);
+  if (!connection_->alive()) return Error("The connection to the X server is lost");
+  return capture_locked(area);
+}
+
+Result<RgbaImage> X11Screens::capture_locked(const Rect& bounds) {
+  if (bounds.width() <= 0 || bounds.height() <= 0) return Error("The area is empty");
   ErrorTrap trap(display_);
   XImage* raw =
       XGetImage(display_, connection_->root(), bounds.left, bounds.top, static_cast<unsigned>(bounds.width()),

@@ -17,8 +17,13 @@ class X11Screens final : public Screens, public ScreenCapture {
   std::vector<Monitor> monitors() override;
   Point cursor_position() override;
   Result<RgbaImage> capture_primary() override;
+  Result<std::vector<Monitor>> list_monitors() override;
+  // Not offered on this desktop: the window capture falls back to the screen.
+  Result<std::vector<TopLevelWindow>> list_windows() override;
+  Result<RgbaImage> capture_area(const Rect& area) override;
 
  private:
+  Result<RgbaImage> capture_locked(const Rect& area);
   std::vector<Monitor> monitors_locked();
   // _NET_WORKAREA of the first desktop, if the window manager sets it.
   std::optional<Rect> work_area();
