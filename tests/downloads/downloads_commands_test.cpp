@@ -28,6 +28,7 @@ class SwitchableFolders final : public platform::KnownFolders {
     return downloads_;
   }
   Result<fs::path> temp_folder() override { return fs::temp_directory_path(); }
+  Result<fs::path> home() override { return downloads_.parent_path(); }
   std::atomic<bool> available{true};
 
  private:
