@@ -1,6 +1,9 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { AI_TEXT_PREFERENCES } from './sections/ai/aiValues';
 import { MENU_SHORTCUT_KEYS } from './types';
+
+const AI_READ_KEYS = [...AI_TEXT_PREFERENCES, 'text_model', 'embed_model', 'ollama_api_key', 'smart_shorthand_expansion_enabled'];
 
 vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
 vi.mock('../../services/sound', () => ({ setAudioFeedbackEnabled: vi.fn() }));
@@ -60,6 +63,7 @@ describe('useSettingsValues', () => {
       'get_preference:hardware_acceleration',
       'is_auto_startup_enabled',
       'get_preference:auto_update_enabled',
+      ...AI_READ_KEYS.map((key) => `get_preference:${key}`),
     ]);
     expect(result.current.values).toEqual(DEFAULT_VALUES);
     expect(result.current.values.shortcut_tasks_menu).toBe('Alt+D');
