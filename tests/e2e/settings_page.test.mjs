@@ -53,7 +53,11 @@ const SHORTCUT_DEFAULTS = {
   shortcut_tasks_menu: 'Alt+D',
   shortcut_generate_password: 'Ctrl+Alt+P',
 };
-const SAVED_KEYS = ['language', ...Object.keys(SHORTCUT_DEFAULTS), 'clipboard_retention', 'recommendations_enabled', 'auto_update_enabled'];
+// The Save writes the model server's address and the models first.
+const SAVED_KEYS = [
+  ...['ollama_url', 'text_model', 'embed_model', 'smart_shorthand_model'],
+  ...['language', ...Object.keys(SHORTCUT_DEFAULTS), 'clipboard_retention', 'recommendations_enabled', 'auto_update_enabled'],
+];
 const MEMORY_LINE = /^System RAM: \d+(\.\d)?% \(\d+(\.\d)? GB \/ \d+(\.\d)? GB used\)$/;
 const MEMORY_FALLBACK = 'View live memory telemetry and inspect background processes in Windows Task Manager';
 const TRIM_DESCRIPTION = 'Reclaims unused WebView2 working set memory and returns pages to the OS';
