@@ -3,14 +3,19 @@
 #include <string>
 
 #include "ollama/client.h"
+#include "ollama/model_admin.h"
 #include "ollama/models.h"
+#include "ollama/pull.h"
 #include "ollama/server_control.h"
+#include "services/snippets/snippet_hooks.h"
 #include "utils/guarded_value.h"
 #include "utils/json_writer.h"
 
 namespace tavrelo::commands {
 
 namespace {
+
+constexpr std::string_view kPullProgressEvent = "ollama-pull-progress";
 
 GuardedValue<std::shared_ptr<platform::Processes>>& processes_slot() {
   static GuardedValue<std::shared_ptr<platform::Processes>> slot;
@@ -39,6 +44,26 @@ Result<Json> ollama_refresh_models(const CommandCall&) {
   return json::write_value(models);
 }
 
+Result<Json> pull_ollama_model(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(std::string model, call.args.required<std::string>("model"));
+  TAVRELO_TRY(ollama::pull_model(ollama::get_ollama_client(), model, [](const Json& progress) {
+    services::emit_all(kPullProgressEvent, progress);
+  }));
+  return Json(nullptr);
+}
+
+Result<Json> delete_ollama_model(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(std::string model, call.args.required<std::string>("model"));
+  TAVRELO_TRY(ollama::delete_model(ollama::get_ollama_client(), model));
+  return Json(nullptr);
+}
+
+Result<Json> unload_ollama_model(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(std::optional<std::string> model, call.args.optional<std::string>("model"));
+  TAVRELO_TRY(ollama::unload_model(ollama::get_ollama_client(), ollama::model_to_unload(model)));
+  return Json(nullptr);
+}
+
 }  // namespace
 
 void set_model_server_processes(std::shared_ptr<platform::Processes> processes) {
@@ -50,6 +75,9 @@ void register_model_server_commands(CommandRegistry& registry) {
   registry.add("ollama_status", ollama_status);
   registry.add("ollama_models", ollama_models);
   registry.add("ollama_refresh_models", ollama_refresh_models);
+  registry.add("pull_ollama_model", pull_ollama_model);
+  registry.add("delete_ollama_model", delete_ollama_model);
+  registry.add("unload_ollama_model", unload_ollama_model);
 }
 
 }  // namespace tavrelo::commands

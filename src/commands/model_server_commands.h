@@ -11,7 +11,8 @@ namespace tavrelo::commands {
 // is null) the server counts as not installed.
 void set_model_server_processes(std::shared_ptr<platform::Processes> processes);
 
-// init_ollama, ollama_status, ollama_models, ollama_refresh_models.
+// init_ollama, ollama_status, ollama_models, ollama_refresh_models, pull_ollama_model,
+// delete_ollama_model, unload_ollama_model.
 void register_model_server_commands(CommandRegistry& registry);
 
 }  // namespace tavrelo::commands

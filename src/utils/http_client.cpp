@@ -61,6 +61,18 @@ Result<UrlParts> split_url(const std::string& url) {
                   part(CURLUPART_PORT, CURLU_DEFAULT_PORT)};
 }
 
+// The code of a status line such as "HTTP/1.1 404 Not Found"; 0 when it has none.
+long status_of_line(std::string_view line) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos) return 0;
+  long code = 0;
+  for (char c : line.substr(space + 1, 3)) {
+    if (c < '0' || c > '9') return 0;
+    code = code * 10 + (c - '0');
+  }
+  return code;
+}
+
 // What a transfer gathers while it runs.
 struct Transfer {
   const Request& request;
@@ -68,6 +80,12 @@ struct Transfer {
   bool body_too_large = false;
   bool aborted = false;
   bool headers_announced = false;
+  long status_seen = 0;  // of the newest status line
+
+  bool streams_body() const {
+    if (!request.on_chunk) return false;
+    return !request.collect_unsuccessful_body || (status_seen >= 200 && status_seen <= 299);
+  }
 
   bool should_stop() {
     if (request.abort && request.abort->aborted()) aborted = true;
@@ -78,7 +96,7 @@ struct Transfer {
     auto& transfer = *static_cast<Transfer*>(self);
     const std::size_t length = size * count;
     if (transfer.should_stop()) return 0;
-    if (transfer.request.on_chunk) {
+    if (transfer.streams_body()) {
       if (!transfer.headers_announced && transfer.request.on_headers)
         transfer.request.on_headers(transfer.response.headers);
       transfer.headers_announced = true;
@@ -95,11 +113,13 @@ struct Transfer {
   }
 
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self) {
-    auto& headers = static_cast<Transfer*>(self)->response.headers;
+    auto& transfer = *static_cast<Transfer*>(self);
+    auto& headers = transfer.response.headers;
     std::string_view line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
       headers.clear();  // a new response (after a redirect or an interim one)
+      transfer.status_seen = status_of_line(line);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
       auto value = line.substr(colon + 1);
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);

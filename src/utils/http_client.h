@@ -35,6 +35,9 @@ struct Request {
 
   // When set, the body is handed over piece by piece as it arrives instead of being collected.
   std::function<void(std::string_view chunk)> on_chunk;
+  // With on_chunk: the body of a status outside 200..299 is collected into Response::body
+  // instead, so that an error reply can be read whole.
+  bool collect_unsuccessful_body = false;
   // With on_chunk: the final response's headers, once, before its first chunk (a body's expected
   // size is known only from them).
   std::function<void(const std::vector<Header>& headers)> on_headers;

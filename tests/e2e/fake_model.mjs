@@ -45,3 +45,8 @@ export function requests(path) {
   const query = path ? `?path=${encodeURIComponent(path)}` : '';
   return call('GET', `requests${query}`);
 }
+
+// The size a pull reports for its one layer and lists the pulled model with.
+export function setPullLayerBytes(layerBytes) {
+  return call('POST', 'pull', { layer_bytes: layerBytes });
+}

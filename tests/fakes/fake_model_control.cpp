@@ -94,6 +94,11 @@ void FakeModelServer::install_control_routes() {
                   set_missing_model(body.at("model").get<std::string>());
                   reply_json(response, FakeJson::object());
                 }));
+  // {layer_bytes}: the size a pull reports and lists
+  server_->Post("/__fake/pull", with_json([this](const FakeJson& body, httplib::Response& response) {
+                  set_pull_layer_bytes(body.at("layer_bytes").get<std::uint64_t>());
+                  reply_json(response, FakeJson::object());
+                }));
   server_->Post("/__fake/reset", [this](const httplib::Request&, httplib::Response& response) {
     reset();
     reply_json(response, FakeJson::object());

@@ -44,11 +44,18 @@ std::string chat_stream(const std::string& model, const std::vector<std::string>
   return body + chat_line(model, "", true).dump() + "\n";
 }
 
-std::string pull_progress(const std::string& model) {
-  std::string body;
-  for (const char* status : {"pulling manifest", "verifying sha256 digest", "writing manifest", "success"})
+std::string pull_progress(std::uint64_t layer_bytes) {
+  const std::string digest = "sha256:" + std::string(64, 'a');
+  std::string body = FakeJson{{"status", "pulling manifest"}}.dump() + "\n";
+  for (std::uint64_t completed : {std::uint64_t{0}, layer_bytes / 2, layer_bytes})
+    body += FakeJson{{"status", "pulling " + digest.substr(7, 12)},
+                     {"digest", digest},
+                     {"total", layer_bytes},
+                     {"completed", completed}}
+                .dump() +
+            "\n";
+  for (const char* status : {"verifying sha256 digest", "writing manifest", "success"})
     body += FakeJson{{"status", status}}.dump() + "\n";
-  (void)model;
   return body;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@ std::string generate_reply(const std::string& model, const std::string& text);
 std::string generate_stream(const std::string& model, const std::vector<std::string>& pieces);
 std::string chat_reply(const std::string& model, const std::string& text);
 std::string chat_stream(const std::string& model, const std::vector<std::string>& pieces);
-std::string pull_progress(const std::string& model);
+// A manifest line, one layer's progress (0, half, all of `layer_bytes`), then the closing lines
+// ending with "success".
+std::string pull_progress(std::uint64_t layer_bytes);
 std::string missing_model(const std::string& model);
 
 std::string join_pieces(const std::vector<std::string>& pieces);

@@ -14,6 +14,7 @@ namespace {
 
 const std::vector<std::string> kDefaultPieces{"Hello", ", ", "world"};
 constexpr std::size_t kDefaultDimension = 8;
+constexpr std::uint64_t kDefaultPullLayerBytes = 2019393189;
 
 }  // namespace
 
@@ -29,6 +30,7 @@ struct FakeModelServer::State {
   std::size_t dimension = kDefaultDimension;
   std::map<std::string, std::vector<float>> embeddings;
   std::set<std::string> missing_models;
+  std::uint64_t pull_layer_bytes = kDefaultPullLayerBytes;
   std::atomic<bool> stopping{false};
 
   std::optional<ScriptedReply> take_script(const std::string& path) {
@@ -130,6 +132,12 @@ void FakeModelServer::reset() {
   state_->dimension = kDefaultDimension;
   state_->embeddings.clear();
   state_->missing_models.clear();
+  state_->pull_layer_bytes = kDefaultPullLayerBytes;
+}
+
+void FakeModelServer::set_pull_layer_bytes(std::uint64_t bytes) {
+  std::lock_guard lock(state_->mutex);
+  state_->pull_layer_bytes = bytes;
 }
 
 std::vector<RecordedRequest> FakeModelServer::requests() const {
@@ -294,19 +302,27 @@ void FakeModelServer::install_routes() {
     if (scripted(request, response, "application/x-ndjson")) return;
     const auto body = FakeJson::parse(request.body, nullptr, false);
     const std::string model = body.value("name", body.value("model", ""));
+    std::uint64_t layer_bytes = 0;
     {
       std::lock_guard lock(state->mutex);
+      layer_bytes = state->pull_layer_bytes;
       state->missing_models.erase(model);
-      state->models.push_back(FakeJson{{"name", model}, {"size", 1000}});
+      std::erase_if(state->models, [&](const FakeJson& entry) { return entry.value("name", "") == model; });
+      state->models.push_back(FakeJson{{"name", model}, {"size", layer_bytes}});
     }
-    response.set_content(replies::pull_progress(model), "application/x-ndjson");
+    stream_or_reply(response, body.value("stream", true), replies::pull_progress(layer_bytes),
+                    FakeJson{{"status", "success"}}.dump());
   });
   server_->Delete("/api/delete", [=](const httplib::Request& request, httplib::Response& response) {
     if (scripted(request, response, "application/json")) return;
     const auto body = FakeJson::parse(request.body, nullptr, false);
     const std::string model = body.value("name", body.value("model", ""));
     std::lock_guard lock(state->mutex);
-    std::erase_if(state->models, [&](const FakeJson& entry) { return entry.value("name", "") == model; });
+    if (std::erase_if(state->models,
+                      [&](const FakeJson& entry) { return entry.value("name", "") == model; }) == 0) {
+      response.status = 404;
+      response.set_content(FakeJson{{"error", "model '" + model + "' not found"}}.dump(), "application/json");
+    }
   });
   server_->Get("/api/version", [=](const httplib::Request& request, httplib::Response& response) {
     if (scripted(request, response, "application/json")) return;

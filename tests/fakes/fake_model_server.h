@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -46,7 +47,8 @@ struct ScriptedReply {
 
 // The local model server on an ephemeral 127.0.0.1 port: /api/generate and /api/chat (also as
 // NDJSON streams, split into chunks of a chosen size), /api/embed (deterministic vectors),
-// /api/tags, /api/show, /api/pull (progress lines), /api/delete, "/" and /api/version. Records
+// /api/tags, /api/show, /api/pull (progress lines, chunked the same way; the model is listed
+// afterwards), /api/delete, "/" and /api/version. Records
 // every request. Under /__fake/ (never recorded) it offers the same scripting over HTTP, for a
 // fake that runs as its own program (see fake_model_control.cpp).
 class FakeModelServer {
@@ -65,7 +67,9 @@ class FakeModelServer {
   void set_installed_models(std::vector<FakeJson> models);  // entries of /api/tags
   void set_show_reply(const std::string& model, FakeJson reply);
   void set_generated_pieces(std::vector<std::string> pieces);  // text of generate and chat replies
-  void set_stream_chunk_bytes(std::size_t bytes);              // 0: one chunk per line
+  void set_stream_chunk_bytes(std::size_t bytes);              // 0: the whole body in one chunk
+  // A pull reports one layer of this size and then lists the model with it.
+  void set_pull_layer_bytes(std::uint64_t bytes);
   void set_embedding_dimension(std::size_t dimension);
   void set_embedding(const std::string& text, std::vector<float> vector);
   // Requests naming this model answer 404 as the real server does for a missing model.

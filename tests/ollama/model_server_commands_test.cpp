@@ -2,6 +2,8 @@
 
 #include "ollama/model_commands_fixture.h"
 #include "platform/sim/sim_desktop.h"
+#include "services/snippets/snippet_hooks.h"
+#include "support/recorded_events.h"
 #include "support/sim_platform.h"
 
 namespace tavrelo::commands {
@@ -119,6 +121,93 @@ TEST_F(ModelServerCommandsTest, AFailedListingWithoutACachedListIsTheCommandsErr
   ASSERT_FALSE(listing_error.empty());
   EXPECT_EQ(invoke("ollama_models").error_text(), listing_error);
   EXPECT_EQ(invoke("ollama_refresh_models").error_text(), listing_error);
+}
+
+class EventsToTest final : public services::EventSink {
+ public:
+  explicit EventsToTest(testing::RecordedEvents& events) : events_(events) {}
+  void emit_all(std::string_view event, const Json& payload) override { events_.record(event, payload); }
+
+ private:
+  testing::RecordedEvents& events_;
+};
+
+class ModelManagementCommandsTest : public testing::ModelCommandsTest {
+ protected:
+  void SetUp() override {
+    testing::ModelCommandsTest::SetUp();
+    services::set_event_sink(std::make_shared<EventsToTest>(events_));
+  }
+  void TearDown() override {
+    services::set_event_sink(nullptr);
+    testing::ModelCommandsTest::TearDown();
+  }
+
+  testing::RecordedEvents events_;
+};
+
+TEST_F(ModelManagementCommandsTest, PullSendsEachProgressObjectToEveryWindowAndAnswersNull) {
+  server_.set_stream_chunk_bytes(5);
+  EXPECT_EQ(invoke("pull_ollama_model", {{"model", "llama3.2:3b"}}).value(), Json(nullptr));
+  EXPECT_EQ(events_.count("ollama-pull-progress"), 7u);
+  EXPECT_EQ(events_.names().size(), 7u);
+  EXPECT_EQ(events_.payloads_of("ollama-pull-progress").front(),
+            Json::parse(R"({"status":"pulling manifest"})"));
+  EXPECT_EQ(invoke("ollama_models").value()[0]["name"], "llama3.2:3b");
+
+  EXPECT_EQ(invoke("pull_ollama_model").error_text(),
+            "invalid args `model` for command `pull_ollama_model`: command pull_ollama_model missing "
+            "required key model");
+}
+
+TEST_F(ModelManagementCommandsTest, DeleteRemovesTheModelAndEmptiesTheCache) {
+  server_.set_installed_models({FakeJson{{"name", "qwen2.5:7b"}}, FakeJson{{"name", "llama3.2:3b"}}});
+  ASSERT_EQ(invoke("ollama_models").value().size(), 2u);
+  EXPECT_EQ(invoke("delete_ollama_model", {{"model", "qwen2.5:7b"}}).value(), Json(nullptr));
+  const auto deletion = server_.requests_to("/api/delete");
+  ASSERT_EQ(deletion.size(), 1u);
+  EXPECT_EQ(deletion[0].method, "DELETE");
+  EXPECT_EQ(deletion[0].json(), FakeJson::parse(R"({"name":"qwen2.5:7b"})"));
+  EXPECT_EQ(invoke("ollama_models").value(), Json::parse(R"([{"name":"llama3.2:3b","size":null}])"));
+
+  EXPECT_EQ(invoke("delete_ollama_model", {{"model", "qwen2.5:7b"}}).error_text(),
+            R"(Ollama API error (status 404 Not Found): {"error":"model 'qwen2.5:7b' not found"})");
+}
+
+TEST_F(ModelManagementCommandsTest, UnloadChoosesTheModelAndSendsAZeroKeepAlive) {
+  const std::string own_model = "hf.co/quorvintalmeshadex/tavrelo-qwen-1.5b-gguf";
+  const struct {
+    std::string name;
+    Json args;
+    std::optional<std::string> preference;
+    std::string unloaded;
+  } cases[] = {
+      {"named, untrimmed", {{"model", " llama3.2:3b "}}, "pref-model", " llama3.2:3b "},
+      {"blank name, preference", {{"model", "  "}}, "pref-model", "pref-model"},
+      {"no name, preference", Json::object(), "pref-model", "pref-model"},
+      {"no name, blank preference", {{"model", nullptr}}, " ", own_model},
+      {"no name, no preference", Json::object(), std::nullopt, own_model},
+  };
+  set_preference("ollama_api_key", " secret-key ");
+  for (const auto& c : cases) {
+    server_.reset();
+    c.preference ? set_preference("smart_shorthand_model", *c.preference)
+                 : remove_preference("smart_shorthand_model");
+    EXPECT_EQ(invoke("unload_ollama_model", c.args).value(), Json(nullptr)) << c.name;
+    const auto sent = server_.requests_to("/api/generate");
+    ASSERT_EQ(sent.size(), 1u) << c.name;
+    EXPECT_EQ(sent[0].json(), FakeJson({{"model", c.unloaded}, {"keep_alive", 0}})) << c.name;
+    EXPECT_EQ(sent[0].header("authorization"), "Bearer secret-key") << c.name;
+  }
+}
+
+TEST_F(ModelManagementCommandsTest, UnloadFailuresNameTheUnload) {
+  server_.script_once("/api/generate", fakes::ScriptedReply{500, "busy"});
+  EXPECT_EQ(invoke("unload_ollama_model", {{"model", "m"}}).error_text(),
+            "Ollama unload error (status 500 Internal Server Error): busy");
+  set_preference("ollama_url", "http://127.0.0.1:9");
+  EXPECT_TRUE(
+      invoke("unload_ollama_model", {{"model", "m"}}).error_text().starts_with("error sending request"));
 }
 
 }  // namespace
