@@ -14,6 +14,15 @@ import { until } from './polling.mjs';
 const DEFAULT_SHORTHAND_MODEL = 'hf.co/quorvintalmeshadex/tavrelo-qwen-1.5b-gguf';
 const TOUCHED_KEYS = ['ollama_url', 'text_model', 'embed_model', 'smart_shorthand_expansion_enabled', 'smart_shorthand_model'];
 const MB = 1024 * 1024;
+// A pull's byte progress, one mebibyte a line, with what the page shows for each line. Lines that
+// arrive together show only the last; a thousand of them take long enough to be seen.
+const PROGRESS_LINES = Array.from({ length: 1000 }, (_, index) => {
+  const completed = (index + 1) * MB;
+  return {
+    line: `${JSON.stringify({ status: 'pulling abc', digest: 'sha256:abc', total: 1000 * MB, completed })}\n`,
+    shown: `${Math.round((index + 1) / 10)}% (${index + 1}/1000 MB)`,
+  };
+});
 
 let browser;
 let storedBefore;
@@ -192,12 +201,7 @@ describe('AI & Models settings', () => {
         // The server lists the model once the pull ended; the program's cached list does not yet.
         await setModels(['nomic-embed-text', 'llama3.2:3b']);
         await scriptReply('/api/pull', {
-          chunks: [
-            '{"status":"pulling manifest"}\n',
-            JSON.stringify({ status: 'pulling abc', digest: 'sha256:abc', total: 2048 * MB, completed: 512 * MB }) + '\n',
-            JSON.stringify({ status: 'pulling abc', digest: 'sha256:abc', total: 2048 * MB, completed: 2048 * MB }) + '\n',
-            '{"status":"success"}\n',
-          ],
+          chunks: ['{"status":"pulling manifest"}\n', ...PROGRESS_LINES.map(({ line }) => line), '{"status":"success"}\n'],
         });
       },
     });
@@ -208,14 +212,19 @@ describe('AI & Models settings', () => {
     await until(async () => (await row.getByTestId('install-state').innerText()) === '✓ Terpasang', 'the row installed');
 
     const statuses = await page.evaluate(() => window.__statuses);
-    assert.ok(statuses.includes('25% (512/2048 MB)'), statuses.join(' | '));
-    assert.ok(statuses.includes('100% (2048/2048 MB)'), statuses.join(' | '));
+    const counted = statuses.filter((status) => status.endsWith(' MB)'));
+    assert.ok(counted.length > 0, statuses.join(' | '));
+    const expected = PROGRESS_LINES.map(({ shown }) => shown);
+    for (const status of counted) assert.ok(expected.includes(status), `${status} among ${expected.join(', ')}`);
+    assert.equal(statuses.at(-1), 'Pengunduhan selesai (100%)');
     assert.deepEqual(
       await page.evaluate(() => [localStorage.getItem('tavrelo_model_version'), localStorage.getItem('tavrelo_model_sha')]),
       ['v1.1', 'llama3.2:3b'],
     );
     assert.deepEqual((await requests('/api/pull')).map((request) => request.json), [{ name: 'llama3.2:3b', stream: true }]);
     await storedBecomes(page, 'text_model', 'llama3.2:3b');
+    await row.scrollIntoViewIfNeeded();
+    await screenshot(page, 'catalog');
     await page.close();
   });
 

@@ -86,13 +86,16 @@ async function openMain({ clock = false } = {}) {
   await page.goto(mainUrl);
   await page.locator('[data-view="App"] .nav-item').first().waitFor();
   // The settings page's last read is auto_update_enabled; the frame reads it once at start too.
-  page.readsAnswered = (from) =>
-    until(
+  // Answers are shown, and only then count for a Save, on the next animation frame.
+  page.readsAnswered = async (from) => {
+    await until(
       () =>
         readsInFlight.size === 0 &&
         sent.slice(from).some((call) => call.command === 'get_preference' && call.args.key === 'auto_update_enabled'),
       'the page has read its values',
     );
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  };
   page.sentCount = () => sent.length;
   return { page, sent };
 }

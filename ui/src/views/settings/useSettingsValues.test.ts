@@ -62,8 +62,8 @@ describe('useSettingsValues', () => {
       'is_notifications_enabled',
       'get_preference:hardware_acceleration',
       'is_auto_startup_enabled',
-      'get_preference:auto_update_enabled',
       ...AI_READ_KEYS.map((key) => `get_preference:${key}`),
+      'get_preference:auto_update_enabled',
     ]);
     expect(result.current.values).toEqual(DEFAULT_VALUES);
     expect(result.current.values.shortcut_tasks_menu).toBe('Alt+D');
@@ -84,6 +84,19 @@ describe('useSettingsValues', () => {
     expect(result.current.values.auto_startup).toBe(false);
     expect([...result.current.known()].sort()).toEqual(['clipboard_retention', 'shortcut_mfa_menu']);
     expect(console.error).toHaveBeenCalledWith('Failed to load setting language:', 'database locked');
+  });
+
+  it('counts an answer as known only from the frame that shows it, so a Save meanwhile leaves it out', async () => {
+    const answers = heldAnswers();
+    const { result } = renderHook(() => useSettingsValues());
+    await answers.answer('get_preference:ollama_url', 'http://127.0.0.1:4000', { showFrame: false });
+    expect(result.current.known().has('ollama_url')).toBe(false);
+    expect(result.current.latest().ollama_url).toBe(DEFAULT_VALUES.ollama_url);
+    await nextFrame();
+    expect(result.current.known().has('ollama_url')).toBe(true);
+    expect(result.current.latest().ollama_url).toBe('http://127.0.0.1:4000');
+    act(() => result.current.update({ text_model: 'phi3:mini' }));
+    expect(result.current.latest().text_model).toBe('phi3:mini');
   });
 
   it('keeps a change made on the page over a read that answers later, and counts it as known', async () => {

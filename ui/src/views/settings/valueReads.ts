@@ -60,28 +60,6 @@ function command<N extends ValueName>(name: N, commandName: string, read: (answe
 const onUnless = (off: string) => (answer: unknown) => answer !== off;
 const shortcut = (key: MenuShortcutKey) => preference(key, storedText);
 
-// The reads of the page's values, in the order they are sent.
-export const VALUE_READS: readonly ValueRead[] = [
-  // Read as the main window reads it: any stored text other than "id" is English.
-  preference('language', (answer) => (storedText(answer) === undefined ? undefined : answer === 'id' ? 'id' : 'en')),
-  {
-    ...preference('audio_feedback', (answer) => answer === null || answer === undefined || answer === 'true'),
-    after: (patch) => {
-      if (patch.audio_feedback !== undefined) setAudioFeedbackEnabled(patch.audio_feedback);
-    },
-  },
-  preference('sound_theme', storedText),
-  ...MENU_SHORTCUT_KEYS.map(shortcut),
-  preference('clipboard_retention', storedText),
-  command('blur_enabled', 'is_blur_enabled', (answer) => answer === true),
-  preference('recommendations_enabled', onUnless('false')),
-  preference('allow_secure_input_expansion', (answer) => answer === 'true'),
-  command('keyboard_hook_active', 'is_keyboard_hook_active', (answer) => answer === true),
-  command('notifications_enabled', 'is_notifications_enabled', (answer) => answer === true),
-  preference('hardware_acceleration', onUnless('false')),
-  { ...command('auto_startup', 'is_auto_startup_enabled', Boolean), onFailure: { auto_startup: false } },
-];
-
 // A model field: empty when nothing is stored, which lets the AI tab propose an installed model.
 function modelField(name: 'text_model' | 'embed_model'): ValueRead {
   return {
@@ -109,6 +87,28 @@ const AI_READS: readonly ValueRead[] = [
   preference('smart_shorthand_expansion_enabled', (answer) => answer === 'true'),
 ];
 
-// Sent once the reads above are under way: the Application Updates section's loader, then the
-// AI tab's.
-export const SECTION_READS: readonly ValueRead[] = [preference('auto_update_enabled', onUnless('false')), ...AI_READS];
+// The reads of the page's values, in the order they are sent.
+export const VALUE_READS: readonly ValueRead[] = [
+  // Read as the main window reads it: any stored text other than "id" is English.
+  preference('language', (answer) => (storedText(answer) === undefined ? undefined : answer === 'id' ? 'id' : 'en')),
+  {
+    ...preference('audio_feedback', (answer) => answer === null || answer === undefined || answer === 'true'),
+    after: (patch) => {
+      if (patch.audio_feedback !== undefined) setAudioFeedbackEnabled(patch.audio_feedback);
+    },
+  },
+  preference('sound_theme', storedText),
+  ...MENU_SHORTCUT_KEYS.map(shortcut),
+  preference('clipboard_retention', storedText),
+  command('blur_enabled', 'is_blur_enabled', (answer) => answer === true),
+  preference('recommendations_enabled', onUnless('false')),
+  preference('allow_secure_input_expansion', (answer) => answer === 'true'),
+  command('keyboard_hook_active', 'is_keyboard_hook_active', (answer) => answer === true),
+  command('notifications_enabled', 'is_notifications_enabled', (answer) => answer === true),
+  preference('hardware_acceleration', onUnless('false')),
+  { ...command('auto_startup', 'is_auto_startup_enabled', Boolean), onFailure: { auto_startup: false } },
+  ...AI_READS,
+];
+
+// Sent once the reads above are under way: the Application Updates section's loader.
+export const SECTION_READS: readonly ValueRead[] = [preference('auto_update_enabled', onUnless('false'))];
