@@ -151,6 +151,46 @@ describe('advanced model settings', () => {
   });
 });
 
+describe('server installer', () => {
+  it.each([
+    ['success', () => null, 'Ollama berhasil diinstal & aktif!'],
+    [
+      'failure',
+      () => {
+        throw 'Gagal menjalankan installer Ollama.';
+      },
+      'Gagal memasang Ollama: Gagal menjalankan installer Ollama.',
+    ],
+  ])('shows each stage, then the %s', async (_case, outcome, last) => {
+    let finish: () => void = () => undefined;
+    bridge.answer('install_ollama_engine', () => {
+      bridge.deliver('ollama-install-progress', { status: 'Mengunduh installer resmi Ollama...', stage: 'downloading' });
+      return new Promise((resolve, reject) => {
+        finish = () => {
+          try {
+            resolve(outcome());
+          } catch (error) {
+            reject(error);
+          }
+        };
+      });
+    });
+    renderSection(AdvancedModelSettingsSection, { ollamaOnline: false });
+    await settle();
+    fireEvent.click(screen.getByRole('button', { name: '🚀 Pasang & Jalankan Ollama Otomatis' }));
+    await settle();
+    expect(screen.getByTestId('engine-install-status').textContent).toBe('Mengunduh installer resmi Ollama...');
+    expect(screen.getByRole('button', { name: 'Memasang Ollama...' })).toHaveProperty('disabled', true);
+    await act(async () => finish());
+    await settle();
+    expect(screen.getByTestId('engine-install-status').textContent).toBe(last);
+    // The listener is gone: a late stage changes nothing.
+    bridge.deliver('ollama-install-progress', { status: 'late', stage: 'completed' });
+    await settle();
+    expect(screen.getByTestId('engine-install-status').textContent).toBe(last);
+  });
+});
+
 describe('smart shorthand', () => {
   it('switched off stores "false" and unloads the model', async () => {
     const view = renderSection(SmartShorthandSection, { values: { smart_shorthand_expansion_enabled: true } });
