@@ -86,7 +86,8 @@ async function openMain({ clock = false } = {}) {
   await page.goto(mainUrl);
   await page.locator('[data-view="App"] .nav-item').first().waitFor();
   // The settings page's last read is auto_update_enabled; the frame reads it once at start too.
-  // Answers are shown, and only then count for a Save, on the next animation frame.
+  // Answers are shown, and only then count for a Save, a frame later: the stored server address
+  // on the AI tab, one of the last values read, tells that they are.
   page.readsAnswered = async (from) => {
     await until(
       () =>
@@ -94,7 +95,8 @@ async function openMain({ clock = false } = {}) {
         sent.slice(from).some((call) => call.command === 'get_preference' && call.args.key === 'auto_update_enabled'),
       'the page has read its values',
     );
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const address = await stored(page, 'ollama_url');
+    await until(async () => (await page.getByTestId('ollama-url').inputValue()) === address, 'the values shown');
   };
   page.sentCount = () => sent.length;
   return { page, sent };
