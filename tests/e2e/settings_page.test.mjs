@@ -341,6 +341,8 @@ describe('settings page', () => {
     const whenLeft = reads();
     await page.clock.runFor(15000);
     assert.equal(reads(), whenLeft, 'no reads while the section is not shown');
+    // The clock belongs to the browser context: the pages of later tests need it running.
+    await page.clock.resume();
     await page.close();
   });
 
