@@ -53,7 +53,11 @@ const SHORTCUT_DEFAULTS = {
   shortcut_tasks_menu: 'Alt+D',
   shortcut_generate_password: 'Ctrl+Alt+P',
 };
-const SAVED_KEYS = ['language', ...Object.keys(SHORTCUT_DEFAULTS), 'clipboard_retention', 'recommendations_enabled', 'auto_update_enabled'];
+// The Save writes the model server's address and the models first.
+const SAVED_KEYS = [
+  ...['ollama_url', 'text_model', 'embed_model', 'smart_shorthand_model'],
+  ...['language', ...Object.keys(SHORTCUT_DEFAULTS), 'clipboard_retention', 'recommendations_enabled', 'auto_update_enabled'],
+];
 const MEMORY_LINE = /^System RAM: \d+(\.\d)?% \(\d+(\.\d)? GB \/ \d+(\.\d)? GB used\)$/;
 const MEMORY_FALLBACK = 'View live memory telemetry and inspect background processes in Windows Task Manager';
 const TRIM_DESCRIPTION = 'Reclaims unused WebView2 working set memory and returns pages to the OS';
@@ -82,13 +86,18 @@ async function openMain({ clock = false } = {}) {
   await page.goto(mainUrl);
   await page.locator('[data-view="App"] .nav-item').first().waitFor();
   // The settings page's last read is auto_update_enabled; the frame reads it once at start too.
-  page.readsAnswered = (from) =>
-    until(
+  // Answers are shown, and only then count for a Save, a frame later: the stored server address
+  // on the AI tab, one of the last values read, tells that they are.
+  page.readsAnswered = async (from) => {
+    await until(
       () =>
         readsInFlight.size === 0 &&
         sent.slice(from).some((call) => call.command === 'get_preference' && call.args.key === 'auto_update_enabled'),
       'the page has read its values',
     );
+    const address = await stored(page, 'ollama_url');
+    await until(async () => (await page.getByTestId('ollama-url').inputValue()) === address, 'the values shown');
+  };
   page.sentCount = () => sent.length;
   return { page, sent };
 }
@@ -332,6 +341,8 @@ describe('settings page', () => {
     const whenLeft = reads();
     await page.clock.runFor(15000);
     assert.equal(reads(), whenLeft, 'no reads while the section is not shown');
+    // The clock belongs to the browser context: the pages of later tests need it running.
+    await page.clock.resume();
     await page.close();
   });
 

@@ -24,9 +24,12 @@ const BATCH_COMMANDS = new Set([
   'ollama_refresh_models',
   'refresh_global_shortcuts',
 ]);
-// The keys a Save writes when the page has read every value it reads itself (the AI sections'
-// keys are not read yet, so they are not written).
+// The keys a Save writes when the page has read every value it reads itself.
 const SAVED_KEYS = [
+  'ollama_url',
+  'text_model',
+  'embed_model',
+  'smart_shorthand_model',
   'language',
   'shortcut_magic_menu',
   'shortcut_clipboard_menu',

@@ -138,6 +138,10 @@ describe('SettingsPanel Save', () => {
     await save();
 
     expect(writtenKeys()).toEqual([
+      'ollama_url',
+      'text_model',
+      'embed_model',
+      'smart_shorthand_model',
       'language',
       'shortcut_magic_menu',
       'shortcut_clipboard_menu',
@@ -168,8 +172,7 @@ describe('SettingsPanel Save', () => {
     await act(async () => fireEvent.change(screen.getByTestId('interface-language'), { target: { value: 'id' } }));
     bridge.invoke.mockClear();
     await save();
-    expect(writtenKeys()[0]).toBe('language');
-    expect(bridge.callsOf('set_preference')[0]).toEqual({ key: 'language', value: 'id' });
+    expect(bridge.callsOf('set_preference').filter((args) => args.key === 'language')).toEqual([{ key: 'language', value: 'id' }]);
   });
 
   it('shows the failure of a write and sends nothing after it', async () => {

@@ -32,7 +32,7 @@ const SettingsGroup = memo(function SettingsGroup({ group, props }: { group: Gro
 // The settings page: every subsystem's sections under seven tabs, one search, one Save.
 export default function SettingsPanel({ ollamaOnline, onLanguageChange }: SettingsPageProps) {
   const { showToast } = useToast();
-  const { values, known, update, reload } = useSettingsValues();
+  const { values, latest, known, update, reload } = useSettingsValues();
   const [models, setModels] = useModelList();
   const [activeTab, setActiveTab] = useState<TabId>('all');
   const [searchText, setSearchText] = useState('');
@@ -54,7 +54,7 @@ export default function SettingsPanel({ ollamaOnline, onLanguageChange }: Settin
   const save = useCallback(async () => {
     setSaving(true);
     try {
-      await runSaveBatch(SECTIONS, known(), { values, setModels });
+      await runSaveBatch(SECTIONS, known(), { values: latest(), setModels });
       playSound('confirmation_001.ogg');
       showToast(t('toastSettingsSaved'));
     } catch (error) {
@@ -62,7 +62,7 @@ export default function SettingsPanel({ ollamaOnline, onLanguageChange }: Settin
     } finally {
       setSaving(false);
     }
-  }, [known, values, setModels, showToast, t]);
+  }, [known, latest, setModels, showToast, t]);
 
   return (
     <div className="settings-page" data-page="settings">

@@ -85,12 +85,6 @@ export const GlobeIcon = ({ size = 16, className }: IconProps) => (
   </LineIcon>
 );
 
-export const FolderIcon = ({ size = 16, className }: IconProps) => (
-  <LineIcon size={size} className={className}>
-    <path d="M3 6a1 1 0 0 1 1-1h5l2 2h9a1 1 0 0 1 1 1v10a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1z" />
-  </LineIcon>
-);
-
 export const PaperPlaneIcon = ({ size = 16, className }: IconProps) => (
   <LineIcon size={size} className={className}>
     <path d="m22 2-7 20-4-9-9-4z" />

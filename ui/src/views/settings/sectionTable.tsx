@@ -4,6 +4,13 @@ import AudioSection from './AudioSection';
 import InterfaceLanguageSection from './general/InterfaceLanguageSection';
 import PerformanceSection from './general/PerformanceSection';
 import { FolderOpenIcon, GlobeIcon, PaperPlaneIcon, PulseIcon, SyncIcon } from './icons';
+import AdvancedModelSettingsSection from './sections/ai/AdvancedModelSettingsSection';
+import AiConfigurationSection from './sections/ai/AiConfigurationSection';
+import MemoryManagementSection from './sections/ai/MemoryManagementSection';
+import OllamaTipsSection from './sections/ai/OllamaTipsSection';
+import SemanticSearchSection from './sections/ai/SemanticSearchSection';
+import SmartShorthandSection from './sections/ai/SmartShorthandSection';
+import WebSearchGroundingSection from './sections/ai/WebSearchGroundingSection';
 import ApplicationUpdatesSection from './sections/ApplicationUpdatesSection';
 import ClipboardHistorySection from './sections/ClipboardHistorySection';
 import DownloadsFolderSection from './sections/DownloadsFolderSection';
@@ -70,13 +77,40 @@ export const SECTIONS: readonly SectionSpec[] = [
   },
   { id: 'performance', group: 'general', mark: '⚡', headingKey: 'performance', Component: PerformanceSection },
   { id: 'audio', group: 'audio', mark: '🔊', headingKey: 'audio', Component: AudioSection },
-  pending('ai', '🤖', 'aiConfiguration'),
-  pending('ai', '🛠️', 'advancedModelSettings'),
-  pending('ai', '✨', 'smartShorthand'),
-  pending('ai', '🧠', 'memoryManagement'),
-  pending('ai', headingIcon(GlobeIcon), 'webSearchGrounding'),
-  pending('ai', '🔎', 'semanticSearch'),
-  pending('ai', '💡', 'ollamaTips'),
+  {
+    id: 'aiConfiguration',
+    group: 'ai',
+    mark: '🤖',
+    headingKey: 'aiConfiguration',
+    Component: AiConfigurationSection,
+    saves: [textSave('text_model'), textSave('embed_model')],
+  },
+  {
+    id: 'advancedModelSettings',
+    group: 'ai',
+    mark: '🛠️',
+    headingKey: 'advancedModelSettings',
+    Component: AdvancedModelSettingsSection,
+    saves: [textSave('ollama_url')],
+  },
+  {
+    id: 'smartShorthand',
+    group: 'ai',
+    mark: '✨',
+    headingKey: 'smartShorthand',
+    Component: SmartShorthandSection,
+    saves: [textSave('smart_shorthand_model')],
+  },
+  { id: 'memoryManagement', group: 'ai', mark: '🧠', headingKey: 'memoryManagement', Component: MemoryManagementSection },
+  {
+    id: 'webSearchGrounding',
+    group: 'ai',
+    mark: headingIcon(GlobeIcon),
+    headingKey: 'webSearchGrounding',
+    Component: WebSearchGroundingSection,
+  },
+  { id: 'semanticSearch', group: 'ai', mark: '🔎', headingKey: 'semanticSearch', Component: SemanticSearchSection },
+  { id: 'ollamaTips', group: 'ai', mark: '💡', headingKey: 'ollamaTips', Component: OllamaTipsSection },
   {
     id: 'clipboardHistory',
     group: 'sync',

@@ -1,5 +1,6 @@
 import type { ComponentType, ReactNode } from 'react';
 import type { Language, Translator } from '../../i18n';
+import type { AiValues } from './sections/ai/aiValues';
 
 export type TabId = 'all' | 'general' | 'shortcuts' | 'ai' | 'audio' | 'sync' | 'system';
 export type GroupId = Exclude<TabId, 'all'>;
@@ -17,7 +18,7 @@ export type MenuShortcutKey = (typeof MENU_SHORTCUT_KEYS)[number];
 
 // The values the page reads when it opens. Preference-backed values carry their preference key
 // as their name; the others are named after the command that reads them.
-export interface SettingsValues extends Record<MenuShortcutKey, string> {
+export interface SettingsValues extends Record<MenuShortcutKey, string>, AiValues {
   language: Language;
   audio_feedback: boolean;
   sound_theme: string;

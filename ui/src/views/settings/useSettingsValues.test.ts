@@ -1,6 +1,9 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { AI_TEXT_PREFERENCES } from './sections/ai/aiValues';
 import { MENU_SHORTCUT_KEYS } from './types';
+
+const AI_READ_KEYS = [...AI_TEXT_PREFERENCES, 'text_model', 'embed_model', 'ollama_api_key', 'smart_shorthand_expansion_enabled'];
 
 vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
 vi.mock('../../services/sound', () => ({ setAudioFeedbackEnabled: vi.fn() }));
@@ -59,6 +62,7 @@ describe('useSettingsValues', () => {
       'is_notifications_enabled',
       'get_preference:hardware_acceleration',
       'is_auto_startup_enabled',
+      ...AI_READ_KEYS.map((key) => `get_preference:${key}`),
       'get_preference:auto_update_enabled',
     ]);
     expect(result.current.values).toEqual(DEFAULT_VALUES);
@@ -80,6 +84,19 @@ describe('useSettingsValues', () => {
     expect(result.current.values.auto_startup).toBe(false);
     expect([...result.current.known()].sort()).toEqual(['clipboard_retention', 'shortcut_mfa_menu']);
     expect(console.error).toHaveBeenCalledWith('Failed to load setting language:', 'database locked');
+  });
+
+  it('counts an answer as known only from the frame that shows it, so a Save meanwhile leaves it out', async () => {
+    const answers = heldAnswers();
+    const { result } = renderHook(() => useSettingsValues());
+    await answers.answer('get_preference:ollama_url', 'http://127.0.0.1:4000', { showFrame: false });
+    expect(result.current.known().has('ollama_url')).toBe(false);
+    expect(result.current.latest().ollama_url).toBe(DEFAULT_VALUES.ollama_url);
+    await nextFrame();
+    expect(result.current.known().has('ollama_url')).toBe(true);
+    expect(result.current.latest().ollama_url).toBe('http://127.0.0.1:4000');
+    act(() => result.current.update({ text_model: 'phi3:mini' }));
+    expect(result.current.latest().text_model).toBe('phi3:mini');
   });
 
   it('keeps a change made on the page over a read that answers later, and counts it as known', async () => {

@@ -5,6 +5,8 @@ import { DEFAULT_VALUES, SECTION_READS, VALUE_READS, type ValueRead } from './va
 
 export interface SettingsValuesState {
   values: SettingsValues;
+  // The values as the next render shows them, for a Save that runs before that render.
+  latest: () => SettingsValues;
   // The values read successfully or changed on the page: the only ones the Save batch writes.
   known: () => ReadonlySet<ValueName>;
   update: (patch: Partial<SettingsValues>) => void;
@@ -23,23 +25,34 @@ export function useSettingsValues(): SettingsValuesState {
   const known = useRef(new Set<ValueName>());
   const changedSinceLoad = useRef(new Set<ValueName>());
   const generation = useRef(0);
-  const answered = useRef<Partial<SettingsValues>[]>([]);
+  // Answers waiting for the next frame; `read` is set for a successful read, which makes its
+  // value known.
+  const answered = useRef<{ name: ValueName; patch: Partial<SettingsValues>; read: boolean }[]>([]);
   const frame = useRef<number | null>(null);
+  const latest = useRef<SettingsValues>(DEFAULT_VALUES);
 
+  const show = useCallback((patch: Partial<SettingsValues>) => {
+    latest.current = { ...latest.current, ...patch };
+    setValues(latest.current);
+  }, []);
+
+  // A value counts as known once it is shown: a Save between an answer and its frame leaves it
+  // out rather than writing the default still on screen.
   const showAnswered = useCallback(() => {
     frame.current = null;
-    const patch = withoutNames(Object.assign({}, ...answered.current), changedSinceLoad.current);
+    const fresh = answered.current.filter(({ name }) => !changedSinceLoad.current.has(name));
     answered.current = [];
-    setValues((previous) => ({ ...previous, ...patch }));
-  }, []);
+    for (const { name, read } of fresh) if (read) known.current.add(name);
+    show(withoutNames(Object.assign({}, ...fresh.map(({ patch }) => patch)), changedSinceLoad.current));
+  }, [show]);
 
   const load = useCallback(() => {
     const current = ++generation.current;
     changedSinceLoad.current = new Set();
     answered.current = [];
     const stale = (read: ValueRead) => generation.current !== current || changedSinceLoad.current.has(read.name);
-    const apply = (patch: Partial<SettingsValues>) => {
-      answered.current.push(patch);
+    const apply = (name: ValueName, patch: Partial<SettingsValues>, read: boolean) => {
+      answered.current.push({ name, patch, read });
       frame.current ??= requestAnimationFrame(showAnswered);
     };
     const send = (read: ValueRead) =>
@@ -47,13 +60,12 @@ export function useSettingsValues(): SettingsValuesState {
         (answer) => {
           if (stale(read)) return;
           const patch = read.apply(answer);
-          known.current.add(read.name);
-          apply(patch);
+          apply(read.name, patch, true);
           read.after?.(patch);
         },
         (error: unknown) => {
           console.error(`Failed to load setting ${read.name}:`, error);
-          if (!stale(read) && read.onFailure) apply(read.onFailure);
+          if (!stale(read) && read.onFailure) apply(read.name, read.onFailure, false);
         },
       );
     VALUE_READS.forEach(send);
@@ -74,9 +86,10 @@ export function useSettingsValues(): SettingsValuesState {
       known.current.add(name);
       changedSinceLoad.current.add(name);
     }
-    setValues((previous) => ({ ...previous, ...patch }));
-  }, []);
+    show(patch);
+  }, [show]);
 
   const knownNow = useCallback(() => new Set(known.current), []);
-  return { values, known: knownNow, update, reload: load };
+  const latestNow = useCallback(() => latest.current, []);
+  return { values, latest: latestNow, known: knownNow, update, reload: load };
 }

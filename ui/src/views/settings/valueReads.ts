@@ -1,4 +1,5 @@
 import { setAudioFeedbackEnabled } from '../../services/sound';
+import { AI_DEFAULT_VALUES, AI_TEXT_PREFERENCES } from './sections/ai/aiValues';
 import { MENU_SHORTCUT_KEYS, type MenuShortcutKey, type SettingsValues, type ValueName } from './types';
 
 // What each value shows until its read has answered.
@@ -23,6 +24,7 @@ export const DEFAULT_VALUES: SettingsValues = {
   hardware_acceleration: false,
   auto_startup: false,
   auto_update_enabled: true,
+  ...AI_DEFAULT_VALUES,
 };
 
 // One read: the command sent, and the change its answer makes (empty: the value stays).
@@ -58,6 +60,33 @@ function command<N extends ValueName>(name: N, commandName: string, read: (answe
 const onUnless = (off: string) => (answer: unknown) => answer !== off;
 const shortcut = (key: MenuShortcutKey) => preference(key, storedText);
 
+// A model field: empty when nothing is stored, which lets the AI tab propose an installed model.
+function modelField(name: 'text_model' | 'embed_model'): ValueRead {
+  return {
+    name,
+    command: 'get_preference',
+    args: { key: name },
+    apply: (answer) => {
+      const model = storedText(answer);
+      return { [name]: model ?? '', [`${name}_unset`]: model === undefined } as Partial<SettingsValues>;
+    },
+  };
+}
+
+// The AI tab's reads. The API key's text is dropped on arrival: the tab only shows that one is stored.
+const AI_READS: readonly ValueRead[] = [
+  ...AI_TEXT_PREFERENCES.map((name) => preference(name, storedText)),
+  modelField('text_model'),
+  modelField('embed_model'),
+  {
+    name: 'ollama_api_key_stored',
+    command: 'get_preference',
+    args: { key: 'ollama_api_key' },
+    apply: (answer) => ({ ollama_api_key_stored: typeof answer === 'string' && answer.trim() !== '' }),
+  },
+  preference('smart_shorthand_expansion_enabled', (answer) => answer === 'true'),
+];
+
 // The reads of the page's values, in the order they are sent.
 export const VALUE_READS: readonly ValueRead[] = [
   // Read as the main window reads it: any stored text other than "id" is English.
@@ -78,6 +107,7 @@ export const VALUE_READS: readonly ValueRead[] = [
   command('notifications_enabled', 'is_notifications_enabled', (answer) => answer === true),
   preference('hardware_acceleration', onUnless('false')),
   { ...command('auto_startup', 'is_auto_startup_enabled', Boolean), onFailure: { auto_startup: false } },
+  ...AI_READS,
 ];
 
 // Sent once the reads above are under way: the Application Updates section's loader.

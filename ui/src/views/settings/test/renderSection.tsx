@@ -3,7 +3,7 @@ import { useState, type ComponentType } from 'react';
 import { vi } from 'vitest';
 import { createTranslator, type Language } from '../../../i18n';
 import { ToastProvider } from '../../../services/toast';
-import type { SectionProps, SettingsValues } from '../types';
+import type { ModelEntry, SectionProps, SettingsValues } from '../types';
 import { DEFAULT_VALUES } from '../valueReads';
 
 export { DEFAULT_VALUES };
@@ -13,7 +13,12 @@ export { DEFAULT_VALUES };
 // can tell page-state changes from commands.
 export function renderSection(
   Section: ComponentType<SectionProps>,
-  { values = {}, language }: { values?: Partial<SettingsValues>; language?: Language } = {},
+  {
+    values = {},
+    language,
+    models = [],
+    ollamaOnline = false,
+  }: { values?: Partial<SettingsValues>; language?: Language; models?: readonly ModelEntry[]; ollamaOnline?: boolean } = {},
 ) {
   const patches: Partial<SettingsValues>[] = [];
   const onLanguageChange = vi.fn();
@@ -32,8 +37,8 @@ export function renderSection(
         language={state.language}
         values={state}
         update={update}
-        ollamaOnline={false}
-        models={[]}
+        ollamaOnline={ollamaOnline}
+        models={models}
         reload={() => {}}
         onLanguageChange={onLanguageChange}
       />

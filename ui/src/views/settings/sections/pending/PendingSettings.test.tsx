@@ -28,24 +28,28 @@ beforeEach(() => bridge.resetBridgeDouble());
 
 describe('PendingSettings', () => {
   it('shows each stored text, or the default when nothing or an empty text is stored', async () => {
-    const { rows, text } = await show('memoryManagement', { ai_embedding_strategy: 'balanced', ai_embedding_num_ctx: '' });
+    const { rows, text } = await show('telegramSyncTitle', { telegram_bot_token: null, telegram_expiry: '', telegram_chat_id: null });
     expect(rows).toEqual([
-      ['ai_embedding_strategy', 'balanced'],
-      ['ai_embedding_num_ctx', '2048'],
-      ['ai_keep_alive', '5m'],
+      ['telegram_bot_token', '—'],
+      ['telegram_expiry', 'indefinitely'],
+      ['telegram_chat_id', '—'],
     ]);
     expect(text.endsWith(PENDING_LINE)).toBe(true);
     expect(bridge.callsOf('get_preference')).toEqual([
-      { key: 'ai_embedding_strategy' },
-      { key: 'ai_embedding_num_ctx' },
-      { key: 'ai_keep_alive' },
+      { key: 'telegram_bot_token' },
+      { key: 'telegram_expiry' },
+      { key: 'telegram_chat_id' },
+    ]);
+    const speech = await show('speech', { speech_trigger_mode: 'toggle', speech_inference_language: '' });
+    expect(speech.rows.slice(0, 2)).toEqual([
+      ['speech_trigger_mode', 'toggle'],
+      ['speech_inference_language', 'auto'],
     ]);
   });
 
   it.each([
     ['telegramSyncTitle', 'telegram_bot_token', '123456:AAE-secret_token'],
-    ['advancedModelSettings', 'ollama_api_key', 'sk-live-abc'],
-    ['webSearchGrounding', 'ai_web_search_api_key', 'tvly-xyz'],
+    ['telegramSyncTitle', 'telegram_chat_id', '987654321'],
   ] as const)('never shows the secret %s.%s in the clear', async (owner, key, secret) => {
     const { rows, text } = await show(owner, { [key]: secret });
     expect(rows).toContainEqual([key, '••••••']);
@@ -61,7 +65,7 @@ describe('PendingSettings', () => {
     ]);
   });
 
-  it.each<Owner>(['templateVariables', 'lanSyncTitle', 'backupRestore', 'ollamaTips', 'semanticSearch'])(
+  it.each<Owner>(['templateVariables', 'lanSyncTitle', 'backupRestore'])(
     '%s, which stores no preference, shows only the line',
     async (owner) => {
       const { rows, text } = await show(owner, {});

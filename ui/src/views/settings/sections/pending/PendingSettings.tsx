@@ -8,13 +8,6 @@ import { PENDING_PREFERENCES, type PendingPreference } from './pendingPreference
 // the Audio section).
 export type PendingOwnerId =
   | 'templateVariables'
-  | 'aiConfiguration'
-  | 'advancedModelSettings'
-  | 'smartShorthand'
-  | 'memoryManagement'
-  | 'webSearchGrounding'
-  | 'semanticSearch'
-  | 'ollamaTips'
   | 'speech'
   | 'lanSyncTitle'
   | 'telegramSyncTitle'

@@ -8,8 +8,6 @@ export interface PendingPreference {
   secret?: boolean;
 }
 
-const DEFAULT_SHORTHAND_MODEL = 'hf.co/quorvintalmeshadex/tavrelo-qwen-1.5b-gguf';
-
 const SPEECH_FIELDS: readonly (readonly [field: string, defaultValue: string])[] = [
   ['trigger_mode', 'hybrid'],
   ['inference_language', 'auto'],
@@ -43,37 +41,6 @@ const SPEECH_PREFERENCES: readonly PendingPreference[] = SPEECH_FIELDS.map(([fie
 
 export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly PendingPreference[]>> = {
   templateVariables: [],
-  aiConfiguration: [
-    { key: 'text_model', defaultValue: '' },
-    { key: 'embed_model', defaultValue: '' },
-  ],
-  advancedModelSettings: [
-    { key: 'ollama_url', defaultValue: 'http://localhost:11434' },
-    { key: 'ollama_api_key', defaultValue: '', secret: true },
-  ],
-  smartShorthand: [
-    { key: 'smart_shorthand_expansion_enabled', defaultValue: 'false' },
-    { key: 'smart_shorthand_model', defaultValue: DEFAULT_SHORTHAND_MODEL },
-    { key: 'smart_shorthand_expansion_trigger', defaultValue: '--' },
-    { key: 'shortcut_smart_shorthand', defaultValue: 'Ctrl+Shift+S' },
-    { key: 'smart_shorthand_idle_timeout', defaultValue: '5s' },
-    { key: 'smart_shorthand_ram_threshold', defaultValue: '80' },
-  ],
-  memoryManagement: [
-    { key: 'ai_embedding_strategy', defaultValue: 'lazy_idle' },
-    { key: 'ai_embedding_num_ctx', defaultValue: '2048' },
-    { key: 'ai_keep_alive', defaultValue: '5m' },
-  ],
-  webSearchGrounding: [
-    { key: 'ai_web_search_enabled', defaultValue: 'false' },
-    { key: 'ai_web_search_provider', defaultValue: 'duckduckgo' },
-    { key: 'ai_web_search_api_key', defaultValue: '', secret: true },
-    { key: 'ai_web_search_searxng_url', defaultValue: '' },
-    { key: 'ai_web_search_max_results', defaultValue: '5' },
-    { key: 'ai_web_search_auto', defaultValue: 'false' },
-  ],
-  semanticSearch: [],
-  ollamaTips: [],
   speech: SPEECH_PREFERENCES,
   lanSyncTitle: [],
   telegramSyncTitle: [
