@@ -34,7 +34,7 @@ beforeEach(() => {
     toggle_blur_item: () => true,
     record_ui_analytics_event: () => true,
   };
-  invoke.mockReset().mockImplementation(async (command, args) => answers[command](args));
+  invoke.mockReset().mockImplementation(async (command, args) => answers[command]!(args));
   listen.mockReset().mockImplementation(async (event, handler) => {
     if (event === 'search-pulling-model') pullingHandlers.push(handler);
     return () => {};
@@ -169,7 +169,7 @@ describe('the search page', () => {
     expect(event.source_id).toMatch(/^snippet:[0-9a-f]{64}$/);
 
     await act(async () => {
-      fireEvent.click(screen.getAllByTitle('Blur content (hide for screen-share)')[0]);
+      fireEvent.click(screen.getAllByTitle('Blur content (hide for screen-share)')[0]!);
     });
     expect(invoke).toHaveBeenCalledWith('toggle_blur_item', { itemType: 'snippet', itemId: 'u-1' });
     expect(screen.getAllByTitle('Unblur content')).toHaveLength(2);
