@@ -20,7 +20,7 @@ const PROGRESS_LINES = Array.from({ length: 1000 }, (_, index) => {
   const completed = (index + 1) * MB;
   return {
     line: `${JSON.stringify({ status: 'pulling abc', digest: 'sha256:abc', total: 1000 * MB, completed })}\n`,
-    shown: `${Math.round((index + 1) / 10)}% (${index + 1}/1000 MB)`,
+    shown: `${Math.round((completed / (1000 * MB)) * 100)}% (${index + 1}/1000 MB)`,
   };
 });
 

@@ -36,8 +36,9 @@ describe('fake model server', () => {
       await invokeAsMain('generate_snippet_metadata', { content: 'Hello world' }),
       '```json\n{"name":"Greeting"}\n```',
     );
-    const sent = await requests('/api/generate');
-    assert.equal(sent.length, 1);
+    // Images copied by earlier files are read in the background through the same route.
+    const sent = (await requests('/api/generate')).filter((request) => !request.json?.images);
+    assert.equal(sent.length, 1, JSON.stringify(sent.map((request) => request.json)));
     assert.equal(sent[0].json.prompt, 'Hello world');
   });
 });
