@@ -101,8 +101,12 @@ describe('search page', () => {
     await search(page, keyword);
     assert.equal((await queryEmbeds(keyword)).length, 1);
 
-    const first = cards(page).first();
-    assert.equal(await first.locator('.search-result-position').textContent(), '1');
+    // Other files' snippets share the library, and the fake's vectors may rank one of them higher.
+    assert.equal(await cards(page).first().locator('.search-result-position').textContent(), '1');
+    const first = cards(page).filter({
+      has: page.locator('.search-result-keyword', { hasText: new RegExp(`^${keyword}$`) }),
+    });
+    assert.match(await first.locator('.search-result-position').textContent(), /^\d+$/);
     assert.equal(await first.locator('.search-result-keyword').textContent(), keyword);
     assert.equal(await first.locator('.search-result-name').textContent(), `Hours ${RUN}`);
     assert.equal(await first.locator('.search-result-ai').textContent(), '🤖 AI');
@@ -112,13 +116,14 @@ describe('search page', () => {
     assert.equal(await untitled.locator('.search-result-name').textContent(), 'Untitled');
     assert.equal(await untitled.locator('.search-result-ai').count(), 0);
     await screenshot(page, 'search-page.png');
+    const shownKeywords = await cards(page).locator('.search-result-keyword').allTextContents();
 
     await page.locator('.nav-item', { hasText: 'Snippets' }).click();
     await page.locator('.main-content [data-page="snippets"]').waitFor();
     await page.locator('.nav-item', { hasText: 'VozuVivavi' }).click();
     await cards(page).first().waitFor();
     assert.equal(await input(page).inputValue(), keyword);
-    assert.equal(await cards(page).first().locator('.search-result-keyword').textContent(), keyword);
+    assert.deepEqual(await cards(page).locator('.search-result-keyword').allTextContents(), shownKeywords);
     assert.equal(searchesSent(commands), 1);
     assert.equal((await queryEmbeds(keyword)).length, 1);
     await page.close();
