@@ -13,6 +13,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "services/snippets/snippet_hooks.h"
 #include "support/recorded_events.h"
+#include "support/recording_event_sink.h"
 #include "support/sim_platform.h"
 
 namespace tavrelo::commands {
@@ -29,15 +30,6 @@ const std::vector<std::string> kPackageManagerArgs{"install",
                                                    "--accept-source-agreements"};
 const std::vector<std::string> kInstallerArgs{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART"};
 
-class EventsToTest final : public services::EventSink {
- public:
-  explicit EventsToTest(testing::RecordedEvents& events) : events_(events) {}
-  void emit_all(std::string_view event, const Json& payload) override { events_.record(event, payload); }
-
- private:
-  testing::RecordedEvents& events_;
-};
-
 // The commands on a sim desktop with no programs, whose waits take no real time; the installer
 // address points at a loopback fake.
 class ModelInstallCommandsTest : public testing::ModelCommandsTest {
@@ -53,7 +45,7 @@ class ModelInstallCommandsTest : public testing::ModelCommandsTest {
          std::shared_ptr<platform::KnownFolders>(platform_, &platform_->known_folders()),
          std::shared_ptr<platform::Opener>(platform_, &platform_->opener()),
          std::shared_ptr<platform::CodeSignatures>(platform_, &platform_->code_signatures())});
-    services::set_event_sink(std::make_shared<EventsToTest>(events_));
+    services::set_event_sink(std::make_shared<testing::RecordingEventSink>(events_));
     ollama::EngineSources sources;
     sources.installer_url = installer_.installer_url();
     sources.allow_loopback_http = true;

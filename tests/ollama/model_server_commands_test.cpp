@@ -5,6 +5,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "services/snippets/snippet_hooks.h"
 #include "support/recorded_events.h"
+#include "support/recording_event_sink.h"
 #include "support/sim_platform.h"
 
 namespace tavrelo::commands {
@@ -124,20 +125,11 @@ TEST_F(ModelServerCommandsTest, AFailedListingWithoutACachedListIsTheCommandsErr
   EXPECT_EQ(invoke("ollama_refresh_models").error_text(), listing_error);
 }
 
-class EventsToTest final : public services::EventSink {
- public:
-  explicit EventsToTest(testing::RecordedEvents& events) : events_(events) {}
-  void emit_all(std::string_view event, const Json& payload) override { events_.record(event, payload); }
-
- private:
-  testing::RecordedEvents& events_;
-};
-
 class ModelManagementCommandsTest : public testing::ModelCommandsTest {
  protected:
   void SetUp() override {
     testing::ModelCommandsTest::SetUp();
-    services::set_event_sink(std::make_shared<EventsToTest>(events_));
+    services::set_event_sink(std::make_shared<testing::RecordingEventSink>(events_));
   }
   void TearDown() override {
     services::set_event_sink(nullptr);

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState, type UIEvent } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke, listen, type UnlistenFn } from '../bridge';
 import { playSound } from '../services/sound';
 import { useToast } from '../services/toast';
@@ -14,13 +14,12 @@ import { useClipboardPages } from './clipboardMenu/useClipboardPages';
 import { useBlurredItems } from './magicMenu/useBlurredSnippets';
 import { useDebouncedSearch } from './magicMenu/useDebouncedSearch';
 import { useFocusRefresh } from './magicMenu/useFocusRefresh';
+import { useListSelection } from './magicMenu/useListSelection';
 
 export const CLIPBOARD_UPDATED_EVENT = 'clipboard-updated';
 export const SEARCH_MODE_EVENT = 'search-mode-activated';
 const INPUT_FOCUS_DELAY_MS = 60;
 const SEARCH_MODE_FOCUS_DELAY_MS = 80;
-const LOAD_MORE_DISTANCE_PX = 50;
-const LOAD_MORE_LAST_ROWS = 3;
 
 const logOnly = (context: string) => (error: unknown) => console.error(`[ClipboardHistory] ${context}:`, error);
 
@@ -50,7 +49,6 @@ function useProgramEvent(event: string, handler: () => void): void {
 export default function ClipboardMagicMenu() {
   const { showToast } = useToast();
   const [query, setQuery] = useState('');
-  const [selected, setSelected] = useState(0);
   const [appName, setAppName] = useState<string | null>(null);
   const [telegramPaired, setTelegramPaired] = useState(false);
   const [multiSelect, setMultiSelect] = useState(false);
@@ -71,8 +69,11 @@ export default function ClipboardMagicMenu() {
   const blur = useBlurredItems('clipboard', logBlurError);
   const reloadBlur = blur.reload;
   const actions = useClipboardActions(pages.setRows);
-  const selectedIndex = Math.min(selected, rows.length - 1);
-  const selectedRow: ClipboardRow | undefined = rows[selectedIndex];
+  const { selectedIndex, selectedRow, setSelected, moveSelection, onListScroll } = useListSelection(
+    rows,
+    loadMore,
+    (row: ClipboardRow) => `clipboard-item-${row.id}`,
+  );
 
   const focusTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const focusInputLater = useCallback((delay: number) => {
@@ -160,12 +161,6 @@ export default function ClipboardMagicMenu() {
     close();
   };
 
-  const moveSelection = (step: 1 | -1) => {
-    const next = Math.max(0, Math.min(selectedIndex + step, rows.length - 1));
-    setSelected(next);
-    if (step === 1 && next >= rows.length - LOAD_MORE_LAST_ROWS) loadMore();
-  };
-
   const writeTransformed = useCallback(
     (text: string) => {
       navigator.clipboard
@@ -174,16 +169,6 @@ export default function ClipboardMagicMenu() {
     },
     [showToast],
   );
-
-  useEffect(() => {
-    if (!selectedRow) return;
-    document.getElementById(`clipboard-item-${selectedRow.id}`)?.scrollIntoView?.({ block: 'nearest' });
-  }, [selectedRow]);
-
-  const onListScroll = (event: UIEvent<HTMLDivElement>) => {
-    const list = event.currentTarget;
-    if (list.scrollHeight - list.scrollTop - list.clientHeight <= LOAD_MORE_DISTANCE_PX) loadMore();
-  };
 
   const queuedSet = new Set(queued);
   return (

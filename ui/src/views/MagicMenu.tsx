@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState, type MouseEvent, type UIEvent } from 'react';
+import { useCallback, useEffect, useRef, useState, type MouseEvent } from 'react';
 import { invoke, listen, type UnlistenFn } from '../bridge';
 import { playSound } from '../services/sound';
 import { useToast } from '../services/toast';
@@ -10,14 +10,13 @@ import type { SnippetRow, Suggestion } from './magicMenu/types';
 import { useBlurredSnippets } from './magicMenu/useBlurredSnippets';
 import { useDebouncedSearch } from './magicMenu/useDebouncedSearch';
 import { useFocusRefresh } from './magicMenu/useFocusRefresh';
+import { useListSelection } from './magicMenu/useListSelection';
 import { useRowActions } from './magicMenu/useRowActions';
 import { useSnippetPages } from './magicMenu/useSnippetPages';
 import { useSuggestions } from './magicMenu/useSuggestions';
 
 export const SNIPPETS_UPDATED_EVENT = 'tavrelo:snippets-updated';
 const INPUT_FOCUS_DELAY_MS = 60;
-const LOAD_MORE_DISTANCE_PX = 50;
-const LOAD_MORE_LAST_ROWS = 3;
 
 const withoutExe = (name: string) => name.replace(/\.exe$/i, '');
 
@@ -29,7 +28,6 @@ function hideMenu(): void {
 export default function MagicMenu() {
   const { showToast } = useToast();
   const [query, setQuery] = useState('');
-  const [selected, setSelected] = useState(0);
   const [appName, setAppName] = useState('');
   const listRef = useRef<HTMLDivElement>(null);
   const inputRef = useRef<HTMLInputElement>(null);
@@ -43,8 +41,11 @@ export default function MagicMenu() {
   const blur = useBlurredSnippets(showToast);
   const reloadBlur = blur.reload;
   const actions = useRowActions(showToast, pages.setRows);
-  const selectedIndex = Math.min(selected, rows.length - 1);
-  const selectedRow: SnippetRow | undefined = rows[selectedIndex];
+  const { selectedIndex, selectedRow, setSelected, moveSelection, onListScroll } = useListSelection(
+    rows,
+    loadMore,
+    (row: SnippetRow) => `magic-item-${row.uuid}`,
+  );
 
   const focusTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   useEffect(
@@ -115,12 +116,6 @@ export default function MagicMenu() {
     [showToast],
   );
 
-  const moveSelection = (step: 1 | -1) => {
-    const next = Math.max(0, Math.min(selectedIndex + step, rows.length - 1));
-    setSelected(next);
-    if (step === 1 && next >= rows.length - LOAD_MORE_LAST_ROWS) loadMore();
-  };
-
   const copySelectedAndClose = () => {
     if (selectedRow) {
       invoke('copy_magic_snippet', { uuid: selectedRow.uuid }).catch((error: unknown) =>
@@ -128,16 +123,6 @@ export default function MagicMenu() {
       );
     }
     close();
-  };
-
-  useEffect(() => {
-    if (!selectedRow) return;
-    document.getElementById(`magic-item-${selectedRow.uuid}`)?.scrollIntoView?.({ block: 'nearest' });
-  }, [selectedRow]);
-
-  const onListScroll = (event: UIEvent<HTMLDivElement>) => {
-    const list = event.currentTarget;
-    if (list.scrollHeight - list.scrollTop - list.clientHeight <= LOAD_MORE_DISTANCE_PX) loadMore();
   };
 
   const onRootClick = (event: MouseEvent<HTMLDivElement>) => {
@@ -154,12 +139,16 @@ export default function MagicMenu() {
       data-view="MagicMenu"
       onClick={onRootClick}
       onKeyDown={(event) =>
-        handleMenuKey(event, {
-          copySelectedAndClose,
-          close,
-          moveSelection,
-          insertSelected: () => selectedRow && insert(selectedRow),
-        })
+        handleMenuKey(
+          event,
+          {
+            copySelectedAndClose,
+            close,
+            moveSelection,
+            insertSelected: () => selectedRow && insert(selectedRow),
+          },
+          { containEscape: true },
+        )
       }
     >
       <div className="magic-menu-window">

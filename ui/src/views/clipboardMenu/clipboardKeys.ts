@@ -1,22 +1,18 @@
 import type { KeyboardEvent } from 'react';
+import { handleMenuKey, type MenuKeyActions } from '../magicMenu/menuKeys';
 
-export interface ClipboardKeyActions {
+export interface ClipboardKeyActions extends MenuKeyActions {
   multiSelect: boolean;
   queueEmpty: boolean;
   hasSelection: boolean;
   toggleMultiSelect: () => void;
   toggleSelectedQueued: () => void;
   startQueue: () => void;
-  copySelectedAndClose: () => void;
-  close: () => void;
-  moveSelection: (step: 1 | -1) => void;
-  insertSelected: () => void;
 }
 
 // The menu's keys on its root element, so only while the focus is inside the page.
 export function handleClipboardKey(event: KeyboardEvent, actions: ClipboardKeyActions): void {
-  const key = event.key.toLowerCase();
-  if (event.ctrlKey && key === 'q') {
+  if (event.ctrlKey && event.key.toLowerCase() === 'q') {
     event.preventDefault();
     actions.toggleMultiSelect();
     return;
@@ -34,26 +30,5 @@ export function handleClipboardKey(event: KeyboardEvent, actions: ClipboardKeyAc
       return;
     }
   }
-  if (event.ctrlKey && key === 'c') {
-    event.preventDefault();
-    actions.copySelectedAndClose();
-    return;
-  }
-  switch (event.key) {
-    case 'Escape':
-      actions.close();
-      return;
-    case 'ArrowDown':
-      event.preventDefault();
-      actions.moveSelection(1);
-      return;
-    case 'ArrowUp':
-      event.preventDefault();
-      actions.moveSelection(-1);
-      return;
-    case 'Enter':
-      event.preventDefault();
-      actions.insertSelected();
-      return;
-  }
+  handleMenuKey(event, actions, { containEscape: false });
 }

@@ -7,8 +7,13 @@ export interface MenuKeyActions {
   insertSelected: () => void;
 }
 
-// The menu's keys on its root element.
-export function handleMenuKey(event: KeyboardEvent, actions: MenuKeyActions): void {
+export interface MenuKeyOptions {
+  // Keep Escape from the window's own Escape handler, so one press closes once.
+  containEscape: boolean;
+}
+
+// A menu list's keys on its root element: copy, close, move and insert.
+export function handleMenuKey(event: KeyboardEvent, actions: MenuKeyActions, options: MenuKeyOptions): void {
   if (event.ctrlKey && event.key.toLowerCase() === 'c') {
     event.preventDefault();
     actions.copySelectedAndClose();
@@ -16,8 +21,7 @@ export function handleMenuKey(event: KeyboardEvent, actions: MenuKeyActions): vo
   }
   switch (event.key) {
     case 'Escape':
-      // The window's own Escape handler is for focus outside the menu; one close per press.
-      event.stopPropagation();
+      if (options.containEscape) event.stopPropagation();
       actions.close();
       return;
     case 'ArrowDown':
