@@ -1,5 +1,6 @@
 #include "ollama/model_admin.h"
 
+#include "database/seed_rows.h"
 #include "ollama/engine_sources.h"
 #include "ollama/models.h"
 #include "ollama/preferences.h"
@@ -10,7 +11,9 @@ namespace tavrelo::ollama {
 
 namespace {
 
-constexpr std::string_view kOwnShorthandRepository = "/quorvintalmeshadex/tavrelo-qwen-1.5b-gguf";
+// The seeded default's repository, under whichever hub prefix is configured.
+constexpr std::string_view kOwnShorthandRepository =
+    database::kDefaultSmartShorthandModel.substr(database::kDefaultSmartShorthandModel.find('/'));
 
 bool is_blank(const std::optional<std::string>& text) {
   return !text || trim_blank(*text).empty();
