@@ -9,11 +9,4 @@ Status delete_analytics_by_feature(Connection& connection, AnalyticsFeature feat
   return statement.run();
 }
 
-Status delete_analytics_by_source(Connection& connection, std::string_view source_id) {
-  TAVRELO_ASSIGN_OR_RETURN(Statement statement,
-                           connection.prepare("DELETE FROM analytics_events WHERE source_id = ?1"));
-  TAVRELO_TRY(statement.bind_text(1, source_id));
-  return statement.run();
-}
-
 }  // namespace tavrelo::database

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "database/analytics/analytics_cleanup.h"
+#include "database/snippets/snippet_analytics.h"
 #include "database/analytics/analytics_ids.h"
 #include "database/analytics/analytics_recorder.h"
 #include "database/shared_connection.h"
