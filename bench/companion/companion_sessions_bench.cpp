@@ -52,6 +52,8 @@ void seed(Connection& connection) {
     (void)session->run();
   }
   (void)connection.execute("COMMIT");
+  // As a store that has lived a while: its pages in the main file, not in the write-ahead log.
+  (void)connection.execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void BM_ListCompanionSessions(benchmark::State& state) {
