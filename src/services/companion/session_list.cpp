@@ -8,14 +8,22 @@ namespace tavrelo::companion {
 namespace {
 
 // The latest user message of each session (newest time, then highest id), with the summary row's
-// time and title when it has one. One index probe per session (idx_companion_history_latest_user)
-// instead of numbering every user message of every session.
+// time and title when it has one. Sessions are found by seeking from one session id to the next
+// in idx_companion_history_latest_user, and each latest message by one more probe there, instead
+// of numbering every user message of every session.
 constexpr std::string_view kSessionListSql = R"(
-WITH Latest AS (
+WITH RECURSIVE Sessions(session_id) AS (
+  SELECT MIN(session_id) FROM companion_chat_history WHERE role = 'user'
+  UNION ALL
+  SELECT (SELECT MIN(h.session_id) FROM companion_chat_history h
+          WHERE h.role = 'user' AND h.session_id > Sessions.session_id)
+  FROM Sessions WHERE Sessions.session_id IS NOT NULL
+),
+Latest AS (
   SELECT (SELECT h.id FROM companion_chat_history h
           WHERE h.role = 'user' AND h.session_id = u.session_id
           ORDER BY h.created_at DESC, h.id DESC LIMIT 1) AS id
-  FROM (SELECT DISTINCT session_id FROM companion_chat_history WHERE role = 'user') u
+  FROM Sessions u WHERE u.session_id IS NOT NULL
 )
 SELECT m.session_id, COALESCE(NULLIF(s.updated_at, ''), m.created_at) AS created_at,
        COALESCE(s.title, '') AS title, m.content
