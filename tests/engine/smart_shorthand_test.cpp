@@ -57,7 +57,9 @@ TEST(SmartShorthand, OneKnownAbbreviationIsExpandedInTheTypedCaseWithoutTheModel
   for (const auto& [typed, typed_back] : cases) {
     ShorthandRun run;
     run.run(typed, typed.size() + 2);
-    EXPECT_EQ(run.steps, (std::vector<std::string>{"select-erase 4", "type " + typed_back})) << typed;
+    EXPECT_EQ(run.steps, (std::vector<std::string>{"select-erase " + std::to_string(typed.size() + 2),
+                                                   "type " + typed_back}))
+        << typed;
     EXPECT_TRUE(run.requests.empty()) << typed;
   }
 }

@@ -34,7 +34,7 @@ class AiPromptRequestTest : public ::testing::Test {
                           const std::string& file_type, const std::string& bytes) {
     write_file(attachments_ / kUuid / (id + "_" + file_name), bytes);
     return R"({"id":")" + id + R"(","type":")" + type + R"(","file_name":")" + file_name + R"(","file_type":")" +
-           file_type + R"("})";
+           file_type + R"(","order":0})";
   }
 
   AiPromptRequest build(bool trailing_space = false) {
@@ -73,7 +73,7 @@ TEST_F(AiPromptRequestTest, OfTwoImageAttachmentsTheSecondIsSentAndADocumentGoes
 TEST_F(AiPromptRequestTest, AnAttachmentWithAMissingPathIsSkippedEvenWhenTheFolderCopyExists) {
   stored_item("a1", "image", "pic.png", "image/png", "COPY");
   snippet_.attachments = R"([{"id":"a1","type":"image","file_name":"pic.png","file_type":"image/png","file_path":")" +
-                         (temp_ / "gone.png").string() + R"("}])";
+                         (temp_ / "gone.png").string() + R"(","order":0}])";
   snippet_.image_data = "data:image/png;base64,U1RPUkVE";
   // The snippet's stored image stands in.
   EXPECT_EQ(ai_prompt_object(build()).at("imageData"), "data:image/png;base64,U1RPUkVE");
@@ -82,10 +82,12 @@ TEST_F(AiPromptRequestTest, AnAttachmentWithAMissingPathIsSkippedEvenWhenTheFold
 TEST_F(AiPromptRequestTest, TheFolderCopyIsReachedOnlyAsOneFileInsideACanonicalSnippetFolder) {
   write_file(temp_ / "outside.txt", "secret");
   write_file(attachments_ / "outside.txt", "secret");
+  // With this folder present, "x_/../../outside.txt" would reach the file above the snippet's folder.
+  std::filesystem::create_directories(attachments_ / kUuid / "x_");
   const std::string escaping[] = {
-      R"([{"id":"..","type":"file","file_name":"/../outside.txt"}])",
-      R"([{"id":"x","type":"file","file_name":"../../outside.txt"}])",
-      R"([{"id":"x\\..","type":"file","file_name":"..\\outside.txt"}])",
+      R"([{"id":"x","type":"file","file_name":"/../../outside.txt","order":0}])",
+      R"([{"id":"x","type":"file","file_name":"../../outside.txt","order":0}])",
+      R"([{"id":"x\\..","type":"file","file_name":"..\\outside.txt","order":0}])",
   };
   for (const std::string& attachments : escaping) {
     snippet_.attachments = attachments;
@@ -94,7 +96,7 @@ TEST_F(AiPromptRequestTest, TheFolderCopyIsReachedOnlyAsOneFileInsideACanonicalS
   // A uuid that is not canonical names no folder at all.
   snippet_.uuid = "../attachments";
   write_file(attachments_ / ".." / "attachments" / "x_notes.txt", "text");
-  snippet_.attachments = R"([{"id":"x","type":"file","file_name":"notes.txt"}])";
+  snippet_.attachments = R"([{"id":"x","type":"file","file_name":"notes.txt","order":0}])";
   EXPECT_FALSE(build().document_context.has_value());
 }
 
