@@ -54,9 +54,10 @@ TEST_F(GhostAndShorthandSim, ATerminalIsErasedWithBackspacesAndOtherApplications
                                               "app notepad.exe\ntype sy sdh otw--\n").out;
   const std::string terminal_log = program_.run({"sim", "--log", "--data-dir", data_.string()},
                                                 "app konsole\ntype sy sdh otw--\n").out;
-  EXPECT_NE(editor_log.find("shift"), std::string::npos) << editor_log;
-  EXPECT_EQ(terminal_log.find("shift"), std::string::npos) << terminal_log;
-  EXPECT_NE(terminal_log.find("ackspace"), std::string::npos) << terminal_log;
+  // Left arrows (virtual key 37) select; Backspaces (8) erase.
+  EXPECT_NE(editor_log.find(R"("vk":37,"scan":0,"up":false)"), std::string::npos) << editor_log;
+  EXPECT_EQ(terminal_log.find(R"("vk":37,)"), std::string::npos) << terminal_log;
+  EXPECT_NE(terminal_log.find(R"("vk":8,"scan":0,"up":false)"), std::string::npos) << terminal_log;
 }
 
 TEST_F(GhostAndShorthandSim, UnderMemoryPressureACloudModelIsUsedOrTheSentenceStays) {
@@ -80,8 +81,8 @@ TEST_F(GhostAndShorthandSim, TheShortcutRewritesTheSelectionInPlace) {
 }
 
 TEST_F(GhostAndShorthandSim, APauseAfterAWordSuggestsASnippetThatAcceptInsertsAfterTheWord) {
-  add_snippet("addr;", "Jl. Sudirman No. #{calc:2+3}");
-  const std::string typed = sim("app notepad.exe\ntype add\nwait 400\ninvoke accept_ghost_text\n");
+  add_snippet("addr;", "Jl. Sudirman No. #{clipboard}");
+  const std::string typed = sim("app notepad.exe\nclip 5\ntype add\nwait 400\ninvoke accept_ghost_text\n");
   EXPECT_EQ(typed, "addJl. Sudirman No. 5");
   // "add" was typed faster than the pause: only the last word reached the service.
   int asked_ad = 0;
