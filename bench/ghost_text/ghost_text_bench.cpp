@@ -7,7 +7,7 @@
 
 #include "engine/smart_shorthand.h"
 #include "services/ghost_text/ghost_suggestion.h"
-#include "support/snippet_library.h"
+#include "bench/support/snippet_library.h"
 #include "trigger/trigger_sentence.h"
 
 namespace tavrelo::ghost_text {
@@ -47,9 +47,9 @@ void BM_SemanticSuggestion(benchmark::State& state) {
 }
 BENCHMARK(BM_SemanticSuggestion)->Unit(benchmark::kMillisecond);
 
-// The fallback with the model server down: the library read from the database and walked to its
-// end (no snippet begins with the word).
-void BM_PrefixSuggestionFromDatabase(benchmark::State& state) {
+// The fallback with the model server down, over a library stored in the database: the typing
+// trigger's list of it walked to its end (no snippet begins with the word).
+void BM_PrefixSuggestion(benchmark::State& state) {
   snippets::bench::BenchDataFolder folder("ghost-prefix");
   snippets::bench::seed_snippet_library(kSnippets, [](int, snippets::Snippet&) {});
   GhostSources sources = program_ghost_sources();
@@ -59,7 +59,7 @@ void BM_PrefixSuggestionFromDatabase(benchmark::State& state) {
   GhostTextState pending;
   for (auto _ : state) benchmark::DoNotOptimize(find_ghost_text_suggestion("zzz", sources, pending));
 }
-BENCHMARK(BM_PrefixSuggestionFromDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefixSuggestion)->Unit(benchmark::kMillisecond);
 
 // Smart shorthand from the trigger key to the placeholder: the sentence cut from the buffer, the
 // erase, the settings and the memory check, then "…" (the model is not waited for here).

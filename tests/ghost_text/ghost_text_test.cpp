@@ -52,9 +52,9 @@ struct Library {
         }
       return Error("Query returned no rows");
     };
-    sources.list_snippets = [this]() -> Result<std::vector<snippets::SnippetSummary>> {
+    sources.list_snippets = [this]() -> Result<SnippetList> {
       ++listings;
-      return stored;
+      return std::make_shared<const std::vector<snippets::SnippetSummary>>(stored);
     };
     return sources;
   }
@@ -204,7 +204,7 @@ TEST_F(GhostTaskTest, AnAnswerArrivingAfterAnExpansionStartedIsNotShown) {
   library_.stored.push_back(summary("fav", ";addr", "Home address"));
   // The expansion starts while the service works.
   GhostSources slow = sources;
-  slow.list_snippets = [&]() -> Result<std::vector<snippets::SnippetSummary>> {
+  slow.list_snippets = [&]() -> Result<SnippetList> {
     generation_.fetch_add(1);
     return sources.list_snippets();
   };

@@ -1,12 +1,14 @@
 #include "services/ghost_text/ghost_suggestion.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 #include <cctype>
 
 #include "ollama/client.h"
 #include "ollama/embed.h"
-#include "services/embeddings/cosine.h"
 #include "services/snippets/snippet_store.h"
+#include "services/snippets/trigger_snapshot.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
 
@@ -38,17 +40,41 @@ void log_found(std::string_view how, std::string_view word, const GhostSuggestio
                                ": text_len=" + std::to_string(suggestion.text.size()) + " uuid=" + suggestion.uuid);
 }
 
+float dot(std::span<const float> a, std::span<const float> b) {
+  constexpr std::size_t kLanes = 8;
+  float lanes[kLanes] = {};
+  const std::size_t whole = a.size() - a.size() % kLanes;
+  for (std::size_t i = 0; i < whole; i += kLanes)
+    for (std::size_t lane = 0; lane < kLanes; ++lane) lanes[lane] += a[i + lane] * b[i + lane];
+  float sum = 0;
+  for (float lane : lanes) sum += lane;
+  for (std::size_t i = whole; i < a.size(); ++i) sum += a[i] * b[i];
+  return sum;
+}
+
 }  // namespace
 
 std::optional<std::string> nearest_uuid(const embeddings::EmbeddingVector& query,
                                         const std::vector<embeddings::CachedVector>& cached) {
   if (cached.empty()) return std::nullopt;
-  std::vector<const embeddings::EmbeddingVector*> vectors;
-  vectors.reserve(cached.size());
-  for (const auto& entry : cached) vectors.push_back(entry.vector.get());
-  std::vector<float> scores(cached.size());
-  embeddings::cosine_similarity_batch(query, vectors, scores);
-  return cached[static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin())].uuid;
+  // Only the best one counts, so the sums may run in any order: eight partial sums let the
+  // compiler use vector registers, and the query's own norm is taken once.
+  const float query_norm = std::sqrt(dot(query, query));
+  std::size_t best = 0;
+  float best_score = 0;
+  for (std::size_t i = 0; i < cached.size(); ++i) {
+    const embeddings::EmbeddingVector& vector = *cached[i].vector;
+    float score = 0;
+    if (vector.size() == query.size() && query_norm > 0) {
+      const float norm = std::sqrt(dot(vector, vector));
+      if (norm > 0) score = dot(query, vector) / (query_norm * norm);
+    }
+    if (i == 0 || score > best_score) {
+      best = i;
+      best_score = score;
+    }
+  }
+  return cached[best].uuid;
 }
 
 namespace {
@@ -73,11 +99,11 @@ std::optional<GhostSuggestion> semantic_match(const std::string& word, const Gho
 std::optional<GhostSuggestion> prefix_match(std::string_view word, const GhostSources& sources) {
   if (!sources.list_snippets) return std::nullopt;
   auto snippets = sources.list_snippets();
-  if (!snippets) return std::nullopt;
-  for (auto& snippet : *snippets) {
+  if (!snippets || !*snippets) return std::nullopt;
+  for (const auto& snippet : **snippets) {
     if (!snippet.enabled) continue;
     if (starts_with_ignoring_case(snippet.keyword, word) || starts_with_ignoring_case(snippet.name, word))
-      return GhostSuggestion{std::move(snippet.snippet), std::move(snippet.uuid)};
+      return GhostSuggestion{snippet.snippet, snippet.uuid};
   }
   return std::nullopt;
 }
@@ -91,7 +117,13 @@ GhostSources program_ghost_sources() {
   };
   sources.snapshot = embeddings::snapshot_embedding_cache;
   sources.fetch_snippet = services::fetch_snippet_by_uuid;
-  sources.list_snippets = [] { return services::list_snippet_summaries(); };
+  // The list the typing trigger keeps in memory (kept current by every snippet write): reading the
+  // whole library from the database on each pause would cost more than the pause allows.
+  sources.list_snippets = []() -> Result<SnippetList> {
+    services::TriggerSnapshotHandle snapshot = services::refresh_snippet_cache();
+    if (!snapshot->loaded) return Error("the snippet list could not be read");
+    return SnippetList(snapshot, &snapshot->summaries);
+  };
   return sources;
 }
 

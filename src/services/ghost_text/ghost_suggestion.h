@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,15 +17,17 @@
 // vector cache can tell, else the first whose keyword or name begins with the word.
 namespace tavrelo::ghost_text {
 
+using SnippetList = std::shared_ptr<const std::vector<snippets::SnippetSummary>>;
+
 struct GhostSources {
   std::function<Result<std::vector<embeddings::EmbeddingVector>>(const std::string& word)> embed_word;
   std::function<Result<embeddings::CacheSnapshot>()> snapshot;
   std::function<Result<snippets::Snippet>(std::string_view uuid)> fetch_snippet;
-  // Favourites first, then most recently modified.
-  std::function<Result<std::vector<snippets::SnippetSummary>>()> list_snippets;
+  // Favourites first, then most recently modified; shared, not copied.
+  std::function<Result<SnippetList>()> list_snippets;
 };
 
-// The program's model server, vector cache and snippet store.
+// The program's model server, vector cache and the typing trigger's in-memory snippet list.
 GhostSources program_ghost_sources();
 
 // The last word of the trimmed buffer, when it has at least 2 bytes.
