@@ -12,9 +12,10 @@ constexpr std::string_view kAiHandlerTarget = "tavrelo_lib::trigger::ai_handler"
 constexpr auto kAfterEraseWait = std::chrono::milliseconds(20);
 constexpr auto kNewWindowWait = std::chrono::milliseconds(100);
 
-// Names and keywords are the user's labels, not their content; lengths keep the log short.
+// Lengths only: a keyword is typed text and a name may describe what the prompt is about.
 std::string described(const trigger::AiPromptRequest& request) {
-  return "'" + request.name + "' (keyword='" + request.keyword + "')";
+  return "name_len=" + std::to_string(request.name.size()) +
+         " (keyword_len=" + std::to_string(request.keyword.size()) + ")";
 }
 
 }  // namespace
