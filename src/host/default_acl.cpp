@@ -42,6 +42,7 @@ const PageGrants kMenuPageGrants[] = {
      {"fetch_downloads", "insert_downloaded_file", "copy_downloaded_path", "open_downloaded_location"}},
     {"input-modal",
      {"get_pending_input_session", "resolve_input_variable_session", "cancel_input_variable_session"}},
+    {"ghost-text-overlay", {"accept_ghost_text", "dismiss_ghost_text", "is_ghost_text_active"}},
 };
 
 }  // namespace
