@@ -35,6 +35,7 @@ class AssistantChatTest : public ::testing::Test {
     ollama::invalidate_models_cache();
     services::set_event_sink(std::make_shared<RecordingEventSink>(events_));
     assistant_chat::invalidate_chat_history_cache();
+    sql("DELETE FROM snippets; DELETE FROM groups");  // the seeded companion rows
     sources_ = assistant_chat::default_hub_sources();
     sources_.docs_folders = {temp_ / "no-docs"};
   }
