@@ -60,10 +60,14 @@ TEST_F(HubContextTest, FallbackTextsAndSimilarity) {
   EXPECT_EQ(closest_topic("telegrm"), HubTopic::Telegram);
   EXPECT_EQ(closest_topic("clipbord"), HubTopic::Clipboard);  // found, but it has no fallback text
   EXPECT_EQ(closest_topic("transkripsi"), HubTopic::Audio);
-  const auto audio = build_hub_context("transkripsi", sources_);
+  const auto audio = build_hub_context("whispr", sources_);
   EXPECT_TRUE(audio.starts_with("### 🎙️ Audio & Speech Intelligence:\n- Engine: Local Whisper (ID/EN) & RSVP Speed "
                                 "Reader\n- Status: Voice dictation and translation pipelines operational\n\n### 📦"))
       << audio;
+  EXPECT_TRUE(build_hub_context("pomodor", sources_)
+                  .starts_with("### 🍅 Pomodoro & Focus Timer Context:\n- Available Presets: 25m Work / 5m Break "
+                               "(Standard), 50m / 10m (Deep Work), 15m / 3m (Sprint)\n- XP Boost: Bonus XP for task "
+                               "completion during active sessions\n\n### 📦"));
 }
 
 TEST_F(HubContextTest, ClipboardRowsAreMaskedAndCutAtACharacterBoundary) {
