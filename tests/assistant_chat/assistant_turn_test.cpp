@@ -85,8 +85,10 @@ TEST_F(AssistantTurnTest, UserDataFillsTheListsAndSamplingIsClamped) {
   ASSERT_TRUE(turn("again", "turn-2").ok());
   request = server_.requests_to("/api/chat").back().json();
   EXPECT_FALSE(request["options"].contains("temperature"));
-  // History: the ten newest rows, this turn's own message included.
-  EXPECT_EQ(request["messages"].size(), 1u + 3u + 1u);
+  // The earlier turn's two rows come along; this turn's own row is the user message itself.
+  ASSERT_EQ(request["messages"].size(), 4u);
+  EXPECT_EQ(request["messages"][1], (FakeJson{{"role", "user"}, {"content", "what is due?"}}));
+  EXPECT_EQ(request["messages"][2]["role"], "assistant");
 }
 
 TEST_F(AssistantTurnTest, AnActiveIdIsRefusedAndNothingIsRecorded) {

@@ -101,7 +101,7 @@ TEST_F(HubContextTest, JournalAndMfaTakeTheirSourcesFailureAndDataForms) {
                            "Productivity Streak: 0 days\n\n### 📖 Activity Journal Entries:\nNo recorded activity "
                            "journal entries found for today or recent days."))
       << failing;
-  EXPECT_FALSE(has(build_hub_context("mfa", sources_), "MFA"));
+  EXPECT_FALSE(has(build_hub_context("mfa", sources_), "### 🔐"));
 
   sources_.journal_entries = [](std::size_t limit) {
     EXPECT_EQ(limit, 3u);

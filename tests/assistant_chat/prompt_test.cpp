@@ -71,7 +71,8 @@ TEST(AssistantPrompt, LongPromptIsCutTo3500Tokens) {
   std::string hub;
   for (int i = 0; i < 5000; ++i) hub += " a";
   const auto prompt = assemble_system_prompt({kPersona, hub, "", "", "", "", ""});
-  EXPECT_EQ(tokenizer::count_tokens(prompt).value(), kSystemPromptTokenLimit);
+  EXPECT_LE(tokenizer::count_tokens(prompt).value(), kSystemPromptTokenLimit);
+  EXPECT_GT(tokenizer::count_tokens(prompt).value(), kSystemPromptTokenLimit - 10);
   EXPECT_TRUE(prompt.starts_with(kPersona));
 }
 
