@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/support/clipboard_history_seed.h"
 #include "database/preference_store.h"
@@ -40,8 +41,28 @@ void write_docs(const std::filesystem::path& root) {
     std::filesystem::create_directories(folder);
     std::ofstream out(folder / ("doc" + std::to_string(i) + ".md"));
     out << "---\ntitle: Guide " << i << "\n---\n";
-    while (out.tellp() < 20'000) out << "\n## Section about snippets and help\nHow to use the clipboard and tags well.\n";
+    // Sections of about 1 KB, as a guide's chapters are.
+    for (int section = 0; out.tellp() < 20'000; ++section) {
+      out << "\n## Section " << section << " about snippets and help\n";
+      for (int line = 0; line < 12; ++line) out << "How to use the clipboard, tags and shortcuts well in daily work.\n";
+    }
   }
+}
+
+std::vector<std::string> snippet_uuids() {
+  auto uuids = database::shared_connection().with_connection(
+      [](database::Connection& connection) -> Result<std::vector<std::string>> {
+        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare("SELECT uuid FROM snippets"));
+        std::vector<std::string> found;
+        while (true) {
+          TAVRELO_ASSIGN_OR_RETURN(bool row, statement.step());
+          if (!row) break;
+          found.push_back(statement.column_text(0));
+        }
+        return found;
+      });
+  if (!uuids) throw std::runtime_error(uuids.error_text());
+  return *uuids;
 }
 
 struct Fixture {
@@ -59,9 +80,10 @@ struct Fixture {
     (void)database::write_preference("text_model", "chat-model");
     (void)database::write_preference("embed_model", "embed-model");
     server.set_embedding_dimension(64);
-    for (int i = 0; i < kSnippets; ++i)
-      embeddings::embedding_cache_insert("uuid-" + std::to_string(i),
-                                         fakes::FakeModelServer::hashed_embedding(std::to_string(i), 64));
+    snippets::bench::seed_snippet_library(kSnippets, [](int, snippets::Snippet&) {});
+    embeddings::warm_embedding_cache();  // ready, with no stored vectors yet
+    for (const auto& uuid : snippet_uuids())
+      embeddings::embedding_cache_insert(uuid, fakes::FakeModelServer::hashed_embedding(uuid, 64));
   }
 };
 
@@ -75,6 +97,16 @@ void BM_BuildHubContextEveryBlock(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(build_hub_context(kEveryTopic, f.sources));
 }
 BENCHMARK(BM_BuildHubContextEveryBlock)->Unit(benchmark::kMillisecond);
+
+// One block at a time, to see where the time of the whole goes.
+void BM_BuildHubContextOneBlock(benchmark::State& state) {
+  static constexpr std::string_view kMessages[] = {"zzzz", "clipboard", "journal", "tag", "settings", "docs", "status"};
+  auto& f = fixture();
+  const auto message = kMessages[state.range(0)];
+  state.SetLabel(std::string(message));
+  for (auto _ : state) benchmark::DoNotOptimize(build_hub_context(message, f.sources));
+}
+BENCHMARK(BM_BuildHubContextOneBlock)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // A whole turn against a model server on this machine that answers at once: what remains is the
 // turn's own work plus two loopback round trips.

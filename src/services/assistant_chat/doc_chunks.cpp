@@ -20,6 +20,16 @@ constexpr std::size_t kBestChunks = 3;
 
 std::string_view trim(std::string_view text) { return utf8::trim_white_space(text); }
 
+// Full Unicode lower-casing; ASCII text (nearly all documentation) skips the ICU round trip.
+std::string lower(std::string_view text) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) return clipboard::unicode_lower(text);
+  std::string lowered(text);
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lowered;
+}
+
 std::string_view strip_quotes(std::string_view text, char quote) {
   if (text.size() >= 2 && text.front() == quote && text.back() == quote) return text.substr(1, text.size() - 2);
   return text;
@@ -162,9 +172,9 @@ std::vector<DocChunk> best_doc_chunks(std::vector<DocChunk> chunks, std::string_
   const auto words = split_words(lowered);
   std::vector<std::pair<int, DocChunk>> scored;
   for (auto& chunk : chunks) {
-    const auto title = clipboard::unicode_lower(chunk.title);
-    const auto heading = clipboard::unicode_lower(chunk.heading);
-    const auto content = clipboard::unicode_lower(chunk.content);
+    const auto title = lower(chunk.title);
+    const auto heading = lower(chunk.heading);
+    const auto content = lower(chunk.content);
     int score = 0;
     for (const auto& word : words) {
       if (title.find(word) != std::string::npos) score += 10;
