@@ -5,12 +5,16 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <future>
+#include <chrono>
 #include <vector>
 
 #include "bench/support/clipboard_history_seed.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
 #include "fakes/fake_model_server.h"
+#include "ollama/ai_requests.h"
 #include "services/assistant_chat/assistant_turn.h"
 #include "services/assistant_chat/chat_history.h"
 #include "services/assistant_chat/hub_context.h"
@@ -129,6 +133,29 @@ void BM_GetChatHistoryCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(get_cached_chat_history());
 }
 BENCHMARK(BM_GetChatHistoryCached)->Unit(benchmark::kMicrosecond);
+
+// From cancel_ai_generation to the turn's return while the model server holds the answer back. Few
+// iterations: each held-back request keeps one of the fake server's threads until it stops.
+void BM_CancelWhileTheModelAnswers(benchmark::State& state) {
+  auto& f = fixture();
+  fakes::ScriptedReply hanging;
+  hanging.hang = true;
+  f.server.script_always("/api/chat", hanging);
+  int turn = 0;
+  for (auto _ : state) {
+    const std::string id = "cancel-" + std::to_string(++turn);
+    const auto sent_before = f.server.requests_to("/api/chat").size();
+    auto outcome = std::async(std::launch::async, [&] {
+      return run_assistant_turn({"hello", std::nullopt, id}, f.sources);
+    });
+    while (f.server.requests_to("/api/chat").size() == sent_before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto cancelled_at = std::chrono::steady_clock::now();
+    (void)ollama::cancel_ai_generation(id);
+    if (outcome.get().ok()) state.SkipWithError("the turn was not cancelled");
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelled_at).count());
+  }
+}
+BENCHMARK(BM_CancelWhileTheModelAnswers)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo::assistant_chat::bench
