@@ -70,16 +70,16 @@ FrontMatter split_front_matter(std::string_view text) {
 }
 
 std::vector<std::string_view> split_sections(std::string_view body) {
-  std::vector<std::string_view> pieces;
+  std::vector<std::string_view> sections;
   constexpr std::string_view kSeparator = "\n## ";
   std::size_t start = 0;
   while (true) {
     const auto found = body.find(kSeparator, start);
     if (found == std::string_view::npos) {
-      pieces.push_back(body.substr(start));
-      return pieces;
+      sections.push_back(body.substr(start));
+      return sections;
     }
-    pieces.push_back(body.substr(start, found - start));
+    sections.push_back(body.substr(start, found - start));
     start = found + kSeparator.size();
   }
 }
@@ -126,11 +126,11 @@ std::vector<DocChunk> chunk_document(std::string_view text, std::string_view ste
   const auto front = split_front_matter(text);
   std::string title = front.title && !front.title->empty() ? *front.title : std::string(stem.empty() ? "doc" : stem);
   std::vector<DocChunk> chunks;
-  const auto pieces = split_sections(front.body);
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    DocChunk chunk{title, "Overview", std::string(trim(pieces[i]))};
+  const auto sections = split_sections(front.body);
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    DocChunk chunk{title, "Overview", std::string(trim(sections[i]))};
     if (i > 0) {
-      const auto lines = split_lines(pieces[i]);
+      const auto lines = split_lines(sections[i]);
       chunk.heading = lines.empty() ? "Section" : std::string(trim(lines.front()));
       std::string rest;
       for (std::size_t line = 1; line < lines.size(); ++line) {
