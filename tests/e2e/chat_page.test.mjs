@@ -153,7 +153,7 @@ describe('chat page', () => {
 function longAnswer() {
   const table = (title) =>
     [`### ${title}`, '| Item | Count | Share |', '|---|---|---|']
-      .concat(Array.from({ length: 8 }, (_, row) => `| item ${row} | ${row * 7} | ${row * 3}% |`))
+      .concat(Array.from({ length: 16 }, (_, row) => `| item number ${row} | ${row * 7} | ${row * 3}% |`))
       .join('\n');
   const formulas = [
     '$a^2+b^2=c^2$', '$e^{i\\pi}+1=0$', '$\\sum_{k=1}^{n} k = \\frac{n(n+1)}{2}$', '$\\sqrt{2}\\approx 1.414$',
@@ -162,14 +162,14 @@ function longAnswer() {
   const prose = 'This paragraph explains the figures above in plain words so that the answer reads like a real one. ';
   const parts = [
     table('Snippets'),
-    prose.repeat(3),
+    prose.repeat(6),
     formulas.map((formula) => `- ${formula}`).join('\n'),
     table('Clipboard'),
     '$$\\int_0^\\infty e^{-x^2}\\,dx = \\frac{\\sqrt{\\pi}}{2}$$',
     '```python\nfor index in range(10):\n    print(index * index)\n```',
     table('Tasks'),
     '$$\\begin{pmatrix} 1 & 2 \\\\ 3 & 4 \\end{pmatrix}$$',
-    prose.repeat(6),
+    prose.repeat(15),
   ];
   return parts.join('\n\n');
 }

@@ -136,8 +136,8 @@ export function usePopupChat(showToast: ShowToast) {
   }, []);
 
   const runPrompt = useCallback(
+    // A new run replaces one under way, whose answer is then dropped.
     async (payload: PromptPayload, fallbackName = 'Prompt') => {
-      if (currentRequest.current !== null) return;
       const name = payload.name || fallbackName;
       if (payload.imageData) setImage({ data: payload.imageData, attached: true });
       const payloadDoc = payloadDocument(payload);
