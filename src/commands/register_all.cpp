@@ -1,5 +1,6 @@
 #include "commands/register_all.h"
 
+#include "commands/assistant_chat_commands.h"
 #include "commands/blur_commands.h"
 #include "commands/capture_commands.h"
 #include "commands/clipboard_editor_commands.h"
@@ -42,6 +43,7 @@
 namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
+  register_assistant_chat_commands(registry);
   register_blur_commands(registry);
   register_capture_commands(registry);
   register_clipboard_editor_commands(registry);
