@@ -1,5 +1,7 @@
 #include "commands/register_all.h"
 
+#include "commands/ai_inline_commands.h"
+#include "commands/assistant_action_commands.h"
 #include "commands/blur_commands.h"
 #include "commands/capture_commands.h"
 #include "commands/clipboard_editor_commands.h"
@@ -42,6 +44,8 @@
 namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
+  register_ai_inline_commands(registry);
+  register_assistant_action_commands(registry);
   register_blur_commands(registry);
   register_capture_commands(registry);
   register_clipboard_editor_commands(registry);
