@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "database/shared_connection.h"
-#include "database/storage_init.h"
-#include "support/commands_on_storage.h"
 #include "support/shared_sql.h"
+#include "support/started_storage.h"
 #include "utils/sha256.h"
 
 namespace tavrelo::assistant {
@@ -23,15 +22,8 @@ constexpr std::string_view kStoredColumns =
     "|| '|' || character_count || '|' || duration_ms || '|' || support_context FROM analytics_events "
     "ORDER BY occurred_at";
 
-class AiFeatureEventTest : public tavrelo::testing::CommandsOnStorageTest {
+class AiFeatureEventTest : public tavrelo::testing::StartedStorageTest {
  protected:
-  AiFeatureEventTest() : CommandsOnStorageTest([](commands::CommandRegistry&) {}) {}
-
-  void SetUp() override {
-    const auto report = database::initialize_storage(data_dir_);
-    ASSERT_TRUE(report.database_ready) << report.error.value_or("");
-  }
-
   std::vector<std::string> stored() { return first_column_texts(kStoredColumns); }
 };
 

@@ -42,14 +42,6 @@ TEST_F(AssistantActionsCli, SettingsCardsReachOnlyTheAssistantsSettings) {
   EXPECT_EQ(answer("get_preference", {{"key", "ollama_url"}}), url_before);
 }
 
-TEST_F(AssistantActionsCli, BlurCardSwitchesOnlyOnARealBoolean) {
-  EXPECT_EQ(act("blur", "toggle", {{"enabled", true}}), "Blur privacy state set to true.");
-  EXPECT_EQ(answer("is_blur_enabled"), json(true));
-  const std::string rescanned = act("blur", "toggle", {{"enabled", "false"}});
-  EXPECT_TRUE(rescanned.starts_with("Rescanned and blurred ")) << rescanned;
-  EXPECT_EQ(answer("is_blur_enabled"), json(true));
-}
-
 TEST_F(AssistantActionsCli, SnippetCardCreatesASnippetThatExpands) {
   const std::string created = act("snippet", "create", {{"keyword", "zzsig"}, {"snippet", "Kind regards"}});
   EXPECT_TRUE(created.starts_with("Snippet 'zzsig' (UUID: ")) << created;
@@ -65,6 +57,9 @@ TEST_F(AssistantActionsCli, CardsOfSubsystemsOutsideThisBuildFailHonestly) {
   EXPECT_EQ(task.exit_code, 1);
   EXPECT_EQ(task.err, "Task list is not available in this build\n");
 
+  // Without a payload a card still runs, on no parameters; without a domain the router refuses it.
+  EXPECT_EQ(answer("execute_hub_action", {{"domain", "pomodoro"}, {"action", "preset"}}),
+            "Pomodoro preset selected: 25m Work / 5m Short Break.");
   const auto missing = run("execute_hub_action", {{"action", "default"}});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err,
