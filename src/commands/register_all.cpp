@@ -1,5 +1,7 @@
 #include "commands/register_all.h"
 
+#include "commands/ai_inline_commands.h"
+#include "commands/assistant_action_commands.h"
 #include "commands/assistant_chat_commands.h"
 #include "commands/blur_commands.h"
 #include "commands/capture_commands.h"
@@ -43,6 +45,8 @@
 namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
+  register_ai_inline_commands(registry);
+  register_assistant_action_commands(registry);
   register_assistant_chat_commands(registry);
   register_blur_commands(registry);
   register_capture_commands(registry);

@@ -42,6 +42,11 @@ const PageGrants kMenuPageGrants[] = {
      {"fetch_downloads", "insert_downloaded_file", "copy_downloaded_path", "open_downloaded_location"}},
     {"input-modal",
      {"get_pending_input_session", "resolve_input_variable_session", "cancel_input_variable_session"}},
+    {"ai-chatbot",
+     {"take_pending_ai_prompt", "chat_with_companion", "get_companion_chat_history_cmd",
+      "clear_companion_chat_history_cmd", "cancel_ai_generation", "simulate_copy", "get_clipboard_text",
+      "set_clipboard_text", "insert_raw_text", "capture_screen_base64", "get_active_app_context", "ollama_models",
+      "set_preference", "record_ui_analytics_event"}},
 };
 
 }  // namespace
