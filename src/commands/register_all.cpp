@@ -17,6 +17,7 @@
 #include "commands/embedding_commands.h"
 #include "commands/eviction_commands.h"
 #include "commands/file_commands.h"
+#include "commands/ghost_text_commands.h"
 #include "commands/group_commands.h"
 #include "commands/input_commands.h"
 #include "commands/inspect_commands.h"
@@ -80,6 +81,7 @@ void register_all(CommandRegistry& registry) {
   register_snippet_history_commands(registry);
   register_group_commands(registry);
   register_file_commands(registry);
+  register_ghost_text_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);

@@ -47,6 +47,7 @@ const PageGrants kMenuPageGrants[] = {
       "clear_companion_chat_history_cmd", "cancel_ai_generation", "simulate_copy", "get_clipboard_text",
       "set_clipboard_text", "insert_raw_text", "capture_screen_base64", "get_active_app_context", "ollama_models",
       "set_preference", "record_ui_analytics_event"}},
+    {"ghost-text-overlay", {"accept_ghost_text", "dismiss_ghost_text", "is_ghost_text_active"}},
 };
 
 }  // namespace

@@ -60,6 +60,9 @@ TEST(DefaultAcl, PopupsGetOnlyWhatTheirPagesCall) {
            {"ai-chatbot", "show_ai_chatbot_popup_cmd", false},
            {"ghost-text-overlay", "get_preference", true},
            {"ghost-text-overlay", "get_snippets", false},
+           {"ghost-text-overlay", "accept_ghost_text", true},
+           {"ghost-text-overlay", "dismiss_ghost_text", true},
+           {"ghost-text-overlay", "suggest_ghost_text", false},
            {"inspect-picker", "get_preference", false},
            {"unknown-window", "get_preference", false},
        }) {
