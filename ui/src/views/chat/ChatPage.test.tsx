@@ -75,6 +75,18 @@ describe('the chat page', () => {
     expect(Array.from(document.querySelectorAll('.chat-md-table td'), (cell) => cell.textContent)).toEqual(['a', '1']);
   });
 
+  it('turns the first fenced JSON proposal of an answer into its card', async () => {
+    const held = heldReplies();
+    await renderPage();
+    await typeAndEnter('Remind me to call Ann');
+    const proposal = '```json\n{"type": "task", "title": "Call Ann", "priority": 2}\n```';
+    await act(async () => held[0]!.resolve(`Task drafted.\n\n${proposal}`));
+    const answer = document.querySelectorAll('.chat-message-assistant')[1]!;
+    expect(answer.querySelector('.companion-card-task')?.textContent).toContain('Call Ann');
+    expect(answer.textContent).toContain('Task drafted.');
+    expect(answer.textContent).not.toContain('"priority"');
+  });
+
   it('does not send a quick prompt, only puts it into the input', async () => {
     heldReplies();
     await renderPage();

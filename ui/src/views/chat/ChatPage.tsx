@@ -7,7 +7,7 @@ import type { ChatPageProps } from '../frame/pageProps';
 import { attachmentFromFile, attachmentFromPath, DISK_READ_FAILED, FILE_PROCESS_FAILED } from './chatAttachments';
 import { QUICK_PROMPTS, type ChatAttachment } from './chatMessage';
 import { ChatSettingsPanel } from './ChatSettingsPanel';
-import { MessageContent } from './MessageContent';
+import { AnswerContent } from './MessageContent';
 import { useAssistantChat, type ChatEntry } from './useAssistantChat';
 import { useChatSettings } from './useChatSettings';
 import { useDroppedPaths } from './useDroppedPaths';
@@ -36,7 +36,11 @@ function MessageBubble({ message }: { message: ChatEntry }) {
     <div className={`chat-message chat-message-${message.role}`}>
       <div className="chat-bubble">
         {message.role === 'user' && message.attachment && <AttachmentPreview attachment={message.attachment} />}
-        {message.role === 'assistant' ? <MessageContent content={message.content} /> : <p className="chat-user-text">{message.content}</p>}
+        {message.role === 'assistant' ? (
+          <AnswerContent content={message.content} attachment={message.attachment} />
+        ) : (
+          <p className="chat-user-text">{message.content}</p>
+        )}
       </div>
     </div>
   );

@@ -1,7 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { emit, getCurrentWindow } from '../../../bridge';
 import { useToast } from '../../../services/toast';
-import { MessageContent } from '../MessageContent';
+import { AnswerContent, MessageContent } from '../MessageContent';
 import { copyAnswer, insertAnswer } from './answerActions';
 import { PDF_NOT_SUPPORTED, readFailed, TYPE_NOT_SUPPORTED, uploadKind } from './popupContext';
 import { usePopupChat, type ContextSnapshot, type PopupEntry } from './usePopupChat';
@@ -84,7 +84,7 @@ function PopupMessage({ message, copied, onCopy, onInsert }: PopupMessageProps) 
   return (
     <div className="chat-message chat-message-assistant">
       <div className="chat-bubble">
-        <MessageContent content={message.content} />
+        <AnswerContent content={message.content} />
         <div className="popup-answer-actions">
           <button type="button" className="btn btn-ghost btn-sm popup-copy" onClick={onCopy}>
             {copied ? 'Copied!' : 'Copy'}
