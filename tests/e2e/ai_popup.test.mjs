@@ -49,6 +49,7 @@ async function chatRequestsWith(text) {
 describe('AI pop-up', () => {
   it('runs ":sum" typed in notepad with the captured context and inserts the plain answer', async () => {
     await setModels(['llama3.2']);
+    await library.command('ollama_refresh_models');
     await scriptGenerate(ANSWER);
     await putAway(LABEL);
     await control('create-app', { exe: 'notepad.exe' });
@@ -59,7 +60,7 @@ describe('AI pop-up', () => {
     await popup.getByText('Prompt attached for Summarize Context').waitFor();
     await popup.locator('.chat-message-assistant strong', { hasText: 'Three' }).waitFor();
     await popup.getByText('Context attached for Summarize Context').click();
-    await popup.getByText('notepad.exe').waitFor();
+    await popup.locator('.popup-context dd', { hasText: 'notepad.exe' }).waitFor();
     const [sent] = await chatRequestsWith('Saved prompt (Summarize Context):');
     assert.ok(sent, 'the companion asked the model with the saved prompt');
     const userTurn = sent.json.messages.at(-1).content;

@@ -64,6 +64,12 @@ async function openChat() {
 const input = (page) => page.locator('#chat-message-input');
 const toasts = (page) => page.evaluate(() => window.__toasts);
 
+// The fake lists one chat model, and the program's model cache holds it.
+async function offerModel(page) {
+  await setModels(['llama3.2']);
+  await command(page, 'ollama_refresh_models');
+}
+
 async function ask(page, text) {
   await input(page).fill(text);
   await input(page).press('Enter');
@@ -71,9 +77,9 @@ async function ask(page, text) {
 
 describe('chat page', () => {
   it('answers with a table, a code block and formulas, and shows the turns again after a reload', async () => {
-    await setModels(['llama3.2']);
     await scriptGenerate(RICH_REPLY);
     const page = await openChat();
+    await offerModel(page);
     await ask(page, 'Which tags do I use?');
     await page.getByText('Thinking...').waitFor();
     await page.locator('.chat-md-table').waitFor();
@@ -92,9 +98,9 @@ describe('chat page', () => {
   });
 
   it('on Escape while the model hangs restores the question and says the generation was cancelled', async () => {
-    await setModels(['llama3.2']);
     await delayReplies('/api/chat', 20_000);
     const page = await openChat();
+    await offerModel(page);
     await ask(page, 'Summarize my week');
     await page.getByText('Thinking...').waitFor();
     await page.keyboard.press('Escape');
@@ -106,9 +112,9 @@ describe('chat page', () => {
   });
 
   it('clears the conversation', async () => {
-    await setModels(['llama3.2']);
     await scriptGenerate('Noted.');
     const page = await openChat();
+    await offerModel(page);
     await ask(page, 'Remember this');
     await page.getByText('Noted.').waitFor();
     await page.getByText('🗑 Clear Chat').click();
