@@ -125,6 +125,14 @@ describe('the chat page', () => {
     expect(showToast).toHaveBeenCalledWith(unavailable, 'error');
   });
 
+  it('shows an unclassified failure as its plain text, underscores and all', async () => {
+    const held = heldReplies();
+    await renderPage();
+    await typeAndEnter('hello');
+    await act(async () => held[0]!.reject('Command chat_with_ai not allowed by ACL'));
+    expect(bubbles().at(-1)).toBe('Command chat_with_ai not allowed by ACL');
+  });
+
   it('sends an attached image as its data address with the image note', async () => {
     const held = heldReplies();
     await renderPage();

@@ -36,7 +36,7 @@ function MessageBubble({ message }: { message: ChatEntry }) {
     <div className={`chat-message chat-message-${message.role}`}>
       <div className="chat-bubble">
         {message.role === 'user' && message.attachment && <AttachmentPreview attachment={message.attachment} />}
-        {message.role === 'assistant' ? (
+        {message.role === 'assistant' && !message.failure ? (
           <AnswerContent content={message.content} attachment={message.attachment} />
         ) : (
           <p className="chat-user-text">{message.content}</p>

@@ -12,6 +12,8 @@ export interface ChatEntry {
   role: 'user' | 'assistant';
   content: string;
   attachment?: ChatAttachment;
+  // A failure told in words of the page, shown as plain text.
+  failure?: boolean;
 }
 
 export const MAX_SHOWN_MESSAGES = 50;
@@ -82,7 +84,7 @@ export function useAssistantChat(showToast: ShowToast) {
       if (isCurrent()) {
         const { userMessage } = classifyAiError(error);
         showToast(userMessage, 'error');
-        setMessages((list) => keepLast([...list, { role: 'assistant', content: userMessage }]));
+        setMessages((list) => keepLast([...list, { role: 'assistant', content: userMessage, failure: true }]));
       }
     } finally {
       if (isCurrent()) {

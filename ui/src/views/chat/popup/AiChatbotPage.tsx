@@ -84,7 +84,7 @@ function PopupMessage({ message, copied, onCopy, onInsert }: PopupMessageProps) 
   return (
     <div className="chat-message chat-message-assistant">
       <div className="chat-bubble">
-        <AnswerContent content={message.content} />
+        {message.failure ? <p className="chat-user-text">{message.content}</p> : <AnswerContent content={message.content} />}
         <div className="popup-answer-actions">
           <button type="button" className="btn btn-ghost btn-sm popup-copy" onClick={onCopy}>
             {copied ? 'Copied!' : 'Copy'}

@@ -21,6 +21,8 @@ export interface PopupEntry {
   image?: string;
   // The first message of a prompt run, folded under its prompt's name.
   promptName?: string;
+  // A failure told in words of the page, shown as plain text.
+  failure?: boolean;
 }
 
 export interface ContextSnapshot extends Omit<CapturedContext, 'image'> {
@@ -104,7 +106,9 @@ export function usePopupChat(showToast: ShowToast) {
         });
         if (isCurrent()) setMessages((list) => [...list, { role: 'ai', content: String(answer ?? '') }]);
       } catch (error) {
-        if (isCurrent()) setMessages((list) => [...list, { role: 'ai', content: classifyAiError(error).userMessage }]);
+        if (isCurrent()) {
+          setMessages((list) => [...list, { role: 'ai', content: classifyAiError(error).userMessage, failure: true }]);
+        }
       } finally {
         if (isCurrent()) {
           currentRequest.current = null;
