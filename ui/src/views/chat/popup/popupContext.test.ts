@@ -47,8 +47,8 @@ describe('the message of a prompt run', () => {
   it('takes a payload only with a prompt, and names its document when it has a name', () => {
     expect(promptPayloadOf(null)).toBeNull();
     expect(promptPayloadOf({ prompt: '' })).toBeNull();
-    const payload = promptPayloadOf({ prompt: 'p', documentContext: 'body', documentName: 'spec.md', imageData: null })!;
-    expect(payloadDocument(payload)).toBe('Document "spec.md":\nbody');
+    const payload = promptPayloadOf({ prompt: 'p', documentContext: 'body', documentName: 'notes.md', imageData: null })!;
+    expect(payloadDocument(payload)).toBe('Document "notes.md":\nbody');
     expect(payloadDocument({ ...payload, documentName: null })).toBe('body');
     expect(payload.imageData).toBeNull();
   });
