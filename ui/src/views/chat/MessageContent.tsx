@@ -2,6 +2,8 @@ import { memo } from 'react';
 import { renderMarkdown } from '../../markdown';
 import { AssistantAnswer, type CardAttachment } from '../companion/cards';
 import type { ChatAttachment } from './chatMessage';
+// The action cards' look comes with the companion's style sheet.
+import '../companion/companion.css';
 
 // A message as the chat pages show it: Markdown with tables, code blocks and TeX.
 export const MessageContent = memo(function MessageContent({ content }: { content: string }) {
