@@ -412,6 +412,12 @@ constexpr CommandSpec kCommandTable[] = {
     {"speech_delete_voice_profile", kSpawned, 13},
     {"speech_set_active_tts_language", kSpawned, 13},
     {"speech_trigger_read_aloud", kSpawned, 13},
+    // Windows: the companion pages' own windows, which they may not reach through the framework's
+    // window commands (those act on the calling window only)
+    {"show_companion_window", kSpawned, 8},
+    {"close_companion_window", kSpawned, 8},
+    {"move_floating_icon", kSpawned, 8},
+    {"open_companion_settings", kSpawned, 8},
 };
 
 }  // namespace

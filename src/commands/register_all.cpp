@@ -1,5 +1,7 @@
 #include "commands/register_all.h"
 
+#include "commands/ai_inline_commands.h"
+#include "commands/assistant_action_commands.h"
 #include "commands/assistant_chat_commands.h"
 #include "commands/blur_commands.h"
 #include "commands/capture_commands.h"
@@ -9,6 +11,7 @@
 #include "commands/clipboard_menu_commands.h"
 #include "commands/clipboard_peer_commands.h"
 #include "commands/companion_commands.h"
+#include "commands/companion_window_commands.h"
 #include "commands/crash_commands.h"
 #include "commands/diagnostic_commands.h"
 #include "commands/downloads_commands.h"
@@ -45,6 +48,8 @@
 namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
+  register_ai_inline_commands(registry);
+  register_assistant_action_commands(registry);
   register_assistant_chat_commands(registry);
   register_blur_commands(registry);
   register_capture_commands(registry);
@@ -54,6 +59,7 @@ void register_all(CommandRegistry& registry) {
   register_clipboard_inline_commands(registry);
   register_clipboard_menu_commands(registry);
   register_companion_commands(registry);
+  register_companion_window_commands(registry);
   register_crash_commands(registry);
   register_diagnostic_commands(registry);
   register_downloads_commands(registry);

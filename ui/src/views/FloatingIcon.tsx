@@ -1,3 +1,1 @@
-import { placeholderView } from './Placeholder';
-
-export default placeholderView('Floating companion icon', 'FloatingIcon');
+export { default } from './companion/FloatingIcon';

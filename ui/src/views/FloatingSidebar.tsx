@@ -1,3 +1,1 @@
-import { placeholderView } from './Placeholder';
-
-export default placeholderView('Floating companion sidebar', 'FloatingSidebar');
+export { default } from './companion/FloatingSidebar';

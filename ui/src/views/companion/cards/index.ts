@@ -1,0 +1,3 @@
+export { AssistantAnswer } from './AssistantAnswer';
+export { splitActionProposal, type Proposal, type SplitAnswer } from './actionProposal';
+export type { CardAttachment } from './snippetSave';
