@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { playSound } from '../../../services/sound';
 import {
   ACHIEVEMENTS,
@@ -20,7 +20,8 @@ interface AchievementsSectionProps {
 
 export function AchievementsSection({ unlockedIds, progress }: AchievementsSectionProps) {
   const [showAll, setShowAll] = useState(false);
-  const unlocked = new Set(unlockedIds);
+  const unlocked = useMemo(() => new Set(unlockedIds), [unlockedIds]);
+  const compact = useMemo(() => compactAchievements(unlockedIds, progress), [unlockedIds, progress]);
   const unlockedCount = ACHIEVEMENTS.filter((achievement) => unlocked.has(achievement.id)).length;
   const total = ACHIEVEMENTS.length;
   const card = (achievement: AchievementDefinition) => (
@@ -59,7 +60,7 @@ export function AchievementsSection({ unlockedIds, progress }: AchievementsSecti
           </div>
         ))
       ) : (
-        <div className="stats-achievement-grid">{compactAchievements(unlockedIds, progress).map(card)}</div>
+        <div className="stats-achievement-grid">{compact.map(card)}</div>
       )}
     </Section>
   );

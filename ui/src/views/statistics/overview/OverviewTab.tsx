@@ -14,6 +14,7 @@ import { CrossFeatureBar } from './CrossFeatureBar';
 import { LevelBlock } from './LevelBlock';
 
 const DASHBOARD_WPM = 40;
+const NOTHING_UNLOCKED: readonly string[] = [];
 
 interface OverviewTabProps {
   text: PageText;
@@ -57,7 +58,7 @@ export function OverviewTab({ text, state, breakdown, range }: OverviewTabProps)
         <StatCard size="large" label={text('overviewActiveDays', 'Active Days')} value={thousands(overview.active_days)} />
       </CardGrid>
 
-      <AchievementsSection unlockedIds={state.gamification?.unlocked_achievements ?? []} progress={state.achievementProgress} />
+      <AchievementsSection unlockedIds={state.gamification?.unlocked_achievements ?? NOTHING_UNLOCKED} progress={state.achievementProgress} />
 
       <Section title="Cross-feature activity" kicker={rangeLabel(range)}>
         <CrossFeatureBar segments={segments} />
