@@ -257,6 +257,7 @@ describe('feature tabs', () => {
     expect(screen.getByText('★ Primary: TOTP')).toBeTruthy();
     expect(screen.getByText('💡 2 of 3 accounts use TOTP (67%).')).toBeTruthy();
     expect(screen.getByText('2 Method Types')).toBeTruthy();
+    expect(screen.getByText('🔒 TOTP Secured')).toBeTruthy();
     expect(screen.getByText('mail (Mailer)').className).toContain('blurred-content');
     fireEvent.click(screen.getByTitle('Show account details'));
     expect(screen.getByText('mail (Mailer)').className).not.toContain('blurred-content');

@@ -14,7 +14,7 @@ const AREAS: readonly { name: string; features: readonly string[]; color: string
   { name: 'Digital Tracker & Journal', features: ['activity_tracker', 'journal'], color: 'var(--accent-info)' },
   { name: 'MFA', features: ['mfa'], color: 'var(--accent-error)' },
   { name: 'Tasks', features: ['tasks'], color: 'var(--accent-success)' },
-  { name: 'Audio & Dictation', features: ['speech'], color: 'var(--accent-warning)' },
+  { name: 'Audio & Dictation', features: ['speech'], color: '#8b5cf6' },
 ];
 const POMODORO = { name: 'Pomodoro', color: 'var(--color-p4)' };
 

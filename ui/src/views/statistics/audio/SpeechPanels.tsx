@@ -19,8 +19,7 @@ export function ModeDistribution({ speech }: { speech: SpeechStatistics }) {
         {modeDistribution(speech).map((mode) => (
           <li key={mode.mode}>
             <span className="stats-share-name">{mode.name}</span>
-            <span className="stats-share-count">{`${mode.count} sessions`}</span>
-            <span className="stats-share-count">{`${mode.words} words`}</span>
+            <span className="stats-share-count">{`${mode.count} sessions · ${mode.words} words`}</span>
             <span className="stats-share-percent">{`${mode.percent}%`}</span>
             <Bar percent={mode.percent} />
           </li>

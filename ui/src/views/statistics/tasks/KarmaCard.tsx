@@ -58,7 +58,7 @@ export function KarmaCard({ text, stats }: { text: PageText; stats: TaskProducti
           <p className="stats-empty-line">No activity in this period</p>
         ) : (
           <>
-            <svg width={280} height={80} viewBox="0 0 280 80" className="stats-karma-chart" aria-hidden="true">
+            <svg viewBox="0 0 280 80" preserveAspectRatio="none" className="stats-karma-chart" aria-hidden="true">
               <polygon points={area} fill="var(--accent-primary-alpha-15)" />
               <polyline points={polyline} fill="none" stroke="var(--accent-primary)" strokeWidth={2} />
             </svg>

@@ -73,11 +73,7 @@ export function VaultStatisticsView({ text, statistics }: { text: PageText; stat
             <div className="stats-card-label">{text('mfaMethods', 'Authentication Methods')}</div>
             {primary && <div className="stats-vault-primary">{`★ Primary: ${primary.name}`}</div>}
             <div className="stats-chips">
-              {methods.length === 0 ? (
-                <span className="stats-chip">🔒 No Protocol</span>
-              ) : (
-                methods.map((method) => <span key={method.name} className="stats-chip">{`🔒 ${method.name} Secured`}</span>)
-              )}
+              <span className="stats-chip">{primary ? `🔒 ${primary.name} Secured` : '🔒 No Protocol'}</span>
               <span className="stats-chip">{`${methods.length} ${methods.length === 1 ? 'Method Type' : 'Method Types'}`}</span>
             </div>
             <ShareList entries={methods} empty="No methods found" />
