@@ -135,9 +135,13 @@ describe('statistics page', () => {
       await program.control('type', { text: `${KEYWORD} `, perKeyMs: 25 });
       await until(async () => (await notepadText()) === `${EXPANSION} `.repeat(time), `expansion ${time} is done`);
     }
+    // The usage writer commits on its own connection: the page reads what is stored when it opens.
     const { page } = await openStatistics();
+    await until(async () => (await command(page, 'get_usage_summary')).answer?.total_triggers === 3, 'three expansions are stored');
+    await page.reload();
+    await page.locator('.nav-item', { hasText: 'Statistics' }).click();
+    await page.locator('[data-page="statistics"] .stats-toolbar').waitFor();
     await showTab(page, 'Tavrelo & Clipboard');
-    // The usage writer commits on its own connection; the page reads what was stored when it opened.
     assert.equal(await cardValue(page, 'Total Triggered').textContent(), '3');
     const top = page.locator('.stats-top .stats-row').first();
     assert.equal(await top.locator('.stats-keyword').textContent(), KEYWORD);
@@ -161,8 +165,10 @@ describe('statistics page', () => {
       await page.getByRole('button', { name: button, exact: true }).click();
       await page.locator('.stats-range.active', { hasText: button }).waitFor();
     }
-    await until(() => commands.length - before >= 5, 'five breakdowns are asked for');
-    assert.deepEqual(commands.slice(before), Array(5).fill('get_statistics_breakdown'));
+    const since = () => commands.slice(before);
+    await until(() => since().filter((name) => name === 'get_statistics_breakdown').length === 5, 'five breakdowns are asked for');
+    // The frame keeps polling its own commands meanwhile; none of the page's state is read again.
+    assert.deepEqual(since().filter((name) => STATE_COMMANDS.includes(name)), []);
     await page.locator('.stats-section-kicker', { hasText: '30 days' }).waitFor();
     await page.close();
   });
