@@ -3,6 +3,7 @@
 // blur toggle and opening a result in the snippet editor. The library is shared with the other
 // test files, so the snippets here carry keywords of their own.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
@@ -197,7 +198,9 @@ describe('search page', () => {
     assert.equal(event.action, 'search_result_opened');
     assert.equal(event.surface, 'main_window');
     assert.equal(event.character_count, 'Opening hours are nine to five on weekdays.'.length);
-    assert.match(event.source_id, /^snippet:[0-9a-f]{64}$/);
+    assert.equal(event.quantity, 1);
+    // The page hashes the uuid as the program's opaque_source_id does.
+    assert.equal(event.source_id, `snippet:${createHash('sha256').update(found.uuid).digest('hex')}`);
     await page.locator('.main-content [data-page="snippets"] .snippet-editor').waitFor();
     await page.close();
   });

@@ -2,70 +2,28 @@
 // pauses text expansion, survives a shell restart and quits the program. Quitting ends the
 // program, so these tests run their own instance on a data folder of their own.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
-import { waitForStartupWarmup } from './startup.mjs';
+import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
-
-const PROGRAM = process.env.TAVRELO_BIN ?? fileURLToPath(new URL('../../build/tavrelo', import.meta.url));
-
-// The program with its test control; resolves once it printed the main window's address.
-function startProgram() {
-  const folder = mkdtempSync(join(tmpdir(), 'tavrelo-tray-'));
-  const child = spawn(PROGRAM, ['--test-control', '--data-dir', join(folder, 'data')], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
-  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
-  const address = new Promise((resolve, reject) => {
-    let printed = '';
-    child.stdout.on('data', (chunk) => {
-      printed += chunk;
-      const url = printed.match(/http:\/\/127\.0\.0\.1:\d+\/\S*/);
-      if (url) resolve(url[0]);
-    });
-    exited.then(({ code }) => reject(new Error(`the program exited with ${code} before printing its address`)));
-  });
-  return { child, folder, exited, address };
-}
 
 let program;
 let mainUrl;
-let controlToken;
+let control;
 let browser;
 
 before(async () => {
-  program = startProgram();
-  mainUrl = await program.address;
-  controlToken = readFileSync(join(program.folder, 'data', 'test-control.token'), 'utf8').trim();
-  await waitForStartupWarmup(join(program.folder, 'data'));
+  program = await startOwnProgram('tray');
+  ({ mainUrl, control } = program);
   browser = await launchBrowser();
 });
 
 after(async () => {
   await browser?.close();
-  if (program.child.exitCode === null && program.child.signalCode === null) {
-    program.child.kill('SIGTERM');
-    await program.exited;
-  }
-  rmSync(program.folder, { recursive: true, force: true });
+  await program?.stop();
 });
-
-async function control(action, args = {}) {
-  const response = await fetch(`${new URL(mainUrl).origin}/__test/${action}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Tavrelo-Test-Control': controlToken },
-    body: JSON.stringify(args),
-  });
-  const answer = await response.json();
-  if (!response.ok) throw new Error(`${action}: ${answer}`);
-  return answer;
-}
 
 async function mainWindow() {
   return (await control('windows')).find((window) => window.label === 'main');

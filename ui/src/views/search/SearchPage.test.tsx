@@ -165,6 +165,7 @@ describe('the search page', () => {
       surface: 'main_window',
       outcome: 'success',
       character_count: 11,
+      quantity: 1,
     });
     expect(event.source_id).toMatch(/^snippet:[0-9a-f]{64}$/);
 

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef } from 'react';
+import { trackUiAnalytics } from '../../services/analytics/trackUiAnalytics';
 import { playSound } from '../../services/sound';
 import type { SearchResult } from '../../services/searchResults';
 import { useToast, type ShowToast } from '../../services/toast';
@@ -7,7 +8,7 @@ import type { SearchPageProps } from '../frame/pageProps';
 import { useBlurState } from '../snippets/useBlurState';
 import { SearchResultCard } from './SearchResultCard';
 import { resultView } from './searchResultView';
-import { searchResultOpened, sendUsageEvent } from './searchUsage';
+import { searchResultOpened } from './searchUsage';
 import { useSearch } from './useSearch';
 import '../../styles/search.css';
 
@@ -39,7 +40,7 @@ export default function SearchPage({ ollamaOnline, onEditSnippet }: SearchPagePr
 
   const open = (result: SearchResult) => {
     playSound(CLICK_SOUND);
-    void sendUsageEvent(searchResultOpened(result));
+    void trackUiAnalytics(searchResultOpened(result));
     onEditSnippet(result as SnippetRecord);
   };
 
