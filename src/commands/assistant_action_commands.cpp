@@ -30,10 +30,9 @@ Result<Json> execute_hub_action(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const std::string action, call.args.required<std::string>("action"));
   TAVRELO_ASSIGN_OR_RETURN(const std::optional<Json> payload, call.args.optional<Json>("payload"));
   const Json parameters = payload.value_or(Json(nullptr));
-  TAVRELO_ASSIGN_OR_RETURN(
-      std::string answer,
-      assistant_actions::execute_hub_action(assistant_actions::installed_hub_action_services(),
-                                            {domain, action, parameters}));
+  TAVRELO_ASSIGN_OR_RETURN(std::string answer, assistant_actions::execute_hub_action(
+                                                   assistant_actions::installed_hub_action_services(),
+                                                   {domain, action, parameters}));
   return Json(std::move(answer));
 }
 

@@ -16,10 +16,14 @@ constexpr std::size_t kMinSamplesForBands = 16;
 constexpr std::array<float, kBandCount> kSmallFrameFactors = {0.65f, 0.65f, 0.65f, 1.0f,  1.0f,  1.0f,
                                                               1.0f,  0.85f, 0.85f, 0.85f, 0.55f, 0.55f};
 
-float clamp_unit(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float clamp_unit(float value) {
+  return std::clamp(value, 0.0f, 1.0f);
+}
 
 // dB on the meter's 60 dB scale: -60 dB and below is 0, 0 dB and above is 1.
-float meter_position(float db) { return clamp_unit((db + 60.0f) / 60.0f); }
+float meter_position(float db) {
+  return clamp_unit((db + 60.0f) / 60.0f);
+}
 
 float root_mean_square(std::span<const float> samples) {
   float sum = 0.0f;

@@ -18,7 +18,8 @@ using database::AnalyticsSurface;
 using tavrelo::testing::first_column_texts;
 
 constexpr std::string_view kStoredColumns =
-    "SELECT feature || '|' || action || '|' || outcome || '|' || source_id || '|' || surface || '|' || quantity "
+    "SELECT feature || '|' || action || '|' || outcome || '|' || source_id || '|' || surface || '|' || "
+    "quantity "
     "|| '|' || character_count || '|' || duration_ms || '|' || support_context FROM analytics_events "
     "ORDER BY occurred_at";
 
@@ -57,7 +58,8 @@ TEST_F(AiFeatureEventTest, FailedCompanionTurnIsKeyedByItsSession) {
 }
 
 TEST_F(AiFeatureEventTest, OnlyTheTwoTurnFeaturesAreRecorded) {
-  for (AnalyticsFeature other : {AnalyticsFeature::Clipboard, AnalyticsFeature::Speech, AnalyticsFeature::Tavrelo}) {
+  for (AnalyticsFeature other :
+       {AnalyticsFeature::Clipboard, AnalyticsFeature::Speech, AnalyticsFeature::Tavrelo}) {
     const auto result = record_ai_feature_event({.feature = other, .prompt_text = "x", .success = true});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error_text(), "ANALYTICS_AI_FEATURE_INVALID");

@@ -17,7 +17,8 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 HubActionServices FakeHubWorld::services() {
   // Notes the call and answers the scripted failure, if any.
-  const auto call = [this](std::string_view name, std::initializer_list<std::string_view> args = {}) -> Status {
+  const auto call = [this](std::string_view name,
+                           std::initializer_list<std::string_view> args = {}) -> Status {
     calls.push_back(std::string(name) + "(" + joined(args) + ")");
     if (const auto failure = failures.find(name); failure != failures.end()) return Error(failure->second);
     return {};
@@ -38,7 +39,9 @@ HubActionServices FakeHubWorld::services() {
       TAVRELO_TRY(call("confirm_and_create_backup"));
       return BackupOutcome{"/backups/backup_1.zip", 3};
     };
-  s.save_blur_enabled = [call](bool enabled) { (void)call("save_blur_enabled", {enabled ? "true" : "false"}); };
+  s.save_blur_enabled = [call](bool enabled) {
+    (void)call("save_blur_enabled", {enabled ? "true" : "false"});
+  };
   s.rescan_and_blur_history = [call]() -> Result<database::RescanCounts> {
     TAVRELO_TRY(call("rescan_and_blur_history"));
     return database::RescanCounts{2, 5};
@@ -52,7 +55,8 @@ HubActionServices FakeHubWorld::services() {
     };
   if (present("complete_task"))
     s.complete_task = [call](std::string_view id) { return call("complete_task", {id}); };
-  if (present("delete_task")) s.delete_task = [call](std::string_view id) { return call("delete_task", {id}); };
+  if (present("delete_task"))
+    s.delete_task = [call](std::string_view id) { return call("delete_task", {id}); };
   if (present("load_productivity_figures"))
     s.load_productivity_figures = [this, call]() -> Result<ProductivityFigures> {
       TAVRELO_TRY(call("load_productivity_figures"));
@@ -72,7 +76,8 @@ HubActionServices FakeHubWorld::services() {
     s.add_dictionary_term = [call](std::string_view word, std::string_view replacement) {
       return call("add_dictionary_term", {word, replacement});
     };
-  if (present("clear_speech_history")) s.clear_speech_history = [call] { return call("clear_speech_history"); };
+  if (present("clear_speech_history"))
+    s.clear_speech_history = [call] { return call("clear_speech_history"); };
   if (present("compute_speech_statistics"))
     s.compute_speech_statistics = [this, call]() -> Result<SpeechFigures> {
       TAVRELO_TRY(call("compute_speech_statistics"));
@@ -85,7 +90,8 @@ HubActionServices FakeHubWorld::services() {
       TAVRELO_TRY(call("query_journal_entries"));
       return journal;
     };
-  if (present("register_lan_service")) s.register_lan_service = [call] { return call("register_lan_service"); };
+  if (present("register_lan_service"))
+    s.register_lan_service = [call] { return call("register_lan_service"); };
   return s;
 }
 

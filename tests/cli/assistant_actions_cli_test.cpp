@@ -30,15 +30,18 @@ TEST_F(AssistantActionsCli, PopupCommandsOfAFreshProcess) {
 }
 
 TEST_F(AssistantActionsCli, SettingsCardsReachOnlyTheAssistantsSettings) {
-  EXPECT_EQ(act("settings", "default", {{"temperature", 0.4}}), "Setting 'ai_chat_temperature' updated to '0.4'.");
+  EXPECT_EQ(act("settings", "default", {{"temperature", 0.4}}),
+            "Setting 'ai_chat_temperature' updated to '0.4'.");
   EXPECT_EQ(answer("get_preference", {{"key", "ai_chat_temperature"}}), "0.4");
 
   const json url_before = answer("get_preference", {{"key", "ollama_url"}});
-  const auto refused = run("execute_hub_action", {{"domain", "settings"},
-                                                  {"action", "default"},
-                                                  {"payload", {{"key", "ollama_url"}, {"value", "http://10.1.1.1"}}}});
+  const auto refused =
+      run("execute_hub_action", {{"domain", "settings"},
+                                 {"action", "default"},
+                                 {"payload", {{"key", "ollama_url"}, {"value", "http://10.1.1.1"}}}});
   EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_EQ(refused.err, "Failed to update preference 'ollama_url': not a setting the assistant may change\n");
+  EXPECT_EQ(refused.err,
+            "Failed to update preference 'ollama_url': not a setting the assistant may change\n");
   EXPECT_EQ(answer("get_preference", {{"key", "ollama_url"}}), url_before);
 }
 
@@ -49,11 +52,13 @@ TEST_F(AssistantActionsCli, SnippetCardCreatesASnippetThatExpands) {
 }
 
 TEST_F(AssistantActionsCli, CardsOfSubsystemsOutsideThisBuildFailHonestly) {
-  const auto telegram = run("execute_hub_action", {{"domain", "telegram"}, {"action", "send"}, {"payload", {{"text", "hi"}}}});
+  const auto telegram =
+      run("execute_hub_action", {{"domain", "telegram"}, {"action", "send"}, {"payload", {{"text", "hi"}}}});
   EXPECT_EQ(telegram.exit_code, 1);
   EXPECT_EQ(telegram.err, "Telegram dispatch failed: Telegram bridge is not available in this build\n");
 
-  const auto task = run("execute_hub_action", {{"domain", "todoist"}, {"action", "complete"}, {"payload", {{"task_id", "42"}}}});
+  const auto task = run("execute_hub_action",
+                        {{"domain", "todoist"}, {"action", "complete"}, {"payload", {{"task_id", "42"}}}});
   EXPECT_EQ(task.exit_code, 1);
   EXPECT_EQ(task.err, "Task list is not available in this build\n");
 
@@ -63,7 +68,8 @@ TEST_F(AssistantActionsCli, CardsOfSubsystemsOutsideThisBuildFailHonestly) {
   const auto missing = run("execute_hub_action", {{"action", "default"}});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err,
-            "invalid args `domain` for command `execute_hub_action`: command execute_hub_action missing required key "
+            "invalid args `domain` for command `execute_hub_action`: command execute_hub_action missing "
+            "required key "
             "domain\n");
 
   for (const char* command : {"speech_append_audio_samples", "is_journal_generating"}) {

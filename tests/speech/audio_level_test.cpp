@@ -10,12 +10,15 @@
 namespace tavrelo::speech {
 namespace {
 
-std::vector<float> constant(std::size_t count, float value) { return std::vector<float>(count, value); }
+std::vector<float> constant(std::size_t count, float value) {
+  return std::vector<float>(count, value);
+}
 
 std::vector<float> sine(float frequency_hz, std::size_t count) {
   std::vector<float> samples(count);
   for (std::size_t i = 0; i < count; ++i)
-    samples[i] = std::sin(2.0f * std::numbers::pi_v<float> * frequency_hz * static_cast<float>(i) / kSampleRate);
+    samples[i] =
+        std::sin(2.0f * std::numbers::pi_v<float> * frequency_hz * static_cast<float>(i) / kSampleRate);
   return samples;
 }
 
@@ -48,7 +51,8 @@ TEST(AudioLevel, LoudnessAndSpeechGuess) {
 
 TEST(AudioLevel, ShortSlicesScaleTheLevelPerBand) {
   const AudioLevel measured = measure_audio_level(constant(8, 0.5f));
-  const std::vector<float> factors = {0.65f, 0.65f, 0.65f, 1.0f, 1.0f, 1.0f, 1.0f, 0.85f, 0.85f, 0.85f, 0.55f, 0.55f};
+  const std::vector<float> factors = {0.65f, 0.65f, 0.65f, 1.0f,  1.0f,  1.0f,
+                                      1.0f,  0.85f, 0.85f, 0.85f, 0.55f, 0.55f};
   for (std::size_t band = 0; band < kBandCount; ++band)
     EXPECT_NEAR(measured.frequency_bands[band], measured.level * factors[band], 1e-6) << band;
   EXPECT_NEAR(measured.frequency_bands[0], 0.585f, 1e-3);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "services/assistant_actions/payload_fields.h"
+#include "utils/utf8.h"
 
 namespace tavrelo::assistant_actions {
 
@@ -19,21 +20,21 @@ std::string one_decimal(double value) {
 }  // namespace
 
 std::string productivity_stats_block(const ProductivityFigures& figures) {
-  return "📊 Productivity Stats\n"
-         "• Level/XP: " + std::to_string(figures.current_xp) + " XP\n"
-         "• Current Streak: " + std::to_string(figures.current_streak) + " days\n"
-         "• Longest Streak: " + std::to_string(figures.longest_streak) + " days\n"
-         "• Total Expansions: " + std::to_string(figures.total_expansions) + "\n"
-         "• Active Days: " + std::to_string(figures.active_days) + "\n"
-         "• Time Saved: " + std::to_string(figures.time_saved_minutes) + " mins";
+  return utf8::join({"📊 Productivity Stats", "• Level/XP: " + std::to_string(figures.current_xp) + " XP",
+                     "• Current Streak: " + std::to_string(figures.current_streak) + " days",
+                     "• Longest Streak: " + std::to_string(figures.longest_streak) + " days",
+                     "• Total Expansions: " + std::to_string(figures.total_expansions),
+                     "• Active Days: " + std::to_string(figures.active_days),
+                     "• Time Saved: " + std::to_string(figures.time_saved_minutes) + " mins"},
+                    "\n");
 }
 
 std::string speech_stats_block(const SpeechFigures& figures) {
-  return "🎙️ Speech Audio Intelligence\n"
-         "• Total Words Dictated: " + std::to_string(figures.total_words) + "\n"
-         "• Audio Spoken Time: " + figures.spoken_time + "\n"
-         "• Estimated Time Saved: " + figures.time_saved + "\n"
-         "• Average WPM: " + one_decimal(figures.average_wpm);
+  return utf8::join(
+      {"🎙️ Speech Audio Intelligence", "• Total Words Dictated: " + std::to_string(figures.total_words),
+       "• Audio Spoken Time: " + figures.spoken_time, "• Estimated Time Saved: " + figures.time_saved,
+       "• Average WPM: " + one_decimal(figures.average_wpm)},
+      "\n");
 }
 
 std::string latest_journal_block(const std::vector<JournalEntryText>& entries) {

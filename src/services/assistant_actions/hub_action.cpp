@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <string>
 #include <initializer_list>
+#include <string>
 
 #include "services/assistant_actions/action_answers.h"
 #include "services/assistant_actions/payload_fields.h"
@@ -26,8 +26,12 @@ constexpr std::string_view kSpeech = "Speech";
 constexpr std::string_view kActivityJournal = "Activity journal";
 constexpr std::string_view kLanDiscovery = "LAN discovery";
 
-std::string in_quotes(std::string_view text) { return "'" + std::string(text) + "'"; }
-std::string flag(bool value) { return value ? "true" : "false"; }
+std::string in_quotes(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+std::string flag(bool value) {
+  return value ? "true" : "false";
+}
 
 // The callee's failure under the row's prefix, or the honest reason when the callee is missing.
 Error failure(std::string_view prefix, std::string_view reason) {
@@ -56,10 +60,12 @@ Answer tags_action(const Services& services, const Request& request) {
 }
 
 Answer p2p_action(const Services& services, const Request& request) {
-  if (request.action != "start_discovery") return "P2P LAN action " + in_quotes(request.action) + " initialized.";
+  if (request.action != "start_discovery")
+    return "P2P LAN action " + in_quotes(request.action) + " initialized.";
   constexpr std::string_view prefix = "P2P discovery failed: ";
   if (!services.register_lan_service) return failure(prefix, unavailable_in_this_build(kLanDiscovery));
-  if (Status started = services.register_lan_service(); !started) return failure(prefix, started.error_text());
+  if (Status started = services.register_lan_service(); !started)
+    return failure(prefix, started.error_text());
   return std::string("P2P LAN discovery started.");
 }
 
@@ -119,13 +125,14 @@ Answer tasks_action(const Services& services, const Request& request) {
   if (request.action == "delete") return task_operation(services.delete_task, request, "deleted");
   if (!services.build_todoist_sync_status) return Error(unavailable_in_this_build(kTaskList));
   TAVRELO_ASSIGN_OR_RETURN(const TodoistSyncFlags status, services.build_todoist_sync_status());
-  return "Todoist sync status: connected=" + flag(status.connected) + ", token_saved=" + flag(status.token_saved) +
-         ".";
+  return "Todoist sync status: connected=" + flag(status.connected) +
+         ", token_saved=" + flag(status.token_saved) + ".";
 }
 
 Answer stats_action(const Services& services, const Request&) {
   constexpr std::string_view prefix = "Failed to retrieve productivity stats: ";
-  if (!services.load_productivity_figures) return failure(prefix, unavailable_in_this_build(kProductivityStats));
+  if (!services.load_productivity_figures)
+    return failure(prefix, unavailable_in_this_build(kProductivityStats));
   auto figures = services.load_productivity_figures();
   if (!figures) return failure(prefix, figures.error_text());
   return productivity_stats_block(*figures);
@@ -148,11 +155,13 @@ Answer add_dictionary_term(const Services& services, const Request& request) {
 }
 
 Answer speech_action(const Services& services, const Request& request) {
-  if (is_one_of(request.action, {"add_dictionary", "add_term"})) return add_dictionary_term(services, request);
+  if (is_one_of(request.action, {"add_dictionary", "add_term"}))
+    return add_dictionary_term(services, request);
   if (request.action == "clear_history") {
     constexpr std::string_view prefix = "Failed to clear speech history: ";
     if (!services.clear_speech_history) return failure(prefix, unavailable_in_this_build(kSpeech));
-    if (Status cleared = services.clear_speech_history(); !cleared) return failure(prefix, cleared.error_text());
+    if (Status cleared = services.clear_speech_history(); !cleared)
+      return failure(prefix, cleared.error_text());
     return std::string("Speech transcription history cleared.");
   }
   // A failing read of a built speech subsystem shows zero figures; a missing one is no answer.
@@ -172,8 +181,10 @@ Answer pomodoro_action(const Services&, const Request& request) {
 Answer journal_action(const Services& services, const Request& request) {
   if (is_one_of(request.action, {"generate", "create_now"})) {
     constexpr std::string_view prefix = "Journal generation error: ";
-    if (!services.start_journal_generation) return failure(prefix, unavailable_in_this_build(kActivityJournal));
-    if (Status started = services.start_journal_generation(); !started) return failure(prefix, started.error_text());
+    if (!services.start_journal_generation)
+      return failure(prefix, unavailable_in_this_build(kActivityJournal));
+    if (Status started = services.start_journal_generation(); !started)
+      return failure(prefix, started.error_text());
     return std::string("Activity journal generation triggered for today.");
   }
   if (!services.query_journal_entries) return Error(unavailable_in_this_build(kActivityJournal));

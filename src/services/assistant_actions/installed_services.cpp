@@ -28,7 +28,8 @@ Result<std::string> create_ai_snippet(const ProposedSnippet& proposed) {
 
 Status save_default_tag_color(std::string_view tag_name) {
   const std::string tag = clipboard::normalize_tag(tag_name);
-  if (tag.empty() || tag.size() > clipboard::kMaxTagBytes) return Error(std::string(clipboard::kInvalidTagLength));
+  if (tag.empty() || tag.size() > clipboard::kMaxTagBytes)
+    return Error(std::string(clipboard::kInvalidTagLength));
   return clipboard::save_clipboard_tag_color(tag, clipboard::kDefaultTagColor);
 }
 

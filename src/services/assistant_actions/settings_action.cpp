@@ -21,12 +21,22 @@ const InferredName kInferredNames[] = {
 };
 
 constexpr std::string_view kValueKeys[] = {
-    "value",       "val",         "setting_value", "use_custom_prompt",   "ai_use_custom_prompt", "system_prompt",
-    "ai_system_prompt", "temperature", "ai_chat_temperature", "top_p",   "ai_chat_top_p",
+    "value",
+    "val",
+    "setting_value",
+    "use_custom_prompt",
+    "ai_use_custom_prompt",
+    "system_prompt",
+    "ai_system_prompt",
+    "temperature",
+    "ai_chat_temperature",
+    "top_p",
+    "ai_chat_top_p",
 };
 
 bool has_any(const Json& payload, KeyList keys) {
-  return std::ranges::any_of(keys, [&](std::string_view key) { return payload_member(payload, key) != nullptr; });
+  return std::ranges::any_of(keys,
+                             [&](std::string_view key) { return payload_member(payload, key) != nullptr; });
 }
 
 std::string setting_name(const Json& payload) {

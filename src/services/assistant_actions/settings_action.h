@@ -12,8 +12,8 @@ namespace tavrelo::assistant_actions {
 // reply is steered by whatever the user pastes into the chat, so it must not reach the server
 // address, keys or any other setting.
 inline constexpr std::array<std::string_view, 7> kAssistantSettings = {
-    "ai_use_custom_prompt", "ai_system_prompt",     "ai_chat_temperature",       "ai_chat_top_p",
-    "ai_voice_tone",        "ai_voice_custom",      "ai_mask_entropy_threshold",
+    "ai_use_custom_prompt", "ai_system_prompt", "ai_chat_temperature",       "ai_chat_top_p",
+    "ai_voice_tone",        "ai_voice_custom",  "ai_mask_entropy_threshold",
 };
 inline constexpr std::string_view kNotAnAssistantSetting = "not a setting the assistant may change";
 
