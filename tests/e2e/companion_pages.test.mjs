@@ -1,0 +1,142 @@
+// End-to-end checks of the companion pages: the AI Companion page's switch with the floating icon
+// it opens at the right edge of the screen, and the sidebar handing a prompt found by its
+// keyword to the companion chat window.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser } from './browser.mjs';
+import { callCommand, receivedEvents, recordEvents, recordToasts } from './in-page.mjs';
+import { mainUrl, windowAddress } from './program.mjs';
+import { until } from './polling.mjs';
+import { windowState } from './windows.mjs';
+
+const ENABLED = 'AI Companion activated! Floating icon is now visible on the right edge of your screen.';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function screenshot(page, name) {
+  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
+    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
+  }
+}
+
+async function command(page, name, args) {
+  const { status, answer } = await page.evaluate(callCommand, [name, args]);
+  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
+  return answer;
+}
+
+async function openMain() {
+  const page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1100, height: 820 });
+  await page.addInitScript(recordToasts);
+  await page.goto(mainUrl);
+  return page;
+}
+
+async function openCompanionPage(page) {
+  await page.locator('.nav-item', { hasText: 'AI Companion' }).click();
+  await page.getByRole('heading', { name: 'AI Companion', level: 1 }).waitFor();
+}
+
+const toasts = (page) => page.evaluate(() => window.__toasts);
+
+describe('AI Companion page', () => {
+  it('switching on opens an unfocused 260 x 64 floating icon at the right edge; switching off closes it', async () => {
+    const page = await openMain();
+    await command(page, 'set_preference', { key: 'companion_enabled', value: 'false' });
+    await openCompanionPage(page);
+    const toggle = page.getByRole('switch', { name: 'Enable AI Companion' });
+    assert.equal(await toggle.isChecked(), false);
+
+    await toggle.click();
+    await until(async () => (await toasts(page)).includes(ENABLED), 'the companion says it is on');
+    const icon = await windowState('floating-icon');
+    // The simulated desktop: one 1920 x 1080 screen at scale 1.
+    assert.deepEqual(
+      { visible: icon.visible, focused: icon.focused, x: icon.x, y: icon.y, width: icon.width, height: icon.height },
+      { visible: true, focused: false, x: 1920 - 260, y: 1080 / 2 - 32, width: 260, height: 64 },
+    );
+    assert.equal(await command(page, 'get_preference', { key: 'companion_enabled' }), 'true');
+    await screenshot(page, 'companion-page.png');
+
+    const iconPage = await browser.context.newPage();
+    await iconPage.setViewportSize({ width: 260, height: 64 });
+    await iconPage.goto(await windowAddress('floating-icon'));
+    await iconPage.getByText('Open AI Vision').waitFor();
+    await iconPage.locator('.floating-icon-pill').hover();
+    await iconPage.waitForTimeout(300);
+    await screenshot(iconPage, 'companion-floating-icon.png');
+    await iconPage.close();
+
+    await toggle.click();
+    await until(async () => (await toasts(page)).includes('AI Companion deactivated.'), 'the companion says it is off');
+    assert.equal(await windowState('floating-icon'), undefined);
+    assert.equal(await command(page, 'get_preference', { key: 'companion_enabled' }), 'false');
+    await page.close();
+  });
+
+  it('a companion window cannot be opened while the companion is off', async () => {
+    const page = await openMain();
+    await command(page, 'set_preference', { key: 'companion_enabled', value: 'false' });
+    const { status, answer } = await page.evaluate(callCommand, ['show_companion_window', { label: 'floating-sidebar' }]);
+    assert.equal(status === 200, false);
+    assert.equal(answer, 'AI Companion is not enabled');
+    assert.equal(await windowState('floating-sidebar'), undefined);
+    await page.close();
+  });
+});
+
+describe('floating sidebar', () => {
+  it('Enter on the seeded ":sum" keyword typed as ":SUM" hands that prompt to the companion chat', async () => {
+    const main = await openMain();
+    await command(main, 'set_preference', { key: 'companion_enabled', value: 'true' });
+    await main.evaluate(recordEvents);
+
+    const sidebar = await browser.context.newPage();
+    await sidebar.setViewportSize({ width: 360, height: 620 });
+    await sidebar.goto(await windowAddress('floating-sidebar'));
+    const search = sidebar.getByPlaceholder('Search prompts or type keyword...');
+    await sidebar.getByRole('button', { name: /Summarize Context/ }).waitFor();
+    await screenshot(sidebar, 'companion-sidebar.png');
+
+    await search.fill(':su');
+    await search.press('Enter');
+    await search.fill(':SUM');
+    await search.press('Enter');
+    const expected = {
+      name: 'Summarize Context',
+      prompt: '#{ai:prompt:Summarize the selected text or active context concisely.}',
+      keyword: ':sum',
+    };
+    await until(
+      async () => (await main.evaluate(receivedEvents, ['ai-prompt-trigger'])).length > 0,
+      'the prompt reaches the other windows',
+    );
+    assert.deepEqual(
+      (await main.evaluate(receivedEvents, ['ai-prompt-trigger'])).map((event) => event.payload),
+      [expected],
+    );
+    const chat = await windowState('ai-chatbot');
+    assert.deepEqual({ visible: chat.visible, focused: chat.focused, x: chat.x, y: chat.y, width: chat.width, height: chat.height }, {
+      visible: true,
+      focused: true,
+      x: (1920 - 450) / 2,
+      y: (1080 - 600) / 2,
+      width: 450,
+      height: 600,
+    });
+    assert.deepEqual(JSON.parse(await sidebar.evaluate(() => localStorage.getItem('tavrelo_pending_companion_prompt'))), expected);
+
+    await command(main, 'set_preference', { key: 'companion_enabled', value: 'false' });
+    for (const label of ['floating-sidebar', 'ai-chatbot']) await command(main, 'close_companion_window', { label });
+    await sidebar.close();
+    await main.close();
+  });
+});
