@@ -23,6 +23,7 @@
 #include "host/host.h"
 #include "logging/logger_cell.h"
 #include "platform/platform.h"
+#include "services/companion/companion_export.h"
 #include "services/crash/crash_upload.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/snippets/snippet_hooks.h"
@@ -76,6 +77,21 @@ clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
                                             host::MessageKind::warning, host::MessageButtons::ok_cancel};
     return host.dialogs().message(dialog) == host::MessageAnswer::ok;
   };
+}
+
+// A companion session export's privacy warning (only OK proceeds) and its save dialog.
+companion::ExportDialogs companion_export_dialogs(host::Host& host) {
+  return {[&host](std::string_view title, std::string_view message) {
+            const host::MessageDialogOptions dialog{std::string(title), std::string(message),
+                                                    host::MessageKind::warning, host::MessageButtons::ok_cancel};
+            return host.dialogs().message(dialog) == host::MessageAnswer::ok;
+          },
+          [&host](const companion::SaveRequest& request) {
+            host::SaveDialogOptions dialog;
+            dialog.filters = {{request.filter_name, {request.extension}}};
+            dialog.default_path = std::filesystem::path(request.proposed_name);
+            return host.dialogs().save(dialog);
+          }};
 }
 
 sigset_t termination_signals() {
@@ -220,6 +236,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
   clipboard::set_export_confirmation(confirm_with_warning_dialog(host));
+  companion::set_export_dialogs(companion_export_dialogs(host));
 
   if (auto created = host.windows().create(main_window_options()); !created) {
     std::cerr << created.error_text() << '\n';
@@ -254,6 +271,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   commands::set_updater_desktop({});
   clipboard::set_clipboard_event_sink(nullptr);
   clipboard::set_export_confirmation(nullptr);
+  companion::set_export_dialogs({});
   host.stop();
   return 0;
 }

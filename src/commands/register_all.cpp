@@ -7,6 +7,7 @@
 #include "commands/clipboard_inline_commands.h"
 #include "commands/clipboard_menu_commands.h"
 #include "commands/clipboard_peer_commands.h"
+#include "commands/companion_commands.h"
 #include "commands/companion_window_commands.h"
 #include "commands/crash_commands.h"
 #include "commands/diagnostic_commands.h"
@@ -50,6 +51,7 @@ void register_all(CommandRegistry& registry) {
   register_clipboard_peer_commands(registry);
   register_clipboard_inline_commands(registry);
   register_clipboard_menu_commands(registry);
+  register_companion_commands(registry);
   register_companion_window_commands(registry);
   register_crash_commands(registry);
   register_diagnostic_commands(registry);

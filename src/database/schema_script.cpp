@@ -300,6 +300,7 @@ CREATE INDEX IF NOT EXISTS idx_speech_history_type ON speech_history(entry_type)
 CREATE INDEX IF NOT EXISTS idx_speech_history_cat ON speech_history(category);
 CREATE INDEX IF NOT EXISTS idx_speech_history_ts_cat ON speech_history(timestamp, category);
 CREATE INDEX IF NOT EXISTS idx_speech_dict_word ON speech_dictionary(word);
+CREATE INDEX IF NOT EXISTS idx_companion_history_latest_user ON companion_chat_history(role, session_id, created_at, id);
 CREATE INDEX IF NOT EXISTS idx_tts_history_ts ON tts_history(timestamp DESC);
 CREATE INDEX IF NOT EXISTS idx_tts_history_type ON tts_history(entry_type);
 CREATE INDEX IF NOT EXISTS idx_tts_history_voice ON tts_history(voice_id);

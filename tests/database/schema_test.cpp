@@ -96,6 +96,7 @@ const std::map<std::string, std::string> kExpectedIndices = {
     {"idx_speech_history_cat", "speech_history(category)"},
     {"idx_speech_history_ts_cat", "speech_history(timestamp,category)"},
     {"idx_speech_dict_word", "speech_dictionary(word)"},
+    {"idx_companion_history_latest_user", "companion_chat_history(role,session_id,created_at,id)"},
     {"idx_tts_history_ts", "tts_history(timestamp)"},
     {"idx_tts_history_type", "tts_history(entry_type)"},
     {"idx_tts_history_voice", "tts_history(voice_id)"},
