@@ -1,12 +1,15 @@
 // End-to-end checks of the companion pages: the AI Companion page's switch with the floating icon
-// it opens at the right edge of the screen, and the sidebar handing a prompt found by its
-// keyword to the companion chat window.
+// it opens at the right edge of the screen and its session history (export, delete), and the
+// sidebar handing a prompt found by its keyword, or a recent session, to the companion chat window.
 import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { callCommand, receivedEvents, recordEvents, recordToasts } from './in-page.mjs';
-import { mainUrl, windowAddress } from './program.mjs';
+import { reset, scriptGenerate, setModels } from './fake_model.mjs';
+import { control, mainUrl, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
 import { windowState } from './windows.mjs';
 
@@ -46,6 +49,15 @@ async function openCompanionPage(page) {
 }
 
 const toasts = (page) => page.evaluate(() => window.__toasts);
+
+// One answered companion turn through the fake model: the session then lists with a title.
+async function seedSession(page, sessionId, message) {
+  await setModels(['llama3.2']);
+  await command(page, 'ollama_refresh_models');
+  await scriptGenerate('Quarterly budget review notes');
+  await command(page, 'chat_with_companion', { sessionId, message, imageData: null, requestId: `e2e-${sessionId}` });
+  await reset();
+}
 
 describe('AI Companion page', () => {
   it('switching on opens an unfocused 260 x 64 floating icon at the right edge; switching off closes it', async () => {
@@ -93,6 +105,48 @@ describe('AI Companion page', () => {
   });
 });
 
+describe('AI Companion page history', () => {
+  it('a session row exports to the chosen Markdown file and deletes only after confirming', async () => {
+    const page = await openMain();
+    await seedSession(page, 'e2e-export', 'Captured context:\nsheet\n\nSaved prompt (Budget):\nReview the budget');
+    await openCompanionPage(page);
+    await page.getByRole('button', { name: 'Refresh' }).click();
+    const row = page.locator('.companion-session[data-session-id="e2e-export"]');
+    await row.waitFor();
+    await row.locator('.companion-session-open').click();
+    await row.getByText('Prompt: Budget').waitFor();
+    await row.getByText('Review the budget').waitFor();
+    await row.locator('.companion-session-history').scrollIntoViewIfNeeded();
+    await screenshot(page, 'companion-history.png');
+
+    const folder = mkdtempSync(join(tmpdir(), 'tavrelo-companion-export-'));
+    try {
+      const target = join(folder, 'session.md');
+      await control('queue-dialog-answer', { kind: 'message', answer: 'ok' });
+      await control('queue-dialog-answer', { kind: 'save', answer: target });
+      await row.getByRole('button', { name: 'Export to Markdown' }).click();
+      await until(async () => (await toasts(page)).includes('Exported session to Markdown file.'), 'the export is reported');
+      const written = readFileSync(target, 'utf8');
+      assert.ok(written.startsWith('# AI Companion Session Export (e2e-export)\n\n### User\n'), written);
+      assert.match(written, /### AI Assistant\n/);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+
+    await control('queue-dialog-answer', { kind: 'message', answer: 'cancel' });
+    await row.getByRole('button', { name: 'Delete session' }).click();
+    await until(async () => (await control('dialogs')).some((dialog) => JSON.stringify(dialog).includes('delete this session')), 'the delete is asked');
+    assert.equal(await row.count(), 1);
+    await control('queue-dialog-answer', { kind: 'message', answer: 'ok' });
+    await row.getByRole('button', { name: 'Delete session' }).click();
+    await until(async () => (await toasts(page)).includes('Session deleted.'), 'the delete is reported');
+    assert.equal(await row.count(), 0);
+    const left = await command(page, 'get_companion_sessions_cmd');
+    assert.equal(left.some((session) => session.session_id === 'e2e-export'), false);
+    await page.close();
+  });
+});
+
 describe('floating sidebar', () => {
   it('Enter on the seeded ":sum" keyword typed as ":SUM" hands that prompt to the companion chat', async () => {
     const main = await openMain();
@@ -136,6 +190,39 @@ describe('floating sidebar', () => {
 
     await command(main, 'set_preference', { key: 'companion_enabled', value: 'false' });
     for (const label of ['floating-sidebar', 'ai-chatbot']) await command(main, 'close_companion_window', { label });
+    await sidebar.close();
+    await main.close();
+  });
+
+  it('a recent session resumes in the companion chat', async () => {
+    const main = await openMain();
+    await command(main, 'set_preference', { key: 'companion_enabled', value: 'true' });
+    await seedSession(main, 'e2e-resume', 'Plan the team offsite');
+    await main.evaluate(recordEvents);
+
+    const sidebar = await browser.context.newPage();
+    await sidebar.setViewportSize({ width: 360, height: 620 });
+    await sidebar.goto(await windowAddress('floating-sidebar'));
+    const session = sidebar.locator('.floating-sidebar-item', { hasText: /^💬 / }).first();
+    await session.waitFor();
+    await screenshot(sidebar, 'companion-sidebar-sessions.png');
+    const sessions = await command(main, 'get_ai_companion_sessions_cmd');
+    assert.equal(sessions[0].session_id, 'e2e-resume');
+    await session.click();
+    await until(
+      async () => (await main.evaluate(receivedEvents, ['tavrelo:resume-companion-session'])).length > 0,
+      'the session reaches the other windows',
+    );
+    assert.deepEqual(
+      (await main.evaluate(receivedEvents, ['tavrelo:resume-companion-session'])).map((event) => event.payload),
+      [{ sessionId: 'e2e-resume' }],
+    );
+    assert.equal((await windowState('ai-chatbot'))?.focused, true);
+    assert.equal(await sidebar.evaluate(() => localStorage.getItem('tavrelo_pending_companion_session_id')), 'e2e-resume');
+
+    await command(main, 'set_preference', { key: 'companion_enabled', value: 'false' });
+    for (const label of ['floating-sidebar', 'ai-chatbot']) await command(main, 'close_companion_window', { label });
+    await command(main, 'clear_companion_chat_history_cmd', { sessionId: 'e2e-resume' });
     await sidebar.close();
     await main.close();
   });
