@@ -20,6 +20,7 @@
 #include "services/downloads/image_import.h"
 #include "services/embeddings/embed_worker.h"
 #include "services/embeddings/vector_cache.h"
+#include "services/ghost_text/program_follow_ups.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
 #include "utils/supervised_thread.h"
@@ -79,6 +80,8 @@ Status BackgroundServices::start() {
   TAVRELO_TRY(start_cache_warmer());
   record_installation_date();
   restore_autostart_entry();
+  typing_.set_follow_ups(
+      ghost_text::program_typing_follow_ups(std::shared_ptr<platform::SystemInfo>(desktop_, &desktop_->system())));
   typing_.start();
   downloads_watchers_.start_first();
   recommendations_ = clipboard::recommendations::start_recommendation_task();

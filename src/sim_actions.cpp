@@ -1,5 +1,8 @@
 #include "sim_actions.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "commands/router.h"
 #include "host/host.h"
 #include "platform/sim/sim_desktop.h"
@@ -52,6 +55,19 @@ Status close_window(host::Host& host, std::string_view label) {
   return *closed;
 }
 
+// "memory PERCENT": the share of physical memory in use from now on (0 to 100).
+Status set_memory_use(platform::sim::SimDesktop& desktop, std::string_view rest) {
+  const std::string text(utf8::trim_white_space(rest));
+  double percent = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || percent < 0 || percent > 100)
+    return Error("memory needs a percentage from 0 to 100");
+  constexpr std::uint64_t kTotal = 16ull << 30;
+  const auto used = static_cast<std::uint64_t>(static_cast<double>(kTotal) * percent / 100.0);
+  desktop.set_memory_status({kTotal, kTotal - used});
+  return {};
+}
+
 }  // namespace
 
 SimActions sim_program_actions(host::Host& host, commands::Router& router,
@@ -60,6 +76,7 @@ SimActions sim_program_actions(host::Host& host, commands::Router& router,
       {"shortcut", [&host, &desktop](std::string_view rest) { return press_shortcut(host, desktop, rest); }},
       {"invoke", [&router](std::string_view rest) { return invoke_command(router, rest); }},
       {"close", [&host](std::string_view rest) { return close_window(host, rest); }},
+      {"memory", [&desktop](std::string_view rest) { return set_memory_use(desktop, rest); }},
   };
 }
 

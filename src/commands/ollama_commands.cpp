@@ -7,6 +7,7 @@
 #include "ollama/client.h"
 #include "ollama/security.h"
 #include "ollama/snippet_metadata.h"
+#include "services/assistant_chat/chat_history.h"
 
 namespace tavrelo::commands {
 
@@ -20,6 +21,7 @@ Result<Json> is_ollama_url_trusted(const CommandCall& call) {
 Result<Json> cancel_ai_generation(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(std::string request_id, call.args.required<std::string>("requestId"));
   TAVRELO_TRY(ollama::cancel_ai_generation(request_id));
+  assistant_chat::invalidate_chat_history_cache();
   return Json(nullptr);
 }
 

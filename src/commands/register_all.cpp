@@ -1,5 +1,8 @@
 #include "commands/register_all.h"
 
+#include "commands/ai_inline_commands.h"
+#include "commands/assistant_action_commands.h"
+#include "commands/assistant_chat_commands.h"
 #include "commands/blur_commands.h"
 #include "commands/capture_commands.h"
 #include "commands/clipboard_editor_commands.h"
@@ -15,6 +18,7 @@
 #include "commands/embedding_commands.h"
 #include "commands/eviction_commands.h"
 #include "commands/file_commands.h"
+#include "commands/ghost_text_commands.h"
 #include "commands/group_commands.h"
 #include "commands/input_commands.h"
 #include "commands/inspect_commands.h"
@@ -44,6 +48,9 @@
 namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
+  register_ai_inline_commands(registry);
+  register_assistant_action_commands(registry);
+  register_assistant_chat_commands(registry);
   register_blur_commands(registry);
   register_capture_commands(registry);
   register_clipboard_editor_commands(registry);
@@ -76,6 +83,7 @@ void register_all(CommandRegistry& registry) {
   register_snippet_history_commands(registry);
   register_group_commands(registry);
   register_file_commands(registry);
+  register_ghost_text_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);

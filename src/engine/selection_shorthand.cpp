@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "database/seed_rows.h"
+#include "engine/shorthand_model.h"
 #include "engine/shorthand_text.h"
 #include "ollama/generate.h"
+#include "ollama/models.h"
 #include "ollama/preferences.h"
 #include "utils/guarded_value.h"
 #include "utils/log.h"
@@ -19,26 +21,6 @@ constexpr std::string_view kSelectionTarget = "tavrelo_lib::trigger::typing_moni
 GuardedValue<std::shared_ptr<const SelectionDesktop>>& desktop_slot() {
   static GuardedValue<std::shared_ptr<const SelectionDesktop>> slot;
   return slot;
-}
-
-std::string shorthand_model() {
-  if (auto model = ollama::read_optional_preference("smart_shorthand_model")) return *model;
-  if (auto model = ollama::read_optional_preference("shorthand_model")) return *model;
-  return std::string(database::kDefaultSmartShorthandModel);
-}
-
-std::string idle_timeout() {
-  const auto value = ollama::read_optional_preference("smart_shorthand_idle_timeout");
-  if (!value || utf8::trim_white_space(*value).empty()) return "5s";
-  return *value;
-}
-
-Json selection_options(std::string_view text) {
-  const auto limit = std::clamp<std::size_t>(text.size() * 2, 64, 1024);
-  return Json{{"temperature", 0.1},
-              {"top_p", 0.9},
-              {"num_predict", limit},
-              {"stop", Json::array({"\n\n", "Input:", "Hasil:"})}};
 }
 
 Status insert(const SelectionDesktop* desktop, std::string_view text) {
@@ -71,11 +53,29 @@ Status normalize_selected_shorthand(const std::optional<std::string>& given,
   }
   const std::string text(utf8::trim_white_space(taken));
   if (text.empty()) return Error(std::string(kSelectedTextEmpty));
+  if (desktop && desktop->play_insert_sound) desktop->play_insert_sound();
 
   if (auto word = expand_shorthand_words(text)) return insert(desktop.get(), apply_word_case(text, *word));
 
+  const ShorthandModelSettings settings = read_shorthand_model_settings(ollama::read_optional_preference);
+  const double ram = desktop && desktop->memory_usage_percent ? desktop->memory_usage_percent() : 0.0;
+  std::optional<std::string> model = settings.model;
+  if (memory_under_pressure(settings.ram_threshold, ram))
+    model = select_shorthand_model(settings.model, settings.ram_threshold, ram, ollama::installed_model_names(client),
+                                   client.text_model);
+  if (!model) {
+    log::warn(kSelectionTarget, "[SELECTION] RAM usage is " + one_decimal(ram) + "% (>= " +
+                                    plain_number(settings.ram_threshold) +
+                                    "% threshold) and no cloud model detected. Bypassing local AI.");
+    if (desktop && desktop->show_toast)
+      desktop->show_toast(Json{
+          {"message", "⚡ Penggunaan RAM tinggi (" + plain_number(ram) + "%). Shorthand dilewati."},
+          {"type", "warning"}});
+    return {};
+  }
+
   auto answer = ollama::generate_with_keep_alive(client, shorthand_prompt(text), std::nullopt,
-                                                 selection_options(text), shorthand_model(), idle_timeout());
+                                                 shorthand_options(text, 64, 1024), *model, settings.idle_timeout);
   if (!answer) {
     log::error(kSelectionTarget, "[SELECTION] Shorthand LLM normalization failed: " + answer.error_text());
     return answer.error();

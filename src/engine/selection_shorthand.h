@@ -25,6 +25,9 @@ struct SelectionDesktop {
   std::function<Status(std::string_view)> insert_text;
   // "show-toast" to every window.
   std::function<void(const Json& payload)> show_toast;
+  // Physical memory in use, percent; none: no pressure is seen.
+  std::function<double()> memory_usage_percent;
+  std::function<void()> play_insert_sound;
 };
 
 void set_selection_desktop(SelectionDesktop desktop);
@@ -32,7 +35,8 @@ void set_selection_desktop(SelectionDesktop desktop);
 // Without `text` the selection is copied first; nothing selected toasts and fails with "No text
 // selected", a blank given text fails with "Selected text is empty". A text that is one known
 // abbreviation is expanded without the model; otherwise the model of `smart_shorthand_model`
-// rewrites it (its error text is the failure). Blocking.
+// rewrites it (its error text is the failure). Under memory pressure without a cloud model the
+// selection is left alone with a warning toast. Blocking.
 Status normalize_selected_shorthand(const std::optional<std::string>& text,
                                     const ollama::OllamaClient& client);
 

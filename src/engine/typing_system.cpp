@@ -9,28 +9,36 @@
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
 #include "engine/ai_completion.h"
+#include "engine/ai_trigger.h"
 #include "engine/content_file.h"
 #include "engine/fragment_injection.h"
+#include "engine/smart_shorthand.h"
 #include "engine/typed_text_store.h"
 #include "engine/usage_recording.h"
 #include "keyboard/expansion_slots.h"
 #include "keyboard/keyboard_state.h"
 #include "mfa/password_generator.h"
 #include "ollama/client.h"
+#include "ollama/generate.h"
+#include "ollama/models.h"
+#include "ollama/preferences.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/foreground/foreground_queries.h"
+#include "services/foreground/terminal_apps.h"
 #include "services/snippets/attachment_paths.h"
 #include "services/snippets/group_store.h"
 #include "services/snippets/snippet_store.h"
+#include "trigger/ai_prompt_request.h"
+#include "trigger/trigger_sentence.h"
 #include "utils/log.h"
 #include "utils/runtime.h"
+#include "utils/utf8.h"
 
 namespace tavrelo::engine {
 
 namespace {
 
 using namespace std::chrono_literals;
-constexpr std::string_view kLogTarget = "tavrelo_lib::trigger::typing_monitor";
 constexpr auto kTriggerAwait = 1000ms;
 
 // The preferences read on the typing road come from memory; any other from the database.
@@ -63,13 +71,10 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
       injector_(clipboard::make_platform_injector(*platform_, {clock_})),
       snippets_({services::refresh_snippet_cache,
                  [] { return services::trigger_snapshot_cache().generation(); }, group_names}) {
-  trigger::TriggerServices services;
-  services.fetch_snippet = [](std::string_view uuid) { return services::fetch_snippet_by_uuid(uuid); };
   trigger::TriggerEnvironment& environment = *this;
   trigger::ExpansionStarter& starter = *this;
-  monitor_ =
-      std::make_unique<trigger::TypingMonitor>(environment, starter, std::move(services),
-                                               keyboard::substitutions_in_flight(), current_monitor_settings);
+  monitor_ = std::make_unique<trigger::TypingMonitor>(environment, starter, trigger_services(),
+                                                      keyboard::substitutions_in_flight(), current_monitor_settings);
   queue_ = std::make_unique<trigger::TriggerQueue>(
       [this](const keyboard::BufferSnapshot& snapshot) { monitor_->process_typed_text(snapshot); });
 
@@ -226,10 +231,83 @@ SubstitutionOutcome TypingSystem::substitute(const trigger::SubstitutionRequest&
   return run_substitution(request, services);
 }
 
-void TypingSystem::start_ai_prompt(snippets::Snippet snippet, bool, std::string) {
-  log::warn(kLogTarget,
-            "[TRIGGER] AI prompt snippet " + snippet.uuid + " needs the assistant, which is not running");
-  abandon();
+trigger::TriggerServices TypingSystem::trigger_services() {
+  trigger::TriggerServices services;
+  services.fetch_snippet = [](std::string_view uuid) { return services::fetch_snippet_by_uuid(uuid); };
+  services.extract_trigger_sentence = trigger::extract_trigger_sentence;
+  services.start_smart_shorthand = [this](trigger::ShorthandSentence sentence, std::string app,
+                                          std::string typed_ahead) {
+    start_smart_shorthand(std::move(sentence), std::move(app), std::move(typed_ahead));
+  };
+  services.start_ghost_suggestion = [this](std::string buffer, std::uint64_t generation) {
+    start_ghost_suggestion(std::move(buffer), generation);
+  };
+  services.ghost_text_active = [this] {
+    const auto follow = follow_ups();
+    return follow->ghost_text_active && follow->ghost_text_active();
+  };
+  services.start_ghost_dismiss = [this] {
+    spawn_expansion([follow = follow_ups()] {
+      if (follow->ghost_dismiss) follow->ghost_dismiss();
+    });
+  };
+  return services;
+}
+
+void TypingSystem::set_follow_ups(TypingFollowUps follow_ups) {
+  follow_ups_.set(std::make_shared<const TypingFollowUps>(std::move(follow_ups)));
+}
+
+std::shared_ptr<const TypingFollowUps> TypingSystem::follow_ups() const {
+  static const auto none = std::make_shared<const TypingFollowUps>();
+  auto installed = follow_ups_.get();
+  return installed ? installed : none;
+}
+
+void TypingSystem::start_ghost_suggestion(std::string buffer, std::uint64_t generation) {
+  auto follow = follow_ups();
+  if (!follow->ghost_suggestion) return;
+  spawn_expansion([this, follow, buffer = std::move(buffer), generation] {
+    follow->ghost_suggestion(buffer, generation, [this] { return monitor_->ghost_generation(); });
+  });
+}
+
+void TypingSystem::start_smart_shorthand(trigger::ShorthandSentence sentence, std::string app,
+                                         std::string typed_ahead) {
+  spawn_expansion([this, sentence = std::move(sentence), app = std::move(app),
+                   typed_ahead = std::move(typed_ahead)] {
+    const auto follow = follow_ups();
+    const ollama::OllamaClient client = ollama::get_ollama_client();
+    SmartShorthandServices services;
+    services.is_terminal = [](std::string_view name) { return tavrelo::services::is_terminal_app(name); };
+    services.erase_typed_chars = [this](std::size_t count) { injector_->erase_typed_chars(count); };
+    services.erase_by_selection = [this](std::size_t count) { keys_.erase_chars_by_selection(count); };
+    services.inject_text = [this](std::string_view text) { injector_->inject_text(text); };
+    services.memory_usage_percent = follow->memory_usage_percent;
+    services.installed_models = [client] { return ollama::installed_model_names(client); };
+    services.text_model = client.text_model;
+    services.generate = [client](const ShorthandGeneration& request) {
+      return ollama::generate_with_keep_alive(client, request.prompt, std::nullopt, request.options, request.model,
+                                              request.keep_alive);
+    };
+    services.read_preference = ollama::read_optional_preference;
+    services.show_toast = follow->show_toast;
+    run_smart_shorthand_expansion(sentence, app, services);
+    listener_->ensure_keyboard_listener(typed_ahead);
+  });
+}
+
+void TypingSystem::start_ai_prompt(snippets::Snippet snippet, bool trailing_space, std::string typed_ahead) {
+  spawn_expansion([this, snippet = std::move(snippet), trailing_space, typed_ahead = std::move(typed_ahead)] {
+    trigger::AiPromptRequest request =
+        trigger::build_ai_prompt_request(snippet, trailing_space, services::attachments_dir());
+    // The characters typed after the keyword go with it and come back after.
+    request.erase_count += utf8::count_chars(typed_ahead);
+    const auto follow = follow_ups();
+    const auto windows = follow->ai_prompt_windows ? follow->ai_prompt_windows() : nullptr;
+    handle_ai_trigger(request, *injector_, *clock_, windows.get());
+    listener_->ensure_keyboard_listener(typed_ahead);
+  });
 }
 
 void TypingSystem::abandon() {

@@ -9,12 +9,14 @@
 #include "clipboard/injector.h"
 #include "clipboard/key_sender.h"
 #include "engine/substitution.h"
+#include "engine/typing_follow_ups.h"
 #include "keyboard/hook_resilience.h"
 #include "keyboard/keyboard_listener.h"
 #include "platform/platform.h"
 #include "trigger/snippet_preparer.h"
 #include "trigger/trigger_queue.h"
 #include "trigger/typing_monitor.h"
+#include "utils/guarded_value.h"
 #include "variable/template/evaluator.h"
 
 namespace tavrelo::engine {
@@ -42,6 +44,8 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   // Runs a request built outside the typing path (a menu's chosen snippet) on the calling thread;
   // it counts as a running expansion until it returns.
   SubstitutionOutcome substitute(const trigger::SubstitutionRequest& request);
+  // Ghost text, the companion hand-off and smart shorthand's memory check; none until installed.
+  void set_follow_ups(TypingFollowUps follow_ups);
 
  private:
   // TriggerEnvironment
@@ -59,6 +63,11 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   void abandon() override;
 
   SubstitutionServices substitution_services();
+  // Never null.
+  std::shared_ptr<const TypingFollowUps> follow_ups() const;
+  trigger::TriggerServices trigger_services();
+  void start_smart_shorthand(trigger::ShorthandSentence sentence, std::string app, std::string typed_ahead);
+  void start_ghost_suggestion(std::string buffer, std::uint64_t generation);
   // Runs `task` on the runtime; the expansion counts as running until it returns.
   void spawn_expansion(std::function<void()> task);
 
@@ -72,6 +81,7 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   std::unique_ptr<trigger::TriggerQueue> queue_;
   std::unique_ptr<keyboard::KeyboardListener> listener_;
   std::unique_ptr<keyboard::HookResilience> resilience_;
+  GuardedValue<std::shared_ptr<const TypingFollowUps>> follow_ups_;  // null until installed
   std::atomic<int> running_tasks_{0};
   std::mutex tasks_mutex_;
   std::condition_variable tasks_done_;

@@ -49,11 +49,16 @@ const PageGrants kMenuPageGrants[] = {
      {"show_companion_window", "close_companion_window", "open_companion_settings", "get_groups",
       "get_snippet_summaries", "get_ai_companion_sessions_cmd", "get_companion_sessions_cmd",
       "get_companion_chat_history_cmd"}},
-    // The companion chat's window commands and what its answers' action cards run.
+    // The pop-up page's commands, its window commands and what its answers' action cards run.
     {"ai-chatbot",
-     {"show_companion_window", "close_companion_window", "open_companion_settings", "execute_hub_action",
-      "mfa_generate_code", "tasks_complete", "tasks_delete", "tasks_create", "get_groups", "get_snippet_summaries",
-      "add_group_cmd", "add_snippet", "stage_attachment_bytes", "record_ui_analytics_event"}},
+     {"take_pending_ai_prompt", "chat_with_companion", "get_companion_chat_history_cmd",
+      "clear_companion_chat_history_cmd", "cancel_ai_generation", "simulate_copy", "get_clipboard_text",
+      "set_clipboard_text", "insert_raw_text", "capture_screen_base64", "get_active_app_context", "ollama_models",
+      "set_preference", "record_ui_analytics_event", "show_companion_window", "close_companion_window",
+      "open_companion_settings", "execute_hub_action", "mfa_generate_code", "tasks_complete", "tasks_delete",
+      "tasks_create", "get_groups", "get_snippet_summaries", "add_group_cmd", "add_snippet",
+      "stage_attachment_bytes"}},
+    {"ghost-text-overlay", {"accept_ghost_text", "dismiss_ghost_text", "is_ghost_text_active"}},
 };
 
 }  // namespace

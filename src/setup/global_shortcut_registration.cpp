@@ -3,6 +3,8 @@
 #include "clipboard/raw_text_injection.h"
 #include "database/preference_store.h"
 #include "engine/manual_substitution.h"
+#include "engine/selection_shorthand.h"
+#include "ollama/client.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/diagnostics.h"
 #include "services/magic_menu/queued_paste.h"
@@ -75,6 +77,7 @@ GlobalShortcutRegistration::GlobalShortcutRegistration(GlobalShortcutParts parts
 
 GlobalShortcutRegistration::~GlobalShortcutRegistration() {
   paste_queue_steps_.close();
+  shorthand_steps_.close();
   reregistrations_.close();
   if (installed_reregistration().get() == installed_) installed_reregistration().set(nullptr);
   parts_.shortcuts.unregister_all();
@@ -98,8 +101,7 @@ std::vector<std::string> GlobalShortcutRegistration::register_table() {
   ShortcutFailures failures;
   magic_menu::write_magic_menu_diagnostic("shortcut", "setup starting shortcuts registration");
   parts_.menus.register_menu_rows(read, failures);
-  register_switched_row(kSmartShorthandRow, unavailable_feature(std::string(kSmartShorthandRow.label)),
-                        failures);
+  register_switched_row(kSmartShorthandRow, smart_shorthand_handler(), failures);
   register_switched_row(kPasteQueueRow, paste_queue_handler(), failures);
   register_switched_row(kGeneratePasswordRow, password_.handler(), failures);
   parts_.menus.register_clipboard_search(read, failures);
@@ -114,6 +116,15 @@ host::GlobalShortcuts::Handler GlobalShortcutRegistration::paste_queue_handler()
   return on_press(paste_queue_steps_, [this] {
     spawn_while_open(parts_.runtime, paste_queue_steps_,
                      [] { (void)magic_menu::paste_next_into_previous_window(); });
+  });
+}
+
+// The selection is copied and rewritten in place; nothing selected toasts.
+host::GlobalShortcuts::Handler GlobalShortcutRegistration::smart_shorthand_handler() {
+  return on_press(shorthand_steps_, [this] {
+    spawn_while_open(parts_.runtime, shorthand_steps_, [] {
+      (void)engine::normalize_selected_shorthand(std::nullopt, ollama::get_ollama_client());
+    });
   });
 }
 

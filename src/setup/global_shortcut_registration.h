@@ -71,6 +71,7 @@ class GlobalShortcutRegistration {
   std::vector<std::string> register_table();
   // A press pastes the next queued clipboard entry, on the runtime; its outcome is dropped.
   host::GlobalShortcuts::Handler paste_queue_handler();
+  host::GlobalShortcuts::Handler smart_shorthand_handler();
   void register_switched_row(const SwitchedShortcutRow& row, host::GlobalShortcuts::Handler handler,
                              ShortcutFailures& failures);
   std::vector<snippets::Snippet> all_snippets() const;
@@ -82,6 +83,7 @@ class GlobalShortcutRegistration {
   TaskGate reregistrations_;
   std::shared_ptr<std::function<void()>> installed_;  // through `reregistrations_`
   TaskGate paste_queue_steps_;
+  TaskGate shorthand_steps_;
 };
 
 // Through the installed registration; nothing happens while none is installed.

@@ -20,7 +20,9 @@
 #include "sensitive_detector/masking.h"
 #include "services/downloads/downloads_folder.h"
 #include "services/embeddings/vector_cache.h"
+#include "services/feedback_sounds/feedback_sounds.h"
 #include "services/files/desktop_files.h"
+#include "services/memory/ram_status.h"
 #include "services/snippets/attachment_migration.h"
 #include "services/snippets/snippet_hooks.h"
 #include "setup/global_shortcut_registration.h"
@@ -101,7 +103,12 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
                                    return clipboard::read_clipboard_text(platform->clipboard());
                                  },
                                  [](std::string_view text) { return clipboard::insert_raw_text(text); },
-                                 [](const Json& payload) { services::emit_all("show-toast", payload); }});
+                                 [](const Json& payload) { services::emit_all("show-toast", payload); },
+                                 [platform] {
+                                   return static_cast<double>(
+                                       memory::read_system_ram_status(platform->system(), 0).percentage);
+                                 },
+                                 [] { services::play_insert_sound(); }});
   commands::set_screen_capture(
       std::shared_ptr<platform::ScreenCapture>(platform, &platform->screen_capture()));
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),

@@ -1,3 +1,2 @@
-import { placeholderView } from './Placeholder';
-
-export default placeholderView('AI chat', 'AiChatbot');
+// The "ai-chatbot" window's view.
+export { default } from './chat/popup/AiChatbotPage';

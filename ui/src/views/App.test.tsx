@@ -68,6 +68,8 @@ vi.stubGlobal(
 vi.mock('../services/sound', () => ({ playSound: vi.fn(), preloadSounds: vi.fn() }));
 // The settings page is tested on its own; here it only has to be the page shown.
 vi.mock('./settings/SettingsPanel', () => ({ default: () => <div data-page="settings" /> }));
+// Likewise the chat page, which talks to the assistant as soon as it shows.
+vi.mock('./chat/ChatPage', () => ({ default: () => <div data-page="chat" /> }));
 // The frame hands the snippets page its editor state; what the page and the editor do with it is
 // tested with them (and in the browser), so the page here only shows that state.
 vi.mock('./snippets/SnippetsPage', () => ({

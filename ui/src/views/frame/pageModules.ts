@@ -10,7 +10,7 @@ type PageLoaders = { [P in PageId]: () => Promise<PageModule<P>> };
 
 export const PAGE_LOADERS: PageLoaders = {
   snippets: () => import('../snippets/SnippetsPage'),
-  chat: () => import('./pages/ChatStandIn'),
+  chat: () => import('../chat/ChatPage'),
   search: () => import('../search/SearchPage'),
   companion: () => import('../companion/AiCompanionPage'),
   clipboard: () => import('./pages/ClipboardStandIn'),

@@ -1,0 +1,47 @@
+#include "services/assistant_actions/action_answers.h"
+
+#include <cstdio>
+
+#include "services/assistant_actions/payload_fields.h"
+
+namespace tavrelo::assistant_actions {
+
+namespace {
+
+constexpr std::size_t kJournalExcerptBytes = 300;
+
+std::string one_decimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+}  // namespace
+
+std::string productivity_stats_block(const ProductivityFigures& figures) {
+  return "📊 Productivity Stats\n"
+         "• Level/XP: " + std::to_string(figures.current_xp) + " XP\n"
+         "• Current Streak: " + std::to_string(figures.current_streak) + " days\n"
+         "• Longest Streak: " + std::to_string(figures.longest_streak) + " days\n"
+         "• Total Expansions: " + std::to_string(figures.total_expansions) + "\n"
+         "• Active Days: " + std::to_string(figures.active_days) + "\n"
+         "• Time Saved: " + std::to_string(figures.time_saved_minutes) + " mins";
+}
+
+std::string speech_stats_block(const SpeechFigures& figures) {
+  return "🎙️ Speech Audio Intelligence\n"
+         "• Total Words Dictated: " + std::to_string(figures.total_words) + "\n"
+         "• Audio Spoken Time: " + figures.spoken_time + "\n"
+         "• Estimated Time Saved: " + figures.time_saved + "\n"
+         "• Average WPM: " + one_decimal(figures.average_wpm);
+}
+
+std::string latest_journal_block(const std::vector<JournalEntryText>& entries) {
+  if (entries.empty()) return "No recorded journal entries found yet.";
+  const JournalEntryText& newest = entries.front();
+  std::string text(cut_at_char_boundary(newest.rendered_text, kJournalExcerptBytes));
+  if (text.size() < newest.rendered_text.size()) text += "...";
+  return "📖 Latest Journal Entry (" + newest.date + "):\n" + text;
+}
+
+}  // namespace tavrelo::assistant_actions

@@ -1,0 +1,54 @@
+#include <string>
+
+#include "clipboard/entry_tags.h"
+#include "clipboard/paste_queue.h"
+#include "database/blur_list.h"
+#include "database/preference_store.h"
+#include "services/assistant_actions/hub_action_services.h"
+#include "services/snippets/change_broadcast.h"
+#include "services/snippets/group_store.h"
+#include "services/snippets/snippet_creation.h"
+
+namespace tavrelo::assistant_actions {
+
+namespace {
+
+Result<std::string> create_ai_snippet(const ProposedSnippet& proposed) {
+  services::NewSnippetInput input;
+  input.keyword = proposed.keyword;
+  input.snippet_text = proposed.text;
+  input.name = proposed.name;
+  input.description = proposed.description;
+  input.content_type = proposed.content_type;
+  input.group_id = proposed.group_uuid;
+  input.ai_generated = true;
+  TAVRELO_ASSIGN_OR_RETURN(auto created, services::create_snippet(std::move(input)));
+  return std::move(created.uuid);
+}
+
+Status save_default_tag_color(std::string_view tag_name) {
+  const std::string tag = clipboard::normalize_tag(tag_name);
+  if (tag.empty() || tag.size() > clipboard::kMaxTagBytes) return Error(std::string(clipboard::kInvalidTagLength));
+  return clipboard::save_clipboard_tag_color(tag, clipboard::kDefaultTagColor);
+}
+
+}  // namespace
+
+// Telegram, backup, tasks, productivity metrics, speech, the activity journal and LAN discovery
+// are left empty until their subsystems are part of the build.
+HubActionServices installed_hub_action_services() {
+  HubActionServices wired;
+  wired.write_preference = [](std::string_view key, std::string_view value) {
+    return database::write_preference(key, value);
+  };
+  wired.save_default_tag_color = save_default_tag_color;
+  wired.save_blur_enabled = [](bool enabled) { database::save_blur_enabled(enabled); };
+  wired.rescan_and_blur_history = [] { return database::rescan_and_blur_history(); };
+  wired.clear_paste_queue = [] { clipboard::paste_queue_state().clear(); };
+  wired.list_groups = [] { return services::list_groups(); };
+  wired.create_snippet = create_ai_snippet;
+  wired.announce_snippet_saved = [] { services::broadcast_snippet_saved(); };
+  return wired;
+}
+
+}  // namespace tavrelo::assistant_actions

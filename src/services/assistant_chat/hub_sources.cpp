@@ -1,0 +1,28 @@
+#include "services/assistant_chat/hub_sources.h"
+
+#include <string>
+
+namespace tavrelo::assistant_chat {
+
+namespace {
+
+template <typename T>
+Result<T> not_built(std::string_view subsystem) {
+  return Error(std::string(subsystem) + " is not available in this build");
+}
+
+}  // namespace
+
+HubSources default_hub_sources() {
+  HubSources sources;
+  sources.journal_entries = [](std::size_t) { return not_built<std::vector<HubJournalEntry>>("Activity journal"); };
+  sources.mfa_accounts = [] { return not_built<std::vector<HubMfaAccount>>("Vault"); };
+  sources.gamification = [](database::Connection&, Clock::WallTime) { return not_built<HubGamification>("Statistics"); };
+  sources.read_aloud_stats = [] { return not_built<HubReadAloudStats>("Read-aloud statistics"); };
+  // Relative to the working directory; a developer's absolute checkout path is no place to look.
+  sources.docs_folders = {"apps/dovrane-docs/content/docs", "../apps/dovrane-docs/content/docs",
+                          "../../apps/dovrane-docs/content/docs"};
+  return sources;
+}
+
+}  // namespace tavrelo::assistant_chat
