@@ -1,6 +1,7 @@
 // End-to-end checks of the companion pages: the AI Companion page's switch with the floating icon
-// it opens at the right edge of the screen and its session history (export, delete), and the
-// sidebar handing a prompt found by its keyword, or a recent session, to the companion chat window.
+// it opens at the right edge of the screen and its session history (export, delete), the action
+// card of a companion answer, and the sidebar handing a prompt found by its keyword, or a recent
+// session, to the companion chat window.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -147,6 +148,46 @@ describe('AI Companion page history', () => {
   });
 });
 
+describe('action cards in the companion chat', () => {
+  it('only the first fenced JSON block becomes a card, and its snippet saves', async () => {
+    const main = await openMain();
+    await command(main, 'set_preference', { key: 'companion_enabled', value: 'true' });
+    await setModels(['llama3.2']);
+    await command(main, 'ollama_refresh_models');
+    const first = { type: 'snippet', keyword: ':e2esig', name: 'E2E signature', text: 'Best regards,\nAda' };
+    const second = { type: 'task', title: 'Second proposal', priority: 2 };
+    await scriptGenerate(
+      'Here it is:\n```json\n' + JSON.stringify(first) + '\n```\nOr:\n```json\n' + JSON.stringify(second) + '\n```',
+    );
+
+    const popup = await browser.context.newPage();
+    await popup.setViewportSize({ width: 450, height: 600 });
+    await popup.goto(await windowAddress('ai-chatbot'));
+    const input = popup.getByPlaceholder('Ask about the captured context...');
+    await input.fill('Make me a signature snippet');
+    await popup.getByRole('button', { name: 'Send' }).click();
+    await popup.locator('.companion-card').first().waitFor();
+    assert.equal(await popup.locator('.companion-card').count(), 1);
+    assert.equal(await popup.getByText('📋 Generated Snippet').count(), 1);
+    await popup.locator('code', { hasText: 'Second proposal' }).waitFor();
+
+    await popup.getByRole('button', { name: '💾 Save Snippet' }).click();
+    await popup.getByRole('status').filter({ hasText: '✅ Snippet saved!' }).waitFor();
+    await screenshot(popup, 'companion-card-saved.png');
+    const saved = (await command(main, 'get_snippet_summaries')).find((snippet) => snippet.keyword === ':e2esig');
+    assert.equal(saved?.name, 'E2E signature');
+    assert.equal(saved?.snippet, 'Best regards,\nAda');
+    assert.equal(saved?.ai_generated, true);
+
+    await command(main, 'delete_snippet', { uuid: saved.uuid });
+    await command(main, 'set_preference', { key: 'companion_enabled', value: 'false' });
+    await command(main, 'close_companion_window', { label: 'ai-chatbot' });
+    await reset();
+    await popup.close();
+    await main.close();
+  });
+});
+
 describe('floating sidebar', () => {
   it('Enter on the seeded ":sum" keyword typed as ":SUM" hands that prompt to the companion chat', async () => {
     const main = await openMain();
@@ -156,6 +197,9 @@ describe('floating sidebar', () => {
     const sidebar = await browser.context.newPage();
     await sidebar.setViewportSize({ width: 360, height: 620 });
     await sidebar.goto(await windowAddress('floating-sidebar'));
+    await setModels(['llama3.2']);
+    await command(main, 'ollama_refresh_models');
+    await scriptGenerate('Summary of the context');
     const search = sidebar.getByPlaceholder('Search prompts or type keyword...');
     await sidebar.getByRole('button', { name: /Summarize Context/ }).waitFor();
     await screenshot(sidebar, 'companion-sidebar.png');
@@ -187,6 +231,16 @@ describe('floating sidebar', () => {
       height: 600,
     });
     assert.deepEqual(JSON.parse(await sidebar.evaluate(() => localStorage.getItem('tavrelo_pending_companion_prompt'))), expected);
+
+    // The chat window's page, loading now, finds the prompt and runs it.
+    const popup = await browser.context.newPage();
+    await popup.setViewportSize({ width: 450, height: 600 });
+    await popup.goto(await windowAddress('ai-chatbot'));
+    await popup.getByText('Prompt attached for Summarize Context').waitFor();
+    await popup.getByText('Summary of the context').waitFor();
+    await screenshot(popup, 'companion-sidebar-prompt-run.png');
+    await popup.close();
+    await reset();
 
     await command(main, 'set_preference', { key: 'companion_enabled', value: 'false' });
     for (const label of ['floating-sidebar', 'ai-chatbot']) await command(main, 'close_companion_window', { label });
