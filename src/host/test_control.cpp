@@ -177,7 +177,13 @@ Result<Json> windows(const TestControlTargets& targets, const Json&) {
   Json list = Json::array();
   for (const std::string& label : targets.windows->labels()) {
     if (auto state = targets.windows->state(label)) {
-      list.push_back(Json{{"label", label}, {"visible", state->visible}, {"focused", state->focused}});
+      list.push_back(Json{{"label", label},
+                          {"visible", state->visible},
+                          {"focused", state->focused},
+                          {"x", state->outer_position.x},
+                          {"y", state->outer_position.y},
+                          {"width", state->inner_size.width},
+                          {"height", state->inner_size.height}});
     }
   }
   return list;

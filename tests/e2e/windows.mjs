@@ -1,7 +1,8 @@
 // The program's windows as the test control reports them.
 import { control } from './program.mjs';
 
-// The window's state ({label, visible, focused}), or undefined while it does not exist.
+// The window's state ({label, visible, focused, x, y, width, height}: position and inner size in
+// physical pixels), or undefined while it does not exist.
 export async function windowState(label) {
   const windows = await control('windows');
   return windows.find((window) => window.label === label);

@@ -19,9 +19,9 @@ const companion = await import('./companionPreload');
 const invokeMock = vi.mocked(invoke);
 
 const GROUPS = [
-  { id: 'g1', name: 'My AI Companion prompts' },
-  { id: 'g2', name: 'Work' },
-  { id: 'g3', name: 'Perintah AI' },
+  { uuid: 'g1', name: 'My AI Companion prompts' },
+  { uuid: 'g2', name: 'Work' },
+  { uuid: 'g3', name: 'Perintah AI' },
 ];
 const SUMMARIES = [
   { id: 1, group_id: 'g1', snippet: 'plain' },

@@ -43,8 +43,10 @@ const INVALIDATING_SURFACES: readonly string[] = [
   'sessions',
 ];
 
+// Groups come keyed by `uuid`.
 export interface GroupRecord {
-  id: string;
+  uuid?: string;
+  id?: string;
   name: string;
   [key: string]: unknown;
 }
@@ -165,7 +167,7 @@ export function selectCompanionPrompts(
   groups: readonly GroupRecord[],
   summaries: readonly SnippetSummaryRecord[],
 ): SnippetSummaryRecord[] {
-  const companionGroupIds = new Set(groups.filter(isCompanionGroup).map((group) => group.id));
+  const companionGroupIds = new Set(groups.filter(isCompanionGroup).map((group) => group.uuid ?? group.id));
   return summaries.filter((summary) => {
     if (summary.enabled === false) return false;
     if (summary.group_id && companionGroupIds.has(summary.group_id)) return true;

@@ -84,8 +84,8 @@ describe('action cards', () => {
 describe('snippet cards', () => {
   beforeEach(() => {
     bridge.answer('get_snippet_summaries', () => [{ keyword: ':taken' }]);
-    bridge.answer('get_groups', () => [{ id: 'g-work', name: 'Work' }]);
-    bridge.answer('add_group_cmd', (args) => ({ id: 'g-new', name: args.name }));
+    bridge.answer('get_groups', () => [{ uuid: 'g-work', name: 'Work' }]);
+    bridge.answer('add_group_cmd', (args) => ({ uuid: 'g-new', name: args.name }));
     bridge.answer('add_snippet', () => ({ uuid: 'u-1' }));
     bridge.answer('record_ui_analytics_event', () => null);
   });

@@ -5,6 +5,7 @@ import { ActionCard } from './ActionCard';
 import { SnippetCard } from './SnippetCard';
 import type { CardAttachment } from './snippetSave';
 import { TaskCard } from './TaskCard';
+import './cards.css';
 
 const confirmReuse = (message: string) => dialog.confirm(message, { title: 'Tavrelo', kind: 'warning' });
 

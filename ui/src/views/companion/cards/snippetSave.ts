@@ -22,7 +22,7 @@ export interface SnippetDraft {
 }
 
 interface GroupRecord {
-  id: string;
+  uuid: string;
   name: string;
 }
 
@@ -71,9 +71,9 @@ async function groupIdFor(name: string): Promise<string | null> {
   if (!wanted || isPromptGroup(wanted)) return null;
   const groups = (await invoke<GroupRecord[]>('get_groups')) ?? [];
   const found = groups.find((group) => String(group.name ?? '').toLowerCase() === wanted.toLowerCase());
-  if (found) return found.id;
+  if (found) return found.uuid;
   const created = await invoke<GroupRecord>('add_group_cmd', { name: wanted, description: 'Auto-generated group' });
-  return created?.id ?? null;
+  return created?.uuid ?? null;
 }
 
 async function keywordInUse(keyword: string): Promise<boolean> {
