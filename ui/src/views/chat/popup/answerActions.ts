@@ -1,13 +1,13 @@
 import { getCurrentWindow, invoke } from '../../../bridge';
 import { stripMarkdown } from '../../../markdown';
-import { sendUsageEvent } from '../../search/searchUsage';
+import { trackUiAnalytics } from '../../../services/analytics/trackUiAnalytics';
 
 // Copying an answer, or typing it into the application the user came from.
 
 const INSERT_AFTER_HIDE_MS = 100;
 
 function recordAnswerUsed(action: 'ai_response_copied' | 'ai_response_inserted', text: string, sessionId: string | null) {
-  void sendUsageEvent({
+  void trackUiAnalytics({
     feature: 'ai_companion',
     action,
     surface: 'ai_companion',

@@ -1,5 +1,5 @@
 import { invoke } from '../../../bridge';
-import { sendUsageEvent } from '../../search/searchUsage';
+import { trackUiAnalytics } from '../../../services/analytics/trackUiAnalytics';
 import { text, type Payload } from './actionProposal';
 
 // Saving a proposed snippet: its keyword (checked against the library), its group (found by name
@@ -106,7 +106,7 @@ export async function saveSnippetDraft(
     ...attachmentArgs(attachment),
   });
   const uuid = created?.uuid ?? '';
-  void sendUsageEvent({
+  void trackUiAnalytics({
     feature: 'ai_chat',
     action: 'ai_response_inserted',
     surface: 'ai_chat',
