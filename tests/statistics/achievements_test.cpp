@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "statistics/statistics_fixture.h"
 #include "support/shared_sql.h"
 
@@ -56,7 +58,8 @@ TEST_F(Achievements, TenExpansionsWithinExactlyThreeHundredSecondsAreABurst) {
     expansions("2025-03-04T09:02:00+00:00", 8);
     expansion(c.last);
     EXPECT_EQ(progress()["speed_demon"]["current"], c.unlocked ? 1 : 0) << c.last;
-    EXPECT_EQ(unlocked().contains("speed_demon"), c.unlocked) << c.last;
+    const Json ids = unlocked();
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "speed_demon") != ids.end(), c.unlocked) << c.last;
   }
 }
 

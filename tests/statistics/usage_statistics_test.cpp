@@ -79,6 +79,8 @@ TEST_F(UsageStatistics, LimitMustBeANonNegativeInteger) {
 }
 
 TEST_F(UsageStatistics, ContentCounts) {
+  execute_shared_sql("DELETE FROM snippets");  // the seeded welcome snippets and group
+  execute_shared_sql("DELETE FROM groups");
   snippet({.uuid = "s1", .group_id = "'g1'", .embedded = true});
   snippet({.uuid = "s2", .group_id = "'g1'", .enabled = 0, .deleted = 1});
   snippet({.uuid = "s3"});
