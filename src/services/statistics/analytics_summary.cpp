@@ -46,9 +46,15 @@ struct RangeFilter {
   std::optional<std::string> start;
 };
 
+// With a start, the groupings below are written "+feature" so that the planner reads the window
+// through the time index instead of walking the whole (feature, action) index for its order.
 RangeFilter range_filter(StatsRange range, Clock::WallTime now) {
   auto start = stats_range_start_text(range, now);
   return {start ? " WHERE occurred_at >= ?1" : "", std::move(start)};
+}
+
+std::string group_by(const RangeFilter& filter, std::string_view columns) {
+  return (filter.start ? "GROUP BY +" : "GROUP BY ") + std::string(columns);
 }
 
 Result<database::Statement> prepare_filtered(database::Connection& connection, const std::string& sql,
@@ -89,7 +95,7 @@ Result<AnalyticsAggregate> compute_analytics_aggregate(database::Connection& con
   }
   TAVRELO_ASSIGN_OR_RETURN(
       auto per_feature,
-      prepare_filtered(connection, "SELECT feature, COUNT(*) FROM analytics_events" + filter.clause + " GROUP BY feature",
+      prepare_filtered(connection, "SELECT feature, COUNT(*) FROM analytics_events" + filter.clause + " " + group_by(filter, "feature"),
                        filter));
   TAVRELO_TRY(for_each_row(per_feature, [&](database::Statement& row) -> Status {
     TAVRELO_ASSIGN_OR_RETURN(std::string feature, database::read_text_column(row, 0));
@@ -106,7 +112,7 @@ Result<std::map<std::string, FeatureAnalyticsSummary>> compute_feature_summaries
   std::string sql = "SELECT feature,\n";
   for (std::size_t i = 0; i < kFeatureFigures.size(); ++i)
     sql += std::string(kFeatureFigures[i].expression) + (i + 1 < kFeatureFigures.size() ? ",\n" : "\n");
-  sql += "FROM analytics_events" + filter.clause + "\nGROUP BY feature";
+  sql += "FROM analytics_events" + filter.clause + "\n" + group_by(filter, "feature");
 
   std::map<std::string, FeatureAnalyticsSummary> features;
   TAVRELO_ASSIGN_OR_RETURN(auto summaries, prepare_filtered(connection, sql, filter));
@@ -124,7 +130,7 @@ Result<std::map<std::string, FeatureAnalyticsSummary>> compute_feature_summaries
       auto actions,
       prepare_filtered(connection,
                        "SELECT feature, action, COUNT(*), COALESCE(SUM(character_count), 0)\nFROM analytics_events" +
-                           filter.clause + "\nGROUP BY feature, action",
+                           filter.clause + "\n" + group_by(filter, "feature, action"),
                        filter));
   TAVRELO_TRY(for_each_row(actions, [&](database::Statement& row) -> Status {
     TAVRELO_ASSIGN_OR_RETURN(std::string feature, database::read_text_column(row, 0));

@@ -12,13 +12,15 @@ namespace {
 
 // Expansions stored with "T" or a space, with any offset, are compared with the cutoff as
 // instants: comparing the stored text with a space-separated cutoff would count the whole day
-// of the cutoff.
+// of the cutoff. The text bound ?2 (the date a day before the cutoff) only lets the index skip
+// older rows: no stored offset moves a row's date by a whole day.
 constexpr std::string_view kTopSnippets =
     "SELECT snippet_keyword, snippet_name, COUNT(*) as cnt, snippet_uuid FROM usage_events WHERE "
-    "datetime(triggered_at) >= datetime(?1) GROUP BY snippet_uuid ORDER BY cnt DESC LIMIT ?2";
+    "triggered_at >= ?2 AND datetime(triggered_at) >= datetime(?1) GROUP BY snippet_uuid ORDER BY cnt DESC "
+    "LIMIT ?3";
 constexpr std::string_view kWeeklyChart =
     "SELECT strftime('%w', triggered_at, 'localtime') as dow, COUNT(*) as cnt FROM usage_events WHERE "
-    "datetime(triggered_at) >= datetime(?1) GROUP BY dow ORDER BY dow";
+    "triggered_at >= ?2 AND datetime(triggered_at) >= datetime(?1) GROUP BY dow ORDER BY dow";
 constexpr std::string_view kPeakHour =
     "SELECT CAST(strftime('%H', triggered_at, 'localtime') AS INTEGER) as hour, COUNT(*) as cnt FROM usage_events "
     "GROUP BY hour ORDER BY cnt DESC LIMIT 1";
@@ -33,7 +35,12 @@ Result<std::int64_t> single_count(database::Connection& connection, std::string_
   return database::read_int64_column(statement, 0);
 }
 
-std::string cutoff_before(Clock::WallTime now, std::chrono::hours window) { return format_rfc3339(now - window); }
+// Binds the cutoff instant as ?1 and the date a day before it as ?2.
+Status bind_cutoff(database::Statement& statement, Clock::WallTime now, std::chrono::hours window) {
+  const auto cutoff = now - window;
+  TAVRELO_TRY(statement.bind_text(1, format_rfc3339(cutoff)));
+  return statement.bind_text(2, format_rfc3339(cutoff - std::chrono::hours(24)).substr(0, 10));
+}
 
 }  // namespace
 
@@ -98,8 +105,8 @@ Result<Json> peak_hour(database::Connection& connection) {
 Result<std::vector<TopSnippet>> top_snippets(database::Connection& connection, std::uint32_t limit,
                                              Clock::WallTime now) {
   TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(kTopSnippets));
-  TAVRELO_TRY(statement.bind_text(1, cutoff_before(now, std::chrono::hours(24 * 7))));
-  TAVRELO_TRY(statement.bind_int64(2, limit));
+  TAVRELO_TRY(bind_cutoff(statement, now, std::chrono::hours(24 * 7)));
+  TAVRELO_TRY(statement.bind_int64(3, limit));
   std::vector<TopSnippet> snippets;
   std::int64_t total = 0;
   TAVRELO_TRY(for_each_row(statement, [&](database::Statement& row) -> Status {
@@ -119,7 +126,7 @@ Result<std::vector<TopSnippet>> top_snippets(database::Connection& connection, s
 
 Result<Json> weekly_chart(database::Connection& connection, Clock::WallTime now) {
   TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(kWeeklyChart));
-  TAVRELO_TRY(statement.bind_text(1, cutoff_before(now, std::chrono::hours(24 * 6))));
+  TAVRELO_TRY(bind_cutoff(statement, now, std::chrono::hours(24 * 6)));
   Json daily = Json::array();
   TAVRELO_TRY(for_each_row(statement, [&](database::Statement& row) -> Status {
     TAVRELO_ASSIGN_OR_RETURN(std::string weekday, database::read_text_column(row, 0));
