@@ -24,6 +24,7 @@
 #include "services/crash/panic_hook.h"
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/diagnostics.h"
+#include "services/tasks/todoist_api_base.h"
 #include "setup/data_folder.h"
 #include "setup/desktop_choice.h"
 #include "setup/file_arguments.h"
@@ -49,6 +50,7 @@ constexpr int kBadUsage = 2;
 struct CommonOptions {
   std::optional<std::string> data_dir;
   std::optional<std::string> now;
+  std::optional<std::string> todoist_api_base;
 };
 
 // The program's own run.
@@ -104,9 +106,18 @@ const CLI::Validator kRfc3339{[](std::string& text) -> std::string {
                               },
                               "RFC3339"};
 
+const CLI::Validator kTodoistApiBase{[](std::string& text) -> std::string {
+                                       auto accepted = tasks::parse_todoist_api_base(text);
+                                       return accepted ? "" : accepted.error_text();
+                                     },
+                                     "URL"};
+
 void add_common_options(CLI::App& cli, CommonOptions& options) {
   cli.add_option("--data-dir", options.data_dir, "Data folder (default $XDG_DATA_HOME/Tavrelo)");
   cli.add_option("--now", options.now, "Start the wall clock at this instant")->check(kRfc3339);
+  // Where Todoist requests go; a test run points it at a fake server. Never a preference.
+  cli.add_option("--todoist-api-base", options.todoist_api_base, "Base address of the Todoist API")
+      ->check(kTodoistApiBase);
 }
 
 // Which start of the file log a mode takes.
@@ -115,6 +126,7 @@ enum class LogStart { plain, with_banner };
 // What every mode does first: the clock, the data folder, then the file log in it.
 Result<std::filesystem::path> prepare_process(const CommonOptions& options, LogStart log_start) {
   if (options.now) set_process_clock(std::make_shared<RealClock>(parse_rfc3339(*options.now).value()));
+  if (options.todoist_api_base) (void)tasks::set_todoist_api_base(*options.todoist_api_base);
   std::optional<std::filesystem::path> override_dir;
   if (options.data_dir) override_dir = *options.data_dir;
   TAVRELO_ASSIGN_OR_RETURN(

@@ -16,6 +16,8 @@ namespace tavrelo::http {
 struct Header {
   std::string name;
   std::string value;
+  // A credential (an authorisation header): its value never appears in any diagnostic output.
+  bool sensitive = false;
 };
 
 struct Request {
