@@ -10,7 +10,9 @@
 #include "services/snippets/snippet_hooks.h"
 #include "support/recording_event_sink.h"
 #include "support/shared_sql.h"
+#include "support/scoped_time_zone.h"
 #include "support/started_storage.h"
+#include "utils/rfc3339.h"
 
 // The action cards on the subsystems this build has, against a started storage.
 namespace tavrelo::assistant_actions::testing {
@@ -90,6 +92,23 @@ TEST_F(InstalledServicesTest, BlurCardSwitchesOnlyOnARealBoolean) {
   EXPECT_EQ(database::read_preference("blur_enabled").value(), "true");
 }
 
+TEST_F(InstalledServicesTest, StatisticsCardShowsTheLedgerAndTheGamificationState) {
+  tavrelo::testing::ScopedTimeZone utc("UTC");
+  execute_shared_sql("DELETE FROM analytics_events; DELETE FROM usage_events");
+  for (int day = 1; day <= 4; ++day) {
+    const std::string at = "'2025-01-0" + std::to_string(day) + "T10:00:00Z'";
+    execute_shared_sql("INSERT INTO analytics_events (event_id, occurred_at, feature, action, outcome, surface, "
+                       "quantity, character_count, support_context, legacy, created_at) VALUES ('e" +
+                       std::to_string(day) + "', " + at + ", 'tavrelo', 'snippet_expanded', 'success', "
+                       "'background', 1, 10, 0, 0, " + at + ")");
+  }
+  execute_shared_sql("INSERT INTO usage_events (snippet_uuid, snippet_keyword, snippet_name, snippet_char_count, "
+                     "triggered_at) VALUES ('u-1', ':k', 'k', 5, '" + format_rfc3339(process_clock().now()) + "')");
+  EXPECT_EQ(act("stats", "show", Json::object()).value(),
+            "📊 Productivity Stats\n• Level/XP: 12 XP\n• Current Streak: 1 days\n• Longest Streak: 1 days\n"
+            "• Total Expansions: 4\n• Active Days: 4\n• Time Saved: 2 mins");
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -106,9 +125,6 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
             {{"confirmed", true}},
             "Backup generation failed: Backup is not available in this build"},
            {"todoist", "complete", {{"task_id", "42"}}, "Task list is not available in this build"},
-           {"stats", "show", Json::object(),
-            "Failed to retrieve productivity stats: Productivity metrics service is not available in this "
-            "build"},
            {"speech",
             "add_term",
             {{"word", "a"}, {"replacement", "b"}},

@@ -8,6 +8,8 @@
 #include "services/assistant_chat/doc_chunks.h"
 #include "services/assistant_chat/hub_context.h"
 #include "services/assistant_chat/hub_topics.h"
+#include "support/scoped_time_zone.h"
+#include "utils/rfc3339.h"
 #include "utils/version.h"
 
 namespace tavrelo::assistant_chat {
@@ -119,6 +121,16 @@ TEST_F(HubContextTest, JournalAndMfaTakeTheirSourcesFailureAndDataForms) {
   EXPECT_TRUE(has(context, "### 🔐 Configured MFA Accounts:\n- Account: me@example.com (No Issuer) [UUID: u-1]"));
   EXPECT_TRUE(has(context, "- Productivity Streak: 4 days"));
   EXPECT_TRUE(has(context, "### 📊 User Productivity Stats:\n- Level/XP: 120\n- Current Streak: 4 days"));
+}
+
+TEST_F(HubContextTest, ProductivityFiguresComeFromTheGamificationState) {
+  testing::ScopedTimeZone utc("UTC");
+  sql("DELETE FROM usage_events");
+  const auto today = format_rfc3339(clock_->now());
+  sql("INSERT INTO usage_events (snippet_uuid, snippet_keyword, snippet_name, snippet_char_count, triggered_at) "
+      "VALUES ('u-1', ':k', 'k', 5, '" + today + "')");
+  const auto context = build_hub_context("xp", sources_);
+  EXPECT_TRUE(has(context, "### 📊 User Productivity Stats:\n- Level/XP: 12\n- Current Streak: 1 days")) << context;
 }
 
 TEST_F(HubContextTest, DiagnosticsNameTheConfiguredPort) {

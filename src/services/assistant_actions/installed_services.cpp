@@ -5,6 +5,7 @@
 #include "database/blur_list.h"
 #include "database/preference_store.h"
 #include "services/assistant_actions/hub_action_services.h"
+#include "services/assistant_chat/hub_metrics.h"
 #include "services/snippets/change_broadcast.h"
 #include "services/snippets/group_store.h"
 #include "services/snippets/snippet_creation.h"
@@ -33,9 +34,15 @@ Status save_default_tag_color(std::string_view tag_name) {
   return clipboard::save_clipboard_tag_color(tag, clipboard::kDefaultTagColor);
 }
 
+Result<ProductivityFigures> load_productivity_figures() {
+  TAVRELO_ASSIGN_OR_RETURN(auto metrics, assistant_chat::load_hub_metrics(assistant_chat::default_hub_sources()));
+  return ProductivityFigures{metrics.total_expansions, metrics.active_days,   metrics.current_streak,
+                             metrics.longest_streak,   metrics.current_xp,    metrics.time_saved_minutes};
+}
+
 }  // namespace
 
-// Telegram, backup, tasks, productivity metrics, speech, the activity journal and LAN discovery
+// Telegram, backup, tasks, speech, the activity journal and LAN discovery
 // are left empty until their subsystems are part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
@@ -47,6 +54,7 @@ HubActionServices installed_hub_action_services() {
   wired.rescan_and_blur_history = [] { return database::rescan_and_blur_history(); };
   wired.clear_paste_queue = [] { clipboard::paste_queue_state().clear(); };
   wired.list_groups = [] { return services::list_groups(); };
+  wired.load_productivity_figures = load_productivity_figures;
   wired.create_snippet = create_ai_snippet;
   wired.announce_snippet_saved = [] { services::broadcast_snippet_saved(); };
   return wired;

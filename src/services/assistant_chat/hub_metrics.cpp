@@ -28,6 +28,7 @@ Result<HubMetrics> load_hub_metrics(const HubSources& sources) {
       if (auto state = sources.gamification(connection, process_clock().now()); state.ok()) {
         metrics.current_streak = state->current_streak;
         metrics.current_xp = state->current_xp;
+        metrics.longest_streak = state->longest_streak;
       }
     }
     metrics.time_saved_minutes = metrics.total_expansions * 30 / 60;

@@ -12,6 +12,7 @@ struct HubMetrics {
   std::int64_t active_days = 0;
   std::uint32_t current_streak = 0;
   std::uint32_t current_xp = 0;
+  std::uint32_t longest_streak = 0;  // shown by the assistant's statistics answer
   std::int64_t time_saved_minutes = 0;  // 30 s per expansion
 };
 

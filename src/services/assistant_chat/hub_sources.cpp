@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/statistics/gamification.h"
+
 namespace tavrelo::assistant_chat {
 
 namespace {
@@ -17,7 +19,11 @@ HubSources default_hub_sources() {
   HubSources sources;
   sources.journal_entries = [](std::size_t) { return not_built<std::vector<HubJournalEntry>>("Activity journal"); };
   sources.mfa_accounts = [] { return not_built<std::vector<HubMfaAccount>>("Vault"); };
-  sources.gamification = [](database::Connection&, Clock::WallTime) { return not_built<HubGamification>("Statistics"); };
+  sources.gamification = [](database::Connection& connection, Clock::WallTime now) -> Result<HubGamification> {
+    auto state = statistics::recompute_gamification(connection, now);
+    if (!state) return state.error();
+    return HubGamification{state->current_streak, state->current_xp, state->longest_streak};
+  };
   sources.read_aloud_stats = [] { return not_built<HubReadAloudStats>("Read-aloud statistics"); };
   // Relative to the working directory; a developer's absolute checkout path is no place to look.
   sources.docs_folders = {"apps/dovrane-docs/content/docs", "../apps/dovrane-docs/content/docs",

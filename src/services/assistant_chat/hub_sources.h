@@ -32,6 +32,7 @@ struct HubMfaAccount {
 struct HubGamification {
   std::uint32_t current_streak = 0;
   std::uint32_t current_xp = 0;
+  std::uint32_t longest_streak = 0;
 };
 
 struct HubReadAloudStats {
