@@ -45,14 +45,14 @@ TEST_F(TavreloCli, InvokeAnswersErrorsOnStandardErrorWithExitCodeOne) {
   const std::vector<Case> cases = {
       {{"invoke", "no_such_command"}, "", "Command no_such_command not found\n"},
       {{"invoke", "Get_snippets", "{}"}, "", "Command Get_snippets not found\n"},
-      {{"invoke", "get_snippet_stats"}, "", "Command get_snippet_stats is not available in this build\n"},
+      {{"invoke", "speech_get_statistics"}, "", "Command speech_get_statistics is not available in this build\n"},
       {{"invoke", "vault_unlock", R"({"pin":"1234"})"},
        "",
        "Command vault_unlock is not available in this build\n"},
       {{"invoke", "stage_attachment_bytes", "{}"}, "", "stage_attachment_bytes expects a raw binary body\n"},
-      {{"invoke", "get_snippet_stats", "-"},
+      {{"invoke", "speech_get_statistics", "-"},
        R"({"limit": 5})",
-       "Command get_snippet_stats is not available in this build\n"},
+       "Command speech_get_statistics is not available in this build\n"},
   };
   for (const auto& c : cases) {
     const auto output = program_.run(c.args, c.input);

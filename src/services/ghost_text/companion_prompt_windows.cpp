@@ -1,6 +1,7 @@
 #include "services/ghost_text/companion_prompt_windows.h"
 
 #include "services/assistant/pending_ai_prompt.h"
+#include "services/magic_menu/popup_windows.h"
 #include "services/magic_menu/window_services.h"
 #include "services/snippets/snippet_hooks.h"
 
@@ -29,18 +30,10 @@ class ProgramAiPromptWindows final : public engine::AiPromptWindows {
 }  // namespace
 
 host::WindowOptions companion_window_options() {
-  host::WindowOptions options;
-  options.label = std::string(engine::kAiChatbotLabel);
-  options.url = "/?window=ai-chatbot";
-  options.title = "Tavrelo AI Companion";
-  options.inner_size = {450, 600};
-  options.decorations = false;
+  // The trigger's pop-up may be resized, unlike the one the companion's icon opens.
+  auto options = magic_menu::floating_window_options(engine::kAiChatbotLabel, "/?window=ai-chatbot",
+                                                     "Tavrelo AI Companion", {450, 600});
   options.resizable = true;
-  options.visible = false;
-  options.transparent = true;
-  options.shadow = false;
-  options.always_on_top = true;
-  options.skip_taskbar = true;
   return options;
 }
 

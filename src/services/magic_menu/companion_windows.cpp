@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "services/magic_menu/popup_windows.h"
+
 namespace tavrelo::magic_menu {
 
 namespace {
@@ -41,20 +43,7 @@ std::optional<CompanionWindowKind> companion_kind_for_label(std::string_view lab
 
 host::WindowOptions companion_window_options(CompanionWindowKind kind) {
   const CompanionWindowSpec& spec = companion_window_spec(kind);
-  host::WindowOptions options;
-  options.label = std::string(spec.label);
-  options.url = "/?window=" + std::string(spec.label);
-  options.title = std::string(spec.title);
-  options.inner_size = spec.size;
-  options.visible = false;
-  options.focus = false;
-  options.decorations = false;
-  options.resizable = false;
-  options.shadow = false;
-  options.transparent = true;
-  options.always_on_top = true;
-  options.skip_taskbar = true;
-  return options;
+  return floating_window_options(spec.label, "/?window=" + std::string(spec.label), spec.title, spec.size);
 }
 
 host::LogicalPosition companion_window_position(CompanionWindowKind kind, host::LogicalSize screen) {

@@ -86,11 +86,16 @@ std::optional<PopupWindowKind> popup_kind_for_label(std::string_view label) {
 
 host::WindowOptions popup_window_options(PopupWindowKind kind) {
   const WindowSpec& spec = window_spec(kind);
+  return floating_window_options(spec.label, std::string(spec.content_address), spec.title, spec.inner_size);
+}
+
+host::WindowOptions floating_window_options(std::string_view label, std::string url, std::string_view title,
+                                            host::LogicalSize inner_size) {
   host::WindowOptions options;
-  options.label = std::string(spec.label);
-  options.url = std::string(spec.content_address);
-  options.title = std::string(spec.title);
-  options.inner_size = spec.inner_size;
+  options.label = std::string(label);
+  options.url = std::move(url);
+  options.title = std::string(title);
+  options.inner_size = inner_size;
   options.visible = false;
   options.focus = false;
   options.decorations = false;

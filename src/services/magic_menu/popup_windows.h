@@ -48,6 +48,11 @@ std::optional<PopupWindowKind> popup_kind_for_label(std::string_view label);
 // shadow, transparent, hidden, always on top, off the taskbar).
 host::WindowOptions popup_window_options(PopupWindowKind kind);
 
+// The floating style every small program-placed window shares: no frame, fixed size, no shadow,
+// transparent, hidden at creation, always on top, off the taskbar.
+host::WindowOptions floating_window_options(std::string_view label, std::string url, std::string_view title,
+                                            host::LogicalSize inner_size);
+
 // The kind's window, built when missing; true when this call built it. A window another caller
 // built in between counts as found. Fails with "Failed to create {label} window: {error}".
 Result<bool> get_or_create_popup_window(host::WindowRegistry& windows, PopupWindowKind kind);
