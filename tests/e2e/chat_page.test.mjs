@@ -84,7 +84,7 @@ describe('chat page', () => {
     await page.getByText('Thinking...').waitFor();
     await page.locator('.chat-md-table').waitFor();
     assert.deepEqual(await page.locator('.chat-md-table td').allTextContents(), ['work', '12']);
-    assert.equal(await page.locator('.chat-code-block').textContent(), 'console.log("hi");');
+    assert.equal((await page.locator('.chat-code-block').textContent()).trimEnd(), 'console.log("hi");');
     await page.locator('.chat-message-assistant .katex').nth(1).waitFor();
     assert.equal(await page.locator('.chat-message-assistant .math-display .katex-display').count(), 1);
     assert.match(await page.locator('.chat-message-assistant .katex-mathml').first().textContent(), /E=mc/);

@@ -257,12 +257,15 @@ describe('floating sidebar', () => {
     const sidebar = await browser.context.newPage();
     await sidebar.setViewportSize({ width: 360, height: 620 });
     await sidebar.goto(await windowAddress('floating-sidebar'));
-    const session = sidebar.locator('.floating-sidebar-item', { hasText: /^💬 / }).first();
-    await session.waitFor();
+    const rows = sidebar.locator('.floating-sidebar-item', { hasText: /^💬 / });
+    await rows.first().waitFor();
     await screenshot(sidebar, 'companion-sidebar-sessions.png');
+    // The session the previous test started may share its second; the sidebar lists in the
+    // commands' order.
     const sessions = await command(main, 'get_ai_companion_sessions_cmd');
-    assert.equal(sessions[0].session_id, 'e2e-resume');
-    await session.click();
+    const index = sessions.findIndex((listed) => listed.session_id === 'e2e-resume');
+    assert.ok(index >= 0 && index < 5, 'the seeded session is among the recent ones');
+    await rows.nth(index).click();
     await until(
       async () => (await main.evaluate(receivedEvents, ['tavrelo:resume-companion-session'])).length > 0,
       'the session reaches the other windows',

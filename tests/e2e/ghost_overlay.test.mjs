@@ -16,15 +16,18 @@ const LABEL = 'ghost-text-overlay';
 
 let browser;
 let library;
+let modelServerUrl;
 before(async () => {
   browser = await launchBrowser();
   await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
   library = await openLibrary(browser);
   // No model server: the suggestion comes from the keyword prefix.
+  modelServerUrl = await library.command('get_preference', { key: 'ollama_url' });
   await library.command('set_preference', { key: 'ollama_url', value: 'http://127.0.0.1:9' });
   await library.add('ghostaddr;', SNIPPET_TEXT, 'ghost address');
 });
 after(async () => {
+  if (modelServerUrl) await library.command('set_preference', { key: 'ollama_url', value: modelServerUrl });
   await library?.close();
   await browser?.close();
 });
@@ -41,6 +44,9 @@ describe('ghost-text overlay', () => {
     await until(async () => (await windowState(LABEL))?.visible, 'the ghost overlay is shown');
     const shown = await windowState(LABEL);
     assert.equal(shown.focused, false, 'the overlay must leave the keyboard with notepad');
+    const screen = { width: 1920, height: 1080 };
+    assert.ok(shown.x > screen.width / 2 && shown.y > screen.height / 2, `bottom right: ${JSON.stringify(shown)}`);
+    assert.ok(shown.x + shown.width <= screen.width && shown.y + shown.height <= screen.height, 'inside the screen');
 
     const page = await browser.context.newPage();
     await page.setViewportSize({ width: 480, height: 64 });

@@ -36,9 +36,8 @@ describe('fake model server', () => {
       await invokeAsMain('generate_snippet_metadata', { content: 'Hello world' }),
       '```json\n{"name":"Greeting"}\n```',
     );
-    // Images copied by earlier files are read in the background through the same route.
-    const sent = (await requests('/api/generate')).filter((request) => !request.json?.images);
+    // Earlier files' images and snippet drafts reach the same route in the background.
+    const sent = (await requests('/api/generate')).filter((request) => request.json?.prompt === 'Hello world');
     assert.equal(sent.length, 1, JSON.stringify(sent.map((request) => request.json)));
-    assert.equal(sent[0].json.prompt, 'Hello world');
   });
 });

@@ -38,7 +38,8 @@ export default function GhostTextOverlay() {
     return () => window.removeEventListener('keydown', onKeyDown, true);
   }, [clear, showToast]);
 
-  if (!suggestion?.text) return null;
+  // An empty marker while nothing is proposed: the window is there, only its pill is not.
+  if (!suggestion?.text) return <div data-view="GhostTextOverlay" />;
   return (
     <div className="ghost-text-root" data-view="GhostTextOverlay">
       <span className="ghost-text-pill">AI Suggestion</span>

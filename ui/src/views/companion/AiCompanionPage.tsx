@@ -81,7 +81,7 @@ export default function AiCompanionPage(_props: CompanionPageProps) {
   };
 
   return (
-    <div className="companion-page">
+    <div className="companion-page" data-page="companion">
       <header className="companion-header">
         <h1>AI Companion</h1>
         <p>Configure your AI-powered floating assistant. Settings applied here operate globally across the companion tool.</p>

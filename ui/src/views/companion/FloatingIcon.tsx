@@ -64,7 +64,7 @@ export default function FloatingIcon() {
   };
 
   return (
-    <div className="floating-icon-root">
+    <div className="floating-icon-root" data-view="FloatingIcon">
       <div
         className="floating-icon-pill"
         role="button"

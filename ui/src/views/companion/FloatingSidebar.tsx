@@ -66,7 +66,7 @@ export default function FloatingSidebar() {
   };
 
   return (
-    <div className="floating-sidebar">
+    <div className="floating-sidebar" data-view="FloatingSidebar">
       <header className="floating-sidebar-head">
         <h1>AI Companion</h1>
         <button type="button" className="btn btn-ghost btn-sm" title={pinned ? 'Unpin Window' : 'Pin Window'} aria-label={pinned ? 'Unpin Window' : 'Pin Window'} onClick={togglePin}>
