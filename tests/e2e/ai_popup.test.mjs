@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { openLibrary } from './library.mjs';
-import { requests, reset, scriptGenerate, setModels } from './fake_model.mjs';
+import { requests, reset, resetAndForgetModels, scriptGenerate, setModels } from './fake_model.mjs';
 import { control, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
 import { appText, putAway, windowState } from './windows.mjs';
@@ -27,6 +27,7 @@ before(async () => {
   await popup.setViewportSize({ width: 450, height: 600 });
 });
 after(async () => {
+  await resetAndForgetModels();
   await library?.command('set_preference', { key: 'companion_enabled', value: 'false' }).catch(() => {});
   await library?.close();
   await browser?.close();

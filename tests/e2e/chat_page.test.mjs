@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
-import { delayReplies, reset, scriptGenerate, setModels } from './fake_model.mjs';
+import { delayReplies, reset, resetAndForgetModels, scriptGenerate, setModels } from './fake_model.mjs';
 import { until } from './polling.mjs';
 import { mainUrl } from './program.mjs';
 
@@ -29,7 +29,10 @@ let browser;
 before(async () => {
   browser = await launchBrowser();
 });
-after(() => browser?.close());
+after(async () => {
+  await resetAndForgetModels();
+  await browser?.close();
+});
 afterEach(() => reset());
 
 async function screenshot(page, name) {

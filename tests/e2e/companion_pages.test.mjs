@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { callCommand, receivedEvents, recordEvents, recordToasts } from './in-page.mjs';
-import { reset, scriptGenerate, setModels } from './fake_model.mjs';
+import { reset, resetAndForgetModels, scriptGenerate, setModels } from './fake_model.mjs';
 import { control, mainUrl, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
 import { windowState } from './windows.mjs';
@@ -21,6 +21,7 @@ before(async () => {
   browser = await launchBrowser();
 });
 after(async () => {
+  await resetAndForgetModels();
   await browser?.close();
 });
 

@@ -1,5 +1,6 @@
 // The fake model server that tests/e2e/run.sh starts, and whose address the program under test
 // has as its `ollama_url`. A test scripts its replies here and reads what the program sent.
+import { invokeAsMain } from './program.mjs';
 export const fakeModelUrl = process.env.TAVRELO_FAKE_MODEL_URL;
 if (!fakeModelUrl) throw new Error('TAVRELO_FAKE_MODEL_URL is not set; run tests/e2e/run.sh');
 
@@ -47,6 +48,13 @@ export function delayReplies(path, ms) {
 // Back to a fresh fake: no scripts, no models, nothing recorded.
 export function reset() {
   return call('POST', 'reset', {});
+}
+
+// Resets the fake and has the program read its model list again, so the models a file offered
+// are not remembered by the program for the files after it.
+export async function resetAndForgetModels() {
+  await reset();
+  await invokeAsMain('ollama_refresh_models').catch(() => {});
 }
 
 // The requests the fake received, oldest first, optionally only those to `path`:

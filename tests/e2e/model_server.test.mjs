@@ -3,20 +3,7 @@
 import assert from 'node:assert/strict';
 import { afterEach, describe, it } from 'node:test';
 import { requests, reset, scriptGenerate, setModels } from './fake_model.mjs';
-import { mainUrl, origin } from './program.mjs';
-
-// A command as the main window's page calls it.
-async function invokeAsMain(command, args = {}) {
-  const token = new URL(mainUrl).searchParams.get('wt');
-  const response = await fetch(`${origin}/ipc/${command}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Tavrelo-Window': token },
-    body: JSON.stringify(args),
-  });
-  const answer = await response.json();
-  if (!response.ok) throw new Error(`${command}: ${answer}`);
-  return answer;
-}
+import { invokeAsMain } from './program.mjs';
 
 describe('fake model server', () => {
   afterEach(() => reset());

@@ -42,3 +42,16 @@ export async function reopenMainWindow() {
   mainUrl = await windowAddress('main');
   return mainUrl;
 }
+
+// A command as the main window's page calls it; rejects with the program's error text.
+export async function invokeAsMain(command, args = {}) {
+  const token = new URL(mainUrl).searchParams.get('wt');
+  const response = await fetch(`${origin}/ipc/${command}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Tavrelo-Window': token },
+    body: JSON.stringify(args),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`${command}: ${answer}`);
+  return answer;
+}

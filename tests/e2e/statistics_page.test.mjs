@@ -111,7 +111,9 @@ describe('statistics page', () => {
     await screenshot(page, 'statistics-pomodoro.png');
     await showTab(page, 'Digital Tracker');
     await page.locator('[data-view="DigitalTrackerPanel"]').waitFor();
-    assert.deepEqual(await page.evaluate(() => window.__toasts), []);
+    // A fresh installation has no model server; the frame says so. The page adds no toast of its own.
+    const toasts = await page.evaluate(() => window.__toasts);
+    assert.deepEqual(toasts.filter((text) => !text.startsWith('⚠️ Ollama is not installed.')), []);
     await page.close();
   });
 
