@@ -109,9 +109,9 @@ std::optional<std::string> clipboard_block() {
   return "### 📋 Recent Clipboard Items:\n" + join_lines(lines);
 }
 
-std::optional<std::string> journal_block(const HubSources& sources) {
+std::optional<std::string> journal_block(const HubSources& sources, const Result<HubMetrics>& metrics) {
   std::vector<std::string> parts;
-  if (auto metrics = load_hub_metrics(sources); metrics.ok())
+  if (metrics.ok())
     parts.push_back("### 📖 Journal & Activity Metrics:\n- Total Snippet Triggers: " +
                     std::to_string(metrics->total_expansions) + "\n- Active Days: " + std::to_string(metrics->active_days) +
                     "\n- Productivity Streak: " + std::to_string(metrics->current_streak) + " days");
@@ -151,8 +151,7 @@ std::optional<std::string> mfa_block(const HubSources& sources) {
   return "### 🔐 Configured MFA Accounts:\n" + join_lines(lines);
 }
 
-std::optional<std::string> statistics_block(const HubSources& sources) {
-  auto metrics = load_hub_metrics(sources);
+std::optional<std::string> statistics_block(const Result<HubMetrics>& metrics) {
   if (!metrics.ok()) return std::nullopt;
   return "### 📊 User Productivity Stats:\n- Level/XP: " + std::to_string(metrics->current_xp) +
          "\n- Current Streak: " + std::to_string(metrics->current_streak) +

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/assistant_chat/hub_metrics.h"
 #include "services/assistant_chat/hub_sources.h"
 #include "services/assistant_chat/hub_topics.h"
 
@@ -12,10 +13,10 @@ namespace tavrelo::assistant_chat {
 
 std::optional<std::string> clipboard_block();
 // Metrics (when they load) and the journal entries, or the no-entries text.
-std::optional<std::string> journal_block(const HubSources& sources);
+std::optional<std::string> journal_block(const HubSources& sources, const Result<HubMetrics>& metrics);
 std::optional<std::string> tags_block();
 std::optional<std::string> mfa_block(const HubSources& sources);
-std::optional<std::string> statistics_block(const HubSources& sources);
+std::optional<std::string> statistics_block(const Result<HubMetrics>& metrics);
 std::string settings_block();
 std::optional<std::string> documentation_block(const HubSources& sources, std::string_view lowered);
 std::string diagnostics_block();

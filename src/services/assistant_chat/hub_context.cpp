@@ -1,6 +1,7 @@
 #include "services/assistant_chat/hub_context.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "clipboard/text_case.h"
@@ -23,12 +24,19 @@ std::string build_hub_context(std::string_view message, const HubSources& source
   const auto matches = match_keyword_groups(lowered);
   const auto matched = [&](HubTopic topic) { return matches[static_cast<std::size_t>(topic)]; };
 
+  // The metrics recompute the gamification state over the whole ledger: once per context.
+  std::optional<Result<HubMetrics>> metrics;
+  const auto shared_metrics = [&]() -> const Result<HubMetrics>& {
+    if (!metrics) metrics.emplace(load_hub_metrics(sources));
+    return *metrics;
+  };
+
   std::vector<std::string> sections;
   if (matched(HubTopic::Clipboard)) add(sections, clipboard_block());
-  if (matched(HubTopic::Journal)) add(sections, journal_block(sources));
+  if (matched(HubTopic::Journal)) add(sections, journal_block(sources, shared_metrics()));
   if (matched(HubTopic::Tags)) add(sections, tags_block());
   if (matched(HubTopic::MfaAccounts)) add(sections, mfa_block(sources));
-  if (matched(HubTopic::Statistics)) add(sections, statistics_block(sources));
+  if (matched(HubTopic::Statistics)) add(sections, statistics_block(shared_metrics()));
   if (matched(HubTopic::Settings)) add(sections, settings_block());
   if (matched(HubTopic::Documentation)) add(sections, documentation_block(sources, lowered));
   if (matched(HubTopic::Support)) add(sections, diagnostics_block());

@@ -9,10 +9,12 @@ namespace tavrelo::statistics {
 
 namespace {
 
+// An unchanged row is not written again: the assistant recomputes on every question.
 constexpr std::string_view kUpdateSummaryRow = R"SQL(UPDATE user_gamification
 SET current_xp = ?1, current_level = ?2, current_streak = ?3,
 longest_streak = ?4, last_active_date = ?5
-WHERE id = 1)SQL";
+WHERE id = 1 AND (current_xp IS NOT ?1 OR current_level IS NOT ?2 OR current_streak IS NOT ?3
+  OR longest_streak IS NOT ?4 OR last_active_date IS NOT ?5))SQL";
 
 constexpr std::string_view kUnlockedAchievements =
     "SELECT achievement_id FROM user_achievements ORDER BY unlocked_at, achievement_id";
