@@ -83,6 +83,8 @@ describe('chat page', () => {
     await scriptGenerate(RICH_REPLY);
     const page = await openChat();
     await offerModel(page);
+    // Long enough for the pending line to be seen before the answer replaces it.
+    await delayReplies('/api/chat', 1_500);
     await ask(page, 'Which tags do I use?');
     await page.getByText('Thinking...').waitFor();
     await page.locator('.chat-md-table').waitFor();
