@@ -19,6 +19,9 @@ std::size_t count_chars(std::string_view text);
 // The longest prefix of at most `count` characters (never a split character).
 std::string_view first_chars(std::string_view text, std::size_t count);
 
+// The longest prefix of at most `max_bytes` bytes that does not split a character.
+std::string_view first_bytes(std::string_view text, std::size_t max_bytes);
+
 // The text without Unicode White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);
 

@@ -39,6 +39,12 @@ TEST(Utf8, CountsAndCutsByCharacters) {
   EXPECT_EQ(first_chars(text, 2), "é日");
   EXPECT_EQ(first_chars(text, 3), "é日🎉");
   EXPECT_EQ(first_chars(text, 10), text);
+  // By bytes: é is 2, 日 is 3, 🎉 is 4.
+  EXPECT_EQ(first_bytes(text, 1), "");
+  EXPECT_EQ(first_bytes(text, 4), "é");
+  EXPECT_EQ(first_bytes(text, 5), "é日");
+  EXPECT_EQ(first_bytes(text, 8), "é日");
+  EXPECT_EQ(first_bytes(text, 10), text);
 }
 
 TEST(Utf8, AppendsScalarValuesAndReplacesOthers) {

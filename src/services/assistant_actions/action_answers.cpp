@@ -40,7 +40,7 @@ std::string speech_stats_block(const SpeechFigures& figures) {
 std::string latest_journal_block(const std::vector<JournalEntryText>& entries) {
   if (entries.empty()) return "No recorded journal entries found yet.";
   const JournalEntryText& newest = entries.front();
-  std::string text(cut_at_char_boundary(newest.rendered_text, kJournalExcerptBytes));
+  std::string text(utf8::first_bytes(newest.rendered_text, kJournalExcerptBytes));
   if (text.size() < newest.rendered_text.size()) text += "...";
   return "📖 Latest Journal Entry (" + newest.date + "):\n" + text;
 }

@@ -35,12 +35,4 @@ std::string value_as_preference_text(const Json& value) {
   return value.dump();
 }
 
-std::string_view cut_at_char_boundary(std::string_view text, std::size_t max_bytes) {
-  if (text.size() <= max_bytes) return text;
-  std::size_t end = max_bytes;
-  // Continuation bytes are 10xxxxxx: step back to the start of the split character.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 }  // namespace tavrelo::assistant_actions

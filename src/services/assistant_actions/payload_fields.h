@@ -30,7 +30,4 @@ std::optional<bool> payload_boolean(const Json& payload, std::string_view key);
 // else (numbers, null, arrays, objects) its JSON text.
 std::string value_as_preference_text(const Json& value);
 
-// At most `max_bytes` of `text`, the cut moved back to a character boundary.
-std::string_view cut_at_char_boundary(std::string_view text, std::size_t max_bytes);
-
 }  // namespace tavrelo::assistant_actions

@@ -61,9 +61,7 @@ constexpr std::string_view kPomodoroFallbackText =
 // At most `max_bytes` bytes, never splitting a character, with "..." when something was cut.
 std::string cut_bytes(std::string_view text, std::size_t max_bytes) {
   if (text.size() <= max_bytes) return std::string(text);
-  std::size_t end = max_bytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end)) + "...";
+  return std::string(utf8::first_bytes(text, max_bytes)) + "...";
 }
 
 std::string join_lines(const std::vector<std::string>& lines, std::string_view separator = "\n") {

@@ -87,9 +87,7 @@ bool is_rejected(std::string_view title, std::size_t word_count) {
 // The longest whole-character prefix below 78 bytes, trailing white space removed, and "...".
 // The title never starts with white space, so trimming only touches its end.
 std::string shortened(std::string_view title) {
-  std::size_t end = kCutBelowBytes - 1;
-  while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
-  return std::string(utf8::trim_white_space(title.substr(0, end))) + "...";
+  return std::string(utf8::trim_white_space(utf8::first_bytes(title, kCutBelowBytes - 1))) + "...";
 }
 
 }  // namespace
