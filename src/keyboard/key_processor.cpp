@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "keyboard/hook_messages.h"
 #include "keyboard/key_tables.h"
@@ -212,10 +213,15 @@ KeyProcessor::HoldOutcome KeyProcessor::hold_key(const KeyEvent& event) {
   const VirtualKey key = event.vk;
   if (event.injected() || key == vk::kEscape || is_key_in_table(kModifierKeys, key))
     return HoldOutcome::passed;
+  // Keys typed into this program's own windows (the input form an expansion waits on) are theirs.
+  if (own_window_in_front()) return HoldOutcome::passed;
 
   const WindowHandle foreground = platform_.windows.foreground_window();
   HeldKey held;
   held.vk = key;
+  // As for a key not held: the first key in another window starts the typed text anew, so a
+  // keyword begun there while an expansion ends elsewhere is still whole once replayed.
+  held.effect.starts_anew = std::exchange(last_foreground_window_, foreground) != foreground;
   // The user's own modifiers decide: an injection may hold Ctrl for its paste right now.
   if (user_chord_key_held()) {
     std::vector<VirtualKey> modifiers;

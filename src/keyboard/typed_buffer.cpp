@@ -161,6 +161,10 @@ std::optional<ReplayStep> TypedBuffer::next_replay_step(const ReplaySend& send) 
 }
 
 void TypedBuffer::apply_locked(const KeyEffect& effect, ReplayStep& out) {
+  if (effect.starts_anew || effect.kind == KeyEffect::Kind::reset) {
+    begin_epoch_locked();
+    if (!text_.empty()) out.discarded = std::exchange(text_, {});
+  }
   switch (effect.kind) {
     case KeyEffect::Kind::append:
       if (effect.text.empty()) break;
@@ -172,8 +176,6 @@ void TypedBuffer::apply_locked(const KeyEffect& effect, ReplayStep& out) {
       text_.erase(last_chars_offset(text_, 1));
       break;
     case KeyEffect::Kind::reset:
-      begin_epoch_locked();
-      if (!text_.empty()) out.discarded = std::exchange(text_, {});
       break;
   }
 }

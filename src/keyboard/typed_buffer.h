@@ -20,6 +20,8 @@ struct KeyEffect {
   enum class Kind { append, backspace, reset };
   Kind kind = Kind::append;
   std::string text;  // append: the characters, UTF-8
+  // Typed in another window than the key before: the text starts anew there first.
+  bool starts_anew = false;
 };
 
 // A copy of the buffer taken right after characters were added, with the counters that tell

@@ -105,5 +105,14 @@ if [ -n "${TAVRELO_E2E_FILES:-}" ]; then
 else
   test_files=("$root/tests/e2e/"*.test.mjs)
 fi
+status=0
 TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data TAVRELO_FAKE_MODEL_URL=$fake_model_url \
-  TAVRELO_FAKE_TICKET_URL=$fake_ticket_url node --test --test-concurrency=1 "${test_files[@]}"
+  TAVRELO_FAKE_TICKET_URL=$fake_ticket_url node --test --test-concurrency=1 "${test_files[@]}" || status=$?
+if [ "$status" -ne 0 ]; then
+  # The data folder goes with the run: what the program logged is the only trace of a failure.
+  echo "e2e: the program's log, last lines:" >&2
+  tail -n 400 "$work/data/logs/tavrelo.log" >&2 || true
+fi
+# TAVRELO_E2E_LOG_COPY (a file path) keeps the whole log of a local run.
+[ -z "${TAVRELO_E2E_LOG_COPY:-}" ] || cp "$work/data/logs/tavrelo.log" "$TAVRELO_E2E_LOG_COPY" || true
+exit "$status"

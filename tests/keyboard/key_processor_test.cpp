@@ -217,6 +217,41 @@ TEST_F(KeyProcessorTest, KeysPressedDuringAnExpansionReachTheApplicationAfterItI
   EXPECT_EQ(desktop_->app_text(app.window), "si Ok!");
 }
 
+// A keyword begun in another window while an expansion ends: its first keys are held and
+// replayed, the rest typed normally, and the whole keyword is matched there.
+TEST_F(KeyProcessorTest, AKeywordBegunInAnotherWindowDuringAnExpansionIsWholeThere) {
+  start();
+  start_app("notepad.exe");
+  desktop_->type_text("sig");
+  ASSERT_TRUE(state_->typed_buffer->claim(last_snapshot()).has_value());
+  const auto other = start_app("wordpad.exe");
+  desktop_->type_text("dea");
+  listener_->ensure_keyboard_listener("");
+  desktop_->settle();
+  desktop_->type_text("rform");
+  EXPECT_EQ(desktop_->app_text(other.window), "dearform");
+  EXPECT_EQ(buffer(), "dearform");
+  EXPECT_EQ(last_snapshot().text, "dearform");
+}
+
+// The input form an expansion waits on is this program's window: what the user types there
+// reaches it at once and is not replayed into the application afterwards.
+TEST_F(KeyProcessorTest, KeysTypedIntoAnOwnWindowDuringAnExpansionAreNotHeld) {
+  start();
+  const auto app = start_app("notepad.exe");
+  desktop_->type_text("sig");
+  ASSERT_TRUE(state_->typed_buffer->claim(last_snapshot()).has_value());
+  const auto form = start_app("tavrelo.exe", [](AppSetup& s) { s.own_process = true; });
+  desktop_->type_text("Bob");
+  EXPECT_EQ(desktop_->app_text(form.window), "Bob");
+
+  desktop_->focus(app.window);
+  listener_->ensure_keyboard_listener("");
+  desktop_->settle();
+  EXPECT_EQ(desktop_->app_text(app.window), "sig");
+  EXPECT_EQ(buffer(), "");
+}
+
 TEST(TypedTextWorthKeeping, NeedsSixteenTrimmedBytesAndASpace) {
   EXPECT_EQ(typed_text_worth_keeping(" hello there again \t"),
             std::optional<std::string>("hello there again"));
