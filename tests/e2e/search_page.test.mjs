@@ -88,6 +88,18 @@ const searchesSent = (commands) => commands.filter((command) => command === 'hyb
 const queryEmbeds = async (query) =>
   (await requests('/api/embed')).filter((request) => JSON.stringify(request.json?.input) === JSON.stringify([query]));
 
+// Keyword matching alone: other files' snippets share the library, and by the fake's vectors enough
+// of them can rank above this file's to push its cards out of the page's results.
+async function withModelServerOffline(run) {
+  const url = await library.command('get_preference', { key: 'ollama_url' });
+  await library.command('set_preference', { key: 'ollama_url', value: 'http://127.0.0.1:9' });
+  try {
+    return await run();
+  } finally {
+    await library.command('set_preference', { key: 'ollama_url', value: url });
+  }
+}
+
 async function search(page, query) {
   await input(page).fill(query);
   await input(page).press('Enter');
@@ -132,9 +144,7 @@ describe('search page', () => {
 
   it('warns while the model server is offline and still finds keyword matches', async () => {
     const { page } = await openSearch();
-    const url = await library.command('get_preference', { key: 'ollama_url' });
-    await library.command('set_preference', { key: 'ollama_url', value: 'http://127.0.0.1:9' });
-    try {
+    await withModelServerOffline(async () => {
       await reload(page);
       const warning = page.locator('.search-offline');
       await warning.waitFor();
@@ -145,10 +155,8 @@ describe('search page', () => {
       await search(page, keyword);
       assert.equal(await cards(page).first().locator('.search-result-keyword').textContent(), keyword);
       await screenshot(page, 'search-page-offline.png');
-    } finally {
-      await library.command('set_preference', { key: 'ollama_url', value: url });
-      await page.close();
-    }
+    });
+    await page.close();
   });
 
   it('shows "Pulling Model..." while the missing embedding model is downloaded', async () => {
@@ -167,7 +175,7 @@ describe('search page', () => {
     await page.close();
   });
 
-  it('keeps a blurred preview blurred after a reload', async () => {
+  it('keeps a blurred preview blurred after a reload', async () => withModelServerOffline(async () => {
     const { page } = await openSearch();
     await search(page, keyword);
     const card = () => cards(page).filter({ hasText: `Hours ${RUN}` });
@@ -186,9 +194,9 @@ describe('search page', () => {
     await toggle().click();
     await until(async () => (await toggle().getAttribute('title')) !== 'Unblur content', 'the card to be shown');
     await page.close();
-  });
+  }));
 
-  it('opens a clicked card in the snippet editor and records the opening', async () => {
+  it('opens a clicked card in the snippet editor and records the opening', async () => withModelServerOffline(async () => {
     const { page } = await openSearch();
     await search(page, keyword);
     const recorded = page.waitForRequest((request) => request.url().endsWith('/ipc/record_ui_analytics_event'));
@@ -203,5 +211,5 @@ describe('search page', () => {
     assert.equal(event.source_id, `snippet:${createHash('sha256').update(found.uuid).digest('hex')}`);
     await page.locator('.main-content [data-page="snippets"] .snippet-editor').waitFor();
     await page.close();
-  });
+  }));
 });
