@@ -44,11 +44,13 @@ XvfbDisplay::XvfbDisplay(std::string screen, std::optional<int> display_number) 
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], child_fd);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // Auto-repeat off ("-r"): on a loaded machine a typed key's release can come late enough for
+  // the server to repeat the key ("sig" arriving as "siiiiig").
   std::vector<std::string> args{"Xvfb",       "-displayfd", std::to_string(child_fd),
                                 "-screen",    "0",          screen,
                                 "-nolisten",  "tcp",        "-noreset",
-                                "+extension", "RECORD",     "+extension",
-                                "XTEST"};
+                                "-r",         "+extension", "RECORD",
+                                "+extension", "XTEST"};
   if (display_number) args.insert(args.begin() + 1, ":" + std::to_string(*display_number));
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
