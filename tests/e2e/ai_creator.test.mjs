@@ -9,9 +9,9 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { failGenerate as failModel, reset as resetFakeModel, scriptGenerate } from './fake_model.mjs';
-import { callCommand } from './in-page.mjs';
 import { control, mainUrl, origin } from './program.mjs';
 import { until } from './polling.mjs';
+import { pageCommand as command } from './library.mjs';
 
 const LABEL = 'ai-creator-menu';
 const SHORTCUT = 'Ctrl+Shift+Space';
@@ -49,11 +49,6 @@ async function showEmptyCreator() {
   if (await discard.isVisible()) await discard.click();
 }
 
-async function command(page, name, args) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-  return answer;
-}
 
 async function savedSnippet(keyword) {
   const snippets = await command(main, 'get_snippets', {});

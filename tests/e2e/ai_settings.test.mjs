@@ -7,9 +7,10 @@ import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { fakeModelUrl, requests, reset, scriptReply, setModels } from './fake_model.mjs';
-import { callCommand, recordToasts } from './in-page.mjs';
+import { recordToasts } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
+import { pageCommand as command } from './library.mjs';
 
 const DEFAULT_SHORTHAND_MODEL = 'hf.co/quorvintalmeshadex/tavrelo-qwen-1.5b-gguf';
 const TOUCHED_KEYS = ['ollama_url', 'text_model', 'embed_model', 'smart_shorthand_expansion_enabled', 'smart_shorthand_model'];
@@ -44,11 +45,6 @@ after(async () => {
   await browser?.close();
 });
 
-async function command(page, name, args = {}) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-  return answer;
-}
 const stored = (page, key) => command(page, 'get_preference', { key });
 const store = (page, key, value) => command(page, 'set_preference', { key, value });
 

@@ -10,6 +10,7 @@ import { callCommand, recordToasts } from './in-page.mjs';
 import { delayReplies, reset, resetAndForgetModels, scriptGenerate, setModels } from './fake_model.mjs';
 import { until } from './polling.mjs';
 import { mainUrl } from './program.mjs';
+import { pageCommand as command } from './library.mjs';
 
 const RICH_REPLY = [
   '| Tag | Uses |',
@@ -46,11 +47,6 @@ async function showChat(page) {
   await page.locator('.main-content [data-page="chat"]').waitFor();
 }
 
-async function command(page, name, args = {}) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-  return answer;
-}
 
 // The main window on the chat page with an empty history.
 async function openChat() {

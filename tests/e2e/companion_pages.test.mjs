@@ -13,6 +13,7 @@ import { reset, resetAndForgetModels, scriptGenerate, setModels } from './fake_m
 import { control, mainUrl, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
 import { windowState } from './windows.mjs';
+import { pageCommand as command } from './library.mjs';
 
 const ENABLED = 'AI Companion activated! Floating icon is now visible on the right edge of your screen.';
 
@@ -31,11 +32,6 @@ async function screenshot(page, name) {
   }
 }
 
-async function command(page, name, args) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-  return answer;
-}
 
 async function openMain() {
   const page = await browser.context.newPage();

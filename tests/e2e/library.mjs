@@ -3,16 +3,19 @@ import assert from 'node:assert/strict';
 import { callCommand } from './in-page.mjs';
 import { mainUrl } from './program.mjs';
 
+// A command called from `page` that must succeed; resolves with its answer.
+export async function pageCommand(page, name, args = {}) {
+  const { status, answer } = await page.evaluate(callCommand, [name, args]);
+  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
+  return answer;
+}
+
 // A page of the main window, whose commands may change the library.
 export async function openLibrary(browser) {
   const page = await browser.context.newPage();
   await page.goto(mainUrl);
   await page.locator('[data-view]').first().waitFor();
-  const command = async (name, args = {}) => {
-    const { status, answer } = await page.evaluate(callCommand, [name, args]);
-    assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-    return answer;
-  };
+  const command = (name, args = {}) => pageCommand(page, name, args);
   return {
     command,
     // Saves a plain text snippet; resolves with the saved snippet.

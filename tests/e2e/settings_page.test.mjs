@@ -6,9 +6,10 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { callCommand, recordToasts } from './in-page.mjs';
+import { recordToasts } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
+import { pageCommand as command } from './library.mjs';
 
 let browser;
 before(async () => {
@@ -110,11 +111,6 @@ async function openSettings(page) {
   await page.readsAnswered(from);
 }
 
-async function command(page, name, args = {}) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-  return answer;
-}
 const stored = (page, key) => command(page, 'get_preference', { key });
 
 // The headings shown: a group not shown stays in the page, hidden.

@@ -6,9 +6,9 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { callCommand } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
 import { putAway } from './windows.mjs';
+import { pageCommand as command } from './library.mjs';
 
 let browser;
 before(async () => {
@@ -43,11 +43,6 @@ const SAVED_KEYS = [
   'auto_update_enabled',
 ];
 
-async function command(page, name, args = {}) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-  return answer;
-}
 
 const isCommand = (request, name) => request.method() === 'POST' && new URL(request.url()).pathname === `/ipc/${name}`;
 const bodyOf = (request) => request.postDataJSON() ?? {};

@@ -4,9 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { callCommand } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
+import { pageCommand as command } from './library.mjs';
 
 let browser;
 before(async () => {
@@ -27,11 +27,6 @@ async function openMainPage() {
   return page;
 }
 
-async function command(page, name, args) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, JSON.stringify(answer));
-  return answer;
-}
 
 describe('global shortcuts', () => {
   it('Ctrl+Alt+P types a fresh 16-character password into the application in front and leaves it on the clipboard', async () => {
