@@ -159,14 +159,22 @@ void TypingSystem::sleep_ms(std::uint64_t milliseconds) {
   clock_->sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void TypingSystem::spawn_expansion(std::function<void()> task) {
+runtime::Runtime::Task TypingSystem::counted(std::function<void()> task) {
   running_tasks_.fetch_add(1);
-  runtime::process_runtime().spawn([this, task = std::move(task)](const runtime::AbortHandle&) {
+  return [this, task = std::move(task)](const runtime::AbortHandle&) {
     task();
     std::lock_guard lock(tasks_mutex_);
     running_tasks_.fetch_sub(1);
     tasks_done_.notify_all();
-  });
+  };
+}
+
+void TypingSystem::spawn_expansion(std::function<void()> task) {
+  runtime::process_runtime().spawn(counted(std::move(task)));
+}
+
+void TypingSystem::spawn_waiting_follow_up(std::function<void()> task) {
+  runtime::process_runtime().spawn_blocking(counted(std::move(task)));
 }
 
 void TypingSystem::start_secret(trigger::SecretExpansion expansion) {
@@ -267,7 +275,7 @@ std::shared_ptr<const TypingFollowUps> TypingSystem::follow_ups() const {
 void TypingSystem::start_ghost_suggestion(std::string buffer, std::uint64_t generation) {
   auto follow = follow_ups();
   if (!follow->ghost_suggestion) return;
-  spawn_expansion([this, follow, buffer = std::move(buffer), generation] {
+  spawn_waiting_follow_up([this, follow, buffer = std::move(buffer), generation] {
     follow->ghost_suggestion(buffer, generation, [this] { return monitor_->ghost_generation(); });
   });
 }

@@ -17,6 +17,7 @@
 #include "trigger/trigger_queue.h"
 #include "trigger/typing_monitor.h"
 #include "utils/guarded_value.h"
+#include "utils/runtime.h"
 #include "variable/template/evaluator.h"
 
 namespace tavrelo::engine {
@@ -70,6 +71,11 @@ class TypingSystem final : private trigger::TriggerEnvironment, private trigger:
   void start_ghost_suggestion(std::string buffer, std::uint64_t generation);
   // Runs `task` on the runtime; the expansion counts as running until it returns.
   void spawn_expansion(std::function<void()> task);
+  // The same for work that waits (a debounce, the model server): on the blocking workers, so
+  // that it never delays the start of an expansion.
+  void spawn_waiting_follow_up(std::function<void()> task);
+  // `task`, counted as running from now until it returns.
+  runtime::Runtime::Task counted(std::function<void()> task);
 
   std::shared_ptr<platform::Platform> platform_;
   std::shared_ptr<Clock> clock_;
