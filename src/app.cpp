@@ -19,7 +19,7 @@
 #include "logging/startup.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
-#include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_desktop.h"
 #include "program.h"
 #include "services/crash/panic_hook.h"
 #include "services/feedback_sounds/feedback_sounds.h"

@@ -45,7 +45,7 @@ namespace {
 constexpr int kFailed = 1;
 // The simulated user's profile (known folders, registry) lives beside the program's data.
 constexpr const char* kSimProfileFolder = "sim-profile";
-constexpr std::string_view kLogTarget = "tavrelo_lib";
+constexpr std::string_view kProgramLogTarget = "tavrelo_lib";
 
 class HostEventSink final : public services::EventSink {
  public:
@@ -257,7 +257,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
 
   auto url = host.window_url("main");
   std::cout << (url ? *url : url.error_text()) << std::endl;
-  log::info(kLogTarget, "[STARTUP] Page server listening on port " + std::to_string(host.port()));
+  log::info(kProgramLogTarget, "[STARTUP] Page server listening on port " + std::to_string(host.port()));
 
   auto quitter = quit_on_termination(host);
   host.run();
@@ -280,7 +280,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
 // opens is close-on-exec, and the instance lock was released by the clean quit.
 int restart_program(const ProgramSettings& settings) {
   if (settings.desktop == "sim" || settings.command_line.empty()) {
-    log::info(kLogTarget,
+    log::info(kProgramLogTarget,
               "[UPDATER] Restart requested; the simulated desktop does not start the program again.");
     return 0;
   }
@@ -290,7 +290,7 @@ int restart_program(const ProgramSettings& settings) {
   // The exec ends the log's writer thread with whatever it still holds.
   log::flush_log();
   ::execv("/proc/self/exe", arguments.data());
-  log::error(kLogTarget, "[UPDATER] Failed to restart the program after the update.");
+  log::error(kProgramLogTarget, "[UPDATER] Failed to restart the program after the update.");
   return kFailed;
 }
 

@@ -32,4 +32,9 @@ Result<std::string> truncate_tokens(std::string_view text, std::size_t max_token
   return cut ? std::move(*cut) : std::string(text);
 }
 
+std::string truncate_tokens_or_keep(std::string_view text, std::size_t max_tokens) {
+  auto cut = truncate_tokens(text, max_tokens);
+  return cut ? std::move(*cut) : std::string(text);
+}
+
 }  // namespace tavrelo::tokenizer

@@ -22,5 +22,7 @@ Result<std::size_t> count_tokens(std::string_view text);
 // unchanged when it has no more tokens, or when the cut tokens do not decode to valid UTF-8
 // (the cut falls inside a character). Fails only when the encoder cannot load.
 Result<std::string> truncate_tokens(std::string_view text, std::size_t max_tokens);
+// The same, with `text` unchanged when the encoder cannot load: prompts are then sent uncut.
+std::string truncate_tokens_or_keep(std::string_view text, std::size_t max_tokens);
 
 }  // namespace tavrelo::tokenizer

@@ -10,18 +10,18 @@ namespace tavrelo::inspect {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::inspect::libxml";
+constexpr std::string_view kLibxmlErrorsLogTarget = "tavrelo_lib::inspect::libxml";
 
 // Only the numbers: the message may quote the selector or the page.
 void log_structured_error(void* /*context*/, xmlErrorPtr error) {
   if (error == nullptr) return;
-  log::debug(kLogTarget, "libxml2 error " + std::to_string(error->code) + " (domain " +
-                             std::to_string(error->domain) + ")");
+  log::debug(kLibxmlErrorsLogTarget, "libxml2 error " + std::to_string(error->code) + " (domain " +
+                                         std::to_string(error->domain) + ")");
 }
 
 // Some messages are written piecemeal through this one; its arguments are never formatted.
 void log_generic_error(void* /*context*/, const char* /*format*/, ...) {
-  log::debug(kLogTarget, "libxml2 error output");
+  log::debug(kLibxmlErrorsLogTarget, "libxml2 error output");
 }
 
 }  // namespace

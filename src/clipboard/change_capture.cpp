@@ -17,11 +17,12 @@ namespace tavrelo::clipboard {
 
 namespace {
 
-constexpr std::string_view kTarget = "tavrelo_lib::clipboard::event_handlers";
+constexpr std::string_view kCaptureTarget = "tavrelo_lib::clipboard::event_handlers";
 
 void store(NewClipboardEntry entry, std::string_view failure_message, bool log_failure) {
   auto stored = add_clipboard_entry(entry);
-  if (!stored && log_failure) log::error(kTarget, std::string(failure_message) + ": " + stored.error_text());
+  if (!stored && log_failure)
+    log::error(kCaptureTarget, std::string(failure_message) + ": " + stored.error_text());
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void ChangeCapture::record(const ClipboardSnapshot& copy, Path path) {
 void ChangeCapture::capture_text(const AppSource& source, const ClipboardSnapshot& copy, Path path) {
   const std::string& text = *copy.text;
   if (sensitive_detector::is_sensitive_text(text)) {
-    log::info(kTarget,
+    log::info(kCaptureTarget,
               path == Path::events
                   ? "[CLIPBOARD] Sensitive content detected; item rejected from history (content not logged)"
                   : "[CLIPBOARD] Sensitive content detected (polling); item rejected from history (content "

@@ -10,7 +10,7 @@ namespace tavrelo::clipboard {
 
 namespace {
 
-constexpr std::string_view kTarget = "tavrelo_lib::clipboard::monitor";
+constexpr std::string_view kMonitorTarget = "tavrelo_lib::clipboard::monitor";
 constexpr std::string_view kSpawnFailed = "[CLIPBOARD] Failed to spawn clipboard monitor thread";
 // A handling that finds the clipboard held open (a write of ours, another program) tries again.
 constexpr int kBusyAttempts = 10;
@@ -43,7 +43,7 @@ Status ClipboardMonitor::start() {
   try {
     thread_ = std::thread([this] { run(); });
   } catch (const std::system_error&) {
-    log::error(kTarget, kSpawnFailed);
+    log::error(kMonitorTarget, kSpawnFailed);
     return Error(std::string(kSpawnFailed));
   }
   std::unique_lock lock(ready_mutex_);
@@ -77,13 +77,13 @@ void ClipboardMonitor::stop() {
 void ClipboardMonitor::run() {
   auto queue = platform_.messaging().open_queue();
   if (!queue) {
-    log::error(kTarget,
+    log::error(kMonitorTarget,
                "[CLIPBOARD] Failed to create message window; falling back to polling: " + queue.error_text());
     poll();
     return;
   }
   if (!platform_.clipboard().add_format_listener(**queue)) {
-    log::warn(kTarget, "[CLIPBOARD] AddClipboardFormatListener failed; falling back to polling");
+    log::warn(kMonitorTarget, "[CLIPBOARD] AddClipboardFormatListener failed; falling back to polling");
     queue->reset();
     poll();
     return;
@@ -96,7 +96,7 @@ void ClipboardMonitor::run() {
   accept_replaced_copies(true);
   listening_thread().store((*queue)->thread_id());
   listener_active_.store(true);
-  log::info(kTarget, "[CLIPBOARD] Event-driven monitor active (WM_CLIPBOARDUPDATE).");
+  log::info(kMonitorTarget, "[CLIPBOARD] Event-driven monitor active (WM_CLIPBOARDUPDATE).");
   mark_ready();
   // A stop requested before the thread id was published would have posted nowhere.
   if (!stopping_.load()) run_message_loop(**queue);
@@ -159,16 +159,16 @@ bool ClipboardMonitor::idle() {
 }
 
 void ClipboardMonitor::reregister_listener(platform::MessageQueue& queue) {
-  log::info(kTarget, "[CLIPBOARD] Received WM_REREGISTER_CLIPBOARD — re-registering listener");
+  log::info(kMonitorTarget, "[CLIPBOARD] Received WM_REREGISTER_CLIPBOARD — re-registering listener");
   (void)platform_.clipboard().remove_format_listener(queue);
   clock_.sleep_for(kReregisterPause);
   if (platform_.clipboard().add_format_listener(queue)) {
     // Changes while the listener was away are not delivered; nothing is waiting for them.
     seen_sequence_.store(platform_.clipboard().sequence_number());
     registrations_.fetch_add(1);
-    log::info(kTarget, "[CLIPBOARD] Clipboard format listener re-registered successfully");
+    log::info(kMonitorTarget, "[CLIPBOARD] Clipboard format listener re-registered successfully");
   } else {
-    log::error(kTarget, "[CLIPBOARD] Failed to re-register clipboard format listener after recovery");
+    log::error(kMonitorTarget, "[CLIPBOARD] Failed to re-register clipboard format listener after recovery");
   }
 }
 

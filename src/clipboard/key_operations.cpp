@@ -9,7 +9,7 @@ namespace {
 namespace vk = platform::vk;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kStepDelay{2};
+constexpr milliseconds kChordStepDelay{2};
 constexpr milliseconds kAfterErase{15};
 constexpr milliseconds kAfterCaretMove{5};
 
@@ -26,7 +26,7 @@ void erase_typed_chars(KeySender& keys, std::size_t count) {
   (void)keys.release_held_modifiers();
   for (std::size_t i = 0; i < count; ++i) {
     keys.tap_key(vk::kBackspace);
-    keys.wait(kStepDelay);
+    keys.wait(kChordStepDelay);
   }
   keys.wait(kAfterErase);
   keys.release_all_modifier_keys();
@@ -42,12 +42,12 @@ void press_chord(KeySender& keys, std::span<const Key> modifiers, Key key) {
   (void)keys.release_held_modifiers();
   for (Key modifier : modifiers) {
     keys.send_key_down(key_to_vk(modifier));
-    keys.wait(kStepDelay);
+    keys.wait(kChordStepDelay);
   }
   keys.tap_key(key_to_vk(key));
   for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
     keys.send_key_up(key_to_vk(*modifier));
-    keys.wait(kStepDelay);
+    keys.wait(kChordStepDelay);
   }
   keys.release_all_modifier_keys();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "clipboard/capture_flags.h"
+#include "clipboard/content_types.h"
 #include "clipboard/entry_by_id.h"
 #include "clipboard/entry_reuse.h"
 #include "clipboard/history_events.h"
@@ -21,10 +22,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::clipboard::paste_queue";
-constexpr std::string_view kImageType = "Image";
+constexpr std::string_view kPasteQueueStepLogTarget = "tavrelo_lib::clipboard::paste_queue";
 // The self-write flag stays up this long after the write, for listeners that only look at it.
-constexpr milliseconds kSelfWriteHold{40};
+constexpr milliseconds kQueueSelfWriteHold{40};
 // Lets the target application see the new content before the paste chord arrives.
 constexpr milliseconds kBeforePasteChord{20};
 constexpr std::string_view kClipboardNotOpened = "The clipboard could not be opened";
@@ -58,7 +58,7 @@ Status place_on_clipboard(const PasteStepServices& services, const ClipboardEntr
     const OwnWrite written = write_own_content(services.clipboard, text_fill(entry.content));
     if (!written.written()) placed = Error(written.error);
   }
-  services.clock.sleep_for(kSelfWriteHold);
+  services.clock.sleep_for(kQueueSelfWriteHold);
   return placed;
 }
 
@@ -76,13 +76,14 @@ Result<bool> paste_next_queued_entry(PasteQueue& queue, const PasteStepServices&
     image = decoded_image(entry);
     // Pressing Ctrl+V now would paste whatever the clipboard holds: the image is passed over.
     if (!image) {
-      log::warn(kLogTarget, "[CLIPBOARD] Paste queue skipped an image entry that cannot be decoded");
+      log::warn(kPasteQueueStepLogTarget,
+                "[CLIPBOARD] Paste queue skipped an image entry that cannot be decoded");
       return finish_step(queue);
     }
   }
   if (!services.restore_previous_foreground()) {
     queue.put_back_first(*id);
-    log::warn(kLogTarget, "[CLIPBOARD] Paste queue target window is gone; nothing was pasted");
+    log::warn(kPasteQueueStepLogTarget, "[CLIPBOARD] Paste queue target window is gone; nothing was pasted");
     return Error(std::string(kPasteTargetLost));
   }
   if (Status placed = place_on_clipboard(services, entry, image); !placed)

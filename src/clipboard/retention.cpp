@@ -4,21 +4,15 @@
 
 #include "database/preference_store.h"
 #include "sensitive_detector/text_spans.h"
+#include "utils/ascii.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::clipboard {
 
 namespace {
 
-std::string lower_ascii(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lowered;
-}
-
 std::optional<std::string_view> unit_name(std::string_view unit) {
-  const std::string lowered = lower_ascii(unit);
+  const std::string lowered = ascii::lower(unit);
   if (lowered == "day" || lowered == "days") return " days";
   if (lowered == "month" || lowered == "months") return " months";
   if (lowered == "year" || lowered == "years") return " years";

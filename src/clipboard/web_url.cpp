@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "clipboard/web_url_host.h"
+#include "utils/ascii.h"
 
 namespace tavrelo::clipboard {
 
@@ -36,10 +37,6 @@ bool is_ascii_alpha(char c) {
 bool is_ascii_digit(char c) {
   return c >= '0' && c <= '9';
 }
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool in_encode_set(unsigned char byte, EncodeSet set) {
   if (byte < 0x20 || byte > 0x7E) return true;
   const char c = static_cast<char>(byte);
@@ -76,19 +73,13 @@ bool is_slash(char c, bool special) {
   return c == '/' || (special && c == '\\');
 }
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), ascii_lower);
-  return out;
-}
-
 bool is_single_dot(std::string_view segment) {
-  const std::string lowered = lower_ascii(segment);
+  const std::string lowered = ascii::lower(segment);
   return lowered == "." || lowered == "%2e";
 }
 
 bool is_double_dot(std::string_view segment) {
-  const std::string lowered = lower_ascii(segment);
+  const std::string lowered = ascii::lower(segment);
   return lowered == ".." || lowered == ".%2e" || lowered == "%2e." || lowered == "%2e%2e";
 }
 
@@ -309,7 +300,7 @@ std::optional<WebUrl> parse_web_url(std::string_view text) {
   if (colon >= input.size() || input[colon] != ':') return std::nullopt;
 
   WebUrl url;
-  url.scheme = lower_ascii(std::string_view(input).substr(0, colon));
+  url.scheme = ascii::lower(std::string_view(input).substr(0, colon));
   Parser parser(url);
   if (!parser.parse_after_scheme(std::string_view(input).substr(colon + 1))) return std::nullopt;
   return url;

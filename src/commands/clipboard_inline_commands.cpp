@@ -27,12 +27,6 @@ using Ids = std::vector<std::int64_t>;
 
 // The desktop is reached through the window side, which the program installs whenever it runs
 // with windows (the page server, `invoke`, `sim`).
-Result<std::shared_ptr<magic_menu::WindowServices>> installed_services() {
-  auto services = magic_menu::window_services();
-  if (!services) return Error(magic_menu::kWindowsUnavailable);
-  return services;
-}
-
 Result<Json> get_clipboard_signal(const CommandCall&) {
   TAVRELO_ASSIGN_OR_RETURN(const clipboard::ClipboardSignal signal, clipboard::get_clipboard_signal());
   return Json::array({signal.highest_id, signal.entries});
@@ -118,13 +112,13 @@ Result<Json> enforce_clipboard_storage_limit(const CommandCall& call) {
 }
 
 Result<Json> simulate_copy(const CommandCall&) {
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   TAVRELO_TRY(clipboard::simulate_copy(services->desktop.injection(), process_clock()));
   return Json(nullptr);
 }
 
 Result<Json> get_clipboard_text(const CommandCall&) {
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   TAVRELO_ASSIGN_OR_RETURN(Text text, clipboard::read_clipboard_text(services->desktop.clipboard()));
   return Json(std::move(text));
 }
@@ -132,7 +126,7 @@ Result<Json> get_clipboard_text(const CommandCall&) {
 // Recorded by the history like any other copy: this is the user's own write.
 Result<Json> set_clipboard_text(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const Text text, call.args.required<Text>("text"));
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   if (Status written = platform::write_clipboard_text(services->desktop.clipboard(), text); !written)
     return Error("Failed to set text to clipboard: " + written.error_text());
   return Json(nullptr);

@@ -10,19 +10,13 @@ namespace {
 
 constexpr std::string_view kClipboardMenuLabel = "clipboard-menu";
 
-Result<std::shared_ptr<magic_menu::WindowServices>> installed_services() {
-  auto services = magic_menu::window_services();
-  if (!services) return Error(magic_menu::kWindowsUnavailable);
-  return services;
-}
-
 // The menu stays open. Once the entry is found nothing more is reported: the page has placed
 // what it could.
 Result<Json> copy_clipboard_entry(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const std::int64_t id, call.args.required<std::int64_t>("id"));
   services::play_clipboard_sound();
   TAVRELO_ASSIGN_OR_RETURN(const clipboard::ClipboardEntry entry, magic_menu::find_clipboard_entry(id));
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   magic_menu::copy_clipboard_entry_to_clipboard(entry, services->desktop.clipboard());
   return Json(nullptr);
 }
@@ -31,7 +25,7 @@ Result<Json> copy_clipboard_entry(const CommandCall& call) {
 Result<Json> insert_clipboard_entry(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const std::int64_t id, call.args.required<std::int64_t>("id"));
   TAVRELO_ASSIGN_OR_RETURN(clipboard::ClipboardEntry entry, magic_menu::find_clipboard_entry(id));
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   (void)services->overlays.hide_overlay_window(kClipboardMenuLabel);
   services->insertions.insert_clipboard_entry_into_previous_window(std::move(entry));
   return Json(nullptr);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // The folder of the open main database: the data folder. Empty before the storage is ready, so
 // every crash file reads as missing.
-fs::path data_folder() {
+fs::path data_folder_or_empty() {
   const auto database = database::recorded_database_path();
   return database ? fs::path(*database).parent_path() : fs::path();
 }
@@ -31,7 +31,7 @@ bool means_nothing_pending(const std::string& error) {
 }
 
 Result<Json> get_crash_log_contents(const CommandCall&) {
-  const fs::path folder = data_folder();
+  const fs::path folder = data_folder_or_empty();
   if (folder.empty()) return Error("no crash log");
   auto bytes = crash::read_file_bytes(crash::crash_log_path(folder));
   if (!bytes) return Error("no crash log");
@@ -40,7 +40,7 @@ Result<Json> get_crash_log_contents(const CommandCall&) {
 
 Result<Json> get_pending_crash_report(const CommandCall&) {
   const std::string device_id = crash::get_or_create_device_id();
-  const fs::path folder = data_folder();
+  const fs::path folder = data_folder_or_empty();
   if (folder.empty()) return Json(nullptr);
   auto report = crash::build_crash_report(folder, device_id, process_clock().now());
   if (report) return report->to_json();
@@ -49,7 +49,7 @@ Result<Json> get_pending_crash_report(const CommandCall&) {
 }
 
 Result<Json> upload_crash_report_now(const CommandCall&) {
-  const fs::path folder = data_folder();
+  const fs::path folder = data_folder_or_empty();
   if (!crash::crash_reporting_opted_in() || folder.empty())
     return Error("Crash reporting is disabled (opt-in required)");
   const crash::UploadTarget target{folder, webui::maker_origin() + std::string(crash::kCrashReportPath)};

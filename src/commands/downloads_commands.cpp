@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::commands::downloads_cmds";
+constexpr std::string_view kDownloadsCommandsLogTarget = "tavrelo_lib::commands::downloads_cmds";
 constexpr std::string_view kDownloadsMenuLabel = "downloads-menu";
 constexpr const char* kDesktopUnavailable = "The desktop is not available";
 
@@ -58,7 +58,7 @@ Result<Json> insert_downloaded_file(const CommandCall& call) {
   const auto services = magic_menu::window_services();
   if (!services) return Error(magic_menu::kWindowsUnavailable);
   // The path is the user's data: the log gets its length only.
-  log::info(kLogTarget,
+  log::info(kDownloadsCommandsLogTarget,
             "[DOWNLOADS] Attempting to insert file (" + std::to_string(path.native().size()) + " bytes)");
   if (services->windows.exists(kDownloadsMenuLabel))
     (void)services->overlays.hide_overlay_window(kDownloadsMenuLabel);
@@ -67,8 +67,8 @@ Result<Json> insert_downloaded_file(const CommandCall& call) {
   const auto texts = downloads::download_path_texts();
   if (services::is_foreground_terminal(services->desktop.windows())) {
     const std::string quoted = texts->quoted(path.native());
-    log::info(kLogTarget, "[DOWNLOADS] Target is terminal app, injecting quoted path (" +
-                              std::to_string(quoted.size()) + " bytes)");
+    log::info(kDownloadsCommandsLogTarget, "[DOWNLOADS] Target is terminal app, injecting quoted path (" +
+                                               std::to_string(quoted.size()) + " bytes)");
     (void)clipboard::insert_raw_text(quoted);
   } else {
     (void)clipboard::insert_file_drop(texts->plain(path.native()));

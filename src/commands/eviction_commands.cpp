@@ -12,12 +12,6 @@ namespace tavrelo::commands {
 
 namespace {
 
-Result<std::shared_ptr<magic_menu::WindowServices>> installed_services() {
-  auto services = magic_menu::window_services();
-  if (!services) return Error(magic_menu::kWindowsUnavailable);
-  return services;
-}
-
 // The named arguments in the report's order; the first ill-typed or missing one fails.
 Result<magic_menu::EvictionSafetyReport> decode_report(const Args& args) {
   magic_menu::EvictionSafetyReport report;
@@ -34,13 +28,13 @@ Result<magic_menu::EvictionSafetyReport> decode_report(const Args& args) {
 // The label always comes from the calling window: a page speaks only for its own.
 Result<Json> report_eviction_safety(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(magic_menu::EvictionSafetyReport report, decode_report(call.args));
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   const magic_menu::ReportAck ack = services->eviction.accept_safety_report(call.window_label, report);
   return Json{{"accepted", ack.accepted}, {"staleGeneration", ack.stale_generation}};
 }
 
 Result<Json> eviction_safety_generation(const CommandCall& call) {
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   return Json(services->safety.fetch_generation(call.window_label));
 }
 

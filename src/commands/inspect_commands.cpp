@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "database/preference_store.h"
+#include "host/labels.h"
 #include "snippet_engine/inspect/domain_selectors.h"
 #include "snippet_engine/inspect/extract.h"
 #include "snippet_engine/inspect/fetch/inspect_url.h"
@@ -18,7 +19,6 @@ constexpr std::string_view kEnabledKey = "inspect_enabled";
 constexpr std::string_view kCookieConsentKey = "inspect_cookie_consent";
 constexpr std::string_view kDomainSelectorsKey = "inspect_domain_selectors";
 constexpr std::string_view kPickerLabel = "inspect-picker";
-constexpr std::string_view kMainLabel = "main";
 
 std::mutex desktop_mutex;
 std::shared_ptr<InspectDesktop> process_desktop;
@@ -71,7 +71,7 @@ Result<std::string> picker_url(std::string_view given) {
 
 void close_picker_and_focus_main(InspectDesktop& desktop) {
   (void)desktop.destroy_window(kPickerLabel);
-  (void)desktop.focus_window(kMainLabel);
+  (void)desktop.focus_window(host::kMainLabel);
 }
 
 Status emit_selection(InspectDesktop& desktop, const std::string& url, const std::string& selector,

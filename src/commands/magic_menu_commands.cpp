@@ -12,18 +12,12 @@ namespace {
 
 constexpr std::string_view kMagicMenuLabel = "magic-menu";
 
-Result<std::shared_ptr<magic_menu::WindowServices>> installed_services() {
-  auto services = magic_menu::window_services();
-  if (!services) return Error(magic_menu::kWindowsUnavailable);
-  return services;
-}
-
 // Answers once the menu is hidden; the insertion itself runs afterwards, and what becomes of it
 // (focus return, injection) is not the page's to hear.
 Result<Json> insert_magic_snippet(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(std::string uuid, call.args.required<std::string>("uuid"));
   TAVRELO_ASSIGN_OR_RETURN(snippets::Snippet snippet, services::fetch_snippet_by_uuid(uuid));
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   // The hide path also schedules the idle close, which this label never takes.
   (void)services->overlays.hide_overlay_window(kMagicMenuLabel);
   services->insertions.insert_snippet_into_previous_window(std::move(snippet));
@@ -34,7 +28,7 @@ Result<Json> insert_magic_snippet(const CommandCall& call) {
 Result<Json> copy_magic_snippet(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(std::string uuid, call.args.required<std::string>("uuid"));
   TAVRELO_ASSIGN_OR_RETURN(snippets::Snippet snippet, services::fetch_snippet_by_uuid(uuid));
-  TAVRELO_ASSIGN_OR_RETURN(auto services, installed_services());
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
   TAVRELO_TRY(magic_menu::copy_snippet_to_clipboard(snippet, services->desktop.clipboard(),
                                                     services->desktop.known_folders()));
   return Json(nullptr);

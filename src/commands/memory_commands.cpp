@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kTaskManagerFailure = "Failed to launch Windows Task Manager: ";
 
-GuardedValue<MemoryDesktop>& desktop_slot() {
+GuardedValue<MemoryDesktop>& memory_desktop_slot() {
   static GuardedValue<MemoryDesktop> slot;
   return slot;
 }
@@ -26,18 +26,18 @@ memory::SystemRamStatus current_ram_status(const MemoryDesktop& desktop) {
 }
 
 Result<Json> speech_get_system_ram_status(const CommandCall&) {
-  return memory::to_json(current_ram_status(desktop_slot().get()));
+  return memory::to_json(current_ram_status(memory_desktop_slot().get()));
 }
 
 Result<Json> trim_system_memory(const CommandCall&) {
-  const MemoryDesktop desktop = desktop_slot().get();
+  const MemoryDesktop desktop = memory_desktop_slot().get();
   if (desktop.system) memory::trim_webview_working_sets(*desktop.system, desktop.own_pid);
   return memory::to_json(current_ram_status(desktop));
 }
 
 // Only the platform's own viewer is ever started, without arguments.
 Result<Json> open_task_manager(const CommandCall&) {
-  const std::shared_ptr<platform::Processes> processes = desktop_slot().get().processes;
+  const std::shared_ptr<platform::Processes> processes = memory_desktop_slot().get().processes;
   if (!processes) return Error(std::string(kTaskManagerFailure) + "no desktop to start it on");
   const auto program = processes->find_program(processes->task_manager_program());
   if (!program) return Error(std::string(kTaskManagerFailure) + "program not found");
@@ -50,7 +50,7 @@ Result<Json> open_task_manager(const CommandCall&) {
 }  // namespace
 
 void set_memory_desktop(MemoryDesktop desktop) {
-  desktop_slot().set(std::move(desktop));
+  memory_desktop_slot().set(std::move(desktop));
 }
 
 void register_memory_commands(CommandRegistry& registry) {

@@ -6,7 +6,7 @@ namespace tavrelo::commands {
 
 namespace {
 
-GuardedValue<ModelServerDesktop>& desktop_slot() {
+GuardedValue<ModelServerDesktop>& model_server_desktop_slot() {
   static GuardedValue<ModelServerDesktop> slot;
   return slot;
 }
@@ -14,11 +14,11 @@ GuardedValue<ModelServerDesktop>& desktop_slot() {
 }  // namespace
 
 void set_model_server_desktop(ModelServerDesktop desktop) {
-  desktop_slot().set(std::move(desktop));
+  model_server_desktop_slot().set(std::move(desktop));
 }
 
 ModelServerDesktop model_server_desktop() {
-  return desktop_slot().get();
+  return model_server_desktop_slot().get();
 }
 
 }  // namespace tavrelo::commands

@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::string_view kAutostartLogTarget = "tavrelo_lib::commands::preference_cmds";
 
-GuardedValue<SystemDesktop>& desktop_slot() {
+GuardedValue<SystemDesktop>& system_desktop_slot() {
   static GuardedValue<SystemDesktop> slot;
   return slot;
 }
@@ -29,7 +29,7 @@ GuardedValue<SystemDesktop>& desktop_slot() {
 // The registry is held for the whole call, so a desktop swapped meanwhile stays alive.
 template <typename Change>
 Status change_autostart(Change change) {
-  const std::shared_ptr<platform::Registry> registry = desktop_slot().get().registry;
+  const std::shared_ptr<platform::Registry> registry = system_desktop_slot().get().registry;
   if (!registry) return Error(std::string(kNoSystemDesktop));
   return change(database::AutostartEntry(*registry));
 }
@@ -41,7 +41,7 @@ Result<Json> null_or_logged(const Status& outcome, std::string_view failure_pref
 }
 
 Result<Json> is_auto_startup_enabled(const CommandCall&) {
-  const std::shared_ptr<platform::Registry> registry = desktop_slot().get().registry;
+  const std::shared_ptr<platform::Registry> registry = system_desktop_slot().get().registry;
   return Json(registry && database::AutostartEntry(*registry).present());
 }
 
@@ -54,7 +54,7 @@ Result<Json> disable_auto_startup(const CommandCall&) {
 }
 
 Result<Json> get_active_app_context(const CommandCall&) {
-  const std::shared_ptr<platform::WindowManager> windows = desktop_slot().get().windows;
+  const std::shared_ptr<platform::WindowManager> windows = system_desktop_slot().get().windows;
   if (!windows) return Json("");
   return Json(services::foreground_app_name(*windows).value_or(""));
 }
@@ -75,7 +75,7 @@ Result<Json> clear_all_data(const CommandCall&) {
 }  // namespace
 
 void set_system_desktop(SystemDesktop desktop) {
-  desktop_slot().set(std::move(desktop));
+  system_desktop_slot().set(std::move(desktop));
 }
 
 Status clear_user_data() {

@@ -21,14 +21,14 @@ std::string trusted_public_key() {
   return std::string(webui::kConfiguredUpdaterPublicKey);
 }
 
-GuardedValue<UpdaterDesktop>& desktop_slot() {
+GuardedValue<UpdaterDesktop>& updater_desktop_slot() {
   static GuardedValue<UpdaterDesktop> slot;
   return slot;
 }
 
 // On success the host is already ending the loop to restart; the page never sees this answer.
 Result<Json> rollback_to_previous_version(const CommandCall&) {
-  const UpdaterDesktop desktop = desktop_slot().get();
+  const UpdaterDesktop desktop = updater_desktop_slot().get();
   updater::RollbackTargets targets;
   targets.manifest_endpoint = webui::maker_origin() + std::string(kPreviousManifestPath);
   targets.public_key = trusted_public_key();
@@ -50,7 +50,7 @@ Result<Json> prepare_update(const CommandCall&) {
 }  // namespace
 
 void set_updater_desktop(UpdaterDesktop desktop) {
-  desktop_slot().set(std::move(desktop));
+  updater_desktop_slot().set(std::move(desktop));
 }
 
 void register_updater_commands(CommandRegistry& registry) {

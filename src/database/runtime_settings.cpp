@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "database/preference_store.h"
+#include "utils/ascii.h"
 
 namespace tavrelo::database {
 
@@ -25,12 +26,6 @@ void reload_delay(std::string_view key, std::atomic<std::uint64_t>& copy) {
   const auto value = stored_value(key);
   if (!value) return;
   if (const auto parsed = parse_unsigned_decimal(*value)) copy.store(*parsed);
-}
-
-std::string lower_ascii(std::string text) {
-  std::ranges::transform(text, text.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
 }
 
 }  // namespace
@@ -114,7 +109,7 @@ void load_runtime_settings() {
     settings.allow_secure_input = *secure_input == "true";
   // On by default: off only when a stored value does not read as "true" in any letter case.
   const auto audio = stored_value("audio_feedback");
-  settings.audio_feedback = !audio || lower_ascii(*audio) == "true";
+  settings.audio_feedback = !audio || ascii::lower(*audio) == "true";
   for (const std::string_view key : kMirroredKeys) settings.set_mirrored_preference(key, stored_value(key));
 }
 

@@ -16,7 +16,7 @@ namespace tavrelo::database {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::setup::init";
+constexpr std::string_view kStorageInitLogTarget = "tavrelo_lib::setup::init";
 constexpr auto kBusyTimeout = std::chrono::seconds(10);
 // Long scans of the shared connection (a clipboard history search reads an index over every
 // entry) read mapped pages instead of copying each one out of the file; only this connection
@@ -31,7 +31,7 @@ Status create_dependent_indices(Connection& connection) {
 }
 
 void report_failure(const std::filesystem::path& data_dir, const std::string& error) {
-  log::error(kLogTarget, "Failed to initialize database e=" + error);
+  log::error(kStorageInitLogTarget, "Failed to initialize database e=" + error);
   std::ofstream file(data_dir / kInitErrorFileName, std::ios::trunc);
   file << "DB Init Error: " << error << '\n';
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "utils/ascii.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::engine {
@@ -30,18 +31,6 @@ constexpr std::string_view kPromptHead =
 constexpr std::string_view kLabels[] = {
     "Hasil:", "Hasil :", "hasil:", "hasil :", "**Hasil:**", "**Hasil :**"};
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-std::string upper_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-  return out;
-}
-
 std::string_view trim_chars(std::string_view text, char c) {
   while (!text.empty() && text.front() == c) text.remove_prefix(1);
   while (!text.empty() && text.back() == c) text.remove_suffix(1);
@@ -55,7 +44,7 @@ std::string_view trim_quotes_and_blanks(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> expand_shorthand_words(std::string_view text) {
-  const std::string key = lower_ascii(utf8::trim_white_space(text));
+  const std::string key = ascii::lower(utf8::trim_white_space(text));
   for (const auto& [abbreviation, word] : kDictionary)
     if (abbreviation == key) return std::string(word);
   return std::nullopt;
@@ -65,9 +54,9 @@ std::string apply_word_case(std::string_view typed, std::string_view word) {
   if (typed.empty()) return std::string(word);
   const bool has_lower =
       std::any_of(typed.begin(), typed.end(), [](unsigned char c) { return std::islower(c); });
-  if (!has_lower && typed.size() > 1) return upper_ascii(word);
+  if (!has_lower && typed.size() > 1) return ascii::upper(word);
   if (std::isupper(static_cast<unsigned char>(typed.front())) && !word.empty())
-    return upper_ascii(word.substr(0, 1)) + std::string(word.substr(1));
+    return ascii::upper(word.substr(0, 1)) + std::string(word.substr(1));
   return std::string(word);
 }
 

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using snippets::ContentType;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::engine::substitution";
+constexpr std::string_view kSubstitutionLogTarget = "tavrelo_lib::engine::substitution";
 constexpr std::string_view kInjectionTarget = "tavrelo_lib::engine::injection";
 constexpr std::uint64_t kDefaultEraseDelayMs = 15;
 
@@ -180,11 +180,12 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
                                      SubstitutionServices& services) {
   const snippets::Snippet& snippet = request.snippet;
   // The keyword is what the user typed: only its length is logged.
-  log::info(kLogTarget, "[ENGINE] Starting substitution for uuid='" + snippet.uuid +
-                            "' (keyword_len=" + std::to_string(snippet.keyword.size()) + ", is_manual=" +
-                            flag(request.is_manual) + ", trailing_space=" + flag(request.trailing_space) +
-                            ", case_style=" + std::string(trigger::to_text(request.case_style)) +
-                            ", dry_run=" + flag(request.dry_run) + ")");
+  log::info(kSubstitutionLogTarget, "[ENGINE] Starting substitution for uuid='" + snippet.uuid +
+                                        "' (keyword_len=" + std::to_string(snippet.keyword.size()) +
+                                        ", is_manual=" + flag(request.is_manual) +
+                                        ", trailing_space=" + flag(request.trailing_space) +
+                                        ", case_style=" + std::string(trigger::to_text(request.case_style)) +
+                                        ", dry_run=" + flag(request.dry_run) + ")");
   const Clock::SteadyTime start = services.clock.steady_now();
   const bool evaluates = !request.literal_text;
   const bool wants_clipboard = evaluates && snippet.snippet.find("#{clipboard}") != std::string::npos;
@@ -216,7 +217,8 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
   } else if (services.resolve_input_variables && variable::has_unescaped_input_variable(text)) {
     auto resolved = services.resolve_input_variables(text);
     if (!resolved) {
-      log::error(kLogTarget, "[ENGINE] Input variable resolution failed: " + resolved.error_text());
+      log::error(kSubstitutionLogTarget,
+                 "[ENGINE] Input variable resolution failed: " + resolved.error_text());
       restore_clipboard();
       return {};
     }
@@ -228,7 +230,7 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
       text = std::move(evaluated->text);
       caret = evaluated->cursor_offset;
     } else {
-      log::error(kLogTarget, "[ENGINE] Variable evaluation failed: " + evaluated.error_text());
+      log::error(kSubstitutionLogTarget, "[ENGINE] Variable evaluation failed: " + evaluated.error_text());
     }
   }
   restore_clipboard();

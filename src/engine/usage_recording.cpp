@@ -13,7 +13,7 @@ namespace tavrelo::engine {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::engine::substitution";
+constexpr std::string_view kUsageRecordingLogTarget = "tavrelo_lib::engine::substitution";
 
 void write_audit_row(const UsageRecord& record, const std::string& now) {
   (void)database::shared_connection().with_connection([&](database::Connection& connection) -> Status {
@@ -42,7 +42,8 @@ void track_expansion(const UsageRecord& record, std::int32_t chars) {
       database::AnalyticsFeature::Tavrelo, database::AnalyticsAction::SnippetExpanded,
       database::AnalyticsOutcome::Success, database::opaque_source_id("snippet", record.uuid),
       database::AnalyticsSurface::Background, metrics);
-  if (!tracked) log::error(kLogTarget, "Failed to record snippet analytics: " + tracked.error_text());
+  if (!tracked)
+    log::error(kUsageRecordingLogTarget, "Failed to record snippet analytics: " + tracked.error_text());
 }
 
 }  // namespace

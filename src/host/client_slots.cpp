@@ -7,7 +7,7 @@
 namespace tavrelo::host {
 
 namespace {
-constexpr std::string_view kLogTarget = "tavrelo::host::page_server";
+constexpr std::string_view kClientSlotsLogTarget = "tavrelo::host::page_server";
 }  // namespace
 
 struct ClientSlot::Counts {
@@ -64,8 +64,8 @@ std::optional<ClientSlot> ClientSlots::take(const std::string& address) {
     first_refusal = !std::exchange(client.refusing, true);
   }
   if (first_refusal) {
-    log::warn(kLogTarget, "[PAGE-SERVER] Closing connections from " + address + " beyond its " +
-                              std::to_string(counts_->per_client) + " open ones");
+    log::warn(kClientSlotsLogTarget, "[PAGE-SERVER] Closing connections from " + address + " beyond its " +
+                                         std::to_string(counts_->per_client) + " open ones");
   }
   return std::nullopt;
 }

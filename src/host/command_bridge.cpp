@@ -14,7 +14,7 @@ namespace tavrelo::host {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo::host::bridge";
+constexpr std::string_view kCommandBridgeLogTarget = "tavrelo::host::bridge";
 constexpr std::string_view kCommandPrefix = "/ipc/";
 constexpr std::string_view kFrameworkPrefix = "plugin:";
 constexpr std::string_view kShuttingDown = "The program is shutting down";
@@ -95,7 +95,7 @@ void CommandBridge::stop() {
 void CommandBridge::handle(const httplib::Request& request, httplib::Response& response) {
   std::optional<std::string> label = http::window_label_of(request, windows_, false);
   if (!label) {
-    log::warn(kLogTarget, "[BRIDGE] Refused a command call without a valid window token");
+    log::warn(kCommandBridgeLogTarget, "[BRIDGE] Refused a command call without a valid window token");
     return http::reply_error(response, http::status::kUnauthorized, http::kNoWindowToken);
   }
   std::string command = decoded_target_path(request.target).substr(kCommandPrefix.size());
@@ -103,7 +103,7 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
     return http::reply_error(response, http::status::kNotFound, commands::command_not_found_text(command));
   }
   if (!acl_.allows(*label, command)) {
-    log::warn(kLogTarget, "[BRIDGE] Refused " + command + " for window " + *label);
+    log::warn(kCommandBridgeLogTarget, "[BRIDGE] Refused " + command + " for window " + *label);
     return http::reply_error(response, http::status::kForbidden, acl_refusal_text(command));
   }
   std::optional<commands::Payload> payload = payload_of(request);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -33,6 +35,11 @@ struct SaveDialogOptions {
 enum class MessageKind { info, warning, error };
 enum class MessageButtons { ok, ok_cancel, yes_no };
 enum class MessageAnswer { ok, cancel, yes, no };
+
+// The names pages and test scripts use for the values above, in their order.
+inline constexpr std::array<std::string_view, 3> kMessageKindNames = {"info", "warning", "error"};
+inline constexpr std::array<std::string_view, 3> kMessageButtonsNames = {"ok", "ok_cancel", "yes_no"};
+inline constexpr std::array<std::string_view, 4> kMessageAnswerNames = {"ok", "cancel", "yes", "no"};
 
 struct MessageDialogOptions {
   std::string title;

@@ -7,7 +7,7 @@
 namespace tavrelo::host {
 
 namespace {
-constexpr std::string_view kLogTarget = "tavrelo::host::events";
+constexpr std::string_view kEventHubLogTarget = "tavrelo::host::events";
 }  // namespace
 
 EventSubscription::EventSubscription(std::string label, std::size_t capacity)
@@ -44,7 +44,8 @@ void EventSubscription::push(const PageEvent& event) {
     queue_.push_back(event);
   }
   wake_.notify_all();
-  if (first_drop) log::warn(kLogTarget, "[EVENTS] A page is not reading its events; dropping the oldest");
+  if (first_drop)
+    log::warn(kEventHubLogTarget, "[EVENTS] A page is not reading its events; dropping the oldest");
 }
 
 void EventSubscription::close() {

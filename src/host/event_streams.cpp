@@ -7,7 +7,7 @@ namespace tavrelo::host {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo::host::events";
+constexpr std::string_view kEventStreamsLogTarget = "tavrelo::host::events";
 constexpr std::string_view kOpening = ": connected\n\n";
 constexpr std::string_view kHeartbeat = ": keep-alive\n\n";
 
@@ -48,7 +48,7 @@ void EventStreams::stop() {
 void EventStreams::handle(const httplib::Request& request, httplib::Response& response) {
   std::optional<std::string> label = http::window_label_of(request, windows_, true);
   if (!label) {
-    log::warn(kLogTarget, "[BRIDGE] Refused an event stream without a valid window token");
+    log::warn(kEventStreamsLogTarget, "[BRIDGE] Refused an event stream without a valid window token");
     return http::reply_error(response, http::status::kUnauthorized, http::kNoWindowToken);
   }
   std::shared_ptr<EventSubscription> stream = events_.subscribe(*label);

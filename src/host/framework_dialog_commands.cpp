@@ -14,10 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 3> kKinds = {"info", "warning", "error"};
-constexpr std::array<std::string_view, 3> kButtons = {"ok", "ok_cancel", "yes_no"};
-constexpr std::array<std::string_view, 4> kAnswers = {"ok", "cancel", "yes", "no"};
-
 Result<std::string> optional_text(const Json& object, std::string_view key) {
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return std::string();
@@ -86,8 +82,9 @@ Result<MessageDialogOptions> message_options(const Json& arguments) {
   MessageDialogOptions options;
   TAVRELO_ASSIGN_OR_RETURN(options.message, optional_text(arguments, "message"));
   TAVRELO_ASSIGN_OR_RETURN(options.title, optional_text(arguments, "title"));
-  TAVRELO_ASSIGN_OR_RETURN(options.kind, named(arguments, "kind", kKinds, MessageKind::info));
-  TAVRELO_ASSIGN_OR_RETURN(options.buttons, named(arguments, "buttons", kButtons, MessageButtons::ok));
+  TAVRELO_ASSIGN_OR_RETURN(options.kind, named(arguments, "kind", kMessageKindNames, MessageKind::info));
+  TAVRELO_ASSIGN_OR_RETURN(options.buttons,
+                           named(arguments, "buttons", kMessageButtonsNames, MessageButtons::ok));
   return options;
 }
 
@@ -107,7 +104,7 @@ void add_dialog_commands(FrameworkCommands& commands, Dialogs& dialogs, WindowRe
                          std::shared_ptr<PathGrants> save_targets) {
   commands.add("plugin:dialog|message", [&dialogs](std::string_view, const Json& arguments) -> Result<Json> {
     TAVRELO_ASSIGN_OR_RETURN(MessageDialogOptions options, message_options(arguments));
-    return Json(std::string(kAnswers[static_cast<std::size_t>(dialogs.message(options))]));
+    return Json(std::string(kMessageAnswerNames[static_cast<std::size_t>(dialogs.message(options))]));
   });
   commands.add("plugin:dialog|open",
                [&dialogs, &windows](std::string_view caller, const Json& arguments) -> Result<Json> {

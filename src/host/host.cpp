@@ -24,7 +24,7 @@ namespace tavrelo::host {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo::host";
+constexpr std::string_view kHostLogTarget = "tavrelo::host";
 
 std::vector<Monitor> monitors_of(platform::Platform& platform) {
   std::vector<Monitor> monitors;
@@ -126,7 +126,7 @@ Status Host::start() {
   if (test_control_) {
     // End-to-end drivers read the token from here; the file is the user's alone.
     TAVRELO_TRY(save_private_text(options_.data_dir / kTestControlTokenFile, test_control_->token() + "\n"));
-    log::warn(kLogTarget, "[HOST] Test control is enabled");
+    log::warn(kHostLogTarget, "[HOST] Test control is enabled");
   }
   return {};
 }

@@ -18,12 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::setup::protocol";
+constexpr std::string_view kMediaRouteLogTarget = "tavrelo_lib::setup::protocol";
 constexpr int kPartialContent = 206;
 constexpr int kRangeNotSatisfiable = 416;
 
 void reply_not_found(httplib::Response& response, const fs::path& path, std::string_view reason) {
-  log::warn(kLogTarget,
+  log::warn(kMediaRouteLogTarget,
             "[MEDIA PROTOCOL] Failed to open file '" + path.string() + "': " + std::string(reason));
   response.status = http::status::kNotFound;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/opener.h"
+#include "utils/ascii.h"
 #include "utils/inert_files.h"
 
 namespace tavrelo::host {
@@ -14,19 +15,13 @@ namespace {
 constexpr std::array<std::string_view, 4> kUrlPrefixes = {"mailto:", "tel:", "http://", "https://"};
 constexpr std::array<std::string_view, 2> kWebPageExtensions = {".html", ".htm"};
 
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
-}
-
 Status require_absolute(const std::filesystem::path& path) {
   if (!path.is_absolute()) return Error("Not an absolute path: " + path.string());
   return {};
 }
 
 bool is_web_page(const std::filesystem::path& path) {
-  const std::string extension = lower(path.extension().string());
+  const std::string extension = ascii::lower(path.extension().string());
   return std::find(kWebPageExtensions.begin(), kWebPageExtensions.end(), extension) !=
          kWebPageExtensions.end();
 }
@@ -38,7 +33,7 @@ bool is_inert_path(const std::filesystem::path& path) {
 }
 
 Status Opener::open_url(std::string_view url) {
-  std::string scheme_part = lower(url.substr(0, 8));
+  std::string scheme_part = ascii::lower(url.substr(0, 8));
   bool allowed = std::any_of(kUrlPrefixes.begin(), kUrlPrefixes.end(),
                              [&](std::string_view prefix) { return scheme_part.starts_with(prefix); });
   if (!allowed) return Error("Not allowed to open this address: " + std::string(url));

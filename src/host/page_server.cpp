@@ -20,7 +20,7 @@ namespace tavrelo::host {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo::host::page_server";
+constexpr std::string_view kPageServerLogTarget = "tavrelo::host::page_server";
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
 // A page makes many small calls; reconnecting every few requests would double their cost.
@@ -98,7 +98,7 @@ Status PageServer::start() {
   });
   // A stop before the server counts itself running would be lost, so wait for that moment.
   while (!server_->is_running() && !*finished) std::this_thread::yield();
-  log::info(kLogTarget, "[PAGE-SERVER] Serving on port " + std::to_string(port_));
+  log::info(kPageServerLogTarget, "[PAGE-SERVER] Serving on port " + std::to_string(port_));
   return {};
 }
 
@@ -124,7 +124,7 @@ Result<std::uint16_t> PageServer::bind() {
   if (keep_port) {
     if (std::optional<std::uint16_t> kept = read_saved_port(options_.data_dir)) {
       if (server_->bind_to_port(kLoopback, *kept)) return *kept;
-      log::warn(kLogTarget, "[PAGE-SERVER] The kept port is taken; choosing another");
+      log::warn(kPageServerLogTarget, "[PAGE-SERVER] The kept port is taken; choosing another");
     }
   }
   int chosen = server_->bind_to_any_port(kLoopback);
@@ -132,7 +132,7 @@ Result<std::uint16_t> PageServer::bind() {
   auto port = static_cast<std::uint16_t>(chosen);
   if (keep_port) {
     if (Status saved = save_port(options_.data_dir, port); !saved) {
-      log::warn(kLogTarget, "[PAGE-SERVER] Could not keep the port: " + saved.error_text());
+      log::warn(kPageServerLogTarget, "[PAGE-SERVER] Could not keep the port: " + saved.error_text());
     }
   }
   return port;

@@ -11,7 +11,7 @@ namespace tavrelo::host {
 namespace {
 
 // A selection is a selector, an address and at most 10,000 characters of text.
-constexpr std::size_t kMaxBodyBytes = 256 * 1024;
+constexpr std::size_t kMaxPickBodyBytes = 256 * 1024;
 constexpr const char* kAllowedHeaders = "Content-Type, X-Tavrelo-Picker";
 
 // An http(s) origin: scheme, "://", a host (with an optional port), nothing after it. "null"
@@ -102,7 +102,8 @@ void PickerEndpoint::install(httplib::Server& server) {
       return http::reply_error(response, http::status::kForbidden, "Forbidden origin");
     if (!holds_token(request.get_header_value(kPickerTokenHeader)))
       return http::reply_error(response, http::status::kUnauthorized, "Missing or invalid picker token");
-    if (request.body.size() > kMaxBodyBytes) return http::reply_error(response, 413, "Selection too large");
+    if (request.body.size() > kMaxPickBodyBytes)
+      return http::reply_error(response, 413, "Selection too large");
     const PickerActions current = actions();
 
     if (request.matches[1] == "close") {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "utils/ascii.h"
+
 namespace tavrelo::host {
 
 namespace {
@@ -32,13 +34,6 @@ constexpr std::array<std::pair<std::uint8_t, std::string_view>, 4> kModifierDisp
     {modifier::kSuper, "Super"},
 }};
 
-std::string_view trim(std::string_view text) {
-  auto is_blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::optional<std::uint8_t> find_modifier(std::string_view token) {
   std::string upper(token);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -53,7 +48,7 @@ std::vector<std::string_view> split_tokens(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     std::size_t plus = text.find('+', start);
-    tokens.push_back(trim(text.substr(start, plus == std::string_view::npos ? plus : plus - start)));
+    tokens.push_back(ascii::trim(text.substr(start, plus == std::string_view::npos ? plus : plus - start)));
     if (plus == std::string_view::npos) return tokens;
     start = plus + 1;
   }

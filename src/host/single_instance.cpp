@@ -18,7 +18,7 @@ namespace tavrelo::host {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo::host::single_instance";
+constexpr std::string_view kSingleInstanceLogTarget = "tavrelo::host::single_instance";
 constexpr const char* kLockFileName = "tavrelo.lock";
 constexpr const char* kSocketFileName = "tavrelo.sock";
 constexpr std::string_view kAcknowledgement = "ok\n";
@@ -95,7 +95,7 @@ PrimaryInstance::PrimaryInstance(Parts parts)
 PrimaryInstance::~PrimaryInstance() {
   std::uint64_t one = 1;
   if (::write(wake_.get(), &one, sizeof(one)) < 0) {
-    log::warn(kLogTarget, "[SINGLE-INSTANCE] Could not wake the listener");
+    log::warn(kSingleInstanceLogTarget, "[SINGLE-INSTANCE] Could not wake the listener");
   }
   thread_.join();
   ::unlink(socket_path_.c_str());
@@ -115,20 +115,20 @@ void PrimaryInstance::serve() {
 
 void PrimaryInstance::answer(int connection) {
   if (!local_socket::peer_is_same_user(connection)) {
-    log::warn(kLogTarget, "[SINGLE-INSTANCE] Refused a connection from another user");
+    log::warn(kSingleInstanceLogTarget, "[SINGLE-INSTANCE] Refused a connection from another user");
     return;
   }
   Result<std::string> message = local_socket::receive_all(connection, kMaxLaunchBytes, kReadTimeout);
   std::optional<InstanceLaunch> launch = message ? decode(*message) : std::nullopt;
   if (!launch) {
-    log::warn(kLogTarget, "[SINGLE-INSTANCE] Ignored a malformed launch message");
+    log::warn(kSingleInstanceLogTarget, "[SINGLE-INSTANCE] Ignored a malformed launch message");
     return;
   }
   if (!local_socket::send_all_and_finish(connection, kAcknowledgement)) {
-    log::warn(kLogTarget, "[SINGLE-INSTANCE] Could not acknowledge a launch");
+    log::warn(kSingleInstanceLogTarget, "[SINGLE-INSTANCE] Could not acknowledge a launch");
   }
-  log::info(kLogTarget, "[SINGLE-INSTANCE] Another start forwarded " + std::to_string(launch->argv.size()) +
-                            " argument(s)");
+  log::info(kSingleInstanceLogTarget, "[SINGLE-INSTANCE] Another start forwarded " +
+                                          std::to_string(launch->argv.size()) + " argument(s)");
   on_launch_(std::move(*launch));
 }
 

@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 4> kAnswers = {"ok", "cancel", "yes", "no"};
-constexpr std::array<std::string_view, 3> kLevels = {"info", "warning", "error"};
-constexpr std::array<std::string_view, 3> kButtons = {"ok", "ok_cancel", "yes_no"};
-
 Result<OpenDialogAnswer> open_answer(const Json& answer) {
   if (answer.is_null()) return OpenDialogAnswer{};
   if (answer.is_string()) return OpenDialogAnswer{{fs::path(answer.get<std::string>())}};
@@ -36,12 +32,12 @@ Result<SaveDialogAnswer> save_answer(const Json& answer) {
 }
 
 Result<MessageAnswer> message_answer(const Json& answer) {
-  const auto* found = answer.is_string()
-                          ? std::find(kAnswers.begin(), kAnswers.end(), answer.get<std::string>())
-                          : kAnswers.end();
-  if (found == kAnswers.end())
+  const auto* found = answer.is_string() ? std::find(kMessageAnswerNames.begin(), kMessageAnswerNames.end(),
+                                                     answer.get<std::string>())
+                                         : kMessageAnswerNames.end();
+  if (found == kMessageAnswerNames.end())
     return Error("A message dialog's answer is \"ok\", \"cancel\", \"yes\" or \"no\"");
-  return static_cast<MessageAnswer>(found - kAnswers.begin());
+  return static_cast<MessageAnswer>(found - kMessageAnswerNames.begin());
 }
 
 Json filters_json(const std::vector<FileFilter>& filters) {
@@ -74,8 +70,8 @@ struct RequestJson {
     return Json{{"kind", "message"},
                 {"title", message.title},
                 {"message", message.message},
-                {"level", kLevels[static_cast<std::size_t>(message.kind)]},
-                {"buttons", kButtons[static_cast<std::size_t>(message.buttons)]}};
+                {"level", kMessageKindNames[static_cast<std::size_t>(message.kind)]},
+                {"buttons", kMessageButtonsNames[static_cast<std::size_t>(message.buttons)]}};
   }
 };
 

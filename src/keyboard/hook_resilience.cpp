@@ -12,7 +12,7 @@ namespace tavrelo::keyboard {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr std::string_view kLogTarget = "tavrelo_lib::keyboard::win32_resilience";
+constexpr std::string_view kHookResilienceLogTarget = "tavrelo_lib::keyboard::win32_resilience";
 constexpr std::string_view kWatchdogTarget = "tavrelo::watchdog";
 constexpr std::string_view kKeyboardTarget = "tavrelo_lib::keyboard";
 constexpr auto kRecoveryWindow = 3s;
@@ -89,24 +89,24 @@ void HookResilience::request_hook_recovery() {
   recovery_in_progress_.store(true);
   const platform::ThreadId hook_thread = hook_globals().hook_thread_id.load();
   if (hook_thread == 0) {
-    log::warn(kLogTarget, "[RESILIENCE] Hook thread ID is 0 — cannot post reinstall message");
+    log::warn(kHookResilienceLogTarget, "[RESILIENCE] Hook thread ID is 0 — cannot post reinstall message");
   } else if (!platform_->messaging().post_thread_message(hook_thread,
                                                          platform::Message{kReinstallHooks, 0, 0})) {
-    log::error(kLogTarget,
+    log::error(kHookResilienceLogTarget,
                "[RESILIENCE] Failed to post WM_REINSTALL_HOOKS to hook thread: the thread has no queue");
   } else {
-    log::info(kLogTarget, "[RESILIENCE] Posted WM_REINSTALL_HOOKS to hook thread (tid=" +
-                              std::to_string(hook_thread) + ")");
+    log::info(kHookResilienceLogTarget, "[RESILIENCE] Posted WM_REINSTALL_HOOKS to hook thread (tid=" +
+                                            std::to_string(hook_thread) + ")");
   }
   if (reregister_clipboard_ && reregister_clipboard_()) {
-    log::info(kLogTarget, "[RESILIENCE] Posted WM_REREGISTER_CLIPBOARD to clipboard monitor");
+    log::info(kHookResilienceLogTarget, "[RESILIENCE] Posted WM_REREGISTER_CLIPBOARD to clipboard monitor");
   }
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   threads_.emplace_back([this] {
     if (!sleep(kRecoveryWindow)) return;
     recovery_in_progress_.store(false);
-    log::info(kLogTarget, "[RESILIENCE] Recovery window closed.");
+    log::info(kHookResilienceLogTarget, "[RESILIENCE] Recovery window closed.");
   });
 }
 
@@ -128,7 +128,7 @@ void HookResilience::run_hook_watchdog() {
     }
     const platform::ThreadId hook_thread = globals.hook_thread_id.load();
     if (hook_thread == 0) {
-      log::warn(kLogTarget, "[WATCHDOG] Hook thread not running — cannot perform health check");
+      log::warn(kHookResilienceLogTarget, "[WATCHDOG] Hook thread not running — cannot perform health check");
       continue;
     }
     platform_->messaging().post_thread_message(hook_thread, platform::Message{kHookHeartbeat, 0, 0});
@@ -139,16 +139,18 @@ void HookResilience::run_hook_watchdog() {
     const bool advanced = now != last;
     if (kb_alive && advanced) {
       if (stall > 0)
-        log::info(kLogTarget, "[WATCHDOG] Hook subsystem recovered (was stalled for " +
-                                  std::to_string(stall) + " checks)");
+        log::info(kHookResilienceLogTarget, "[WATCHDOG] Hook subsystem recovered (was stalled for " +
+                                                std::to_string(stall) + " checks)");
       stall = 0;
     } else {
-      log::warn(kLogTarget, "[WATCHDOG] Health check failed (kb_alive=" + std::string(flag(kb_alive)) +
-                                ", heartbeat_advanced=" + flag(advanced) +
-                                ", stall_count=" + std::to_string(stall + 1) + ")");
+      log::warn(kHookResilienceLogTarget,
+                "[WATCHDOG] Health check failed (kb_alive=" + std::string(flag(kb_alive)) +
+                    ", heartbeat_advanced=" + flag(advanced) + ", stall_count=" + std::to_string(stall + 1) +
+                    ")");
       if (stall >= 1) {
-        log::error(kLogTarget, "[WATCHDOG] Hook subsystem degraded after " + std::to_string(stall + 1) +
-                                   "+ consecutive failures. Triggering recovery.");
+        log::error(kHookResilienceLogTarget, "[WATCHDOG] Hook subsystem degraded after " +
+                                                 std::to_string(stall + 1) +
+                                                 "+ consecutive failures. Triggering recovery.");
         request_hook_recovery();
         stall = 0;
       } else {
@@ -156,7 +158,8 @@ void HookResilience::run_hook_watchdog() {
       }
     }
     if (hook_installed(globals.keyboard_hook.load()) && !hook_installed(globals.mouse_hook.load())) {
-      log::warn(kLogTarget, "[WATCHDOG] Mouse hook dead but keyboard hook alive — requesting reinstall");
+      log::warn(kHookResilienceLogTarget,
+                "[WATCHDOG] Mouse hook dead but keyboard hook alive — requesting reinstall");
       request_hook_recovery();
     }
     last = now;
@@ -187,20 +190,22 @@ void HookResilience::run_listener_watchdog() {
 void HookResilience::run_power_listener() {
   auto opened = platform_->messaging().open_queue();
   if (!opened) {
-    log::error(kLogTarget, "[RESILIENCE] Failed to create power listener window: " + opened.error_text());
+    log::error(kHookResilienceLogTarget,
+               "[RESILIENCE] Failed to create power listener window: " + opened.error_text());
     return;
   }
   platform::MessageQueue& queue = **opened;
   if (auto registered = platform_->session_events().register_queue(queue); !registered) {
-    log::warn(kLogTarget, "[RESILIENCE] WTSRegisterSessionNotification failed: " + registered.error_text() +
-                              " (session events will not trigger recovery)");
+    log::warn(kHookResilienceLogTarget,
+              "[RESILIENCE] WTSRegisterSessionNotification failed: " + registered.error_text() +
+                  " (session events will not trigger recovery)");
   }
   power_thread_.store(queue.thread_id());
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
   }
-  log::info(kLogTarget, "[RESILIENCE] Power & session event listener started.");
+  log::info(kHookResilienceLogTarget, "[RESILIENCE] Power & session event listener started.");
   for (;;) {
     const platform::Message message = queue.get();
     if (message.id == platform::msg::kQuit) break;
@@ -215,14 +220,14 @@ void HookResilience::handle_power_message(const platform::Message& message) {
   namespace power = platform::power_event;
   if (message.id == platform::msg::kSessionChange &&
       (message.wparam == reason::kLogon || message.wparam == reason::kUnlock)) {
-    log::info(kLogTarget, "[RESILIENCE] Session change detected (reason=0x" + hex(message.wparam, 0) +
-                              "). Triggering recovery.");
+    log::info(kHookResilienceLogTarget, "[RESILIENCE] Session change detected (reason=0x" +
+                                            hex(message.wparam, 0) + "). Triggering recovery.");
     request_hook_recovery();
   } else if (message.id == platform::msg::kPowerBroadcast &&
              (message.wparam == power::kResumeCritical || message.wparam == power::kResumeSuspend ||
               message.wparam == power::kResumeAutomatic)) {
-    log::info(kLogTarget, "[RESILIENCE] Power resume detected (PBT=0x" + hex(message.wparam, 4) +
-                              "). Triggering recovery.");
+    log::info(kHookResilienceLogTarget, "[RESILIENCE] Power resume detected (PBT=0x" +
+                                            hex(message.wparam, 4) + "). Triggering recovery.");
     request_hook_recovery();
   }
 }

@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace execution_state = platform::execution_state;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::keyboard::win32_hook";
+constexpr std::string_view kHookThreadLogTarget = "tavrelo_lib::keyboard::win32_hook";
 constexpr auto kIdleWait = 30s;
 constexpr auto kReinstallPause = 100ms;
 constexpr std::size_t kLockedCodeBytes = 16384;
@@ -39,7 +39,7 @@ InstalledHooks install_hooks(platform::InputHooks& hooks, platform::MessageQueue
   auto keyboard = hooks.install_keyboard_hook(
       queue, [processor](const platform::KeyEvent& event) { return keyboard_procedure(*processor, event); });
   if (!keyboard) {
-    log::error(kLogTarget, "Failed to install keyboard hook: " + keyboard.error_text());
+    log::error(kHookThreadLogTarget, "Failed to install keyboard hook: " + keyboard.error_text());
     globals.keyboard_hook.store(0);
     return {};
   }
@@ -47,7 +47,7 @@ InstalledHooks install_hooks(platform::InputHooks& hooks, platform::MessageQueue
   auto mouse = hooks.install_mouse_hook(
       queue, [processor](const platform::MouseEvent& event) { return mouse_procedure(*processor, event); });
   if (!mouse) {
-    log::warn(kLogTarget,
+    log::warn(kHookThreadLogTarget,
               "Failed to install mouse hook: " + mouse.error_text() + ". Mouse clicks won't clear buffer.");
     globals.mouse_hook.store(0);
     return {*keyboard, 0};
@@ -72,17 +72,17 @@ LockedCode lock_procedure_code(platform::SystemInfo& system) {
   const auto* keyboard_code = reinterpret_cast<const void*>(&keyboard_procedure);
   if (system.lock_memory(keyboard_code, kLockedCodeBytes)) {
     locked.keyboard = keyboard_code;
-    log::info(kLogTarget, "[HOOK-THREAD] keyboard_procedure VirtualLock'd (16 KB)");
+    log::info(kHookThreadLogTarget, "[HOOK-THREAD] keyboard_procedure VirtualLock'd (16 KB)");
   } else {
-    log::warn(kLogTarget,
+    log::warn(kHookThreadLogTarget,
               "[HOOK-THREAD] Failed to VirtualLock keyboard_procedure — hook may be vulnerable to paging");
   }
   const auto* mouse_code = reinterpret_cast<const void*>(&mouse_procedure);
   if (system.lock_memory(mouse_code, kLockedCodeBytes)) {
     locked.mouse = mouse_code;
-    log::info(kLogTarget, "[HOOK-THREAD] mouse_procedure VirtualLock'd (16 KB)");
+    log::info(kHookThreadLogTarget, "[HOOK-THREAD] mouse_procedure VirtualLock'd (16 KB)");
   } else {
-    log::warn(kLogTarget, "[HOOK-THREAD] Failed to VirtualLock mouse_procedure — non-fatal");
+    log::warn(kHookThreadLogTarget, "[HOOK-THREAD] Failed to VirtualLock mouse_procedure — non-fatal");
   }
   return locked;
 }
@@ -98,8 +98,9 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
   };
   auto opened = platform.messaging().open_queue();
   if (!opened) {
-    log::error(kLogTarget, "Failed to install keyboard hook. The hook thread has no message queue: " +
-                               opened.error_text());
+    log::error(
+        kHookThreadLogTarget,
+        "Failed to install keyboard hook. The hook thread has no message queue: " + opened.error_text());
     finish();
     return;
   }
@@ -109,18 +110,19 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
   globals.hook_thread_id.store(thread_id);
 
   platform.system().raise_current_thread_priority();
-  log::info(kLogTarget, "Hook thread priority set to ABOVE_NORMAL (tid=" + std::to_string(thread_id) + ")");
+  log::info(kHookThreadLogTarget,
+            "Hook thread priority set to ABOVE_NORMAL (tid=" + std::to_string(thread_id) + ")");
 
   InstalledHooks hooks = install_hooks(platform.hooks(), queue, processor);
   if (!hooks.keyboard) {
-    log::error(kLogTarget,
+    log::error(kHookThreadLogTarget,
                "Failed to install keyboard hook. No fallback listener; the watchdog starts a new thread.");
     finish();
     return;
   }
-  log::info(kLogTarget, "Native Win32 hooks installed (keyboard + mouse)");
+  log::info(kHookThreadLogTarget, "Native Win32 hooks installed (keyboard + mouse)");
   platform.system().set_execution_state(execution_state::kContinuous | execution_state::kSystemRequired);
-  log::info(kLogTarget, "Power management flag set — system will not sleep");
+  log::info(kHookThreadLogTarget, "Power management flag set — system will not sleep");
   const LockedCode locked = lock_procedure_code(platform.system());
   // A wake asked of an earlier hook thread went with its queue.
   processor->run_deferred_wake();
@@ -137,7 +139,7 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
     } else if (message.id == kHookHeartbeat) {
       globals.alive_counter.fetch_add(1);
     } else if (message.id == kReinstallHooks) {
-      log::info(kLogTarget, "[HOOK-THREAD] Received WM_REINSTALL_HOOKS — reinstalling hooks");
+      log::info(kHookThreadLogTarget, "[HOOK-THREAD] Received WM_REINSTALL_HOOKS — reinstalling hooks");
       uninstall_hooks(platform.hooks(), hooks);
       std::mutex pause_mutex;
       std::condition_variable never;
@@ -145,16 +147,16 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
       process_clock().wait_for(pause_lock, never, kReinstallPause, [] { return false; });
       hooks = install_hooks(platform.hooks(), queue, processor);
       if (hooks.keyboard)
-        log::info(kLogTarget, "[HOOK-THREAD] Hooks successfully reinstalled after recovery");
+        log::info(kHookThreadLogTarget, "[HOOK-THREAD] Hooks successfully reinstalled after recovery");
       else
-        log::error(kLogTarget, "[HOOK-THREAD] Failed to reinstall keyboard hook after recovery!");
+        log::error(kHookThreadLogTarget, "[HOOK-THREAD] Failed to reinstall keyboard hook after recovery!");
     }
   }
 
   uninstall_hooks(platform.hooks(), hooks);
   globals.keyboard_hook.store(0);
   globals.mouse_hook.store(0);
-  log::info(kLogTarget, "Native Win32 hooks uninstalled");
+  log::info(kHookThreadLogTarget, "Native Win32 hooks uninstalled");
   if (locked.keyboard) platform.system().unlock_memory(locked.keyboard, kLockedCodeBytes);
   if (locked.mouse) platform.system().unlock_memory(locked.mouse, kLockedCodeBytes);
   platform.system().set_execution_state(execution_state::kContinuous);
@@ -187,7 +189,7 @@ std::shared_ptr<HookThreadEnd> start_hook_thread(const std::shared_ptr<KeyboardS
       run_hook_thread(state, processor, *platform, *end);
     }).detach();
   } catch (const std::system_error& error) {
-    log::error(kLogTarget, std::string("Failed to start the hook thread: ") + error.what());
+    log::error(kHookThreadLogTarget, std::string("Failed to start the hook thread: ") + error.what());
     state->listener_running->store(false);
     end->mark_ended();
   }

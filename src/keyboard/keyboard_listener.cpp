@@ -12,7 +12,7 @@ namespace tavrelo::keyboard {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr std::string_view kLogTarget = "tavrelo_lib::keyboard";
+constexpr std::string_view kKeyboardListenerLogTarget = "tavrelo_lib::keyboard";
 constexpr auto kQuitPause = 200ms;
 constexpr auto kStopWait = 2000ms;
 constexpr auto kStopPoll = 50ms;
@@ -78,12 +78,12 @@ void KeyboardListener::ensure_keyboard_listener(std::string_view retype) {
   state_->typed_buffer->end_claim(retype);
   if (!is_quitting().load() && state_->expander_enabled->load()) {
     if (!state_->listener_running->load()) {
-      log::warn(kLogTarget, "[KEYBOARD] Listener not running. Re-arming.");
+      log::warn(kKeyboardListenerLogTarget, "[KEYBOARD] Listener not running. Re-arming.");
       restart_hooks();
-      log::info(kLogTarget, "[KEYBOARD] Hook thread restarted via restart_hooks()");
+      log::info(kKeyboardListenerLogTarget, "[KEYBOARD] Hook thread restarted via restart_hooks()");
     }
     if (!state_->listener_active->load()) {
-      log::warn(kLogTarget, "[KEYBOARD] Listener not active. Re-arming.");
+      log::warn(kKeyboardListenerLogTarget, "[KEYBOARD] Listener not active. Re-arming.");
       state_->listener_active->store(true);
     }
   }

@@ -10,7 +10,7 @@ namespace tavrelo::log {
 
 namespace {
 
-enum class FieldKind { label, message };
+enum class ClientField { label, message };
 
 // The escape for the character that starts at `text[at]` and its length in bytes; no escape
 // (an empty text) for characters that stay as they are.
@@ -50,7 +50,7 @@ std::size_t char_length(unsigned char lead) {
 
 // Escapes `raw` one character at a time and stops before the character whose text (itself or its
 // escape) would pass `cap`, so neither a character nor an escape is ever cut.
-std::string safe_field(std::string_view raw, FieldKind kind, std::size_t cap) {
+std::string safe_field(std::string_view raw, ClientField kind, std::size_t cap) {
   const std::string text = utf8::to_valid(raw);
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
@@ -58,10 +58,10 @@ std::string safe_field(std::string_view raw, FieldKind kind, std::size_t cap) {
     if (length == 0) {
       length = char_length(static_cast<unsigned char>(text[at]));
       chunk = text.substr(at, length);
-      if (kind == FieldKind::label && (chunk == "[" || chunk == "]")) chunk = chunk == "[" ? "(" : ")";
+      if (kind == ClientField::label && (chunk == "[" || chunk == "]")) chunk = chunk == "[" ? "(" : ")";
     }
     if (out.size() + chunk.size() > cap) {
-      if (kind == FieldKind::message) out += kClientTruncationMark;
+      if (kind == ClientField::message) out += kClientTruncationMark;
       break;
     }
     out += chunk;
@@ -73,9 +73,9 @@ std::string safe_field(std::string_view raw, FieldKind kind, std::size_t cap) {
 }  // namespace
 
 ClientLogFields client_log_fields(std::string_view level, std::string_view scope, std::string_view message) {
-  return {safe_field(level, FieldKind::label, kClientLabelCap),
-          safe_field(scope.empty() ? kClientDefaultTarget : scope, FieldKind::label, kClientLabelCap),
-          safe_field(message, FieldKind::message, kClientMessageCap)};
+  return {safe_field(level, ClientField::label, kClientLabelCap),
+          safe_field(scope.empty() ? kClientDefaultTarget : scope, ClientField::label, kClientLabelCap),
+          safe_field(message, ClientField::message, kClientMessageCap)};
 }
 
 void write_client_log(std::string_view level, std::string_view scope, std::string_view message,

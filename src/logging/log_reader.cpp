@@ -7,6 +7,7 @@
 
 #include "logging/log_manager.h"
 #include "logging/log_writer.h"
+#include "utils/ascii.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::log {
@@ -14,16 +15,6 @@ namespace tavrelo::log {
 namespace {
 
 namespace fs = std::filesystem;
-
-char ascii_lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-std::string ascii_lowered(std::string_view text) {
-  std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(), ascii_lower);
-  return lowered;
-}
 
 std::string ascii_uppered(std::string_view text) {
   std::string upper(text);
@@ -35,7 +26,7 @@ std::string ascii_uppered(std::string_view text) {
 bool contains_folded(std::string_view haystack, std::string_view lowered_needle) {
   if (lowered_needle.empty()) return true;
   const auto found = std::search(haystack.begin(), haystack.end(), lowered_needle.begin(),
-                                 lowered_needle.end(), [](char h, char n) { return ascii_lower(h) == n; });
+                                 lowered_needle.end(), [](char h, char n) { return ascii::lower(h) == n; });
   return found != haystack.end();
 }
 
@@ -71,10 +62,10 @@ struct Filters {
       if (upper != "ALL") level = std::move(upper);
     }
     if (query.scope) {
-      std::string lowered = ascii_lowered(*query.scope);
+      std::string lowered = ascii::lower(*query.scope);
       if (!lowered.empty() && lowered != "all") scope = std::move(lowered);
     }
-    if (query.search && !query.search->empty()) search = ascii_lowered(*query.search);
+    if (query.search && !query.search->empty()) search = ascii::lower(*query.search);
   }
 
   bool pass(const LineFields& fields) const {

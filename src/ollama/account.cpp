@@ -5,13 +5,13 @@
 
 #include "database/preference_store.h"
 #include "ollama/preferences.h"
+#include "ollama/server_control.h"
 #include "utils/base64.h"
 
 namespace tavrelo::ollama {
 
 namespace {
 
-constexpr std::string_view kServerProgram = "ollama";
 constexpr auto kKeyFileWait = std::chrono::milliseconds{400};
 
 // Letters, digits and "*-._" stay; a space becomes "+"; every other byte "%XX".

@@ -6,14 +6,13 @@
 #include "ollama/context_budget.h"
 #include "ollama/models.h"
 #include "ollama/transport.h"
+#include "utils/ascii.h"
 #include "utils/json_writer.h"
 #include "utils/log.h"
 
 namespace tavrelo::ollama {
 
 namespace {
-
-constexpr std::string_view kOrchestratorTarget = "tavrelo_lib::services::llm_orchestrator";
 
 struct ChatResponse {
   ChatMessage message;
@@ -54,13 +53,6 @@ void log_request_size(const std::vector<ChatMessage>& messages) {
                                      " tokens. Budgeted context: " + std::to_string(kChatContextSize));
 }
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 }  // namespace
 
 Result<ChatMessage> send_chat(const OllamaClient& client, const std::string& model,
@@ -86,7 +78,7 @@ Result<ChatMessage> send_chat(const OllamaClient& client, const std::string& mod
 std::optional<std::string> choose_fallback_model(const std::vector<std::string>& installed) {
   static constexpr std::string_view kSkipped[] = {"embed", "nomic", "bge", "tavrelo-qwen", "tavrelo_qwen"};
   for (const auto& name : installed) {
-    const std::string lowered = lower_ascii(name);
+    const std::string lowered = ascii::lower(name);
     const bool skipped = std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](std::string_view part) {
       return lowered.find(part) != std::string::npos;
     });

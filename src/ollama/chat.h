@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ollama/ai_requests.h"
@@ -10,6 +11,9 @@
 #include "utils/result.h"
 
 namespace tavrelo::ollama {
+
+// The log target of the model calls that pick and fall back between models.
+inline constexpr std::string_view kOrchestratorTarget = "tavrelo_lib::services::llm_orchestrator";
 
 struct ChatInput {
   std::string system_prompt;

@@ -10,7 +10,7 @@ namespace {
 
 std::size_t saturating_sub(std::size_t a, std::size_t b) { return a > b ? a - b : 0; }
 
-void cut_to_tokens(std::string& text, std::size_t max_tokens) {
+void cut_in_place_to_tokens(std::string& text, std::size_t max_tokens) {
   if (auto cut = tokenizer::truncate_tokens(text, max_tokens); cut.ok()) text = std::move(cut).value();
 }
 
@@ -22,8 +22,8 @@ void fit_system_and_message(std::string& system_prompt, std::string& user_messag
   const std::size_t message_tokens = token_count(user_message);
   if (system_tokens + message_tokens <= room) return;
   const std::size_t message_share = std::min(message_tokens, std::max(saturating_sub(room, system_tokens), room / 2));
-  if (message_share < message_tokens) cut_to_tokens(user_message, message_share);
-  cut_to_tokens(system_prompt, room - message_share);
+  if (message_share < message_tokens) cut_in_place_to_tokens(user_message, message_share);
+  cut_in_place_to_tokens(system_prompt, room - message_share);
 }
 
 std::optional<std::vector<std::string>> image_list(const std::optional<std::string>& image) {

@@ -7,6 +7,7 @@
 
 #include "ollama/preferences.h"
 #include "ollama/transport.h"
+#include "utils/ascii.h"
 #include "utils/clock.h"
 #include "utils/log.h"
 
@@ -87,23 +88,16 @@ VisionMemory& vision_memory() {
   return memory;
 }
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool is_vision_family(std::string_view family) {
-  const std::string lowered = lower_ascii(family);
+  const std::string lowered = ascii::lower(family);
   return lowered == "clip" || lowered == "mllama" || lowered == "vision" || contains(lowered, "vl");
 }
 
 bool shows_vision(const ShowModelResponse& show) {
   for (const auto& capability : show.capabilities)
-    if (lower_ascii(capability) == "vision") return true;
+    if (ascii::lower(capability) == "vision") return true;
   if (show.details) {
     for (const auto& family : show.details->families)
       if (is_vision_family(family)) return true;
@@ -111,10 +105,10 @@ bool shows_vision(const ShowModelResponse& show) {
   }
   if (!show.model_info.is_object()) return false;
   for (const auto& [key, value] : show.model_info.items()) {
-    const std::string lowered_key = lower_ascii(key);
+    const std::string lowered_key = ascii::lower(key);
     if (contains(lowered_key, "clip") || contains(lowered_key, "vision")) return true;
     if (!value.is_string()) continue;
-    const std::string lowered = lower_ascii(value.get<std::string>());
+    const std::string lowered = ascii::lower(value.get<std::string>());
     if (contains(lowered, "mllama") || contains(lowered, "clip") || contains(lowered, "vision")) return true;
   }
   return false;
@@ -174,7 +168,7 @@ void invalidate_models_cache() {
 }
 
 bool is_vision_model_name(std::string_view name) {
-  const std::string key = lower_ascii(trim_blank(name));
+  const std::string key = ascii::lower(trim_blank(name));
   if (key.empty()) return false;
   static constexpr std::string_view kMarkers[] = {
       "vision",     "llava",   "minicpm-v", "qwen2-vl",      "qwen-vl",         "qwenvl",       "moondream",
@@ -185,7 +179,7 @@ bool is_vision_model_name(std::string_view name) {
 }
 
 bool model_supports_vision(const OllamaClient& client, const std::string& model) {
-  const std::string key = lower_ascii(trim_blank(model));
+  const std::string key = ascii::lower(trim_blank(model));
   if (key.empty()) return false;
   auto& memory = vision_memory();
   {

@@ -6,6 +6,7 @@
 #include "ollama/models.h"
 #include "ollama/preferences.h"
 #include "ollama/transport.h"
+#include "utils/ascii.h"
 #include "utils/http_status_text.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
@@ -14,16 +15,9 @@ namespace tavrelo::ollama {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::ollama::client";
+constexpr std::string_view kPullLogTarget = "tavrelo_lib::ollama::client";
 constexpr std::string_view kOwnShorthandMarker = "tavrelo-qwen";
 constexpr std::chrono::seconds kPullConnectLimit{30};
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 bool is_unsigned_integer(const Json& value) {
   return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
@@ -35,7 +29,7 @@ void verify_pulled_model(const OllamaClient& client, const std::string& model) {
   if (!installed.ok()) return;
   for (const auto& entry : installed.value()) {
     if (!pulled_model_matches(model, entry.name)) continue;
-    log::info(kLogTarget, "[OllamaClient] Model " + model + " verified in Ollama models list.");
+    log::info(kPullLogTarget, "[OllamaClient] Model " + model + " verified in Ollama models list.");
     return;
   }
 }
@@ -89,8 +83,8 @@ Status PullProgressReader::handle_line(std::string_view raw) {
 }
 
 bool pulled_model_matches(std::string_view requested, std::string_view name) {
-  const std::string wanted = lower_ascii(trim_blank(requested));
-  const std::string installed = lower_ascii(name);
+  const std::string wanted = ascii::lower(trim_blank(requested));
+  const std::string installed = ascii::lower(name);
   if (wanted == installed || installed.starts_with(wanted) || wanted.starts_with(installed)) return true;
   return wanted.find(kOwnShorthandMarker) != std::string::npos &&
          installed.find(kOwnShorthandMarker) != std::string::npos;
@@ -129,7 +123,7 @@ Status pull_model_with_progress(const OllamaClient& client, const std::string& m
   if (!server_error.ok()) return server_error;
   if (!response.ok()) {
     if (!reader.succeeded() && !reader.completed()) return response.error();
-    log::warn(kLogTarget, "[OllamaClient] Stream closed after completion: " + response.error_text());
+    log::warn(kPullLogTarget, "[OllamaClient] Stream closed after completion: " + response.error_text());
   } else if (response->status < 200 || response->status > 299) {
     return Error("Ollama API error (status " + http::describe_status(response->status) +
                  "): " + response->body);

@@ -9,25 +9,19 @@
 #include <optional>
 #include <string>
 
+#include "utils/ascii.h"
 #include "utils/log.h"
 
 namespace tavrelo::ollama {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::ollama::security";
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
+constexpr std::string_view kSecurityLogTarget = "tavrelo_lib::ollama::security";
 
 // The host of an http(s) URL, lower-cased, brackets of an IPv6 literal removed; none when the
 // scheme is another or the authority is malformed.
 std::optional<std::string> url_host(std::string_view url) {
-  const std::string lowered = lower_ascii(url);
+  const std::string lowered = ascii::lower(url);
   std::string_view rest = lowered;
   if (rest.starts_with("http://")) {
     rest.remove_prefix(7);
@@ -93,9 +87,10 @@ std::string redact_url_credentials(std::string_view url) {
 bool is_ollama_url_trusted(std::string_view url) {
   const auto host = url_host(url);
   if (host && is_trusted_host(*host)) return true;
-  log::warn(kLogTarget, "SECURITY: Ollama URL '" + redact_url_credentials(url) +
-                            "' is not a trusted local/private address. Connecting to a remote server may allow it "
-                            "to access your snippet content. Consider using a local Ollama instance instead.");
+  log::warn(kSecurityLogTarget,
+            "SECURITY: Ollama URL '" + redact_url_credentials(url) +
+                "' is not a trusted local/private address. Connecting to a remote server may allow it "
+                "to access your snippet content. Consider using a local Ollama instance instead.");
   return false;
 }
 

@@ -4,12 +4,6 @@
 
 namespace tavrelo::ollama {
 
-namespace {
-
-constexpr std::string_view kServerProgram = "ollama";
-
-}  // namespace
-
 std::string_view ensure_ollama_serving(platform::Processes* processes) {
   if (ping_ollama(get_ollama_client().base_url)) return kServerRunning;
   if (!processes) return kServerNotInstalled;

@@ -6,6 +6,9 @@
 
 namespace tavrelo::ollama {
 
+// The server program, found by name on the search path.
+inline constexpr std::string_view kServerProgram = "ollama";
+
 // The states ensure_ollama_serving reports.
 inline constexpr std::string_view kServerRunning = "Running";
 inline constexpr std::string_view kServerStarted = "Started";

@@ -27,8 +27,6 @@ const std::string_view kSnippetMetadataSystemPrompt =
 
 namespace {
 
-constexpr std::string_view kOrchestratorTarget = "tavrelo_lib::services::llm_orchestrator";
-
 Result<std::string> trimmed(Result<std::string> reply) {
   if (!reply.ok()) return reply;
   return std::string(trim_blank(reply.value()));

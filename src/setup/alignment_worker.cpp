@@ -7,7 +7,7 @@
 namespace tavrelo::setup {
 
 namespace {
-constexpr std::string_view kLogTarget = "tavrelo_lib::setup::workers";
+constexpr std::string_view kAlignmentWorkerLogTarget = "tavrelo_lib::setup::workers";
 }
 
 void touch_shared_connection() {
@@ -17,7 +17,7 @@ void touch_shared_connection() {
 
 void run_alignment_worker(Clock& clock, const std::stop_token& stop, const std::function<void()>& align) {
   while (sleep_unless_stopped(clock, stop, kAlignmentInterval)) {
-    log::info(kLogTarget, "[DPAPI Worker] Running background encryption alignment...");
+    log::info(kAlignmentWorkerLogTarget, "[DPAPI Worker] Running background encryption alignment...");
     align();
   }
 }

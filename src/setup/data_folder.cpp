@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFolderName = "Tavrelo";
-constexpr std::string_view kLogTarget = "tavrelo_lib::setup";
+constexpr std::string_view kDataFolderLogTarget = "tavrelo_lib::setup";
 constexpr fs::perms kOtherUsers = fs::perms::group_all | fs::perms::others_all;
 
 std::optional<std::string> environment_value(const char* name) {
@@ -89,9 +89,9 @@ void log_wider_entries(const std::vector<WiderEntry>& entries) {
     const std::string change =
         "permissions of " + entry.name + " from " + octal(entry.found) + " to " + octal(entry.narrowed_to);
     if (entry.failure) {
-      log::warn(kLogTarget, "[STARTUP] Cannot narrow the " + change + ": " + *entry.failure);
+      log::warn(kDataFolderLogTarget, "[STARTUP] Cannot narrow the " + change + ": " + *entry.failure);
     } else {
-      log::info(kLogTarget, "[STARTUP] Narrowed the " + change);
+      log::info(kDataFolderLogTarget, "[STARTUP] Narrowed the " + change);
     }
   }
 }

@@ -3,13 +3,12 @@
 #include <utility>
 
 #include "database/preference_store.h"
+#include "host/labels.h"
 #include "utils/supervised_thread.h"
 
 namespace tavrelo::setup {
 
 namespace {
-
-constexpr std::string_view kMainWindowLabel = "main";
 
 DockSide side_to_dock(const host::PhysicalRect& window, const host::PhysicalRect& monitor) {
   if (std::int64_t{window.position.y} - monitor.position.y < kDockDistance) return DockSide::top;
@@ -71,9 +70,9 @@ Clock::Duration EdgeDockMonitor::poll() {
 }
 
 std::optional<EdgeDockMonitor::MainWindow> EdgeDockMonitor::main_window() const {
-  std::optional<host::WindowState> state = parts_.windows.state(kMainWindowLabel);
+  std::optional<host::WindowState> state = parts_.windows.state(host::kMainLabel);
   if (!state) return std::nullopt;
-  Result<std::optional<host::Monitor>> monitor = parts_.windows.current_monitor(kMainWindowLabel);
+  Result<std::optional<host::Monitor>> monitor = parts_.windows.current_monitor(host::kMainLabel);
   if (!monitor || !*monitor) return std::nullopt;
   return MainWindow{{state->outer_position, state->inner_size}, (*monitor)->bounds, state->maximized};
 }
@@ -90,14 +89,14 @@ host::PhysicalPosition EdgeDockMonitor::cursor() const {
 void EdgeDockMonitor::show_main(bool focus) {
   // A main thread that has stopped takes no work: the program is ending.
   (void)parts_.main_thread.run_on_main([&windows = parts_.windows, focus] {
-    if (!windows.exists(kMainWindowLabel)) return;
-    (void)windows.show(kMainWindowLabel);
-    if (focus) (void)windows.set_focus(kMainWindowLabel);
+    if (!windows.exists(host::kMainLabel)) return;
+    (void)windows.show(host::kMainLabel);
+    if (focus) (void)windows.set_focus(host::kMainLabel);
   });
 }
 
 void EdgeDockMonitor::hide_main() {
-  (void)parts_.main_thread.run_on_main([&windows = parts_.windows] { (void)windows.hide(kMainWindowLabel); });
+  (void)parts_.main_thread.run_on_main([&windows = parts_.windows] { (void)windows.hide(host::kMainLabel); });
 }
 
 void run_edge_dock_monitor(EdgeDockParts parts, Clock& clock, const std::stop_token& stop) {

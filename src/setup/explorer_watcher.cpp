@@ -13,7 +13,7 @@ namespace tavrelo::setup {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::setup::explorer_watcher";
+constexpr std::string_view kExplorerWatcherLogTarget = "tavrelo_lib::setup::explorer_watcher";
 
 // The broadcasts heard and not yet handled. Shared with the listener, which the tray may still
 // call while the watcher is leaving.
@@ -32,11 +32,13 @@ bool wait_for_broadcast(Inbox& inbox, const std::stop_token& stop) {
 }
 
 void rebuild_after_restart(const RebuildTray& rebuild) {
-  log::info(kLogTarget, "[TRAY] TaskbarCreated received — Explorer restarted. Rebuilding tray icon.");
+  log::info(kExplorerWatcherLogTarget,
+            "[TRAY] TaskbarCreated received — Explorer restarted. Rebuilding tray icon.");
   if (Status rebuilt = rebuild(); rebuilt) {
-    log::info(kLogTarget, "[TRAY] Tray icon successfully re-registered after Explorer restart.");
+    log::info(kExplorerWatcherLogTarget,
+              "[TRAY] Tray icon successfully re-registered after Explorer restart.");
   } else {
-    log::error(kLogTarget, "[TRAY] Failed to re-register tray icon: " + rebuilt.error_text());
+    log::error(kExplorerWatcherLogTarget, "[TRAY] Failed to re-register tray icon: " + rebuilt.error_text());
   }
 }
 
@@ -55,8 +57,8 @@ std::optional<std::jthread> start_explorer_watcher(host::Tray& tray, RebuildTray
   std::optional<std::jthread> watcher = spawn_supervised(
       "explorer-watcher",
       [&tray, rebuild = std::move(rebuild), inbox, listener, message](std::stop_token stop) {
-        log::info(kLogTarget, "[TRAY] Explorer restart watcher started (TaskbarCreated msg=" +
-                                  std::to_string(message) + ")");
+        log::info(kExplorerWatcherLogTarget, "[TRAY] Explorer restart watcher started (TaskbarCreated msg=" +
+                                                 std::to_string(message) + ")");
         while (!is_quitting().load() && wait_for_broadcast(*inbox, stop)) {
           if (is_quitting().load()) break;
           rebuild_after_restart(rebuild);

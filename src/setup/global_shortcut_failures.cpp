@@ -4,7 +4,7 @@ namespace tavrelo::setup {
 
 namespace {
 
-std::string quoted(std::string_view text) {
+std::string escaped_in_quotes(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
@@ -45,7 +45,7 @@ std::vector<std::string> failure_texts(const ShortcutFailures& failures) {
 
 std::string quoted_list(const std::vector<std::string>& texts) {
   std::string out = "[";
-  for (const std::string& text : texts) out += (out.size() > 1 ? ", " : "") + quoted(text);
+  for (const std::string& text : texts) out += (out.size() > 1 ? ", " : "") + escaped_in_quotes(text);
   return out + "]";
 }
 

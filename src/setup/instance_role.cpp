@@ -14,7 +14,7 @@ namespace tavrelo::setup {
 
 namespace {
 constexpr std::string_view kInstanceTarget = "tavrelo_lib::single_instance";
-constexpr std::string_view kLogTarget = "tavrelo_lib";
+constexpr std::string_view kInstanceRoleLogTarget = "tavrelo_lib";
 
 // The primary brings its main window back itself when it hears the launch; this start only
 // says what it found.
@@ -57,8 +57,8 @@ InstanceRole acquire_single_instance(const std::filesystem::path& data_folder, c
   auto claim = host::claim_single_instance(data_folder, launch, std::move(on_launch));
   if (!claim) {
     log::error(kInstanceTarget, "[SINGLE-INSTANCE] " + claim.error_text());
-    log::error(kLogTarget, "[SINGLE-INSTANCE] Could not claim the single instance (" + claim.error_text() +
-                               "); starting as the primary instance.");
+    log::error(kInstanceRoleLogTarget, "[SINGLE-INSTANCE] Could not claim the single instance (" +
+                                           claim.error_text() + "); starting as the primary instance.");
     return {};
   }
   if (std::holds_alternative<host::ForwardedToPrimary>(*claim)) {

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <span>
 
+#include "host/labels.h"
 #include "setup/file_arguments.h"
 #include "utils/log.h"
 
 namespace tavrelo::setup {
 
 namespace {
-constexpr std::string_view kLogTarget = "tavrelo_lib";
-constexpr std::string_view kMainLabel = "main";
+constexpr std::string_view kSecondInstanceLogTarget = "tavrelo_lib";
 }  // namespace
 
 void force_foreground_window(host::WindowRegistry& windows, std::string_view label) {
@@ -26,21 +26,22 @@ void emit_file_open_request(host::WindowRegistry& windows, host::EventHub& event
 }
 
 void handle_second_instance(const SecondInstanceTargets& targets, const host::InstanceLaunch& launch) {
-  targets.cancel_idle_eviction(kMainLabel);
+  targets.cancel_idle_eviction(host::kMainLabel);
   if (Result<bool> main = targets.recreate_main_window(); !main) {
-    log::error(kLogTarget, "[SINGLE-INSTANCE] Failed to resolve/create main window: " + main.error_text());
+    log::error(kSecondInstanceLogTarget,
+               "[SINGLE-INSTANCE] Failed to resolve/create main window: " + main.error_text());
     return;
   }
-  force_foreground_window(targets.windows, kMainLabel);
+  force_foreground_window(targets.windows, host::kMainLabel);
 
   std::span<const std::string> arguments(launch.argv);
   if (!arguments.empty()) arguments = arguments.subspan(1);  // the program path
   std::error_code unknown;
   const std::vector<std::string> files = file_arguments(arguments, std::filesystem::current_path(unknown));
   if (files.empty()) return;
-  log::info(kLogTarget,
+  log::info(kSecondInstanceLogTarget,
             "Single-instance: forwarding " + std::to_string(files.size()) + " file(s) from Open-with");
-  emit_file_open_request(targets.windows, targets.events, kMainLabel, files);
+  emit_file_open_request(targets.windows, targets.events, host::kMainLabel, files);
 }
 
 host::PrimaryInstance::Handler LaunchInbox::handler() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host/labels.h"
 #include "setup/file_arguments.h"
 #include "setup/second_instance.h"
 #include "utils/log.h"
@@ -9,8 +10,7 @@
 namespace tavrelo::setup {
 
 namespace {
-constexpr std::string_view kLogTarget = "tavrelo_lib";
-constexpr std::string_view kMainLabel = "main";
+constexpr std::string_view kStartupFilesLogTarget = "tavrelo_lib";
 }  // namespace
 
 StartupFiles::StartupFiles(host::WindowRegistry& windows, host::EventHub& events,
@@ -26,7 +26,8 @@ void StartupFiles::handle(std::span<const std::string> arguments) {
   std::error_code unknown;
   std::vector<std::string> files = file_arguments(arguments, std::filesystem::current_path(unknown));
   if (!files.empty()) {
-    log::info(kLogTarget, "Cold-start: received " + std::to_string(files.size()) + " file(s) from Open-with");
+    log::info(kStartupFilesLogTarget,
+              "Cold-start: received " + std::to_string(files.size()) + " file(s) from Open-with");
     // Through the gate twice: once on the runtime, once on the main thread.
     auto hand_to_main_thread = gate_.guard([this, files = std::move(files)] {
       (void)main_thread_.run_on_main(gate_.guard([this, files] { deliver(files); }));
@@ -36,16 +37,16 @@ void StartupFiles::handle(std::span<const std::string> arguments) {
     return;
   }
   if (started_at_logon(arguments)) return;
-  if (windows_.exists(kMainLabel)) {
-    (void)windows_.show(kMainLabel);
-    (void)windows_.set_focus(kMainLabel);
+  if (windows_.exists(host::kMainLabel)) {
+    (void)windows_.show(host::kMainLabel);
+    (void)windows_.set_focus(host::kMainLabel);
   }
 }
 
 void StartupFiles::deliver(const std::vector<std::string>& files) {
-  if (!windows_.exists(kMainLabel)) return;
-  force_foreground_window(windows_, kMainLabel);
-  emit_file_open_request(windows_, events_, kMainLabel, files);
+  if (!windows_.exists(host::kMainLabel)) return;
+  force_foreground_window(windows_, host::kMainLabel);
+  emit_file_open_request(windows_, events_, host::kMainLabel, files);
 }
 
 }  // namespace tavrelo::setup

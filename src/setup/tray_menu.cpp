@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/labels.h"
 #include "keyboard/own_windows.h"
 #include "utils/log.h"
 #include "utils/quitting.h"
@@ -10,8 +11,7 @@ namespace tavrelo::setup {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::tray";
-constexpr std::string_view kMainLabel = "main";
+constexpr std::string_view kTrayMenuLogTarget = "tavrelo_lib::tray";
 
 using MenuHandler = void (*)(const TrayTargets&, std::string_view);
 
@@ -36,16 +36,16 @@ host::TrayIconOptions tray_icon_options(const TrayTargets& targets, bool expande
 }
 
 void hide_main_window(const TrayTargets& targets) {
-  (void)targets.windows.hide(kMainLabel);
-  keyboard::focused_own_windows().lost(kMainLabel);
-  targets.eviction.schedule(kMainLabel);
+  (void)targets.windows.hide(host::kMainLabel);
+  keyboard::focused_own_windows().lost(host::kMainLabel);
+  targets.eviction.schedule(host::kMainLabel);
 }
 
 void bring_main_window_forward(const TrayTargets& targets) {
-  targets.eviction.cancel(kMainLabel, "show");
-  (void)targets.windows.unminimize(kMainLabel);
-  (void)targets.windows.show(kMainLabel);
-  (void)targets.windows.set_focus(kMainLabel);
+  targets.eviction.cancel(host::kMainLabel, "show");
+  (void)targets.windows.unminimize(host::kMainLabel);
+  (void)targets.windows.show(host::kMainLabel);
+  (void)targets.windows.set_focus(host::kMainLabel);
 }
 
 }  // namespace
@@ -60,14 +60,14 @@ std::vector<host::TrayItem> tray_menu_items(bool expander_ticked) {
 }
 
 void toggle_main_window(const TrayTargets& targets) {
-  if (!targets.windows.exists(kMainLabel)) {
+  if (!targets.windows.exists(host::kMainLabel)) {
     if (Result<bool> recreated = targets.recreate_main_window(); !recreated)
-      log::error(kLogTarget, "[TRAY] main window recreation failed: " + recreated.error_text());
+      log::error(kTrayMenuLogTarget, "[TRAY] main window recreation failed: " + recreated.error_text());
     return;
   }
   // A window that went meanwhile reads as hidden, unfocused: it is then brought forward, which
   // fails quietly.
-  const std::optional<host::WindowState> main = targets.windows.state(kMainLabel);
+  const std::optional<host::WindowState> main = targets.windows.state(host::kMainLabel);
   const bool in_front = main && main->visible && !main->minimized && main->focused;
   if (in_front) {
     hide_main_window(targets);

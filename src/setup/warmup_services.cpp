@@ -1,12 +1,11 @@
 #include "setup/warmup_services.h"
 
 #include "database/preference_store.h"
+#include "host/labels.h"
 
 namespace tavrelo::setup {
 
 namespace {
-
-constexpr std::string_view kMainWindowLabel = "main";
 
 class HostWarmupServices final : public WarmupServices {
  public:
@@ -27,9 +26,9 @@ class HostWarmupServices final : public WarmupServices {
   Status hide_window(std::string_view label) override { return overlays_.hide_overlay_window(label); }
 
   void show_main_window() override {
-    if (!windows_.exists(kMainWindowLabel)) return;
-    (void)windows_.show(kMainWindowLabel);
-    (void)windows_.set_focus(kMainWindowLabel);
+    if (!windows_.exists(host::kMainLabel)) return;
+    (void)windows_.show(host::kMainLabel);
+    (void)windows_.set_focus(host::kMainLabel);
   }
 
   Status emit_to_all(std::string_view name, const Json& payload) override {

@@ -10,7 +10,7 @@
 namespace tavrelo::setup {
 
 namespace {
-constexpr std::chrono::milliseconds kBusyTimeout{10'000};
+constexpr std::chrono::milliseconds kWebViewBusyTimeout{10'000};
 constexpr const char* kDisableGpu = "WEBVIEW2_DISABLE_GPU";
 }  // namespace
 
@@ -22,7 +22,7 @@ void set_webview_environment() {
 }
 
 void apply_hardware_acceleration(const std::filesystem::path& database_path) {
-  auto stored = database::read_early_preference(database_path, "hardware_acceleration", kBusyTimeout);
+  auto stored = database::read_early_preference(database_path, "hardware_acceleration", kWebViewBusyTimeout);
   if (!stored) return;
   if (*stored == std::optional<std::string>("false"))
     ::setenv(kDisableGpu, "1", 1);

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/unicode.h"
+#include "utils/ascii.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::trigger {
@@ -101,13 +102,6 @@ bool last_byte_may_match(std::string_view text, const snippets::SnippetSummary& 
          may_match(static_cast<unsigned char>(text[text.size() - 2]));
 }
 
-std::string_view trim(std::string_view text) {
-  const auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -199,8 +193,8 @@ CaseStyle classify_word_case(std::string_view word) {
 
 bool app_name_matches(std::string_view entry, std::string_view app_name) {
   // Compared in place: lists are tested for every snippet on every snapshot.
-  const std::string_view a = trim(entry);
-  const std::string_view b = trim(app_name);
+  const std::string_view a = ascii::trim(entry);
+  const std::string_view b = ascii::trim(app_name);
   if (a.empty() || b.empty()) return false;
   return equal_ignoring_ascii_case(a, b) || equal_ignoring_ascii_case(without_exe(a), without_exe(b));
 }

@@ -9,7 +9,7 @@
 namespace tavrelo::trigger {
 
 namespace {
-constexpr std::string_view kLogTarget = "tavrelo_lib::trigger::cache_manager";
+constexpr std::string_view kSnippetPreparerLogTarget = "tavrelo_lib::trigger::cache_manager";
 }  // namespace
 
 SnippetPreparer::SnippetPreparer(SnippetSources sources) : sources_(std::move(sources)) {}
@@ -34,7 +34,8 @@ void SnippetPreparer::start() {
     });
     builder_running_ = true;
   } catch (const std::system_error& error) {
-    log::error(kLogTarget, std::string("[TRIGGER] Failed to start the snapshot builder: ") + error.what());
+    log::error(kSnippetPreparerLogTarget,
+               std::string("[TRIGGER] Failed to start the snapshot builder: ") + error.what());
   }
 }
 
@@ -48,7 +49,8 @@ PreparedSnippetsHandle SnippetPreparer::build() const {
       if (read) {
         names = std::move(read).value();
       } else {
-        log::error(kLogTarget, "Failed to load group names for the trigger snapshot e=" + read.error_text());
+        log::error(kSnippetPreparerLogTarget,
+                   "Failed to load group names for the trigger snapshot e=" + read.error_text());
         complete = false;
       }
     }

@@ -10,7 +10,7 @@
 namespace tavrelo::trigger {
 
 namespace {
-constexpr std::string_view kLogTarget = "tavrelo_lib::trigger::worker_pool";
+constexpr std::string_view kTriggerQueueLogTarget = "tavrelo_lib::trigger::worker_pool";
 }  // namespace
 
 // Only the newest snapshot is ever matched, so the channel keeps one. The worker swaps it out,
@@ -45,7 +45,7 @@ std::shared_ptr<TriggerQueue::Channel> TriggerQueue::open_channel_locked() {
     }).detach();
   } catch (const std::system_error& error) {
     // Tried again on the next snapshot.
-    log::error(kLogTarget,
+    log::error(kTriggerQueueLogTarget,
                std::string("[TRIGGER-WORKER] Failed to start the worker thread: ") + error.what());
     note_worker_gone();
     return nullptr;
@@ -117,7 +117,7 @@ void TriggerQueue::note_worker_gone() {
 }
 
 void TriggerQueue::run_worker(const std::shared_ptr<Channel>& channel) {
-  log::info(kLogTarget, "[TRIGGER-WORKER] Worker thread started");
+  log::info(kTriggerQueueLogTarget, "[TRIGGER-WORKER] Worker thread started");
   keyboard::BufferSnapshot current;
   for (;;) {
     std::size_t taken = 0;
@@ -125,7 +125,8 @@ void TriggerQueue::run_worker(const std::shared_ptr<Channel>& channel) {
       std::unique_lock lock(channel->mutex);
       channel->changed.wait(lock, [&] { return channel->closed || channel->waiting > 0; });
       if (channel->waiting == 0) {
-        log::warn(kLogTarget, "[TRIGGER-WORKER] Channel closed (all senders dropped). Worker exiting.");
+        log::warn(kTriggerQueueLogTarget,
+                  "[TRIGGER-WORKER] Channel closed (all senders dropped). Worker exiting.");
         break;
       }
       // The states in between were dropped: only the newest is matched.
@@ -135,7 +136,7 @@ void TriggerQueue::run_worker(const std::shared_ptr<Channel>& channel) {
     processor_(current);
     note_done(taken);
   }
-  log::warn(kLogTarget,
+  log::warn(kTriggerQueueLogTarget,
             "[TRIGGER-WORKER] Worker thread exiting. Will be respawned on next enqueue_trigger() call.");
   {
     std::lock_guard lock(sender_mutex_);

@@ -5,6 +5,7 @@
 
 #include "platform/unicode.h"
 #include "trigger/password_triggers.h"
+#include "utils/ascii.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
 
@@ -39,20 +40,13 @@ std::string lower_text(std::string_view text) {
   return out;
 }
 
-std::string_view trim(std::string_view text) {
-  const auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // Calls `fn` with each non-empty entry of a comma-separated list until it returns true.
 template <typename Fn>
 bool any_list_entry(std::string_view list, Fn&& fn) {
   while (true) {
     const std::size_t comma = list.find(',');
     const std::string_view entry = list.substr(0, comma);
-    if (!trim(entry).empty() && fn(entry)) return true;
+    if (!ascii::trim(entry).empty() && fn(entry)) return true;
     if (comma == std::string_view::npos) return false;
     list.remove_prefix(comma + 1);
   }

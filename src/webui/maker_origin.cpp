@@ -5,6 +5,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "utils/ascii.h"
 #include "webui/app_config.h"
 
 namespace tavrelo::webui {
@@ -24,12 +25,6 @@ EffectiveOrigin& effective() {
   return state;
 }
 
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return result;
-}
-
 bool is_host(std::string_view host) {
   return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
@@ -45,7 +40,7 @@ bool is_port(std::string_view port) {
 }  // namespace
 
 Result<std::string> parse_maker_origin(std::string_view text) {
-  const std::string normalized = lower(text);
+  const std::string normalized = ascii::lower(text);
   auto refused = [&] {
     return Error("Not an origin (http:// or https://, a host and an optional port, nothing after it): " +
                  std::string(text));

@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-namespace tavrelo::assistant_actions::testing {
+namespace tavrelo::assistant_actions::tests {
 
 namespace {
 
@@ -95,4 +95,4 @@ HubActionServices FakeHubWorld::services() {
   return s;
 }
 
-}  // namespace tavrelo::assistant_actions::testing
+}  // namespace tavrelo::assistant_actions::tests

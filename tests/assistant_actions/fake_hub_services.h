@@ -8,7 +8,7 @@
 
 #include "services/assistant_actions/hub_action_services.h"
 
-namespace tavrelo::assistant_actions::testing {
+namespace tavrelo::assistant_actions::tests {
 
 // Stands in for every subsystem an action reaches: each call is noted as "name(arguments)", a
 // callee named in `failures` fails with that text, and one named in `missing` is left out, as
@@ -25,4 +25,4 @@ struct FakeHubWorld {
   HubActionServices services();
 };
 
-}  // namespace tavrelo::assistant_actions::testing
+}  // namespace tavrelo::assistant_actions::tests

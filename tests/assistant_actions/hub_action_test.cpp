@@ -8,7 +8,7 @@
 
 #include "assistant_actions/fake_hub_services.h"
 
-namespace tavrelo::assistant_actions::testing {
+namespace tavrelo::assistant_actions::tests {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -245,4 +245,4 @@ TEST(ExecuteHubAction, StatisticsAndJournalBlocks) {
 }
 
 }  // namespace
-}  // namespace tavrelo::assistant_actions::testing
+}  // namespace tavrelo::assistant_actions::tests

@@ -15,7 +15,7 @@
 #include "utils/rfc3339.h"
 
 // The action cards on the subsystems this build has, against a started storage.
-namespace tavrelo::assistant_actions::testing {
+namespace tavrelo::assistant_actions::tests {
 namespace {
 
 using tavrelo::testing::execute_shared_sql;
@@ -140,4 +140,4 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
 }
 
 }  // namespace
-}  // namespace tavrelo::assistant_actions::testing
+}  // namespace tavrelo::assistant_actions::tests

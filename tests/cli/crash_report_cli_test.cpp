@@ -9,6 +9,7 @@
 
 #include "fakes/fake_crash_report_server.h"
 #include "program_runner.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 // A run of the program sends the crash a former run left behind, with consent, to the maker's
@@ -17,11 +18,6 @@ namespace tavrelo::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
 
 TEST(CrashReportCli, RunModeUploadsThePendingCrashOnce) {
   const ProgramRunner program;
@@ -54,10 +50,11 @@ TEST(CrashReportCli, RunModeUploadsThePendingCrashOnce) {
   EXPECT_EQ(body["message"], "peer vanished");
   EXPECT_EQ(body["location"], "peer.cpp:3:7");
   EXPECT_EQ(body["os_info"], "linux");
-  EXPECT_EQ(read_text(folder / "crash.log"), "");
-  EXPECT_EQ(read_text(folder / "crash.log.uploaded_hash").size(), 64u);
-  EXPECT_NE(read_text(folder / "logs" / "tavrelo.log").find("[INFO] [CRASH_REPORT] uploaded report hash="),
-            std::string::npos);
+  EXPECT_EQ(testing::file_text(folder / "crash.log"), "");
+  EXPECT_EQ(testing::file_text(folder / "crash.log.uploaded_hash").size(), 64u);
+  EXPECT_NE(
+      testing::file_text(folder / "logs" / "tavrelo.log").find("[INFO] [CRASH_REPORT] uploaded report hash="),
+      std::string::npos);
 }
 
 }  // namespace

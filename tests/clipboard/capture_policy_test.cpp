@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         IgnoreCase{"edge_title_rule_not_crossed", "msedge.exe", "[]", "Incognito", false}),
     [](const auto& info) { return info.param.name; });
 
-using testing::HistoryTest;
+using tests::HistoryTest;
 
 TEST_F(HistoryTest, StoredPoliciesAreReadAtEveryCheck) {
   const auto no_title = [] { return std::optional<std::string>(); };

@@ -10,7 +10,7 @@
 // Another program copying at any point of an expansion's paste: the history records its copy
 // exactly once and none of the program's own writes, and neither the expansion's output nor the
 // restore of the user's content replaces a copy made while the expansion ran.
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 using std::chrono::milliseconds;
@@ -151,4 +151,4 @@ INSTANTIATE_TEST_SUITE_P(AtEveryPoint, CopiesDuringAnExpansion,
                          });
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -6,7 +6,7 @@
 #include "database/shared_connection.h"
 #include "history_fixture.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 class EntryReuse : public HistoryTest {};
@@ -43,4 +43,4 @@ TEST_F(EntryReuse, WithoutTheDatabaseItSaysSo) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

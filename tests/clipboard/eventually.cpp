@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 bool eventually(const std::function<bool()>& done) {
   for (int attempt = 0; attempt < 500; ++attempt) {
@@ -13,4 +13,4 @@ bool eventually(const std::function<bool()>& done) {
   return done();
 }
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -51,7 +51,7 @@ std::string png_bytes(std::uint8_t shade) {
 
 // The history on storage, a simulated desktop whose opener records what it opens, and the
 // watch's checks on a runtime that follows the manual clock.
-class EditorBridgeTest : public testing::HistoryTest {
+class EditorBridgeTest : public tests::HistoryTest {
  protected:
   void SetUp() override {
     HistoryTest::SetUp();

@@ -13,14 +13,14 @@
 #include "database/test_protector.h"
 #include "support/shared_sql.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 void HistoryTest::SetUp() {
   clock_ = std::make_shared<ManualClock>();
   set_process_clock(clock_);
   runtime_ = std::make_unique<runtime::Runtime>(2, 2, clock_);
   set_purge_runtime(runtime_.get());
-  database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
+  database::set_secret_protector(std::make_shared<database::tests::ReversingProtector>());
   set_clipboard_event_sink(
       [events = events_](std::string_view name, const Json& payload) { events->record(name, payload); });
   add_history_cache_observer(caches_);
@@ -83,7 +83,7 @@ std::string HistoryTest::database_bytes() const {
 }
 
 bool HistoryTest::eventually(const std::function<bool()>& done) {
-  return testing::eventually(done);
+  return tests::eventually(done);
 }
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -19,7 +19,7 @@
 #include "utils/json.h"
 #include "utils/runtime.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 using tavrelo::testing::RecordedEvents;
 
@@ -58,4 +58,4 @@ class HistoryTest : public ::testing::Test {
   std::shared_ptr<CountingCacheObserver> caches_ = std::make_shared<CountingCacheObserver>();
 };
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

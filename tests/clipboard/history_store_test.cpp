@@ -14,7 +14,7 @@
 namespace tavrelo::clipboard {
 namespace {
 
-using testing::HistoryTest;
+using tests::HistoryTest;
 using namespace std::chrono_literals;
 
 NewClipboardEntry text_entry(std::string content, std::optional<std::string> app = "notepad.exe") {

@@ -13,7 +13,7 @@
 #include "clipboard/storage_limit.h"
 #include "history_fixture.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 class HistoryUpkeep : public HistoryTest {
@@ -186,4 +186,4 @@ TEST_F(HistoryUpkeep, CleanupPoliciesAreStoredAsGivenEvenWhenNotJson) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

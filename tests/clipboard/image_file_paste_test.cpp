@@ -11,19 +11,13 @@
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
 #include "support/file_text.h"
+#include "two_pixel_png.h"
 #include "utils/base64.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 using tavrelo::testing::file_text;
-
-const platform::RgbaImage kTwoPixels{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
-
-std::string png_data_url(std::string_view type = "png") {
-  const auto png = platform::encode_png(kTwoPixels);
-  return "data:image/" + std::string(type) + ";base64," + base64_encode(*png);
-}
 
 class ImageFilePaste : public PasteFixture {
  protected:
@@ -154,4 +148,4 @@ TEST_F(ImageFilePaste, ImageBundleHoldsTheTextAndA24BitBitmap) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -25,7 +25,7 @@ std::string png_base64(std::uint32_t width, std::uint32_t height) {
 }
 
 // The history with the fake model server as the vision engine, and the queue emptied.
-class ImageTextRecognitionTest : public testing::HistoryTest {
+class ImageTextRecognitionTest : public tests::HistoryTest {
  protected:
   void SetUp() override {
     HistoryTest::SetUp();

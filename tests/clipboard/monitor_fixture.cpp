@@ -4,7 +4,7 @@
 #include "clipboard/taken_changes.h"
 #include "support/sim_platform.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 void MonitorTest::SetUp() {
   HistoryTest::SetUp();
@@ -67,4 +67,4 @@ std::vector<std::vector<std::string>> MonitorTest::entries() {
       7);
 }
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 // The history on a simulated desktop with the clipboard monitor running, all on one manual clock.
 class MonitorTest : public HistoryTest {
@@ -34,4 +34,4 @@ class MonitorTest : public HistoryTest {
   std::unique_ptr<ClipboardMonitor> monitor_;
 };
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

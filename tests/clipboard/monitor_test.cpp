@@ -15,7 +15,7 @@
 namespace tavrelo::clipboard {
 namespace {
 
-using testing::MonitorTest;
+using tests::MonitorTest;
 using namespace std::chrono_literals;
 namespace format = platform::clipboard_format;
 using Rows = std::vector<std::vector<std::string>>;

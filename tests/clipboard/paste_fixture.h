@@ -11,7 +11,7 @@
 #include "sim_fixture.h"
 #include "virtual_time_clock.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 using std::chrono::milliseconds;
 
@@ -19,7 +19,7 @@ using std::chrono::milliseconds;
 // desktop process the input queued so far, as the real desktop would while the program waits,
 // then shows the wait to `during_wait`. The deferred clipboard restore runs on a manual clock of
 // its own, so a test decides when the restore delay has passed.
-class PasteFixture : public platform::testing::SimFixture {
+class PasteFixture : public platform::tests::SimFixture {
  protected:
   PasteFixture() {
     wait_clock_->set_on_wait([this](Clock::Duration duration) {
@@ -61,4 +61,4 @@ class PasteFixture : public platform::testing::SimFixture {
   std::unique_ptr<Injector> injector_;
 };
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -9,17 +9,17 @@
 // content, and the restore must never overwrite it with older content. One moment is left out on
 // purpose: between the last check, right before V is sent, and the application reading the
 // clipboard for that V, a copy would be pasted; no program can close that gap.
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 // Where in a text paste the other program copies. The waits of inject_text are, in order: after
 // the write (15 ms), after lifting the held modifiers (10 ms), after Ctrl down (5 ms, V follows),
 // after V down, after V up. A wait first lets the desktop process the keys sent before it.
-enum class When { before_the_paste, after_program_write, during_wait, after_the_paste };
+enum class PastePoint { before_the_paste, after_program_write, during_wait, after_the_paste };
 
 struct CompetingCopy {
   const char* name;
-  When when;
+  PastePoint when;
   int index = 0;  // the program write or the wait, counted from 0
   int times = 1;  // how many of the program's writes in a row are replaced
   bool typed_instead = false;
@@ -29,18 +29,18 @@ void PrintTo(const CompetingCopy& point, std::ostream* out) {
   *out << point.name;
 }
 
-const CompetingCopy kPoints[] = {
-    {"BeforeThePaste", When::before_the_paste},
-    {"RightAfterOurWrite", When::after_program_write, 0},
-    {"DuringTheSettleAfterTheWrite", When::during_wait, 0},
-    {"AfterTheHeldModifiersAreLifted", When::during_wait, 1},
-    {"BetweenCtrlDownAndV", When::during_wait, 2},
-    {"AfterVWasProcessed", When::during_wait, 3},
-    {"AfterTheChord", When::during_wait, 4},
-    {"AfterOurWriteAndOurRewrite", When::after_program_write, 0, 2},
-    {"AfterOurWriteAndTwoRewritesTheThirdPastes", When::after_program_write, 0, 3},
-    {"AfterOurWriteAndAllThreeRewritesItIsTyped", When::after_program_write, 0, 4, true},
-    {"OnceThePasteIsDoneBeforeTheRestore", When::after_the_paste},
+const CompetingCopy kPastePoints[] = {
+    {"BeforeThePaste", PastePoint::before_the_paste},
+    {"RightAfterOurWrite", PastePoint::after_program_write, 0},
+    {"DuringTheSettleAfterTheWrite", PastePoint::during_wait, 0},
+    {"AfterTheHeldModifiersAreLifted", PastePoint::during_wait, 1},
+    {"BetweenCtrlDownAndV", PastePoint::during_wait, 2},
+    {"AfterVWasProcessed", PastePoint::during_wait, 3},
+    {"AfterTheChord", PastePoint::during_wait, 4},
+    {"AfterOurWriteAndOurRewrite", PastePoint::after_program_write, 0, 2},
+    {"AfterOurWriteAndTwoRewritesTheThirdPastes", PastePoint::after_program_write, 0, 3},
+    {"AfterOurWriteAndAllThreeRewritesItIsTyped", PastePoint::after_program_write, 0, 4, true},
+    {"OnceThePasteIsDoneBeforeTheRestore", PastePoint::after_the_paste},
 };
 
 class PasteOwnership : public PasteFixture, public ::testing::WithParamInterface<CompetingCopy> {
@@ -54,23 +54,23 @@ TEST_P(PasteOwnership, NeverPastesAnotherProgramsCopyAndRestoresNothingOverIt) {
   ASSERT_TRUE(desktop_->set_clipboard_text("the user's").ok());
 
   int writes = 0;
-  if (point.when == When::after_program_write) {
+  if (point.when == PastePoint::after_program_write) {
     desktop_->after_program_clipboard_write([&] {
       const int write = writes++;
       if (write >= point.index && write < point.index + point.times) compete();
     });
   }
   int waits_seen = 0;
-  if (point.when == When::during_wait) {
+  if (point.when == PastePoint::during_wait) {
     during_wait = [&](milliseconds) {
       if (waits_seen++ == point.index) compete();
     };
   }
-  if (point.when == When::before_the_paste) compete();
+  if (point.when == PastePoint::before_the_paste) compete();
 
   injector_->inject_text("snippet");
   desktop_->after_program_clipboard_write({});
-  if (point.when == When::after_the_paste) compete();
+  if (point.when == PastePoint::after_the_paste) compete();
 
   EXPECT_EQ(text_of(notepad), "snippet");
   const auto pastes = desktop_->paste_log(notepad.window);
@@ -83,7 +83,7 @@ TEST_P(PasteOwnership, NeverPastesAnotherProgramsCopyAndRestoresNothingOverIt) {
   EXPECT_EQ(desktop_->clipboard_text(), "theirs");
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEveryPoint, PasteOwnership, ::testing::ValuesIn(kPoints),
+INSTANTIATE_TEST_SUITE_P(AtEveryPoint, PasteOwnership, ::testing::ValuesIn(kPastePoints),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class OtherPasteOwnership : public PasteFixture {};
@@ -122,4 +122,4 @@ TEST_F(OtherPasteOwnership, HtmlWhoseEveryWriteIsReplacedSendsNoV) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

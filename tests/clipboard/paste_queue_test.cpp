@@ -17,19 +17,14 @@
 #include "platform/image_codec.h"
 #include "platform/sim/sim_desktop.h"
 #include "support/sim_platform.h"
+#include "two_pixel_png.h"
 #include "utils/base64.h"
 #include "virtual_time_clock.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 using std::chrono::milliseconds;
-
-const platform::RgbaImage kTwoPixels{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
-
-std::string png_data_url() {
-  return "data:image/png;base64," + base64_encode(*platform::encode_png(kTwoPixels));
-}
 
 // The history on a started database and the simulated desktop with notepad in front. The step's
 // pauses take no real time: each lets the desktop handle the input queued so far.
@@ -250,4 +245,4 @@ TEST_F(EntryById, ReadsTheEntryWithItsTagsAndOpensAProtectedValue) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -86,7 +86,7 @@ TEST(PeerUrlTest, TrailingSlashesGoBeforeTheRoute) {
 }
 
 // A history with the peer's address and token configured.
-class PeerExchangeTest : public testing::HistoryTest {
+class PeerExchangeTest : public tests::HistoryTest {
  protected:
   void SetUp() override {
     HistoryTest::SetUp();
@@ -282,7 +282,7 @@ TEST_F(PeerExchangeTest, AnswerPastTheBodyLimitStoresNothing) {
 class PeerCommandsTest : public tavrelo::testing::CommandsOnStorageTest {
  protected:
   PeerCommandsTest() : CommandsOnStorageTest(commands::register_all) {
-    database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
+    database::set_secret_protector(std::make_shared<database::tests::ReversingProtector>());
   }
   ~PeerCommandsTest() override { database::set_secret_protector(nullptr); }
   void SetUp() override {

@@ -5,7 +5,7 @@
 #include "support/commands_on_storage.h"
 #include "support/shared_sql.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 using tavrelo::testing::execute_shared_sql;
@@ -67,4 +67,4 @@ TEST_F(RecommendationCommandsTest, DismissingHidesTheRecommendationAndAnUnknownH
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

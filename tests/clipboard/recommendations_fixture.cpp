@@ -6,7 +6,7 @@
 #include "services/embeddings/vector_codec.h"
 #include "utils/rfc3339.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 void RecommendationTest::add_entry(const Entry& entry) {
   const std::string created = format_rfc3339(clock_->now() - entry.age);
@@ -65,4 +65,4 @@ std::string RecommendationTest::now_text() const {
   return format_rfc3339(clock_->now());
 }
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -7,7 +7,7 @@
 
 #include "clipboard/history_fixture.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 // The history fixture with history rows and snippets written straight into the database, and the
 // stored recommendations read back.
@@ -32,4 +32,4 @@ class RecommendationTest : public HistoryTest {
   int snippets_ = 0;
 };
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

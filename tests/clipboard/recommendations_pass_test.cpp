@@ -12,7 +12,7 @@
 #include "database/shared_connection.h"
 #include "utils/sha256.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 using recommendations::run_recommendation_analysis;
@@ -182,4 +182,4 @@ TEST_F(RecommendationTest, APassWithoutDatabaseFails) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

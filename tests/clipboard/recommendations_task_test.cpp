@@ -8,7 +8,7 @@
 #include "clipboard/recommendations_fixture.h"
 #include "database/preference_store.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -67,4 +67,4 @@ TEST_F(RecommendationLoopTest, ASwitchedOffAnalysisSkipsItsPeriodsUntilTheSettin
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -7,7 +7,7 @@
 
 #include "virtual_time_clock.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 using platform::InputRecord;
@@ -50,4 +50,4 @@ TEST(SimulatedCopy, ARefusedEventEndsItThere) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

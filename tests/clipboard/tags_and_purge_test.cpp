@@ -8,7 +8,7 @@
 namespace tavrelo::clipboard {
 namespace {
 
-using testing::HistoryTest;
+using tests::HistoryTest;
 using namespace std::chrono_literals;
 
 std::int64_t store(std::string content) {

@@ -7,7 +7,7 @@
 #include "platform/clipboard_access.h"
 #include "platform/clipboard_formats.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 namespace {
 
 const platform::RgbaImage kDot{1, 1, {10, 20, 30, 255}};
@@ -214,4 +214,4 @@ TEST_F(CaretPlacement, TerminalsAreNeverAskedThroughTextAutomation) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -20,7 +20,7 @@
 #include "support/file_text.h"
 #include "utils/rfc3339.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 namespace {
 
@@ -302,4 +302,4 @@ TEST_F(HistoryCommandsTest, ClipboardTextOrThePlatformsErrorWithItsPrefix) {
 
 }  // namespace
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -11,7 +11,7 @@
 #include "history_fixture.h"
 #include "services/embeddings/embedding_store.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 namespace {
 
@@ -207,4 +207,4 @@ TEST_F(HistoryFetchTest, APurgedSecretLeavesEveryCache) {
 
 }  // namespace
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

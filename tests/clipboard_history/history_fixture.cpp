@@ -11,7 +11,7 @@
 #include "support/shared_sql.h"
 #include "utils/rfc3339.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 namespace {
 
@@ -27,7 +27,7 @@ HistoryTest::HistoryTest()
         commands::register_clipboard_history_commands(registry);
         commands::register_preference_commands(registry);
       }) {
-  database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
+  database::set_secret_protector(std::make_shared<database::tests::ReversingProtector>());
   auto events = events_;
   set_clipboard_event_sink(
       [events](std::string_view event, const Json& payload) { events->record(event, payload); });
@@ -110,4 +110,4 @@ std::vector<std::int64_t> HistoryTest::ids(const Json& entries) {
   return ids;
 }
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

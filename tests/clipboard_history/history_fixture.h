@@ -17,7 +17,7 @@
 #include "support/recorded_events.h"
 #include "utils/json.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 using tavrelo::testing::RecordedEvents;
 
@@ -58,4 +58,4 @@ class HistoryTest : public tavrelo::testing::CommandsOnStorageTest {
   std::shared_ptr<RecordedEvents> events_ = std::make_shared<RecordedEvents>();
 };
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -8,7 +8,7 @@
 #include "history_fixture.h"
 #include "utils/rfc3339.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 namespace {
 
@@ -224,4 +224,4 @@ TEST_F(HistoryQueryTest, WithoutADatabaseEveryCallFails) {
 
 }  // namespace
 
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

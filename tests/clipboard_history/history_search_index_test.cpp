@@ -13,7 +13,7 @@
 #include "history_fixture.h"
 #include "support/shared_sql.h"
 
-namespace tavrelo::clipboard::testing {
+namespace tavrelo::clipboard::tests {
 
 namespace {
 
@@ -366,4 +366,4 @@ TEST_F(SearchIndexTest, AnIndexThatCannotBeReadLeavesTheScan) {
 }
 
 }  // namespace
-}  // namespace tavrelo::clipboard::testing
+}  // namespace tavrelo::clipboard::tests

@@ -8,7 +8,7 @@
 namespace tavrelo::crash {
 namespace {
 
-using CrashCommandsTest = testing::CrashStorageTest;
+using CrashCommandsTest = tests::CrashStorageTest;
 
 TEST_F(CrashCommandsTest, PendingReportIsNullWithoutALogAndCreatesTheDeviceId) {
   ASSERT_FALSE(database::preference_or_none("device_id"));

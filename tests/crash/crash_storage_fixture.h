@@ -9,7 +9,7 @@
 #include "services/crash/crash_entry.h"
 #include "support/commands_on_storage.h"
 
-namespace tavrelo::crash::testing {
+namespace tavrelo::crash::tests {
 
 // A started storage (for the consent and the device id), its data folder, the crash commands and
 // a manual process clock.
@@ -37,4 +37,4 @@ class CrashStorageTest : public tavrelo::testing::CommandsOnStorageTest {
   }
 };
 
-}  // namespace tavrelo::crash::testing
+}  // namespace tavrelo::crash::tests

@@ -13,7 +13,7 @@ namespace {
 using std::chrono::seconds;
 using Mode = fakes::FakeCrashReportServer::Mode;
 
-class CrashUploadTest : public testing::CrashStorageTest {
+class CrashUploadTest : public tests::CrashStorageTest {
  protected:
   Result<UploadOutcome> upload() { return try_upload({data_dir_, server_.endpoint(), timeout_}, *clock_); }
 

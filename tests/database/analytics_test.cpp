@@ -12,7 +12,7 @@
 #include "utils/json_record.h"
 #include "utils/sha256.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 const std::string kSha256OfAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
@@ -263,4 +263,4 @@ TEST_F(AnalyticsRecorderTest, ARefusedEventCostsOnlyItselfAndTheWriterGoesOn) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

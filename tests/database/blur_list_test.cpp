@@ -6,7 +6,7 @@
 #include "storage_fixture.h"
 #include "utils/json.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 using ::testing::UnorderedElementsAreArray;
@@ -144,4 +144,4 @@ TEST_F(BlurListTest, EveryWayOfBlurringSurvivesARestart) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

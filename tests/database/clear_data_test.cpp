@@ -18,7 +18,7 @@
 #include "support/recorded_events.h"
 #include "support/shared_sql.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 using tavrelo::testing::execute_shared_sql;
@@ -132,4 +132,4 @@ TEST_F(ClearDataTest, WithoutADatabaseNothingIsClearedOrSent) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

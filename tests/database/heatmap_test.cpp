@@ -13,7 +13,7 @@
 #include "utils/clock.h"
 #include "utils/rfc3339.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 
 namespace {
 
@@ -97,4 +97,4 @@ TEST(Heatmap, FailsWithoutADatabase) {
 
 }  // namespace
 
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

@@ -8,7 +8,7 @@
 #include "database/shared_connection.h"
 #include "storage_fixture.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -246,4 +246,4 @@ TEST_F(OlderDatabaseTest, ColumnAndTableTestsAnswerOnlyForKnownTables) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

@@ -12,7 +12,7 @@
 #include "storage_fixture.h"
 #include "test_protector.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 class PreferenceSettingsTest : public StorageTest {
@@ -203,4 +203,4 @@ TEST_F(SecretPagePreferenceTest, WritingTheMaskBackKeepsTheStoredSecret) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

@@ -13,7 +13,7 @@
 #include "storage_fixture.h"
 #include "test_protector.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 class PreferenceStoreTest : public StorageTest {};
@@ -184,4 +184,4 @@ TEST(FreshDatabase, MissingEmptyOrUnreadableFilesAreFresh) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

@@ -6,7 +6,7 @@
 #include "database/shared_connection.h"
 #include "storage_fixture.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -257,4 +257,4 @@ TEST_F(FreshSchemaTest, SecondStartRunsNoAlterAndIsNotFresh) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

@@ -5,7 +5,7 @@
 #include "database/shared_connection.h"
 #include "storage_fixture.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -79,4 +79,4 @@ TEST_F(SearchIndexMigrationTest, AFailedFillLeavesNoHalfBuiltIndex) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

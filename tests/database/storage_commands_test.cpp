@@ -13,7 +13,7 @@
 #include "test_protector.h"
 #include "utils/runtime.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 using commands::Payload;
@@ -116,4 +116,4 @@ TEST_F(StorageCommandsTest, BlurAllWithoutDatabaseFailsAndTheRestStillAnswer) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

@@ -7,7 +7,7 @@
 #include "database/shared_connection.h"
 #include "support/shared_sql.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 
 void StorageTest::TearDown() {
   forget_process_state();
@@ -54,4 +54,4 @@ Connection StorageTest::open_direct() {
   return std::move(connection).value();
 }
 
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

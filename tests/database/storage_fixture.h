@@ -14,7 +14,7 @@
 #include "database/storage_init.h"
 #include "support/temp_dir.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 
 // A data folder in a fresh temporary folder, with every process-wide slot of the storage core
 // returned to its start state after each test.
@@ -42,4 +42,4 @@ class StorageTest : public ::testing::Test {
   std::filesystem::path data_dir_ = temp_ / "data";
 };
 
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

@@ -7,7 +7,7 @@
 #include "database/shared_connection.h"
 #include "storage_fixture.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 class StorageInitTest : public StorageTest {
@@ -79,4 +79,4 @@ TEST_F(StorageInitTest, UnreadableBlurListLeavesTheSetEmpty) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

@@ -18,7 +18,7 @@
 #include "support/commands_on_storage.h"
 #include "support/sim_platform.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 using platform::RegistryValue;
@@ -165,4 +165,4 @@ TEST_F(SystemDesktopCommandsTest, TheContextNamesTheUsersApplicationNeverTheProg
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

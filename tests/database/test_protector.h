@@ -6,7 +6,7 @@
 
 #include "database/secret_preferences.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 
 // A reversible stand-in for the platform's protection: "dpapi:" + the text reversed. It refuses
 // texts it did not make, like the real one refuses another user's blobs.
@@ -22,4 +22,4 @@ class ReversingProtector final : public SecretProtector {
   }
 };
 
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

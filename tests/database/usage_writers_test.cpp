@@ -10,7 +10,7 @@
 #include "database/shared_connection.h"
 #include "storage_fixture.h"
 
-namespace tavrelo::database::testing {
+namespace tavrelo::database::tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -160,4 +160,4 @@ TEST_F(UsageWriterTest, ASecondStartClosesTheFirstStartsQueues) {
 }
 
 }  // namespace
-}  // namespace tavrelo::database::testing
+}  // namespace tavrelo::database::tests

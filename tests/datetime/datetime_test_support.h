@@ -11,7 +11,7 @@
 #include "support/scoped_time_zone.h"
 #include "utils/clock.h"
 
-namespace tavrelo::variable::datetime::testing {
+namespace tavrelo::variable::datetime::tests {
 
 using tavrelo::testing::ScopedTimeZone;
 
@@ -43,4 +43,4 @@ class TickingClock final : public Clock {
   mutable WallTime next_;
 };
 
-}  // namespace tavrelo::variable::datetime::testing
+}  // namespace tavrelo::variable::datetime::tests

@@ -10,8 +10,8 @@ namespace {
 using namespace date::literals;
 using namespace std::chrono_literals;
 using testing::ScopedTimeZone;
-using testing::TickingClock;
-using testing::utc;
+using tests::TickingClock;
+using tests::utc;
 
 std::string expand(std::string text, const Clock& clock) {
   expand_datetime_variables(text, clock);

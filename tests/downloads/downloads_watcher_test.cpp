@@ -61,7 +61,7 @@ class DownloadsWatcherTest : public ::testing::Test {
  protected:
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
   std::shared_ptr<platform::ManualFileWatcher> source_ = std::make_shared<platform::ManualFileWatcher>();
-  testing::WatcherRecord record_;
+  tests::WatcherRecord record_;
 
   // Delivers once the watcher's watch exists.
   void deliver(const FileChange& c) {

@@ -60,7 +60,7 @@ class InotifyWatcherTest : public ::testing::Test {
 
   tavrelo::testing::TempDir dir_;
   const fs::path folder_ = dir_ / "Downloads";
-  testing::WatcherRecord record_;
+  tests::WatcherRecord record_;
   mutable std::mutex mutex_;
   std::vector<std::string> listed_;
 };

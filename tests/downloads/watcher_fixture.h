@@ -7,7 +7,7 @@
 
 #include "services/downloads/downloads_watcher.h"
 
-namespace tavrelo::downloads::testing {
+namespace tavrelo::downloads::tests {
 
 // What a watcher did: its rescans, the events it sent and the paths it offered for import.
 class WatcherRecord {
@@ -58,4 +58,4 @@ class WatcherRecord {
   std::vector<std::filesystem::path> offered_;
 };
 
-}  // namespace tavrelo::downloads::testing
+}  // namespace tavrelo::downloads::tests

@@ -10,7 +10,7 @@
 namespace tavrelo::engine {
 namespace {
 
-class ContentFile : public platform::testing::SimFixture {
+class ContentFile : public platform::tests::SimFixture {
  protected:
   std::optional<std::string> resolve(const snippets::Snippet& snippet) {
     return resolve_content_file(snippet, "attachment.bin", platform_->known_folders());

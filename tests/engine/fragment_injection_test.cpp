@@ -12,9 +12,9 @@ using clipboard::Key;
 using Lines = std::vector<std::string>;
 
 // Notes every injector operation in the key timeline, so that its order against typed keys shows.
-class RecordingInjector final : public clipboard::Injector {
+class FragmentInjector final : public clipboard::Injector {
  public:
-  explicit RecordingInjector(testing::KeyTimeline& timeline) : timeline_(timeline) {}
+  explicit FragmentInjector(testing::KeyTimeline& timeline) : timeline_(timeline) {}
 
   void erase_typed_chars(std::size_t count) override { note("erase " + std::to_string(count)); }
   void inject_text(std::string_view text) override { note("paste " + std::string(text)); }
@@ -110,7 +110,7 @@ class FragmentInjection : public ::testing::Test {
   }
 
   testing::KeyTimeline timeline_;
-  RecordingInjector injector_{timeline_};
+  FragmentInjector injector_{timeline_};
   ScriptedCompletions ai_;
   std::atomic<bool> cancel_{false};
   std::atomic<platform::WindowHandle> foreground_{0x100};
@@ -144,7 +144,7 @@ TEST_F(FragmentInjection, CaretFallsBackToArrowKeysWhenAutomationDeclines) {
   EXPECT_EQ(timeline_.lines(), (Lines{"paste hello world", "automation -5", "left 5"}));
 
   testing::KeyTimeline moved_timeline;
-  RecordingInjector automation{moved_timeline};
+  FragmentInjector automation{moved_timeline};
   automation.automation_moves = true;
   inject_fragments("ab", 2,
                    FragmentTargets{automation, moved_timeline.keys, ai_, cancel_, [] { return 1ull; }});

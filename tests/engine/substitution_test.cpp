@@ -17,9 +17,9 @@ using namespace std::chrono_literals;
 using snippets::ContentType;
 
 // Records what the engine sends; a copy chord makes the application copy its selection.
-class RecordingInjector : public clipboard::Injector {
+class SubstitutionInjector : public clipboard::Injector {
  public:
-  explicit RecordingInjector(platform::Clipboard& clipboard) : clipboard_(clipboard) {}
+  explicit SubstitutionInjector(platform::Clipboard& clipboard) : clipboard_(clipboard) {}
   void erase_typed_chars(std::size_t count) override { log.push_back("erase " + std::to_string(count)); }
   void inject_text(std::string_view text) override { log.push_back("text " + std::string(text)); }
   void inject_image(std::string_view image) override { log.push_back("image " + std::string(image)); }
@@ -54,7 +54,7 @@ class SubstitutionTest : public ::testing::Test {
     options.clock = clock_;
     platform_ = std::move(platform::make_platform("sim", std::move(options))).value();
     keys_ = std::make_unique<clipboard::KeySender>(platform_->injection(), platform_->keyboard(), clock_);
-    injector_ = std::make_unique<RecordingInjector>(platform_->clipboard());
+    injector_ = std::make_unique<SubstitutionInjector>(platform_->clipboard());
   }
 
   SubstitutionServices services() {
@@ -100,7 +100,7 @@ class SubstitutionTest : public ::testing::Test {
       std::make_shared<tavrelo::testing::VirtualTimeClock>();
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<clipboard::KeySender> keys_;
-  std::unique_ptr<RecordingInjector> injector_;
+  std::unique_ptr<SubstitutionInjector> injector_;
   std::map<std::string, std::string> preferences_;
   std::vector<UsageRecord> recorded_;
   std::vector<std::string> clipboard_output_;

@@ -10,7 +10,7 @@ namespace tavrelo::fakes {
 
 namespace {
 
-constexpr auto kLongestHold = std::chrono::seconds(30);
+constexpr auto kLongestReportHold = std::chrono::seconds(30);
 
 std::string lower_case(std::string text) {
   for (char& letter : text) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
@@ -49,7 +49,7 @@ FakeCrashReportServer::FakeCrashReportServer()
                       response.set_content("internal error", "text/plain");
                       break;
                     case Mode::never_answer:
-                      state->stopped.wait_for(lock, kLongestHold, [&] { return state->stopping; });
+                      state->stopped.wait_for(lock, kLongestReportHold, [&] { return state->stopping; });
                       response.status = 204;
                       break;
                   }

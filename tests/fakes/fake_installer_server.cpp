@@ -7,7 +7,7 @@
 namespace tavrelo::fakes {
 
 namespace {
-constexpr std::size_t kChunkBytes = 1024;
+constexpr std::size_t kInstallerChunkBytes = 1024;
 }  // namespace
 
 struct FakeInstallerServer::State {
@@ -34,7 +34,7 @@ FakeInstallerServer::FakeInstallerServer()
             sink.done();
             return true;
           }
-          return sink.write(bytes->data() + offset, std::min(kChunkBytes, stop_at - offset));
+          return sink.write(bytes->data() + offset, std::min(kInstallerChunkBytes, stop_at - offset));
         });
   });
   listener_.emplace(*server_);

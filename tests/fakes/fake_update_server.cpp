@@ -11,7 +11,7 @@ namespace tavrelo::fakes {
 
 namespace {
 // Small pieces, so that a download reports progress more than once.
-constexpr std::size_t kChunkBytes = 4096;
+constexpr std::size_t kUpdateChunkBytes = 4096;
 
 struct Package {
   std::string bytes;
@@ -56,7 +56,7 @@ FakeUpdateServer::FakeUpdateServer()
         sink.done();
         return true;
       }
-      return sink.write(bytes->data() + offset, std::min(kChunkBytes, bytes->size() - offset));
+      return sink.write(bytes->data() + offset, std::min(kUpdateChunkBytes, bytes->size() - offset));
     };
     if (found->second.with_content_length) {
       response.set_content_provider(

@@ -4,7 +4,7 @@
 
 #include "support/xvfb_display.h"
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::vector<std::string> GtkHost::calls() {
   return calls_;
 }
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

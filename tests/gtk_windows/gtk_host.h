@@ -15,7 +15,7 @@
 #include "support/temp_dir.h"
 #include "utils/runtime.h"
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
 
 // Polls until `done` holds, for at most `limit` of real time: a window appearing on the X server
 // or a page loading in a web view settles on other threads and processes.
@@ -58,4 +58,4 @@ class GtkHost {
   std::string failure_;
 };
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

@@ -13,9 +13,9 @@
 namespace tavrelo::host {
 namespace {
 
-using testing::eventually;
-using testing::GtkHost;
-using testing::XProbe;
+using tests::eventually;
+using tests::GtkHost;
+using tests::XProbe;
 
 WindowOptions window_options(std::string label) {
   WindowOptions options;
@@ -28,7 +28,7 @@ WindowOptions window_options(std::string label) {
 }
 
 // The page's red fills the window's area of the root window.
-std::size_t red_pixels_in(const platform::RgbaImage& shot, const testing::XGeometry& area) {
+std::size_t red_pixels_in(const platform::RgbaImage& shot, const tests::XGeometry& area) {
   std::size_t red = 0;
   for (unsigned y = 0; y < area.height; ++y) {
     for (unsigned x = 0; x < area.width; ++x) {

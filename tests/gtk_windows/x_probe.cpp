@@ -4,7 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace tavrelo::host::testing {
+#include "platform/x11/xlib.h"
+
+namespace tavrelo::host::tests {
 
 namespace {
 
@@ -148,4 +150,4 @@ platform::RgbaImage XProbe::screenshot() {
   return shot;
 }
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

@@ -10,7 +10,7 @@
 
 typedef struct _XDisplay Display;
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
 
 struct XGeometry {
   int x = 0;  // relative to the root window
@@ -51,4 +51,4 @@ class XProbe {
   Display* display_ = nullptr;
 };
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
 
 BridgeFixture::BridgeFixture() {
   for (const char* label : {"main", "magic-menu"}) {
@@ -95,4 +95,4 @@ int StreamReader::status() {
   return status_;
 }
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

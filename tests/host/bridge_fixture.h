@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -19,7 +20,10 @@
 #include "support/temp_dir.h"
 #include "utils/runtime.h"
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
+
+// The comment line an event stream sends first, once it is open.
+inline constexpr std::string_view kStreamOpened = ": connected";
 
 // Every call a test handler saw.
 struct CallLog {
@@ -82,4 +86,4 @@ class StreamReader {
   std::thread thread_;
 };
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

@@ -12,7 +12,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-using testing::drain;
+using tests::drain;
 
 TEST(EventHub, EmitToReachesOnlyThatWindowAndEmitAllReachesEveryWindow) {
   EventHub hub;

@@ -8,7 +8,7 @@
 namespace tavrelo::host {
 namespace {
 
-using testing::drain;
+using tests::drain;
 
 class EventCommands : public ::testing::Test {
  protected:

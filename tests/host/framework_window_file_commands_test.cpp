@@ -144,7 +144,7 @@ TEST_F(HostFrameworkCommands, ADroppedPathThatCannotBeReadFailsWithTheReason) {
 // Through the page server: the permission table still decides first, and the bytes come back as
 // they are, a refusal as JSON text.
 TEST(PageServerHostFrameworkCommands, GrantedCallsAreServedAndUngrantedOnesRefused) {
-  testing::BridgeFixture fixture;
+  tests::BridgeFixture fixture;
   PageServerOptions options;
   options.acl = default_command_acl();
   fixture.start(std::move(options));

@@ -19,7 +19,7 @@
 namespace tavrelo::host {
 namespace {
 
-using testing::drain;
+using tests::drain;
 
 // A host on a sim desktop and a manual clock, with an empty command registry.
 class HostOnSimDesktop : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "commands/registry.h"
 #include "commands/router.h"
 #include "host/host.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "utils/runtime.h"
 
@@ -23,11 +24,6 @@ std::string patterned(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
   return bytes;
-}
-
-void write_file(const fs::path& path, std::string_view content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
 }
 
 // "/media/" and every byte of the absolute path escaped, as a page's encodeURIComponent does.
@@ -49,7 +45,7 @@ std::string media_address(const fs::path& file) {
 class MediaRoute : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_file(clip_, clip_bytes_);
+    testing::write_file_text(clip_, clip_bytes_);
     HostOptions options;
     options.data_dir = data_;
     options.media_roots = {attachments_};
@@ -135,7 +131,7 @@ TEST_F(MediaRoute, AnswersOneRangeWith206AndEverythingElseWithTheWholeFile) {
 TEST_F(MediaRoute, StreamsARangeSpanningSeveralReadsByteForByte) {
   const fs::path film = attachments_ / "f" / "film.mp4";
   const std::string bytes = patterned(std::size_t{1} << 20);
-  write_file(film, bytes);
+  testing::write_file_text(film, bytes);
   auto reply = get(media_address(film), {{"Range", "bytes=100000-900000"}});
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 206);
@@ -149,9 +145,9 @@ TEST_F(MediaRoute, StreamsARangeSpanningSeveralReadsByteForByte) {
 }
 
 TEST_F(MediaRoute, FileNamesWithBlanksAndPercentSignsAreReached) {
-  write_file(attachments_ / "x" / "two words.wav", "blank");
-  write_file(attachments_ / "x" / "100%zz.ogg", "percent");
-  write_file(attachments_ / "x" / "empty.ogg", "");
+  testing::write_file_text(attachments_ / "x" / "two words.wav", "blank");
+  testing::write_file_text(attachments_ / "x" / "100%zz.ogg", "percent");
+  testing::write_file_text(attachments_ / "x" / "empty.ogg", "");
   const std::string folder = attachments_.string() + "/x/";
   struct Case {
     std::string address;
@@ -216,8 +212,8 @@ TEST_F(MediaRoute, ARangeTheLibraryRefusesStillPassesTheHostCheckAndTheToken) {
 }
 
 TEST_F(MediaRoute, MissingFilesAndFilesOutsideTheMediaFoldersAreNotFound) {
-  write_file(data_ / "secret.ogg", "secret");
-  write_file(data_ / "attachments-other" / "a.ogg", "sibling");
+  testing::write_file_text(data_ / "secret.ogg", "secret");
+  testing::write_file_text(data_ / "attachments-other" / "a.ogg", "sibling");
   fs::create_symlink(data_ / "secret.ogg", attachments_ / "link.ogg");
   fs::create_directory_symlink(data_, attachments_ / "folder-link");
 
@@ -246,11 +242,11 @@ TEST_F(MediaRoute, APipeInsideTheMediaFoldersDoesNotHoldTheServer) {
 // The downloads menu's thumbnails: images of the downloads folder, and nothing else from there.
 TEST_F(MediaRoute, FromTheImageFoldersOnlyImagesInsideThemAreServed) {
   const std::string png = "\x89PNG-bytes";
-  write_file(downloads_ / "sub" / "photo.png", png);
-  write_file(downloads_ / "report.pdf", "pdf");
-  write_file(downloads_ / "page.svg", "<svg/>");
-  write_file(temp_ / "Downloads2" / "other.png", png);
-  write_file(temp_ / "outside" / "secret.png", png);
+  testing::write_file_text(downloads_ / "sub" / "photo.png", png);
+  testing::write_file_text(downloads_ / "report.pdf", "pdf");
+  testing::write_file_text(downloads_ / "page.svg", "<svg/>");
+  testing::write_file_text(temp_ / "Downloads2" / "other.png", png);
+  testing::write_file_text(temp_ / "outside" / "secret.png", png);
   fs::create_symlink(temp_ / "outside" / "secret.png", downloads_ / "link.png");
 
   auto reply = get(media_address(downloads_ / "sub" / "photo.png"));

@@ -12,7 +12,7 @@
 namespace tavrelo::host {
 namespace {
 
-using testing::BridgeFixture;
+using tests::BridgeFixture;
 
 // Commands of the table with counting handlers: get_snippets echoes its window and arguments,
 // delete_snippet fails, stage_attachment_bytes (raw body) answers the byte count.

@@ -6,10 +6,8 @@
 namespace tavrelo::host {
 namespace {
 
-using testing::BridgeFixture;
-using testing::StreamReader;
-
-constexpr std::string_view kOpened = ": connected";
+using tests::BridgeFixture;
+using tests::StreamReader;
 
 class PageServerEvents : public ::testing::Test {
  protected:
@@ -37,8 +35,8 @@ class PageServerEvents : public ::testing::Test {
 TEST_F(PageServerEvents, EventsReachTheirWindowOnly) {
   auto main = open("main", false);
   auto menu = open("magic-menu", true);
-  ASSERT_TRUE(main->wait_for(kOpened));
-  ASSERT_TRUE(menu->wait_for(kOpened));
+  ASSERT_TRUE(main->wait_for(tests::kStreamOpened));
+  ASSERT_TRUE(menu->wait_for(tests::kStreamOpened));
   EXPECT_EQ(main->status(), 200);
 
   fixture_.events.emit_to("main", "tavrelo:snippets-updated", Json{{"count", 3}});
@@ -62,8 +60,8 @@ TEST_F(PageServerEvents, EventsReachTheirWindowOnly) {
 TEST_F(PageServerEvents, PagesSendEventsToOtherWindowsWithinTheirAllowList) {
   auto main = open("main", true);
   auto menu = open("magic-menu", true);
-  ASSERT_TRUE(main->wait_for(kOpened));
-  ASSERT_TRUE(menu->wait_for(kOpened));
+  ASSERT_TRUE(main->wait_for(tests::kStreamOpened));
+  ASSERT_TRUE(menu->wait_for(tests::kStreamOpened));
 
   auto to_menu =
       fixture_.call("main", "plugin:event|emit_to",
@@ -116,7 +114,7 @@ TEST_F(PageServerEvents, StreamFromAForeignOriginIsRefused) {
 
 TEST_F(PageServerEvents, StoppingTheServerEndsOpenStreams) {
   auto main = open("main", false);
-  ASSERT_TRUE(main->wait_for(kOpened));
+  ASSERT_TRUE(main->wait_for(tests::kStreamOpened));
   fixture_.server->stop();
   EXPECT_EQ(fixture_.events.subscriber_count("main"), 0u);
 }

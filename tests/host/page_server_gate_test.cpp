@@ -12,12 +12,10 @@ namespace tavrelo::host {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::BridgeFixture;
-using testing::page_request;
-using testing::RawConnection;
-using testing::StreamReader;
-
-constexpr std::string_view kOpened = ": connected";
+using tests::BridgeFixture;
+using tests::page_request;
+using tests::RawConnection;
+using tests::StreamReader;
 
 // Deadlines short enough for a test to see them pass.
 ConnectionLimits short_limits() {
@@ -201,7 +199,7 @@ TEST_F(PageServerGate, AClientOverItsConnectionCapIsClosedAtOnce) {
 TEST_F(PageServerGate, LongRepliesOutliveTheDeadlines) {
   start(short_limits());
   StreamReader stream(port(), {{"X-Tavrelo-Window", fixture_.token("main")}}, "/ipc/events");
-  ASSERT_TRUE(stream.wait_for(kOpened));
+  ASSERT_TRUE(stream.wait_for(tests::kStreamOpened));
 
   auto slow = fixture_.call("main", "delete_snippet");
   ASSERT_TRUE(slow) << httplib::to_string(slow.error());

@@ -6,28 +6,24 @@
 #include "host/boot_document.h"
 #include "host/page_source.h"
 #include "host/port_file.h"
+#include "support/file_text.h"
 
 namespace tavrelo::host {
 namespace {
 
-using testing::BridgeFixture;
+using tests::BridgeFixture;
 
 constexpr std::string_view kBoot =
     "<!doctype html><html lang=\"en\"><HEAD data-x=\"1\"><title>Boot</title></HEAD><body></body></html>";
-
-void write_file(const std::filesystem::path& path, std::string_view content) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 // The built pages in a folder: the boot document, a script, and a secret beside the folder.
 class PageServerPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    write_file(site_ / "index.html", kBoot);
-    write_file(site_ / "assets" / "index-abc.js", "console.log(1)");
-    write_file(site_ / "settings" / "index.html", "<p>settings</p>");
-    write_file(fixture_.data / "secret.txt", "secret");
+    testing::write_file_text(site_ / "index.html", kBoot);
+    testing::write_file_text(site_ / "assets" / "index-abc.js", "console.log(1)");
+    testing::write_file_text(site_ / "settings" / "index.html", "<p>settings</p>");
+    testing::write_file_text(fixture_.data / "secret.txt", "secret");
     PageServerOptions options;
     options.pages = pages_from_folder(site_);
     fixture_.start(std::move(options));
@@ -94,7 +90,7 @@ TEST_F(PageServerPages, RepliesGoOutUncompressedWhateverTheBrowserAccepts) {
   // A browser asks for compressed replies; on loopback they would only cost time.
   httplib::Headers accepts{{"Accept-Encoding", "gzip, deflate, br, zstd"}};
   std::string script(64 * 1024, 'x');
-  write_file(site_ / "assets" / "big-abc.js", script);
+  testing::write_file_text(site_ / "assets" / "big-abc.js", script);
   auto client = fixture_.client();
   client.set_decompress(false);
   struct Case {
@@ -199,10 +195,10 @@ TEST(PageServerPort, PortZeroTakesAFreePortAndKeepsNone) {
 TEST(PageServerPort, UnreadablePortFileIsIgnored) {
   ::tavrelo::testing::TempDir dir;
   for (std::string_view content : {"", "abc", "0", "70000", "123x", "-5"}) {
-    write_file(dir / kPortFileName, content);
+    testing::write_file_text(dir / kPortFileName, content);
     EXPECT_FALSE(read_saved_port(dir.path())) << content;
   }
-  write_file(dir / kPortFileName, "45123\n");
+  testing::write_file_text(dir / kPortFileName, "45123\n");
   EXPECT_EQ(read_saved_port(dir.path()), 45123);
 }
 

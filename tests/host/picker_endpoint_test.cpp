@@ -17,7 +17,7 @@
 namespace tavrelo::host {
 namespace {
 
-using testing::BridgeFixture;
+using tests::BridgeFixture;
 
 constexpr const char* kPageOrigin = "https://shop.example";
 

@@ -2,7 +2,7 @@
 
 #include "utils/clock.h"
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
 
 std::vector<PageEvent> drain(EventSubscription& subscription) {
   ManualClock clock;
@@ -11,4 +11,4 @@ std::vector<PageEvent> drain(EventSubscription& subscription) {
   return events;
 }
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

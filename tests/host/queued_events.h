@@ -4,9 +4,9 @@
 
 #include "host/event_hub.h"
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
 
 // Takes what is queued now without waiting.
 std::vector<PageEvent> drain(EventSubscription& subscription);
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <charconv>
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::string page_request(std::uint16_t port, bool end) {
   return "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" + (end ? "\r\n" : "");
 }
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

@@ -8,7 +8,7 @@
 
 #include "utils/unique_fd.h"
 
-namespace tavrelo::host::testing {
+namespace tavrelo::host::tests {
 
 // A hand-driven client connection to the page server, for the requests an HTTP client library
 // never sends: unfinished heads, stalled bodies, several requests at once.
@@ -43,4 +43,4 @@ class RawConnection {
 // "GET / HTTP/1.1" with the server's own Host; `end` finishes the head.
 std::string page_request(std::uint16_t port, bool end = true);
 
-}  // namespace tavrelo::host::testing
+}  // namespace tavrelo::host::tests

@@ -147,7 +147,7 @@ TEST_F(InspectCommandsTest, PreviewRefusesBadSelectorsAndShowsFetchErrors) {
 }
 
 TEST_F(InspectCommandsTest, PreviewExtractsFromAFetchedPageInAnyDialect) {
-  auto tls = inspect::testing::make_test_tls({"news.test"}, temp_ / "ca.pem");
+  auto tls = inspect::tests::make_test_tls({"news.test"}, temp_ / "ca.pem");
   httplib::SSLServer server(tls.server_certificate.get(), tls.server_key.get());
   server.Get("/", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("<h1> Title </h1><p class='a'>first</p>", "text/html");

@@ -12,8 +12,6 @@
 namespace tavrelo::inspect {
 namespace {
 
-constexpr const char* kShopHost = "shop.test";
-
 class RecordedCookies final : public InspectCookieSource {
  public:
   explicit RecordedCookies(std::vector<InspectCookie> cookies) : cookies_(std::move(cookies)) {}
@@ -30,7 +28,7 @@ class RecordedCookies final : public InspectCookieSource {
 class InspectEvaluationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    server_ = new testing::TlsPageServer({kShopHost}, [](httplib::SSLServer& server) {
+    server_ = new tests::TlsPageServer({tests::kShopHost}, [](httplib::SSLServer& server) {
       server.Get("/product", [](const httplib::Request& request, httplib::Response& response) {
         ++requests_;
         response.set_content(
@@ -55,7 +53,7 @@ class InspectEvaluationTest : public ::testing::Test {
     preferences_ = {{"inspect_enabled", "true"}};
   }
 
-  static std::string url(const std::string& path, const std::string& host = kShopHost) {
+  static std::string url(const std::string& path, const std::string& host = tests::kShopHost) {
     return server_->origin(host) + path;
   }
 
@@ -66,7 +64,7 @@ class InspectEvaluationTest : public ::testing::Test {
       return found == preferences_.end() ? std::nullopt : std::optional(found->second);
     };
     InspectResolveOptions options;
-    options.fetch.unchecked_test_hosts = {{kShopHost, "127.0.0.1"}};
+    options.fetch.unchecked_test_hosts = {{tests::kShopHost, "127.0.0.1"}};
     options.fetch.ca_file = server_->ca_file();
     options.cookies = std::move(cookies);
     setup::connect_inspect_variables(services, options);
@@ -80,7 +78,7 @@ class InspectEvaluationTest : public ::testing::Test {
     return result.ok() ? result->text : "";
   }
 
-  static inline testing::TlsPageServer* server_ = nullptr;
+  static inline tests::TlsPageServer* server_ = nullptr;
   static inline std::atomic<int> requests_ = 0;
   std::map<std::string, std::string> preferences_;
 };

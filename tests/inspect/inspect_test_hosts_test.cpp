@@ -22,7 +22,7 @@ constexpr const char* kHost = "inspect.test";
 class MappedInspectHost : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    server_ = new inspect::testing::TlsPageServer({kHost}, [](httplib::SSLServer& server) {
+    server_ = new inspect::tests::TlsPageServer({kHost}, [](httplib::SSLServer& server) {
       server.Get("/order", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("<p>Order</p><span id='total'>42.50</span>", "text/html");
       });
@@ -56,7 +56,7 @@ class MappedInspectHost : public ::testing::Test {
 
   static std::string order_url() { return server_->origin(kHost) + "/order"; }
 
-  static inline inspect::testing::TlsPageServer* server_ = nullptr;
+  static inline inspect::tests::TlsPageServer* server_ = nullptr;
   std::shared_ptr<InspectTestHosts> hosts_ = std::make_shared<InspectTestHosts>();
   std::unique_ptr<host::TestControl> control_;
   CommandRegistry registry_;

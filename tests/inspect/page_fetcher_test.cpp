@@ -12,14 +12,12 @@
 namespace tavrelo::inspect {
 namespace {
 
-constexpr const char* kShopHost = "shop.test";
-
 // A TLS server on 127.0.0.1 reached as "shop.test" through the fetcher's unchecked test host
 // (the name has no DNS answer, so every successful fetch also shows the connection was pinned).
 class PageFetcherTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    server_ = new testing::TlsPageServer({kShopHost, "private.test"}, add_routes);
+    server_ = new tests::TlsPageServer({tests::kShopHost, "private.test"}, add_routes);
   }
 
   static void TearDownTestSuite() {
@@ -27,7 +25,7 @@ class PageFetcherTest : public ::testing::Test {
     server_ = nullptr;
   }
 
-  static std::string origin(const std::string& host = kShopHost) { return server_->origin(host); }
+  static std::string origin(const std::string& host = tests::kShopHost) { return server_->origin(host); }
   static int port() { return server_->port(); }
 
   static void add_routes(httplib::SSLServer& server) {
@@ -93,7 +91,7 @@ class PageFetcherTest : public ::testing::Test {
 
   static FetchOptions options() {
     FetchOptions options;
-    options.unchecked_test_hosts = {{kShopHost, "127.0.0.1"}};
+    options.unchecked_test_hosts = {{tests::kShopHost, "127.0.0.1"}};
     options.ca_file = server_->ca_file();
     options.resolver = [](const std::string& host, const std::string&) -> Result<std::vector<std::string>> {
       if (host == "private.test") return std::vector<std::string>{"10.1.2.3"};
@@ -116,7 +114,7 @@ class PageFetcherTest : public ::testing::Test {
     }
   }
 
-  static inline testing::TlsPageServer* server_ = nullptr;
+  static inline tests::TlsPageServer* server_ = nullptr;
 };
 
 TEST_F(PageFetcherTest, FetchesPageWithUserAgentAndCookie) {

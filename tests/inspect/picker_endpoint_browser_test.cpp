@@ -44,7 +44,7 @@ window.addEventListener('load', function () {
 class PickerEndpointInBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::chromium_installed()) GTEST_SKIP() << "Chromium is not installed";
+    if (!tests::chromium_installed()) GTEST_SKIP() << "Chromium is not installed";
     router_ = std::make_unique<commands::Router>(std::make_shared<commands::CommandRegistry>(), runtime_);
     host::HostOptions options;
     options.data_dir = temp_ / "data";
@@ -99,7 +99,7 @@ TEST_F(PickerEndpointInBrowser, SelectionTravelsFromTheRemotePageToEveryWindow) 
   open_picker();
   auto stream = host_->events().subscribe("main");
 
-  const Json result = testing::fixture_result(testing::dump_dom(page_url(), temp_ / "profile"));
+  const Json result = tests::fixture_result(tests::dump_dom(page_url(), temp_ / "profile"));
   ASSERT_TRUE(result.is_object()) << "the page produced no result";
   EXPECT_EQ(result["endpointVisible"], false);
 
@@ -116,7 +116,7 @@ TEST_F(PickerEndpointInBrowser, ClosedPickersPageIsTurnedAwayAndSaysWhy) {
   ASSERT_TRUE(host_->inspect_desktop()->destroy_window(host::kInspectPickerLabel).ok());
   auto stream = host_->events().subscribe("main");
 
-  const Json result = testing::fixture_result(testing::dump_dom(page_url(), temp_ / "profile"));
+  const Json result = tests::fixture_result(tests::dump_dom(page_url(), temp_ / "profile"));
   ASSERT_TRUE(result.is_object()) << "the page produced no result";
   EXPECT_EQ(result["status"], "Failed to insert: Missing or invalid picker token");
   EXPECT_EQ(result["label"], "Insert into Snippet");

@@ -89,14 +89,13 @@ window.addEventListener('load', async function () {
 </script></body></html>)";
 
 TEST(PickerScriptInBrowser, ProposesSelectorsLocksAndReportsThroughTheBridge) {
-  if (!testing::chromium_installed()) GTEST_SKIP() << "Chromium is not installed";
+  if (!tests::chromium_installed()) GTEST_SKIP() << "Chromium is not installed";
   tavrelo::testing::TempDir folder;
   const auto page = folder / "picker.html";
   const std::string script(picker_script());
   std::ofstream(page) << kFixtureHead << script << "</script><script>" << script << kFixtureBody;
 
-  const Json result =
-      testing::fixture_result(testing::dump_dom("file://" + page.string(), folder / "profile"));
+  const Json result = tests::fixture_result(tests::dump_dom("file://" + page.string(), folder / "profile"));
   ASSERT_TRUE(result.is_object()) << "the fixture page produced no result";
 
   EXPECT_EQ(result["roots"], 1);

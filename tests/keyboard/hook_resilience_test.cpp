@@ -6,7 +6,7 @@
 
 #include "keyboard/keyboard_fixture.h"
 
-namespace tavrelo::keyboard::testing {
+namespace tavrelo::keyboard::tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -82,4 +82,4 @@ TEST_F(HookResilienceTest, TheListenerWatchdogReArmsAndRestartsOnlyWhileExpansio
 }
 
 }  // namespace
-}  // namespace tavrelo::keyboard::testing
+}  // namespace tavrelo::keyboard::tests

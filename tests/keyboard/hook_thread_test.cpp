@@ -5,7 +5,7 @@
 #include "keyboard/hook_messages.h"
 #include "keyboard/keyboard_fixture.h"
 
-namespace tavrelo::keyboard::testing {
+namespace tavrelo::keyboard::tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -103,4 +103,4 @@ TEST_F(HookThreadTest, RestartingEndsTheOldThreadAndStartsANewOne) {
 }
 
 }  // namespace
-}  // namespace tavrelo::keyboard::testing
+}  // namespace tavrelo::keyboard::tests

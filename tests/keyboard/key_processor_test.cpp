@@ -9,7 +9,7 @@
 #include "keyboard/keyboard_fixture.h"
 #include "keyboard/own_windows.h"
 
-namespace tavrelo::keyboard::testing {
+namespace tavrelo::keyboard::tests {
 namespace {
 
 using platform::PasswordVerdict;
@@ -260,4 +260,4 @@ TEST(TypedTextWorthKeeping, NeedsSixteenTrimmedBytesAndASpace) {
 }
 
 }  // namespace
-}  // namespace tavrelo::keyboard::testing
+}  // namespace tavrelo::keyboard::tests

@@ -1,6 +1,6 @@
 #include "keyboard/keyboard_fixture.h"
 
-namespace tavrelo::keyboard::testing {
+namespace tavrelo::keyboard::tests {
 
 KeyboardFixture::KeyboardFixture() {
   platform::PlatformOptions options;
@@ -71,4 +71,4 @@ std::vector<std::string> KeyboardFixture::stored_texts() const {
   return stored_;
 }
 
-}  // namespace tavrelo::keyboard::testing
+}  // namespace tavrelo::keyboard::tests

@@ -14,7 +14,7 @@
 #include "support/temp_dir.h"
 #include "utils/clock.h"
 
-namespace tavrelo::keyboard::testing {
+namespace tavrelo::keyboard::tests {
 
 // The real hook thread and procedures on a simulated desktop with a manual clock, with the
 // typing state of its own and the call-outs recorded.
@@ -53,4 +53,4 @@ class KeyboardFixture : public ::testing::Test {
   std::atomic<int> pointer_events_{0};
 };
 
-}  // namespace tavrelo::keyboard::testing
+}  // namespace tavrelo::keyboard::tests

@@ -37,12 +37,12 @@ class ClientLineTest : public ::testing::Test {
   std::vector<std::string> written(std::string_view level, std::string_view scope, std::string_view message) {
     write_client_log(level, scope, message, cell_);
     flush_log(cell_);
-    return testing::read_lines(logger_->log_file_path());
+    return tests::read_lines(logger_->log_file_path());
   }
 
   tavrelo::testing::TempDir dir_;
-  testing::TimeZoneScope zone_{"UTC0"};
-  testing::ManualClockScope clock_{testing::kNewYear2026Utc + 7ms};
+  tests::TimeZoneScope zone_{"UTC0"};
+  tests::ManualClockScope clock_{tests::kNewYear2026Utc + 7ms};
   std::shared_ptr<LogManager> logger_ = std::make_shared<LogManager>(dir_ / "logs");
   LoggerCell cell_;
 };

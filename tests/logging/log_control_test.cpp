@@ -14,8 +14,8 @@
 namespace tavrelo::log {
 namespace {
 
-using testing::read_lines;
-using testing::write_text;
+using tests::read_lines;
+using tests::write_text;
 
 // A logger published in a cell of the test's own, on a folder "Tavrelo/logs".
 class LogControl : public ::testing::Test {
@@ -39,8 +39,8 @@ class LogControl : public ::testing::Test {
   tavrelo::testing::TempDir dir_;
   std::filesystem::path data_ = dir_ / "Tavrelo";
   std::filesystem::path logs_ = data_ / "logs";
-  testing::TimeZoneScope zone_{"UTC0"};
-  testing::ManualClockScope clock_{testing::kNewYear2026Utc};
+  tests::TimeZoneScope zone_{"UTC0"};
+  tests::ManualClockScope clock_{tests::kNewYear2026Utc};
   LoggerCell cell_;
   std::shared_ptr<LogManager> logger_;
 };

@@ -9,7 +9,7 @@ namespace tavrelo::log {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::write_text;
+using tests::write_text;
 
 // Lines as the writer makes them, plus a multi-line message whose continuation does not parse.
 constexpr std::string_view kLog =
@@ -60,8 +60,8 @@ TEST(LogReaderFilters, EachFilterAndTheirCombination) {
 }
 
 TEST(LogReaderLines, SplitsFieldsAtTheFirstSeparatorsAndKeepsRawLinesWhole) {
-  testing::TimeZoneScope zone("UTC0");
-  testing::ManualClockScope clock(testing::kNewYear2026Utc + 3h + 250ms);
+  tests::TimeZoneScope zone("UTC0");
+  tests::ManualClockScope clock(tests::kNewYear2026Utc + 3h + 250ms);
   const std::string text =
       "[t] [INFO] [a] b] [c] message with ] [ inside\r\n"
       "[] [] [] \n"

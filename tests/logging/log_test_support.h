@@ -14,7 +14,7 @@
 #include "support/scoped_time_zone.h"
 #include "utils/clock.h"
 
-namespace tavrelo::log::testing {
+namespace tavrelo::log::tests {
 
 inline std::string read_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,4 +64,4 @@ using TimeZoneScope = tavrelo::testing::ScopedTimeZone;
 // 2026-01-01 00:00:00 UTC.
 inline constexpr Clock::WallTime kNewYear2026Utc{std::chrono::seconds{1'767'225'600}};
 
-}  // namespace tavrelo::log::testing
+}  // namespace tavrelo::log::tests

@@ -18,8 +18,8 @@ namespace tavrelo::log {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::kNewYear2026Utc;
-using testing::read_text;
+using tests::kNewYear2026Utc;
+using tests::read_text;
 
 class LogWriter : public ::testing::Test {
  protected:
@@ -29,8 +29,8 @@ class LogWriter : public ::testing::Test {
   }
 
   tavrelo::testing::TempDir dir_;
-  testing::TimeZoneScope zone_{"UTC0"};
-  testing::ManualClockScope clock_{kNewYear2026Utc + 42ms};
+  tests::TimeZoneScope zone_{"UTC0"};
+  tests::ManualClockScope clock_{kNewYear2026Utc + 42ms};
   LogManager logger_{dir_ / "logs"};
 };
 
@@ -49,13 +49,13 @@ TEST(LogTimestamp, IsLocalTimeWithTruncatedMilliseconds) {
       {"UTC0", 1h + 2min + 3s + 4ms, "2026-01-01 01:02:03.004"},
   };
   for (const auto& c : cases) {
-    testing::TimeZoneScope zone(c.zone);
+    tests::TimeZoneScope zone(c.zone);
     EXPECT_EQ(format_log_timestamp(kNewYear2026Utc + c.after_new_year_utc), c.expected) << c.zone;
   }
 }
 
 TEST_F(LogWriter, WritesTheExactLineAtTheProcessClockTime) {
-  testing::TimeZoneScope zone("TST-05:30");
+  tests::TimeZoneScope zone("TST-05:30");
   EXPECT_EQ(write_and_read("INFO", kPerfTarget, "[PERF] expansion took 3 ms"),
             "[2026-01-01 05:30:00.042] [INFO] [tavrelo::perf] [PERF] expansion took 3 ms\n");
 
@@ -103,7 +103,7 @@ TEST_F(LogWriter, ReopensAfterTheFileWasClosed) {
 
 TEST(LogWriterFailures, UnopenableFileDropsLinesSilently) {
   tavrelo::testing::TempDir dir;
-  testing::write_text(dir / "not-a-folder", "x");
+  tests::write_text(dir / "not-a-folder", "x");
   LogManager logger(dir / "not-a-folder" / "logs");
 
   ::testing::internal::CaptureStderr();
@@ -149,7 +149,7 @@ TEST(LogWriterConcurrency, LinesFromManyThreadsNeverInterleave) {
     for (int i = 0; i < kLinesPerThread; ++i) expected.insert("[INFO] [load] " + message(t, i));
   }
   std::multiset<std::string> written;
-  for (const auto& line : testing::read_lines(logger.log_file_path())) {
+  for (const auto& line : tests::read_lines(logger.log_file_path())) {
     // "[YYYY-MM-DD HH:MM:SS.mmm] " is 26 characters.
     ASSERT_GT(line.size(), 26u);
     written.insert(line.substr(26));

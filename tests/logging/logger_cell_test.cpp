@@ -15,8 +15,8 @@ namespace tavrelo::log {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::read_lines;
-using testing::read_text;
+using tests::read_lines;
+using tests::read_text;
 
 class LoggerCellTest : public ::testing::Test {
  protected:
@@ -25,8 +25,8 @@ class LoggerCellTest : public ::testing::Test {
   }
 
   tavrelo::testing::TempDir dir_;
-  testing::TimeZoneScope zone_{"UTC0"};
-  testing::ManualClockScope clock_{testing::kNewYear2026Utc + 7ms};
+  tests::TimeZoneScope zone_{"UTC0"};
+  tests::ManualClockScope clock_{tests::kNewYear2026Utc + 7ms};
   LoggerCell cell_;
 };
 
@@ -73,7 +73,7 @@ TEST_F(LoggerCellTest, SecondPublicationIsIgnored) {
 TEST_F(LoggerCellTest, StartupOpensPublishesAndWritesTheBanner) {
   const auto logs = dir_ / "data" / "logs";
   std::filesystem::create_directories(logs);
-  testing::write_marked_file(logs / "tavrelo.log", "previous run", kRotationThresholdBytes);
+  tests::write_marked_file(logs / "tavrelo.log", "previous run", kRotationThresholdBytes);
 
   auto logger = start_file_logging(logs, cell_);
   flush_log(cell_);

@@ -49,12 +49,12 @@ class FileLogLayerTest : public ::testing::Test {
  protected:
   std::string written() const {
     logger_->flush();
-    return testing::read_text(logger_->log_file_path());
+    return tests::read_text(logger_->log_file_path());
   }
 
   tavrelo::testing::TempDir dir_;
-  testing::TimeZoneScope zone_{"UTC0"};
-  testing::ManualClockScope clock_{testing::kNewYear2026Utc};
+  tests::TimeZoneScope zone_{"UTC0"};
+  tests::ManualClockScope clock_{tests::kNewYear2026Utc};
   std::shared_ptr<LogManager> logger_ = std::make_shared<LogManager>(dir_.path());
   LoggerCell cell_;
   FileLogLayer layer_{cell_};

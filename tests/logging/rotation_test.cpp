@@ -12,8 +12,8 @@ namespace tavrelo::log {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_text;
-using testing::write_marked_file;
+using tests::read_text;
+using tests::write_marked_file;
 
 class Rotation : public ::testing::Test {
  protected:
@@ -56,7 +56,7 @@ TEST_F(Rotation, RotatesFromExactlyTheThreshold) {
 }
 
 TEST_F(Rotation, FullRotationDiscardsTheOldestAndShiftsTheRest) {
-  for (int n = 1; n <= kBackupCount; ++n) testing::write_text(backup(n), "backup" + std::to_string(n));
+  for (int n = 1; n <= kBackupCount; ++n) tests::write_text(backup(n), "backup" + std::to_string(n));
   write_marked_file(log_file(), "current", kRotationThresholdBytes);
 
   rotate_log_files(logger_);
@@ -68,7 +68,7 @@ TEST_F(Rotation, FullRotationDiscardsTheOldestAndShiftsTheRest) {
 }
 
 TEST_F(Rotation, MissingBackupsLeaveGaps) {
-  testing::write_text(backup(2), "backup2");
+  tests::write_text(backup(2), "backup2");
   write_marked_file(log_file(), "current", kRotationThresholdBytes + 10);
 
   rotate_log_files(logger_);

@@ -44,7 +44,7 @@ std::string png_base64() {
 
 // The two commands over the fixture's windows and a fresh history. Insertions hand their request
 // to a recording substitution, noting which window was in front at that moment.
-class ClipboardMenuCommandsTest : public testing::WindowFixture {
+class ClipboardMenuCommandsTest : public tests::WindowFixture {
  protected:
   ClipboardMenuCommandsTest() {
     commands::register_clipboard_menu_commands(registry_);

@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using log::testing::read_text;
-using log::testing::write_text;
+using log::tests::read_text;
+using log::tests::write_text;
 
 const Clock::WallTime kNewYear2026{std::chrono::seconds{1'767'225'600}};
 
@@ -39,11 +39,11 @@ class DiagnosticsTest : public ::testing::Test {
     return text;
   }
 
-  testing::StderrCapture log_;
+  tests::StderrCapture log_;
   tavrelo::testing::TempDir temp_;
   fs::path folder_ = temp_ / "data" / "nested";
   tavrelo::testing::ScopedTimeZone zone_{"UTC0"};
-  log::testing::ManualClockScope clock_{kNewYear2026 + 250ms};
+  log::tests::ManualClockScope clock_{kNewYear2026 + 250ms};
 };
 
 TEST_F(DiagnosticsTest, TheFirstLineCreatesTheFolderAndTheFileInTheLineFormat) {

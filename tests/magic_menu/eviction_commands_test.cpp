@@ -12,7 +12,7 @@
 #include "services/magic_menu/window_services.h"
 #include "support/sim_platform.h"
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 namespace {
 
 const Json kSafe = {{"generation", 0}, {"revision", 1},    {"initialized", true}, {"dirty", false},
@@ -145,4 +145,4 @@ TEST_F(EvictionCommandsTest, TheDiagnosticsTailComesFromTheDataFolder) {
 }
 
 }  // namespace
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

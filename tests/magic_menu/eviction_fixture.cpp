@@ -7,7 +7,7 @@
 #include "services/magic_menu/diagnostics.h"
 #include "support/runtime_steps.h"
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 
 using namespace std::chrono_literals;
 
@@ -53,4 +53,4 @@ EvictionSafetyReport EvictionFixture::safe_report(std::uint64_t generation, std:
   return {generation, revision, true, false, false, false, true};
 }
 
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

@@ -17,7 +17,7 @@
 #include "utils/quitting.h"
 #include "utils/runtime.h"
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 
 // Raises the process-wide quitting flag for one test; lowered again afterwards so later tests
 // start from a running program.
@@ -67,4 +67,4 @@ class EvictionFixture : public ::testing::Test {
                          [this](std::string_view) { return !input_session_pending_.load(); }};
 };
 
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

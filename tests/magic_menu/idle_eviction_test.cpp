@@ -11,7 +11,7 @@
 #include "keyboard/own_windows.h"
 #include "magic_menu/eviction_fixture.h"
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -283,4 +283,4 @@ TEST_F(IdleEvictionTest, AFailedHandOverToTheMainThreadIsADiagnosticAndKeepsTheE
 }
 
 }  // namespace
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

@@ -23,7 +23,7 @@ using commands::Payload;
 
 // The two commands over the fixture's windows and a fresh snippet store. Insertions hand their
 // snippet to a recording substitution, noting which window was in front at that moment.
-class MagicMenuCommandsTest : public testing::WindowFixture {
+class MagicMenuCommandsTest : public tests::WindowFixture {
  protected:
   MagicMenuCommandsTest() {
     commands::register_magic_menu_commands(registry_);

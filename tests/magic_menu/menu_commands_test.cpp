@@ -24,7 +24,7 @@ const std::vector<std::string> kMenuCommandNames = {
     "hide_mfa_menu",       "hide_tasks_menu",      "hide_speech_overlay",
 };
 
-class MenuCommandsTest : public testing::WindowFixture {
+class MenuCommandsTest : public tests::WindowFixture {
  protected:
   MenuCommandsTest() { commands::register_menu_commands(registry_); }
   ~MenuCommandsTest() override { set_window_services(nullptr); }

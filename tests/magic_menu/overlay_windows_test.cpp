@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using Waits = std::vector<Clock::Duration>;
 
-class OverlayWindowsTest : public testing::WindowFixture {};
+class OverlayWindowsTest : public tests::WindowFixture {};
 
 TEST_F(OverlayWindowsTest, AReusedMenuIsCentredShownAndFocusedWithoutWaiting) {
   const auto notepad = start_app("notepad.exe");
@@ -165,8 +165,7 @@ struct FocusReturnCase {
   FocusReturn verdict;
 };
 
-class FocusReturnTest : public testing::WindowFixture,
-                        public ::testing::WithParamInterface<FocusReturnCase> {};
+class FocusReturnTest : public tests::WindowFixture, public ::testing::WithParamInterface<FocusReturnCase> {};
 
 TEST_P(FocusReturnTest, ReturnsTheFocusAndTellsWhetherTheTargetIsInFront) {
   const FocusReturnCase& row = GetParam();

@@ -14,7 +14,7 @@
 namespace tavrelo::magic_menu {
 namespace {
 
-using testing::WindowFixture;
+using tests::WindowFixture;
 
 host::Monitor monitor_at(host::PhysicalPosition origin, host::PhysicalSize size, double scale) {
   host::Monitor monitor;

@@ -5,7 +5,7 @@
 
 #include "magic_menu/eviction_fixture.h"
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 namespace {
 
 using namespace std::chrono_literals;
@@ -79,4 +79,4 @@ TEST_F(SafetyReportEffectsTest, ASafeReportForAMissingWindowIsStoredAndSchedules
 }
 
 }  // namespace
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 
 StderrCapture::StderrCapture() {
   std::fflush(stderr);
@@ -41,4 +41,4 @@ std::vector<std::string> StderrCapture::lines_with(const std::string& marker) co
   return found;
 }
 
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

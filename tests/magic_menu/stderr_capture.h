@@ -5,7 +5,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 
 // Sends standard error (where the unpublished application log writes) into a file for as long as
 // it lives, and reads back what arrived so far without ending the capture.
@@ -26,4 +26,4 @@ class StderrCapture {
   int saved_fd_ = -1;
 };
 
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

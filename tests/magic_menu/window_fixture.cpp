@@ -7,7 +7,7 @@
 #include "services/magic_menu/diagnostics.h"
 #include "support/sim_platform.h"
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::vector<std::string> WindowFixture::overlay_diagnostics() const {
   return messages;
 }
 
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

@@ -18,7 +18,7 @@
 #include "utils/clock.h"
 #include "utils/runtime.h"
 
-namespace tavrelo::magic_menu::testing {
+namespace tavrelo::magic_menu::tests {
 
 // The pop-up window side on the headless registry over a simulated desktop. The show path and the
 // focus return wait on a virtual clock that records each wait; idle-close timers run on a manual
@@ -49,4 +49,4 @@ class WindowFixture : public ::testing::Test {
   OverlayWindows overlays_{windows_, *platform_, eviction_, waits_};
 };
 
-}  // namespace tavrelo::magic_menu::testing
+}  // namespace tavrelo::magic_menu::tests

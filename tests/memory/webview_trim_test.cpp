@@ -10,7 +10,7 @@
 namespace tavrelo::memory {
 namespace {
 
-class WebviewTrimTest : public platform::testing::SimFixture {
+class WebviewTrimTest : public platform::tests::SimFixture {
  protected:
   platform::ProcessId own_pid() { return platform_->windows().current_process_id(); }
 

@@ -7,7 +7,7 @@
 #include "platform/clipboard_formats.h"
 #include "sim_fixture.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 namespace {
 
 class ClipboardTest : public SimFixture {
@@ -137,4 +137,4 @@ TEST_F(ClipboardTest, TextAndImagesRoundTripThroughTheAccessLayer) {
 }
 
 }  // namespace
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

@@ -2,7 +2,7 @@
 
 #include "sim_fixture.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 namespace {
 
 class DesktopServicesTest : public SimFixture {};
@@ -150,4 +150,4 @@ TEST(MakePlatformTest, UnknownBackendsAreRefusedAndTheSimNeedsAFolder) {
 }
 
 }  // namespace
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

@@ -1,6 +1,6 @@
 #include "hook_thread.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 
 HookThread::HookThread(Platform& platform, Hooks hooks) : platform_(platform) {
   thread_ = std::thread([this, hooks = std::move(hooks)]() mutable { run(std::move(hooks)); });
@@ -45,4 +45,4 @@ std::vector<Message> HookThread::wait_for_messages(std::size_t count) {
   return messages_;
 }
 
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

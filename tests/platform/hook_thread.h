@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 
 // A thread that opens its message queue, installs the given hooks and runs a message loop until
 // it receives the quit message, keeping every other message it gets.
@@ -44,4 +44,4 @@ class HookThread {
   std::thread thread_;
 };
 
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

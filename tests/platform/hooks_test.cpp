@@ -7,7 +7,7 @@
 #include "hook_thread.h"
 #include "sim_fixture.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 namespace {
 
 class HooksTest : public SimFixture {};
@@ -188,4 +188,4 @@ TEST_F(HooksTest, ClicksPassTheMouseHookAndCollapseTheSelection) {
 }
 
 }  // namespace
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

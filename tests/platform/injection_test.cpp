@@ -9,7 +9,7 @@
 #include "platform/unicode.h"
 #include "sim_fixture.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 namespace {
 
 class InjectionTest : public SimFixture {
@@ -238,4 +238,4 @@ TEST_F(InjectionTest, AUserTypesOneKeyPerIntervalOfTheClock) {
 }
 
 }  // namespace
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

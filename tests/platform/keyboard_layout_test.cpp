@@ -2,7 +2,7 @@
 
 #include "sim_fixture.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 namespace {
 
 class KeyboardLayoutTest : public SimFixture {
@@ -113,4 +113,4 @@ TEST_F(KeyboardLayoutTest, ScanCodesFollowTheKeyboardPositions) {
 }
 
 }  // namespace
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

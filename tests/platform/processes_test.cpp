@@ -7,7 +7,7 @@
 #include "sim_fixture.h"
 #include "support/read_until.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 namespace {
 
 using tavrelo::testing::TempDir;
@@ -98,4 +98,4 @@ TEST_F(PosixProcessesTest, ADetachedProgramRunsOnWithoutTheCaller) {
 }
 
 }  // namespace
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

@@ -8,7 +8,7 @@
 #include "hook_thread.h"
 #include "sim_fixture.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 namespace {
 
 using sim::run_script;
@@ -149,4 +149,4 @@ TEST_F(ScriptRunnerTest, LogListsTheRecordsInjectedIntoTheFocusedApp) {
 }
 
 }  // namespace
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 #include "utils/clock.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 
 // A sim platform in a fresh data folder, on a manual clock.
 class SimFixture : public ::testing::Test {
@@ -37,4 +37,4 @@ class SimFixture : public ::testing::Test {
   sim::SimDesktop* desktop_ = nullptr;
 };
 
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

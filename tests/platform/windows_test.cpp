@@ -4,7 +4,7 @@
 
 #include "sim_fixture.h"
 
-namespace tavrelo::platform::testing {
+namespace tavrelo::platform::tests {
 namespace {
 
 class WindowsTest : public SimFixture {
@@ -89,4 +89,4 @@ TEST_F(WindowsTest, WithTheForegroundLockAThreadMustAttachItsInputFirst) {
 }
 
 }  // namespace
-}  // namespace tavrelo::platform::testing
+}  // namespace tavrelo::platform::tests

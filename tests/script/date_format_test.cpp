@@ -3,7 +3,7 @@
 #include "script_test_support.h"
 #include "variable/script/date_format.h"
 
-namespace tavrelo::variable::script::testing {
+namespace tavrelo::variable::script::tests {
 namespace {
 
 // Saturday 7 March 2026, 14:05:09.123456789 at UTC+01:00 ("CET").
@@ -73,4 +73,4 @@ TEST(DateFormat, RefusesUnknownSpecifiers) {
 }
 
 }  // namespace
-}  // namespace tavrelo::variable::script::testing
+}  // namespace tavrelo::variable::script::tests

@@ -5,7 +5,7 @@
 
 #include "script_test_support.h"
 
-namespace tavrelo::variable::script::testing {
+namespace tavrelo::variable::script::tests {
 namespace {
 
 TEST(ScriptVariable, GivesValueTextOrTheErrorForm) {
@@ -73,4 +73,4 @@ TEST(ScriptVariable, ConcurrentRunsOnOneEngineStayApart) {
 }
 
 }  // namespace
-}  // namespace tavrelo::variable::script::testing
+}  // namespace tavrelo::variable::script::tests

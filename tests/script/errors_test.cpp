@@ -2,7 +2,7 @@
 
 #include "script_test_support.h"
 
-namespace tavrelo::variable::script::testing {
+namespace tavrelo::variable::script::tests {
 namespace {
 
 class Errors : public ::testing::TestWithParam<ScriptCase> {};
@@ -107,4 +107,4 @@ INSTANTIATE_TEST_SUITE_P(Runtime, Errors, ::testing::Values(
     ScriptCase{"try { throw 1; } catch (e) { throw e + 1; }", "Uncaught exception: 2"}));
 
 }  // namespace
-}  // namespace tavrelo::variable::script::testing
+}  // namespace tavrelo::variable::script::tests

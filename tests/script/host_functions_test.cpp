@@ -7,7 +7,7 @@
 #include "script_test_support.h"
 #include "support/scoped_time_zone.h"
 
-namespace tavrelo::variable::script::testing {
+namespace tavrelo::variable::script::tests {
 namespace {
 
 using std::chrono::seconds;
@@ -114,4 +114,4 @@ TEST_F(HostFunctions, ClipboardLongerThanTheStringLimitFails) {
 }
 
 }  // namespace
-}  // namespace tavrelo::variable::script::testing
+}  // namespace tavrelo::variable::script::tests

@@ -2,7 +2,7 @@
 
 #include "script_test_support.h"
 
-namespace tavrelo::variable::script::testing {
+namespace tavrelo::variable::script::tests {
 namespace {
 
 class Language : public ::testing::TestWithParam<ScriptCase> {};
@@ -264,4 +264,4 @@ INSTANTIATE_TEST_SUITE_P(TryCatch, Language, ::testing::Values(
     ScriptCase{"let n = 0; for i in 0..3 { try { if i == 1 { continue; } n += 1; } catch { } } n", "2"}));
 
 }  // namespace
-}  // namespace tavrelo::variable::script::testing
+}  // namespace tavrelo::variable::script::tests

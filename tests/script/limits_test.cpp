@@ -2,7 +2,7 @@
 
 #include "script_test_support.h"
 
-namespace tavrelo::variable::script::testing {
+namespace tavrelo::variable::script::tests {
 namespace {
 
 class Limits : public ::testing::TestWithParam<ScriptCase> {};
@@ -105,7 +105,6 @@ TEST(Limits, DeepestAllowedNestingRuns) {
   EXPECT_EQ(outcome(recursion(deepest), limits), std::to_string(63 * deepest));
 }
 
-
 TEST(Limits, OperationsCountStatementsAndExpressions) {
   ScriptLimits limits;
   limits.max_operations = 10;
@@ -141,4 +140,4 @@ TEST(Limits, PrintedOutputStaysWithinTheStringLimit) {
 }
 
 }  // namespace
-}  // namespace tavrelo::variable::script::testing
+}  // namespace tavrelo::variable::script::tests

@@ -8,7 +8,7 @@
 
 #include "variable/script/script_engine.h"
 
-namespace tavrelo::variable::script::testing {
+namespace tavrelo::variable::script::tests {
 
 // A source and what it should give: the text of its value, or a part of its error message.
 struct ScriptCase {
@@ -37,4 +37,4 @@ inline std::string outcome(std::string_view source, ScriptLimits limits = {}) {
   return run ? run->text : "error: " + run.error_text();
 }
 
-}  // namespace tavrelo::variable::script::testing
+}  // namespace tavrelo::variable::script::tests

@@ -10,7 +10,7 @@ namespace {
 class ProtectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    database::set_secret_protector(std::make_shared<database::testing::ReversingProtector>());
+    database::set_secret_protector(std::make_shared<database::tests::ReversingProtector>());
   }
   void TearDown() override { database::set_secret_protector(nullptr); }
 };

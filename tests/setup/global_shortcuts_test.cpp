@@ -24,7 +24,7 @@ namespace tavrelo::setup {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ShortcutEffects;
+using tests::ShortcutEffects;
 
 // Polls in real time, a few seconds at most, for work on the runtime's threads.
 bool eventually(const std::function<bool()>& done) {
@@ -41,7 +41,7 @@ snippets::Snippet snippet_with_hotkey(std::string uuid, std::optional<std::strin
   return snippet;
 }
 
-class GlobalShortcutsTest : public testing::WindowSideTest {
+class GlobalShortcutsTest : public tests::WindowSideTest {
  protected:
   ~GlobalShortcutsTest() override { shortcut_bypass_active().store(false); }
 

@@ -21,7 +21,7 @@
 #include "support/temp_dir.h"
 #include "utils/quitting.h"
 
-namespace tavrelo::setup::testing {
+namespace tavrelo::setup::tests {
 
 // What the window side's shortcuts handed to the rest of the program.
 struct ShortcutEffects {
@@ -181,4 +181,4 @@ class WindowSideTest : public ::testing::Test {
   std::unique_ptr<WindowSide> side_;
 };
 
-}  // namespace tavrelo::setup::testing
+}  // namespace tavrelo::setup::tests

@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using magic_menu::PopupWindowKind;
 
-using testing::WindowSideTest;
+using tests::WindowSideTest;
 
 // --- window events
 

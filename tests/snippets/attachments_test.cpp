@@ -10,24 +10,13 @@
 #include "services/snippets/attachment_service.h"
 #include "services/snippets/snippet_store.h"
 #include "snippet_fixture.h"
+#include "support/file_text.h"
 #include "utils/base64.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void write_text(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 Json bytes_of(const std::string& text) {
   Json array = Json::array();
@@ -63,7 +52,7 @@ TEST_F(SnippetTest, CopyingStoresOneFileInsideTheSnippetFolder) {
      Json{{"snippetUuid", kUuid}, {"fileName", "x.txt"}, {"fileBytes", bytes_of("two")}});
   ok("copy_attachment_to_storage",
      Json{{"snippetUuid", kUuid}, {"fileName", ""}, {"fileBytes", bytes_of("")}});
-  EXPECT_EQ(read_text(folder / "x.txt"), "two");
+  EXPECT_EQ(testing::file_text(folder / "x.txt"), "two");
   EXPECT_TRUE(fs::exists(folder / "file"));
   EXPECT_FALSE(fs::exists(data_dir_ / "x.txt"));
   for (const char* uuid : {"..", "", "a/b", "a.b"})
@@ -77,8 +66,8 @@ TEST_F(SnippetTest, CopyingStoresOneFileInsideTheSnippetFolder) {
 
 TEST_F(SnippetTest, DeletingOneFileChecksTheUuidAndTheName) {
   start();
-  write_text(attachments() / kUuid / "a.txt", "x");
-  write_text(data_dir_ / "keep.txt", "x");
+  testing::write_file_text(attachments() / kUuid / "a.txt", "x");
+  testing::write_file_text(data_dir_ / "keep.txt", "x");
   ok("delete_attachment_file", Json{{"snippetUuid", kUuid}, {"fileName", "missing.txt"}});
   ok("delete_attachment_file", Json{{"snippetUuid", kUuid}, {"fileName", "dir/a.txt"}});
   EXPECT_FALSE(fs::exists(attachments() / kUuid / "a.txt"));
@@ -106,7 +95,7 @@ TEST_F(SnippetTest, StagingWritesBinFilesAndOnlyStagedFilesMoveIn) {
   const std::string staged = ok("stage_attachment_bytes", commands::Bytes{'h', 'i'}).get<std::string>();
   EXPECT_TRUE(staged.ends_with(".bin"));
   EXPECT_EQ(fs::path(staged).parent_path().filename(), "tavrelo_staging");
-  EXPECT_EQ(read_text(staged), "hi");
+  EXPECT_EQ(testing::file_text(staged), "hi");
   EXPECT_EQ(call("stage_attachment_bytes", Json::object()).error_text(),
             "stage_attachment_bytes expects a raw binary body");
   const std::string from_cmd =
@@ -118,10 +107,10 @@ TEST_F(SnippetTest, StagingWritesBinFilesAndOnlyStagedFilesMoveIn) {
   EXPECT_EQ(*services::store_staged_attachment(kUuid, "pic.png", staged),
             (attachments() / kUuid / "pic.png").string());
   EXPECT_FALSE(fs::exists(staged));
-  EXPECT_EQ(read_text(attachments() / kUuid / "pic.png"), "hi");
+  EXPECT_EQ(testing::file_text(attachments() / kUuid / "pic.png"), "hi");
 
   const fs::path outside = temp_ / "outside.txt";
-  write_text(outside, "x");
+  testing::write_file_text(outside, "x");
   EXPECT_EQ(services::store_staged_attachment(kUuid, "o", outside.string()).error_text(),
             "Staged path is outside the staging directory");
   EXPECT_EQ(services::store_staged_attachment(kUuid, "o",
@@ -141,7 +130,7 @@ TEST_F(SnippetTest, OpeningTheFolderGoesThroughTheOpener) {
   start();
   EXPECT_EQ(call("open_snippet_attachments_cmd", Json{{"uuid", kUuid}}).error_text(),
             "Attachments folder not found");
-  write_text(attachments() / kUuid / "a", "x");
+  testing::write_file_text(attachments() / kUuid / "a", "x");
   ok("open_snippet_attachments_cmd", Json{{"uuid", kUuid}});
   EXPECT_EQ(host_->opened(), std::vector<fs::path>{attachments() / kUuid});
   EXPECT_EQ(call("open_snippet_attachments_cmd", Json{{"uuid", ".."}}).error_text(), "Invalid UUID");
@@ -172,7 +161,7 @@ TEST_F(MigrationTest, InlineFilesMoveIntoTheSnippetFolder) {
   EXPECT_EQ(migrated.file_path, (attachments() / pdf.uuid / "file.pdf").string());
   EXPECT_FALSE(migrated.file_data);
   EXPECT_EQ(migrated.modified_at, pdf.modified_at);
-  EXPECT_EQ(read_text(attachments() / pdf.uuid / "file.pdf"), "%PDF");
+  EXPECT_EQ(testing::file_text(attachments() / pdf.uuid / "file.pdf"), "%PDF");
   EXPECT_TRUE(fs::exists(attachments() / plain.uuid / "file"));
   EXPECT_EQ(services::fetch_snippet_by_uuid(both.uuid)->file_data, both.file_data);
   EXPECT_EQ(count("SELECT COUNT(*) FROM analytics_events WHERE action = 'snippet_updated'"), 2);
@@ -194,7 +183,7 @@ TEST_F(MigrationTest, TheStartUpStepMovesRowsOfTheDatabaseBeingPrepared) {
   database::shared_connection().clear();
   database::record_database_path(std::nullopt);
   start();  // deletes the remaining rows after the step has run
-  EXPECT_EQ(read_text(attachments() / png.uuid / "file.png"), "img");
+  EXPECT_EQ(testing::file_text(attachments() / png.uuid / "file.png"), "img");
 }
 
 // A row whose inline data does not decode stays as it is, for a later start; the program keeps
@@ -221,7 +210,7 @@ TEST_F(MigrationTest, TheStartUpStepSkipsARowThatDoesNotDecode) {
             std::string::npos)
       << log;
   EXPECT_EQ(log.find("c2VjcmV0"), std::string::npos) << "the data itself is never logged";
-  EXPECT_EQ(read_text(attachments() / good.uuid / "file.png"), "img");
+  EXPECT_EQ(testing::file_text(attachments() / good.uuid / "file.png"), "img");
   EXPECT_EQ(column("SELECT file_data IS NULL FROM snippets WHERE uuid = ?1", good.uuid),
             std::vector<std::string>{"1"});
   EXPECT_EQ(services::fetch_snippet_by_uuid(bad.uuid)->file_data, bad.file_data);
@@ -233,4 +222,4 @@ TEST_F(MigrationTest, TheStartUpStepSkipsARowThatDoesNotDecode) {
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

@@ -9,7 +9,7 @@
 #include "services/snippets/trigger_snapshot.h"
 #include "snippet_fixture.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 using services::ListCache;
@@ -158,4 +158,4 @@ TEST_F(SnippetTest, SnapshotReadersAndAWriterShareTheConnection) {
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

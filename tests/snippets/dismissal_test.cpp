@@ -6,7 +6,7 @@
 #include "services/snippets/snippet_store.h"
 #include "snippet_fixture.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 using database::collapse_whitespace;
@@ -68,4 +68,4 @@ TEST_F(DismissalTest, TheSaveEventCountsCharactersNotBytesAndKeepsOnlyAnOpaqueId
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

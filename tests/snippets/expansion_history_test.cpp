@@ -5,7 +5,7 @@
 #include "services/embeddings/embedding_store.h"
 #include "snippet_fixture.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 std::vector<std::int64_t> ids_of(const Json& entries) {
@@ -117,4 +117,4 @@ TEST_F(SnippetTest, HistoryCommandsNeedTheDatabase) {
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

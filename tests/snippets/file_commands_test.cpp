@@ -12,7 +12,7 @@
 #include "support/file_text.h"
 #include "support/sim_platform.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 using tavrelo::testing::file_text;
@@ -26,11 +26,6 @@ std::vector<fs::path> temp_files_in(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder, ignored))
     if (entry.path().filename().string().starts_with("tavrelo_temp_")) files.push_back(entry.path());
   return files;
-}
-
-void write_file(const fs::path& path, const std::string& text = "x") {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path) << text;
 }
 
 // The snippet commands on a simulated desktop whose opener records what it is asked to show.
@@ -107,31 +102,31 @@ TEST_F(FileCommandsTest, ExtensionsMustBePlainAndInert) {
 
 TEST_F(FileCommandsTest, RevealShowsExistingPathsAndRefusesQuotes) {
   const fs::path file = data_dir_ / "note.txt";
-  write_file(file);
+  testing::write_file_text(file, "x");
   EXPECT_EQ(ok("reveal_local_path", {{"path", (data_dir_ / "." / "note.txt").string()}}), Json(nullptr));
   EXPECT_EQ(opened(), (std::vector<OpenRequest>{{"reveal", fs::canonical(file).string()}}));
 
   const std::string missing = (data_dir_ / "missing.txt").string();
   EXPECT_EQ(call("reveal_local_path", {{"path", missing}}).error_text(), "Path does not exist: " + missing);
   const fs::path quoted = data_dir_ / "it's.txt";
-  write_file(quoted);
+  testing::write_file_text(quoted, "x");
   EXPECT_EQ(call("reveal_local_path", {{"path", quoted.string()}}).error_text(),
             "Rejected unsafe path (contains quotes): " + fs::canonical(quoted).string());
 }
 
 TEST_F(FileCommandsTest, OpenLocalPathStaysInsideTheAllowedFolders) {
   const fs::path in_temp = temp_dir_ / "report.pdf";
-  write_file(in_temp);
+  testing::write_file_text(in_temp, "x");
   EXPECT_EQ(ok("open_local_path", {{"path", in_temp.string()}}), Json(nullptr));
   EXPECT_EQ(opened().back(), (OpenRequest{"path", fs::canonical(in_temp).string()}));
 
   const fs::path outside = temp_ / "elsewhere" / "a.txt";
-  write_file(outside);
+  testing::write_file_text(outside, "x");
   EXPECT_EQ(call("open_local_path", {{"path", outside.string()}}).error_text(),
             "Access denied: path is outside allowed directories");
   // A name that only starts like an allowed folder, and a link out of one, are outside too.
   const fs::path sibling = fs::path(data_dir_.string() + "-evil") / "a.txt";
-  write_file(sibling);
+  testing::write_file_text(sibling, "x");
   EXPECT_EQ(call("open_local_path", {{"path", sibling.string()}}).error_text(),
             "Access denied: path is outside allowed directories");
   fs::create_symlink(outside, temp_dir_ / "link.txt");
@@ -144,10 +139,10 @@ TEST_F(FileCommandsTest, OpenLocalPathStaysInsideTheAllowedFolders) {
 
 TEST_F(FileCommandsTest, AProgramInsideAnAllowedFolderIsRevealedNeverOpened) {
   const fs::path script = data_dir_ / "run.sh";
-  write_file(script, "#!/bin/sh\n");
+  testing::write_file_text(script, "#!/bin/sh\n");
   fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
   const fs::path disguised = data_dir_ / "run.txt";
-  write_file(disguised);
+  testing::write_file_text(disguised, "x");
   fs::permissions(disguised, fs::perms::owner_exec, fs::perm_options::add);
   ok("open_local_path", {{"path", script.string()}});
   ok("open_local_path", {{"path", disguised.string()}});
@@ -180,8 +175,8 @@ struct RecordingOpener final : platform::Opener {
 
 TEST(GuardedOpener, OpensInertPathsAndRevealsEverythingElse) {
   tavrelo::testing::TempDir temp;
-  write_file(temp / "doc.pdf");
-  write_file(temp / "tool.bin");
+  testing::write_file_text(temp / "doc.pdf", "x");
+  testing::write_file_text(temp / "tool.bin", "x");
   RecordingOpener opener;
   EXPECT_EQ(files::open_path_safely(opener, temp / "doc.pdf").error_text(), "no application");
   EXPECT_TRUE(files::open_path_safely(opener, temp / "tool.bin").ok());
@@ -221,4 +216,4 @@ TEST(TempFileOpener, RemovesTheFileAfterTwoMinutesOfTheClock) {
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

@@ -10,7 +10,7 @@
 #include "services/snippets/trigger_snapshot.h"
 #include "snippet_fixture.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -306,4 +306,4 @@ TEST_F(SnippetTest, GroupCommandsFailWithoutStorageExceptAnEmptyReorder) {
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

@@ -8,8 +8,9 @@
 #include "services/snippets/trigger_snapshot.h"
 #include "snippet_engine/types/record_json.h"
 #include "snippet_fixture.h"
+#include "support/file_text.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,11 +22,6 @@ Json add_args(const std::string& keyword) {
 Json with(Json args, const Json& more) {
   args.update(more);
   return args;
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path) << text;
 }
 
 std::vector<std::string> files_in(const fs::path& folder) {
@@ -150,7 +146,7 @@ TEST_F(SnippetCommandsTest, NewSingleFileReplacesOnlyFilesNoLongerListed) {
   Json created = add(add_args("k"));
   const std::string uuid = created["uuid"].get<std::string>();
   const fs::path folder = attachments() / uuid;
-  for (const char* name : {"a.png", "b.png", "old.bin"}) write_file(folder / name, "x");
+  for (const char* name : {"a.png", "b.png", "old.bin"}) testing::write_file_text(folder / name, "x");
   const std::string listed =
       R"([{"id":"1","type":"image","file_name":"a.png","order":0},)"
       R"({"id":"2","type":"image","file_name":"shown","file_path":")" + (folder / "b.png").string() + R"(","order":1}])";
@@ -166,8 +162,8 @@ TEST_F(SnippetCommandsTest, NewSingleFileReplacesOnlyFilesNoLongerListed) {
 }
 
 TEST_F(SnippetCommandsTest, FileBytesNeverReachOutsideTheSnippetFolder) {
-  write_file(data_dir_ / "precious.txt", "keep");
-  write_file(attachments() / "other" / "f", "keep");
+  testing::write_file_text(data_dir_ / "precious.txt", "keep");
+  testing::write_file_text(attachments() / "other" / "f", "keep");
   Json record = add(add_args("k"));
   for (const char* uuid : {"..", "", ".", "../data", "a/../.."}) {
     record["uuid"] = uuid;
@@ -206,8 +202,8 @@ TEST_F(SnippetCommandsTest, DuplicatesGetFilesOfTheirOwn) {
   const Json custom = add(with(add_args("c"), {{"contentType", "Custom"}}));
   const std::string source_uuid = custom["uuid"].get<std::string>();
   const fs::path source_folder = attachments() / source_uuid;
-  write_file(source_folder / "1.png", "one");
-  write_file(source_folder / "2.png", "two");
+  testing::write_file_text(source_folder / "1.png", "one");
+  testing::write_file_text(source_folder / "2.png", "two");
   exec("UPDATE snippets SET attachments = '[{\"file_path\":\"" + (source_folder / "1.png").string() + "\"}]'");
   const Json copy = ok("duplicate_snippet_cmd", {{"uuid", source_uuid}});
   const std::string copy_uuid = copy["uuid"].get<std::string>();
@@ -259,7 +255,7 @@ TEST_F(SnippetCommandsTest, DeleteRemovesRowAnalyticsFolderAndCachedCopies) {
 }
 
 TEST_F(SnippetCommandsTest, DeleteRefusesPathsAndNeverTouchesTheRootOrOtherFolders) {
-  write_file(attachments() / "other" / "f", "x");
+  testing::write_file_text(attachments() / "other" / "f", "x");
   for (const char* uuid : {"..", "a/b", "a.b"}) {
     EXPECT_EQ(call("delete_snippet", {{"uuid", uuid}}).error_text(), "Invalid UUID") << uuid;
   }
@@ -277,4 +273,4 @@ TEST_F(SnippetCommandsTest, AFailedRowDeleteKeepsTheFiles) {
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

@@ -13,7 +13,7 @@
 #include "services/snippets/trigger_snapshot.h"
 #include "support/shared_sql.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 
 namespace {
 
@@ -104,4 +104,4 @@ const std::vector<std::string>& SnippetTest::change_events() {
   return names;
 }
 
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

@@ -20,7 +20,7 @@
 #include "utils/json.h"
 #include "utils/runtime.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 
 // Events, opener requests and shortcut re-registrations, as the host would receive them.
 class RecordingHost : public services::EventSink, public services::FolderOpener {
@@ -78,4 +78,4 @@ class SnippetTest : public tavrelo::testing::CommandsOnStorageTest {
   std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
 };
 
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

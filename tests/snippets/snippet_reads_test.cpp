@@ -12,7 +12,7 @@
 #include "services/snippets/snippet_store.h"
 #include "snippet_fixture.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 using embeddings::SnippetScores;
@@ -212,4 +212,4 @@ TEST_F(SnippetReadTest, PagesFailWithTheDatabaseTextAndCacheNothing) {
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

@@ -7,7 +7,7 @@
 #include "services/snippets/trigger_snapshot.h"
 #include "snippet_fixture.h"
 
-namespace tavrelo::snippets::testing {
+namespace tavrelo::snippets::tests {
 namespace {
 
 using services::fetch_snippet_by_uuid;
@@ -263,4 +263,4 @@ TEST_F(SnippetTest, AFailedRecommendationDismissalDoesNotUndoOrHideTheSave) {
 }
 
 }  // namespace
-}  // namespace tavrelo::snippets::testing
+}  // namespace tavrelo::snippets::tests

@@ -1,11 +1,13 @@
+#include "trigger/ai_prompt_request.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
-#include "trigger/ai_prompt_request.h"
 #include "utils/base64.h"
 
 namespace tavrelo::trigger {
@@ -14,11 +16,6 @@ namespace {
 using testing::TempDir;
 
 constexpr const char* kUuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
-
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class AiPromptRequestTest : public ::testing::Test {
  protected:
@@ -32,7 +29,7 @@ class AiPromptRequestTest : public ::testing::Test {
   // An attachment stored in the snippet's folder as "{id}_{file_name}".
   std::string stored_item(const std::string& id, const std::string& type, const std::string& file_name,
                           const std::string& file_type, const std::string& bytes) {
-    write_file(attachments_ / kUuid / (id + "_" + file_name), bytes);
+    testing::write_file_text(attachments_ / kUuid / (id + "_" + file_name), bytes);
     return R"({"id":")" + id + R"(","type":")" + type + R"(","file_name":")" + file_name + R"(","file_type":")" +
            file_type + R"(","order":0})";
   }
@@ -80,8 +77,8 @@ TEST_F(AiPromptRequestTest, AnAttachmentWithAMissingPathIsSkippedEvenWhenTheFold
 }
 
 TEST_F(AiPromptRequestTest, TheFolderCopyIsReachedOnlyAsOneFileInsideACanonicalSnippetFolder) {
-  write_file(temp_ / "outside.txt", "secret");
-  write_file(attachments_ / "outside.txt", "secret");
+  testing::write_file_text(temp_ / "outside.txt", "secret");
+  testing::write_file_text(attachments_ / "outside.txt", "secret");
   // With this folder present, "x_/../../outside.txt" would reach the file above the snippet's folder.
   std::filesystem::create_directories(attachments_ / kUuid / "x_");
   const std::string escaping[] = {
@@ -95,7 +92,7 @@ TEST_F(AiPromptRequestTest, TheFolderCopyIsReachedOnlyAsOneFileInsideACanonicalS
   }
   // A uuid that is not canonical names no folder at all.
   snippet_.uuid = "../attachments";
-  write_file(attachments_ / ".." / "attachments" / "x_notes.txt", "text");
+  testing::write_file_text(attachments_ / ".." / "attachments" / "x_notes.txt", "text");
   snippet_.attachments = R"([{"id":"x","type":"file","file_name":"notes.txt","order":0}])";
   EXPECT_FALSE(build().document_context.has_value());
 }
@@ -108,7 +105,7 @@ TEST_F(AiPromptRequestTest, WithoutADocumentAttachmentTheSnippetsOwnFileOrDataSe
     std::optional<std::string> context;
     std::optional<std::string> name;
   };
-  write_file(temp_ / "report.md", "# Report");
+  testing::write_file_text(temp_ / "report.md", "# Report");
   const Case cases[] = {
       {"readable file", (temp_ / "report.md").string(), std::nullopt, "# Report", "report.md"},
       {"file gone, valid data", (temp_ / "gone.md").string(), base64_encode(std::string("from data")), "from data",

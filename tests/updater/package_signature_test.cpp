@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "updater/signing_key.h"
 #include "utils/base64.h"
@@ -13,11 +14,7 @@
 namespace tavrelo::updater {
 namespace {
 
-using testing::SigningKey;
-
-void write_text(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using tests::SigningKey;
 
 // Replaces line `index` of a signature file (0-based) by what `change` makes of it.
 std::string with_line_changed(const std::string& signature_file, std::size_t index,
@@ -38,9 +35,9 @@ class PackageSignatureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto made = SigningKey::make();
-    if (!made) GTEST_SKIP() << testing::kNoMinisign;
+    if (!made) GTEST_SKIP() << tests::kNoMinisign;
     key_.emplace(std::move(*made));
-    write_text(package_, std::string(100'000, 'p') + "release bytes");
+    testing::write_file_text(package_, std::string(100'000, 'p') + "release bytes");
   }
 
   tavrelo::testing::TempDir folder_;
@@ -78,7 +75,8 @@ TEST_F(PackageSignatureTest, TamperedPackagesAndForgedSignaturesAreRefused) {
   const std::string malformed = "The package signature is malformed";
   const Case cases[] = {
       {"one byte of the package changed",
-       [&] { write_text(package_, std::string(100'000, 'p') + "release bytez"); }, good, key, mismatch},
+       [&] { testing::write_file_text(package_, std::string(100'000, 'p') + "release bytez"); }, good, key,
+       mismatch},
       {"the package cut short", [&] { std::filesystem::resize_file(package_, 50'000); }, good, key, mismatch},
       {"signed by another key", nullptr, other_key->signature_file_text(package_), key,
        "The package was signed with a different key than the one this build trusts"},
@@ -107,7 +105,7 @@ TEST_F(PackageSignatureTest, TamperedPackagesAndForgedSignaturesAreRefused) {
   const std::string original = std::string(100'000, 'p') + "release bytes";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    write_text(package_, original);
+    testing::write_file_text(package_, original);
     if (c.tamper) c.tamper();
     const Status verified = verify_package_signature(package_, base64_encode(c.signature_file), c.public_key);
     ASSERT_FALSE(verified.ok());

@@ -10,6 +10,7 @@
 
 #include "fakes/fake_update_server.h"
 #include "platform/sim/sim_update_installer.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "updater/signing_key.h"
 #include "utils/json.h"
@@ -21,12 +22,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::SigningKey;
-
-std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using tests::SigningKey;
 
 std::vector<std::filesystem::path> files_in(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> files;
@@ -56,7 +52,7 @@ class RollbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto made = SigningKey::make();
-    if (!made) GTEST_SKIP() << testing::kNoMinisign;
+    if (!made) GTEST_SKIP() << tests::kNoMinisign;
     key_.emplace(std::move(*made));
     std::filesystem::create_directories(data_dir_);
     is_quitting().store(false);
@@ -122,7 +118,7 @@ TEST_F(RollbackTest, AVerifiedPackageIsInstalledThenTheProgramQuitsAndRestarts) 
   const auto installs = installer_.installs();
   ASSERT_EQ(installs.size(), 1u);
   EXPECT_EQ(installs[0].version, "0.5.0");
-  EXPECT_EQ(read_text(installs[0].kept_package), bytes);
+  EXPECT_EQ(testing::file_text(installs[0].kept_package), bytes);
   EXPECT_EQ(restarts_, 1);
   EXPECT_TRUE(is_quitting().load());
   EXPECT_EQ(files_in(data_dir_), std::vector{data_dir_ / "updates"}) << "the download itself is removed";

@@ -4,18 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_text.h"
 #include "utils/base64.h"
 
-namespace tavrelo::updater::testing {
+namespace tavrelo::updater::tests {
 
 namespace {
-
-std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool run(const std::string& command) {
   return std::system((command + " >/dev/null 2>&1 </dev/null").c_str()) == 0;
@@ -37,7 +31,7 @@ std::optional<SigningKey> SigningKey::make() {
 }
 
 std::string SigningKey::public_key_setting() const {
-  return base64_encode(read_text(folder_->path() / "pub"));
+  return base64_encode(testing::file_text(folder_->path() / "pub"));
 }
 
 std::string SigningKey::signature_file_text(const std::filesystem::path& file, bool legacy) const {
@@ -46,11 +40,11 @@ std::string SigningKey::signature_file_text(const std::filesystem::path& file, b
   const bool signed_ok =
       run(std::string("minisign -S ") + (legacy ? "-l " : "") + "-s " + quoted(folder_->path() / "sec") +
           " -x " + quoted(signature) + " -m " + quoted(file));
-  return signed_ok ? read_text(signature) : std::string();
+  return signed_ok ? testing::file_text(signature) : std::string();
 }
 
 std::string SigningKey::sign(const std::filesystem::path& file, bool legacy) const {
   return base64_encode(signature_file_text(file, legacy));
 }
 
-}  // namespace tavrelo::updater::testing
+}  // namespace tavrelo::updater::tests

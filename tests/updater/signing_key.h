@@ -7,7 +7,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tavrelo::updater::testing {
+namespace tavrelo::updater::tests {
 
 // A release signing key made for the test with the minisign tool, and signatures made with it.
 class SigningKey {
@@ -32,4 +32,4 @@ class SigningKey {
 inline constexpr const char* kNoMinisign =
     "the minisign tool is not installed (scripts/bootstrap installs it): signatures cannot be made";
 
-}  // namespace tavrelo::updater::testing
+}  // namespace tavrelo::updater::tests

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "platform/x11/xlib.h"
 #include "support/xvfb_display.h"
 
 namespace tavrelo::platform::x11 {

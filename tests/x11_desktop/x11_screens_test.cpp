@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
+#include "platform/x11/xlib.h"
 #include "support/xvfb_display.h"
 #include "x11_desktop/desktop_tools.h"
 

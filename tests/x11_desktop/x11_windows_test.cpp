@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/unicode.h"
+#include "platform/x11/xlib.h"
 #include "support/xvfb_display.h"
 #include "x11_desktop/desktop_tools.h"
 

@@ -3,6 +3,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include "platform/x11/xlib.h"
+
 namespace tavrelo::testing {
 
 std::vector<unsigned long> server_keymap() {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "platform/x11/xlib.h"
 #include "support/read_until.h"
 
 namespace tavrelo::testing {

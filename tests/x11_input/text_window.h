@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/x11/xlib.h"
+
 namespace tavrelo::testing {
 
 // A small X client window holding the keyboard focus that appends the text of every key press it

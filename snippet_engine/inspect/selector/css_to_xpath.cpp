@@ -7,6 +7,7 @@
 
 #include "snippet_engine/inspect/selector/css_reader.h"
 #include "snippet_engine/inspect/selector/nth_formula.h"
+#include "utils/ascii.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::inspect {
@@ -17,12 +18,6 @@ namespace {
 // nodes because no condition here depends on position, and the axis lets the XPath engine walk
 // the tree once instead of building the set of every node first.
 constexpr std::string_view kDescendants = "/descendant::";
-
-std::string lower_ascii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // One compound selector: an element type ("*" for any) and conditions on the element.
 struct Compound {
@@ -123,7 +118,7 @@ class Translator {
     if (reader_.consume('*')) {
       any = true;
     } else if (auto name = reader_.identifier()) {
-      result.tag = lower_ascii(*name);
+      result.tag = ascii::lower(*name);
       any = true;
     }
     if (reader_.peek() == '|') return unexpected();  // namespaces do not exist in HTML documents
@@ -169,7 +164,7 @@ class Translator {
   Result<std::string> attribute_condition() {
     reader_.skip_white_space();
     TAVRELO_ASSIGN_OR_RETURN(std::string name, required_identifier("attribute name"));
-    const std::string attribute = "@" + lower_ascii(name);
+    const std::string attribute = "@" + ascii::lower(name);
     reader_.skip_white_space();
     if (reader_.consume(']')) return attribute;
     std::string op;
@@ -212,7 +207,7 @@ class Translator {
   Result<std::string> pseudo_condition(const std::string& tag) {
     if (reader_.peek() == ':') return Error("unsupported pseudo-element: " + reader_.describe_here());
     TAVRELO_ASSIGN_OR_RETURN(std::string raw_name, required_identifier("pseudo-class name"));
-    const std::string name = lower_ascii(raw_name);
+    const std::string name = ascii::lower(raw_name);
     if (reader_.consume('(')) {
       auto argument = reader_.parenthesised_argument();
       if (!argument) return Error("expected ')', found end of input");

@@ -20,7 +20,7 @@ namespace tavrelo::clipboard::recommendations {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::clipboard::clustering";
+constexpr std::string_view kAnalysisPassLogTarget = "tavrelo_lib::clipboard::clustering";
 
 // What the filter and the hashing need from the database, read under one hold of the lock.
 struct FilterInputs {
@@ -41,8 +41,9 @@ FilterInputs read_filter_inputs(database::Connection& connection, bool needs_has
   if (auto key = load_or_create_cluster_hash_key(connection); key.ok())
     inputs.hash_key = std::move(*key);
   else
-    log::warn(kLogTarget, "[RECOMMENDATIONS] hashing key unavailable; proposals holding secrets skipped e=" +
-                              key.error_text());
+    log::warn(
+        kAnalysisPassLogTarget,
+        "[RECOMMENDATIONS] hashing key unavailable; proposals holding secrets skipped e=" + key.error_text());
   return inputs;
 }
 

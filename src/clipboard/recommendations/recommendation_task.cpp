@@ -9,7 +9,7 @@ namespace tavrelo::clipboard::recommendations {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::clipboard::clustering";
+constexpr std::string_view kRecommendationTaskLogTarget = "tavrelo_lib::clipboard::clustering";
 
 }  // namespace
 
@@ -24,7 +24,8 @@ void run_recommendation_loop(Clock& clock, const std::stop_token& stop, Clock::S
        next += kAnalysisPeriod) {
     if (!recommendations_enabled()) continue;
     if (auto outcome = pass(); !outcome)
-      log::error(kLogTarget, "[RECOMMENDATIONS] analysis pass failed: " + outcome.error_text());
+      log::error(kRecommendationTaskLogTarget,
+                 "[RECOMMENDATIONS] analysis pass failed: " + outcome.error_text());
   }
 }
 

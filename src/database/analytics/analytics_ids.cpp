@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "utils/ascii.h"
 #include "utils/sha256.h"
 
 namespace tavrelo::database {
@@ -21,13 +22,6 @@ bool is_source_rest_character(char c) {
          c == '_';
 }
 
-std::string lower_ascii(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lowered;
-}
-
 }  // namespace
 
 std::string opaque_source_id(std::string_view kind, std::string_view raw_id) {
@@ -45,7 +39,7 @@ bool is_opaque_source_id(std::string_view source_id) {
 }
 
 bool detect_support_context(std::string_view text) {
-  const std::string lowered = lower_ascii(text);
+  const std::string lowered = ascii::lower(text);
   return std::ranges::any_of(kSupportContextTerms,
                              [&](std::string_view term) { return lowered.find(term) != std::string::npos; });
 }

@@ -22,7 +22,7 @@ struct AnalyticsWriterProgress {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::services::analytics";
+constexpr std::string_view kAnalyticsWriterLogTarget = "tavrelo_lib::services::analytics";
 
 // The running writer's queue and progress, for the recording routine to reach.
 struct WriterSlot {
@@ -107,7 +107,8 @@ void AnalyticsWriter::run() {
     }
     const BatchOutcome outcome = insert_batch(batch);
     if (outcome.lost > 0 && !failing) {
-      log::warn(kLogTarget, "Analytics events lost count=" + std::to_string(outcome.lost) + " e=" + outcome.first_error);
+      log::warn(kAnalyticsWriterLogTarget,
+                "Analytics events lost count=" + std::to_string(outcome.lost) + " e=" + outcome.first_error);
     }
     failing = outcome.lost > 0;
     {

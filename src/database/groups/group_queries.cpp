@@ -22,7 +22,7 @@ constexpr std::string_view kInsertGroup =
 constexpr std::string_view kInsertNewGroupsHead =
     "INSERT OR IGNORE INTO groups (uuid, name, description, enabled, created_at, modified_at, is_pinned, "
     "sort_order, sync_enabled) VALUES ";
-constexpr int kGroupColumns = 9;
+constexpr int kGroupColumnCount = 9;
 constexpr std::string_view kUpdateGroup =
     "UPDATE groups SET name=?1, description=?2, enabled=?3, modified_at=?4, is_pinned=?5, sort_order=?6, "
     "sync_enabled=?7 WHERE uuid=?8";
@@ -47,7 +47,7 @@ std::string insert_new_groups_sql(std::size_t rows) {
   int next = 1;
   for (std::size_t row = 0; row < rows; ++row) {
     sql += row == 0 ? "(" : ", (";
-    for (int column = 0; column < kGroupColumns; ++column) {
+    for (int column = 0; column < kGroupColumnCount; ++column) {
       if (column > 0) sql += ", ";
       sql += "?" + std::to_string(next++);
     }
@@ -131,7 +131,7 @@ Result<std::int64_t> insert_new_group_rows(Connection& connection, std::span<con
     }
     slot->reset();
     for (std::size_t row = 0; row < chunk.size(); ++row)
-      TAVRELO_TRY(bind_group_columns(*slot, chunk[row], static_cast<int>(row) * kGroupColumns + 1));
+      TAVRELO_TRY(bind_group_columns(*slot, chunk[row], static_cast<int>(row) * kGroupColumnCount + 1));
     TAVRELO_TRY(slot->run());
     inserted += connection.changes();
   }

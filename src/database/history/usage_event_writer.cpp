@@ -10,8 +10,8 @@ namespace tavrelo::database {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::database::history";
-constexpr auto kBusyTimeout = std::chrono::seconds(10);
+constexpr std::string_view kUsageEventWriterLogTarget = "tavrelo_lib::database::history";
+constexpr auto kWriterBusyTimeout = std::chrono::seconds(10);
 
 std::vector<UsageEvent> next_batch(UsageEventQueue& queue, UsageEvent first) {
   std::vector<UsageEvent> batch;
@@ -40,7 +40,7 @@ Status insert_batch(Connection& connection, const std::vector<UsageEvent>& batch
 
 Result<Connection> open_writer_connection(const std::string& path) {
   TAVRELO_ASSIGN_OR_RETURN(Connection connection, Connection::open(path));
-  (void)connection.set_busy_timeout(kBusyTimeout);
+  (void)connection.set_busy_timeout(kWriterBusyTimeout);
   (void)connection.execute(kWalSynchronousPragma);
   return connection;
 }
@@ -62,7 +62,7 @@ class UsageEventSink {
     }
     Status outcome = insert_batch(*connection_, batch);
     if (outcome.ok()) {
-      if (failing_) log::info(kLogTarget, "[STATS] Usage event writing recovered");
+      if (failing_) log::info(kUsageEventWriterLogTarget, "[STATS] Usage event writing recovered");
       failing_ = false;
     } else {
       note_failure("[STATS] Usage event batch lost", outcome.error_text(), batch.size());
@@ -72,7 +72,9 @@ class UsageEventSink {
 
  private:
   void note_failure(std::string_view message, const std::string& error, std::size_t rows) {
-    if (!failing_) log::warn(kLogTarget, std::string(message) + " rows=" + std::to_string(rows) + " e=" + error);
+    if (!failing_)
+      log::warn(kUsageEventWriterLogTarget,
+                std::string(message) + " rows=" + std::to_string(rows) + " e=" + error);
     failing_ = true;
   }
 
@@ -103,7 +105,7 @@ std::string usage_event_insert_sql(std::size_t rows) {
 void run_usage_event_writer(UsageEventQueue& queue, std::optional<std::string> database_path,
                             const UsageBatchListener& on_batch) {
   if (!database_path) {
-    log::error(kLogTarget, "[STATS] DB path not set");
+    log::error(kUsageEventWriterLogTarget, "[STATS] DB path not set");
     return;
   }
   UsageEventSink sink(std::move(*database_path));

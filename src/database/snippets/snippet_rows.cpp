@@ -16,7 +16,7 @@ namespace {
 using snippets::Snippet;
 using snippets::SnippetSummary;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::database::snippets";
+constexpr std::string_view kSnippetRowsLogTarget = "tavrelo_lib::database::snippets";
 
 constexpr std::array<std::string_view, 23> kSnippetColumnNames{
     "uuid",         "name",          "keyword",          "snippet",
@@ -60,7 +60,8 @@ std::uint32_t attachment_count_from(std::int64_t count) {
   if (count >= 0) return static_cast<std::uint32_t>(count);
   static std::atomic<bool> reported{false};
   if (!reported.exchange(true))
-    log::warn(kLogTarget, "A snippet's attachments text is not valid JSON; it is listed without attachments");
+    log::warn(kSnippetRowsLogTarget,
+              "A snippet's attachments text is not valid JSON; it is listed without attachments");
   return 0;
 }
 

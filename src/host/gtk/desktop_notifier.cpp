@@ -5,13 +5,14 @@
 #include <memory>
 #include <mutex>
 
+#include "host/gtk/gobject_ptr.h"
 #include "utils/log.h"
 
 namespace tavrelo::host::gtk {
 
 namespace {
 
-constexpr std::string_view kTarget = "tavrelo_lib::notifications";
+constexpr std::string_view kNotifierTarget = "tavrelo_lib::notifications";
 
 bool notify_ready() {
   static std::once_flag once;
@@ -19,10 +20,6 @@ bool notify_ready() {
   std::call_once(once, [] { ready = notify_init("Tavrelo") != FALSE; });
   return ready;
 }
-
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
 
 }  // namespace
 
@@ -33,7 +30,7 @@ void DesktopNotifier::present(const Notification& notification) {
   if (!notify_ready()) {
     failure = "the notification library did not start";
   } else {
-    std::unique_ptr<NotifyNotification, GObjectUnref> shown(notify_notification_new(
+    GObjectPtr<NotifyNotification> shown(notify_notification_new(
         notification.title.c_str(), notification.body.c_str(), icon_.empty() ? nullptr : icon_.c_str()));
     GError* error = nullptr;
     if (!notify_notification_show(shown.get(), &error)) {
@@ -43,7 +40,8 @@ void DesktopNotifier::present(const Notification& notification) {
     }
   }
   if (failure.empty()) return;
-  if (failures_++ == 0) log::warn(kTarget, "[NOTIFY] Desktop notifications are not shown: " + failure);
+  if (failures_++ == 0)
+    log::warn(kNotifierTarget, "[NOTIFY] Desktop notifications are not shown: " + failure);
 }
 
 }  // namespace tavrelo::host::gtk

@@ -14,7 +14,7 @@ namespace tavrelo::host::gtk {
 
 namespace {
 
-constexpr const char* kLogTarget = "tavrelo_lib::host";
+constexpr const char* kDesktopPresentersLogTarget = "tavrelo_lib::host";
 // A themed icon every desktop theme carries; the program ships no icon file of its own.
 constexpr const char* kProgramIcon = "accessories-text-editor";
 
@@ -27,7 +27,8 @@ void present_on_gtk_desktop(const DesktopModels& models) {
   models.dialogs.set_chooser(make_gtk_dialogs(models.main_thread));
   const char* display = std::getenv("DISPLAY");
   if (auto grabbed = x11::grab_global_shortcuts_on_x11(models.shortcuts, display ? display : ""); !grabbed)
-    log::warn(kLogTarget, "[HOST] Global shortcuts are not available: " + grabbed.error_text());
+    log::warn(kDesktopPresentersLogTarget,
+              "[HOST] Global shortcuts are not available: " + grabbed.error_text());
 }
 
 }  // namespace tavrelo::host::gtk

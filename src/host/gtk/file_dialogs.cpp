@@ -2,25 +2,23 @@
 
 #include <gtk/gtk.h>
 
+#include "host/gtk/gobject_ptr.h"
 #include "utils/log.h"
 
 namespace tavrelo::host::gtk {
 
 namespace {
 
-constexpr std::string_view kTarget = "tavrelo_lib::dialogs";
+constexpr std::string_view kDialogTarget = "tavrelo_lib::dialogs";
 
 template <typename Answer>
 Answer answered_or(Result<Answer> answer, Answer dismissed) {
   if (answer) return std::move(*answer);
-  log::warn(kTarget, "[DIALOG] Dismissed: " + answer.error_text());
+  log::warn(kDialogTarget, "[DIALOG] Dismissed: " + answer.error_text());
   return dismissed;
 }
 
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using NativeChooser = std::unique_ptr<GtkFileChooserNative, GObjectUnref>;
+using NativeChooser = GObjectPtr<GtkFileChooserNative>;
 
 NativeChooser new_chooser(const std::string& title, GtkFileChooserAction action, const char* accept) {
   return NativeChooser(gtk_file_chooser_native_new(title.c_str(), nullptr, action, accept, "_Cancel"));

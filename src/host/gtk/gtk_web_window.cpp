@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/x11/xlib.h"  // before gdkx.h, which includes Xlib
+
 namespace tavrelo::host {
 
 namespace {

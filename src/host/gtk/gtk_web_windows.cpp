@@ -14,7 +14,7 @@ namespace tavrelo::host {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo::host";
+constexpr std::string_view kGtkWebWindowsLogTarget = "tavrelo::host";
 
 }  // namespace
 
@@ -63,7 +63,7 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
     policy.developer_extras = options.developer_extras;
     policy.open_elsewhere = [this](const std::string& url) {
       if (auto opened = opener.open_url(url); !opened) {
-        log::warn(kLogTarget, "[WINDOWS] A link was not opened: " + opened.error_text());
+        log::warn(kGtkWebWindowsLogTarget, "[WINDOWS] A link was not opened: " + opened.error_text());
       }
     };
     return policy;

@@ -10,7 +10,7 @@ namespace tavrelo::host::gtk {
 
 namespace {
 
-constexpr std::string_view kTarget = "tavrelo_lib::tray";
+constexpr std::string_view kTrayTarget = "tavrelo_lib::tray";
 
 // The model's id of a menu item, kept on the item and freed with it.
 constexpr const char* kItemIdKey = "tavrelo-tray-item-id";
@@ -18,7 +18,7 @@ constexpr const char* kItemIdKey = "tavrelo-tray-item-id";
 void on_item_activated(GtkMenuItem* item, gpointer tray) {
   const auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), kItemIdKey));
   if (Status clicked = static_cast<Tray*>(tray)->click(id); !clicked)
-    log::warn(kTarget, "[TRAY] Menu item not clicked: " + clicked.error_text());
+    log::warn(kTrayTarget, "[TRAY] Menu item not clicked: " + clicked.error_text());
 }
 
 GtkWidget* build_item(Tray& tray, const TrayItem& item) {

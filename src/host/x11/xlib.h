@@ -1,15 +1,11 @@
 #pragma once
 
-// Xlib with the headers this folder uses. Xlib defines `Status`, `None` and `Bool` as macros,
-// which would rewrite tavrelo::Status and other libraries' names wherever they come after it.
-// Xlib's own declarations are read by then, so the macros can go.
+// Xlib with the headers this folder uses, after the program's one Xlib wrapper (which turns
+// Xlib's `Status`, `Bool` and `None` macros into a type and a constant).
 #include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
-#undef Status
-#undef None
-#undef Bool
+#include "platform/x11/xlib.h"

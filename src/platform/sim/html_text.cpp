@@ -6,6 +6,8 @@
 #include <charconv>
 #include <utility>
 
+#include "utils/ascii.h"
+
 namespace tavrelo::platform::sim {
 
 namespace {
@@ -20,14 +22,8 @@ std::optional<std::size_t> header_number(std::string_view payload, std::string_v
   return value;
 }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 bool breaks_line(std::string_view tag) {
-  const std::string name = lower(tag.substr(0, tag.find_first_of(" \t\r\n/>", 1)));
+  const std::string name = ascii::lower(tag.substr(0, tag.find_first_of(" \t\r\n/>", 1)));
   return name == "br" || name == "/p" || name == "/div" || name == "/li" || name == "/tr" || name == "/h1" ||
          name == "/h2" || name == "/h3";
 }

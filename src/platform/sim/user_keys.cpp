@@ -7,6 +7,7 @@
 
 #include "platform/sim/us_layout.h"
 #include "platform/unicode.h"
+#include "utils/ascii.h"
 
 namespace tavrelo::platform::sim {
 
@@ -58,13 +59,6 @@ void tap(std::vector<InputRecord>& strokes, VirtualKey key) {
   strokes.push_back(user_key(key, true));
 }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return out;
-}
-
 }  // namespace
 
 InputRecord user_key(VirtualKey key, bool up) {
@@ -109,7 +103,7 @@ std::vector<InputRecord> strokes_for_chord(const Chord& chord) {
 }
 
 std::optional<VirtualKey> key_by_name(std::string_view name) {
-  const std::string folded = lower(name);
+  const std::string folded = ascii::lower(name);
   for (const auto& [key_name, key] : kNamedKeys)
     if (key_name == folded) return key;
   if (folded.size() == 1 && folded[0] >= 'a' && folded[0] <= 'z')

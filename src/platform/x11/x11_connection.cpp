@@ -15,7 +15,7 @@ namespace tavrelo::platform::x11 {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo::platform::x11";
+constexpr std::string_view kX11ConnectionLogTarget = "tavrelo::platform::x11";
 
 thread_local ErrorTrap* active_trap = nullptr;
 thread_local bool forwarding = false;
@@ -34,7 +34,7 @@ int report_untrapped_error(Display* display, XErrorEvent* event) {
   }
   char text[128] = {};
   XGetErrorText(display, event->error_code, text, sizeof(text));
-  log::warn(kLogTarget, std::string("Unexpected X error: ") + text);
+  log::warn(kX11ConnectionLogTarget, std::string("Unexpected X error: ") + text);
   return 0;
 }
 
@@ -94,7 +94,8 @@ X11Connection::~X11Connection() {
 void X11Connection::on_connection_lost(Display*, void* self) {
   auto* connection = static_cast<X11Connection*>(self);
   if (!connection->lost_.exchange(true))
-    log::error(kLogTarget, "Lost the connection to the X server; " + connection->purpose_ + " stopped");
+    log::error(kX11ConnectionLogTarget,
+               "Lost the connection to the X server; " + connection->purpose_ + " stopped");
 }
 
 Atom X11Connection::atom(std::string_view name) const {

@@ -1,12 +1,12 @@
 #include "platform/x11/x11_injection.h"
 
-#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 
 #include "platform/x11/key_positions.h"
+#include "platform/x11/xlib.h"
 
 namespace tavrelo::platform::x11 {
 

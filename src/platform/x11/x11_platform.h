@@ -14,6 +14,7 @@
 #include "platform/x11/linux_system.h"
 #include "platform/x11/quiet_facilities.h"
 #include "platform/x11/x11_clipboard.h"
+#include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_input.h"
 #include "platform/x11/x11_screens.h"
 #include "platform/x11/x11_windows.h"
@@ -22,17 +23,11 @@
 
 namespace tavrelo::platform::x11 {
 
-// The display named by DISPLAY when its server offers every extension the X11 desktop uses
-// (RECORD, XTEST, XFIXES, RANDR, XKB); otherwise what is missing.
-Result<std::string> x11_desktop_available();
-
 // A real X11 desktop: the input side from X11Input, the rest from this folder, and the
 // file-backed data protection, credentials and registry in the data folder. Every facility
 // has its own connection to the server.
 class X11Platform final : public Platform {
  public:
-  // Connects to the display that x11_desktop_available names.
-  static Result<std::unique_ptr<Platform>> create(PlatformOptions options);
   // With an input side already open (the clipboard posts its notices through its messaging).
   static Result<std::unique_ptr<X11Platform>> assemble(const std::string& display_name,
                                                        PlatformOptions options,

@@ -1,11 +1,10 @@
 #include "platform/x11/x_connection.h"
 
-#include <X11/Xlib.h>
-
 #include <map>
 #include <mutex>
 
 #include "platform/x11/abandoned_displays.h"
+#include "platform/x11/xlib.h"
 
 namespace tavrelo::platform::x11 {
 
@@ -24,7 +23,7 @@ int record_error(Display* display, XErrorEvent* event) {
 }
 
 // Xlib's default prints a line per lost connection; the facility reports the loss itself.
-int quiet_io_error(Display*) {
+int ignore_lost_connection_report(Display*) {
   return 0;
 }
 
@@ -33,7 +32,7 @@ void install_process_handlers() {
   std::call_once(once, [] {
     XInitThreads();
     XSetErrorHandler(record_error);
-    XSetIOErrorHandler(quiet_io_error);
+    XSetIOErrorHandler(ignore_lost_connection_report);
   });
 }
 

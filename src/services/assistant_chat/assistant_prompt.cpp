@@ -157,12 +157,7 @@ std::string assemble_system_prompt(const SystemPromptParts& parts) {
   prompt.append("\n\nUser's existing groups:\n").append(or_none(parts.groups));
   prompt.append("\n\nUser's existing relevant snippets:\n").append(or_none(parts.snippets));
   if (!parts.grounding.empty()) prompt.append("\n\n").append(parts.grounding);
-  return cut_to_tokens(prompt, kSystemPromptTokenLimit);
-}
-
-std::string cut_to_tokens(std::string_view text, std::size_t max_tokens) {
-  auto cut = tokenizer::truncate_tokens(text, max_tokens);
-  return cut.ok() ? std::move(*cut) : std::string(text);
+  return tokenizer::truncate_tokens_or_keep(prompt, kSystemPromptTokenLimit);
 }
 
 }  // namespace tavrelo::assistant_chat

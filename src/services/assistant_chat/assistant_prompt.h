@@ -58,7 +58,4 @@ struct SystemPromptParts {
 // The assembled prompt cut to 3500 tokens.
 std::string assemble_system_prompt(const SystemPromptParts& parts);
 
-// `text` cut to `max_tokens` tokens; unchanged when the tokenizer cannot help.
-std::string cut_to_tokens(std::string_view text, std::size_t max_tokens);
-
 }  // namespace tavrelo::assistant_chat

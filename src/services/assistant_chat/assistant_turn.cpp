@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "core/tokenizer/token_counter.h"
 #include "database/preference_store.h"
 #include "ollama/ai_requests.h"
 #include "ollama/chat.h"
@@ -25,7 +26,7 @@ namespace tavrelo::assistant_chat {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "TOKEN";
+constexpr std::string_view kAssistantTurnLogTarget = "TOKEN";
 constexpr std::size_t kGroundingTokenBudget = 800;
 
 Error cancelled() { return Error(std::string(ollama::kAiGenerationCancelled)); }
@@ -61,10 +62,11 @@ Result<std::string> answer(const AssistantTurnRequest& request, const HubSources
   const auto temperature = parse_temperature(database::preference_or_none("ai_chat_temperature"));
   const auto top_p = parse_top_p(database::preference_or_none("ai_chat_top_p"));
 
-  const std::string message = cut_to_tokens(request.message, kMessageTokenLimit);
+  const std::string message = tokenizer::truncate_tokens_or_keep(request.message, kMessageTokenLimit);
   if (message.size() < request.message.size())
-    log::warn(kLogTarget, "[TOKEN] message truncated: " + std::to_string(request.message.size()) + " -> " +
-                              std::to_string(message.size()) + " bytes");
+    log::warn(kAssistantTurnLogTarget,
+              "[TOKEN] message truncated: " + std::to_string(request.message.size()) + " -> " +
+                  std::to_string(message.size()) + " bytes");
 
   TAVRELO_TRY(insert_chat_message("user", message));
   TAVRELO_ASSIGN_OR_RETURN(auto history, load_chat_history());

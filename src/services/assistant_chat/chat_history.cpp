@@ -16,7 +16,7 @@ namespace tavrelo::assistant_chat {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "assistant_chat";
+constexpr std::string_view kChatHistoryLogTarget = "assistant_chat";
 // A list read 29 whole seconds ago is still served; at 30 s it is read again.
 constexpr auto kCacheLife = std::chrono::seconds(30);
 
@@ -74,7 +74,7 @@ Result<std::vector<ChatHistoryEntry>> get_cached_chat_history() {
   }
   auto loaded = load_chat_history();
   if (!loaded.ok()) {
-    log::warn(kLogTarget, "Cache read/write error, fallback to DB: " + loaded.error_text());
+    log::warn(kChatHistoryLogTarget, "Cache read/write error, fallback to DB: " + loaded.error_text());
     return loaded;
   }
   std::lock_guard lock(cache.mutex);

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kLogTarget = "DocsIndexingService";
+constexpr std::string_view kDocChunksLogTarget = "DocsIndexingService";
 constexpr std::size_t kBestChunks = 3;
 
 std::string_view trim(std::string_view text) { return utf8::trim_white_space(text); }
@@ -147,7 +147,7 @@ std::vector<DocChunk> chunk_document(std::string_view text, std::string_view ste
 std::vector<DocChunk> load_doc_chunks(const std::vector<fs::path>& candidates) {
   const auto folder = find_docs_folder(candidates);
   if (!folder) {
-    log::warn(kLogTarget, "[DocsIndexingService] dovrane-docs directory not found");
+    log::warn(kDocChunksLogTarget, "[DocsIndexingService] dovrane-docs directory not found");
     return {};
   }
   std::vector<DocChunk> chunks;
@@ -164,7 +164,8 @@ std::vector<DocChunk> load_doc_chunks(const std::vector<fs::path>& candidates) {
       std::move(file_chunks.begin(), file_chunks.end(), std::back_inserter(chunks));
     }
   }
-  log::info(kLogTarget, "[DocsIndexingService] Loaded documentation chunks: " + std::to_string(chunks.size()));
+  log::info(kDocChunksLogTarget,
+            "[DocsIndexingService] Loaded documentation chunks: " + std::to_string(chunks.size()));
   return chunks;
 }
 

@@ -4,6 +4,7 @@
 
 #include "clipboard/entry_tags.h"
 #include "clipboard/history_query.h"
+#include "core/tokenizer/token_counter.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
 #include "ollama/client.h"
@@ -64,10 +65,6 @@ std::string cut_bytes(std::string_view text, std::size_t max_bytes) {
   return std::string(utf8::first_bytes(text, max_bytes)) + "...";
 }
 
-std::string join_lines(const std::vector<std::string>& lines, std::string_view separator = "\n") {
-  return utf8::join(lines, separator);
-}
-
 std::string enabled_text(bool on, std::string_view yes, std::string_view no) { return std::string(on ? yes : no); }
 
 std::int64_t clipboard_history_count() {
@@ -104,7 +101,7 @@ std::optional<std::string> clipboard_block() {
     lines.push_back("- [" + std::to_string(row.id) + "] App: " + row.source_app.value_or("Unknown") + " | \"" +
                     cut_bytes(masked.text, kClipboardExcerptBytes) + "\"");
   }
-  return "### 📋 Recent Clipboard Items:\n" + join_lines(lines);
+  return "### 📋 Recent Clipboard Items:\n" + utf8::join(lines, "\n");
 }
 
 std::optional<std::string> journal_block(const HubSources& sources, const Result<HubMetrics>& metrics) {
@@ -124,9 +121,9 @@ std::optional<std::string> journal_block(const HubSources& sources, const Result
       lines.push_back("- **" + entry.title.value_or("Daily Activity Journal") + "** [" + entry.id + "] (Date: " +
                       entry.date + "):\n  " + truncate_chars(entry.raw_text, kJournalExcerptChars));
     }
-    parts.push_back("### 📖 Activity Journal Entries:\n" + join_lines(lines, "\n\n"));
+    parts.push_back("### 📖 Activity Journal Entries:\n" + utf8::join(lines, "\n\n"));
   }
-  return join_lines(parts, "\n\n");
+  return utf8::join(parts, "\n\n");
 }
 
 std::optional<std::string> tags_block() {
@@ -134,7 +131,7 @@ std::optional<std::string> tags_block() {
   if (!tags.ok() || tags->empty()) return std::nullopt;
   std::vector<std::string> names;
   for (std::size_t i = 0; i < tags->size() && i < kTagNames; ++i) names.push_back("`" + (*tags)[i].tag + "`");
-  return "### 🏷️ Active System Tags:\n" + join_lines(names, ", ");
+  return "### 🏷️ Active System Tags:\n" + utf8::join(names, ", ");
 }
 
 std::optional<std::string> mfa_block(const HubSources& sources) {
@@ -146,7 +143,7 @@ std::optional<std::string> mfa_block(const HubSources& sources) {
   for (const auto& account : *accounts)
     lines.push_back("- Account: " + account.account_name + " (" + account.issuer.value_or("No Issuer") + ") [UUID: " +
                     account.uuid + "]");
-  return "### 🔐 Configured MFA Accounts:\n" + join_lines(lines);
+  return "### 🔐 Configured MFA Accounts:\n" + utf8::join(lines, "\n");
 }
 
 std::optional<std::string> statistics_block(const Result<HubMetrics>& metrics) {
@@ -177,7 +174,7 @@ std::optional<std::string> documentation_block(const HubSources& sources, std::s
   std::vector<std::string> lines;
   for (const auto& chunk : best)
     lines.push_back("- **" + chunk.title + "** (" + chunk.heading + "): " + truncate_chars(chunk.content, kDocExcerptChars));
-  return "### 📚 Relevant Reference Documentation:\n" + join_lines(lines);
+  return "### 📚 Relevant Reference Documentation:\n" + utf8::join(lines, "\n");
 }
 
 std::string diagnostics_block() {
@@ -237,7 +234,7 @@ std::optional<std::string> inventory_block(const HubSources& sources) {
   const std::string text = "### 📦 System Inventory:\n- Clipboard items: " + std::to_string(clipboard_history_count()) +
                            "\n- Active tags: " + std::to_string(tags.ok() ? tags->size() : 0) +
                            "\n- MFA accounts: " + std::to_string(accounts) + "\n- App version: v" + std::string(kVersion);
-  auto cut = cut_to_tokens(text, kInventoryTokens);
+  auto cut = tokenizer::truncate_tokens_or_keep(text, kInventoryTokens);
   if (cut.empty()) return std::nullopt;
   return cut;
 }

@@ -21,7 +21,7 @@ namespace tavrelo::assistant_chat {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "AI";
+constexpr std::string_view kTurnContextLogTarget = "AI";
 constexpr auto kSemanticSearchLimit = std::chrono::seconds(10);
 
 constexpr std::string_view kDueTasksSql =
@@ -125,7 +125,8 @@ std::string render_relevant_snippets(const std::string& message, const ollama::C
       [message] { return embeddings::semantic_search_snippets(message, kRelevantSnippets); }, cancel, kSemanticSearchLimit);
   if (search.end == RaceEnd::Cancelled) return {};
   if (search.end == RaceEnd::TimedOut)
-    log::warn(kLogTarget, "[AI] semantic_search timed out (10 s) — falling back to recent snippets");
+    log::warn(kTurnContextLogTarget,
+              "[AI] semantic_search timed out (10 s) — falling back to recent snippets");
 
   std::vector<std::string> uuids;
   if (search.value && search.value->ok())

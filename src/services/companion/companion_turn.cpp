@@ -28,11 +28,6 @@ constexpr std::size_t kGroundingBudget = 600;
 // The only answer role of the chat endpoint's wire record.
 constexpr std::string_view kAssistantWireRole = "assistant";
 
-std::string cut_tokens(std::string_view text, std::size_t max_tokens) {
-  auto cut = tokenizer::truncate_tokens(text, max_tokens);
-  return cut.ok() ? std::move(cut).value() : std::string(text);
-}
-
 sensitive_detector::MaskedText masked_message(const std::string& plain) {
   const CompanionMaskSettings mask = load_companion_mask_settings();
   if (!mask.enabled) return {plain, std::nullopt, false};
@@ -73,7 +68,7 @@ void keep_answer(const CompanionTurnRequest& request, const std::string& masked,
 // Steps after the registration; the caller records the usage event of the outcome.
 Result<std::string> run_turn(const CompanionTurnRequest& request, const ollama::CancelFlag& cancel) {
   const CompanionSettings settings = load_companion_settings();
-  const std::string plain = cut_tokens(request.message, kMessageTokens);
+  const std::string plain = tokenizer::truncate_tokens_or_keep(request.message, kMessageTokens);
   // Masked first: the web query leaves the machine as well.
   const sensitive_detector::MaskedText masked = masked_message(plain);
   const auto results = web_results(settings, masked.text);
@@ -87,7 +82,7 @@ Result<std::string> run_turn(const CompanionTurnRequest& request, const ollama::
                            .value_or(std::vector<HistoryMessage>{});
 
   ollama::ChatInput input;
-  input.system_prompt = cut_tokens(system_prompt, kSystemPromptTokens);
+  input.system_prompt = tokenizer::truncate_tokens_or_keep(system_prompt, kSystemPromptTokens);
   input.user_message = masked.text;
   input.image = request.image_data;
   input.temperature = settings.temperature;

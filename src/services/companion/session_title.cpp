@@ -9,6 +9,7 @@
 #include "services/companion/session_preview.h"
 #include "services/companion/session_title_store.h"
 #include "services/companion/text_words.h"
+#include "utils/ascii.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::companion {
@@ -25,18 +26,6 @@ namespace {
 
 constexpr std::size_t kTitlePromptTokens = 900;
 constexpr std::size_t kFallbackWords = 6;
-
-std::string cut_tokens(std::string_view text, std::size_t max_tokens) {
-  auto cut = tokenizer::truncate_tokens(text, max_tokens);
-  return cut.ok() ? std::move(cut).value() : std::string(text);
-}
-
-std::string lower_ascii(std::string_view text) {
-  std::string lowered(text);
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
-  return lowered;
-}
 
 std::optional<std::string> title_from_preview(std::string_view text) {
   auto words = white_space_words(session_preview(text));
@@ -56,8 +45,8 @@ std::optional<std::string> model_title(std::string_view current, std::string_vie
 
 std::string title_user_prompt(std::string_view current_title, std::string_view message, std::string_view answer) {
   return "Current title: " + (current_title.empty() ? std::string("(none)") : std::string(current_title)) +
-         "\n\nUser message:\n" + cut_tokens(message, kTitlePromptTokens) + "\n\nAssistant response:\n" +
-         cut_tokens(answer, kTitlePromptTokens);
+         "\n\nUser message:\n" + tokenizer::truncate_tokens_or_keep(message, kTitlePromptTokens) +
+         "\n\nAssistant response:\n" + tokenizer::truncate_tokens_or_keep(answer, kTitlePromptTokens);
 }
 
 std::string fallback_session_title(std::string_view message, std::string_view answer) {
@@ -68,8 +57,8 @@ std::string fallback_session_title(std::string_view message, std::string_view an
 
 bool replaces_title(std::string_view current, std::string_view candidate, std::int64_t user_message_count) {
   if (current.empty()) return true;
-  const std::string current_lower = lower_ascii(current);
-  const std::string candidate_lower = lower_ascii(candidate);
+  const std::string current_lower = ascii::lower(current);
+  const std::string candidate_lower = ascii::lower(candidate);
   if (current_lower == candidate_lower) return false;
   if (user_message_count < 2) return true;
   return current_lower.find(candidate_lower) == std::string::npos &&

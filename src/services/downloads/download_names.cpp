@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "utils/ascii.h"
+
 namespace tavrelo::downloads {
 
 namespace {
@@ -16,13 +18,9 @@ constexpr std::array<std::string_view, 14> kImageExtensions = {
 
 // The endings and extensions compared are ASCII, so folding the ASCII letters decides as a full
 // lower-casing would.
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 bool equals_folded(std::string_view text, std::string_view lower) {
   return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(),
-                                                   [](char a, char b) { return ascii_lower(a) == b; });
+                                                   [](char a, char b) { return ascii::lower(a) == b; });
 }
 
 bool ends_with_folded(std::string_view text, std::string_view lower) {

@@ -11,7 +11,7 @@ namespace tavrelo::downloads {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::services::downloads_service";
+constexpr std::string_view kDownloadsWatcherLogTarget = "tavrelo_lib::services::downloads_service";
 
 std::mutex& installed_mutex() {
   static std::mutex mutex;
@@ -51,20 +51,21 @@ bool DownloadsWatcher::superseded() const {
 void DownloadsWatcher::run() {
   const std::optional<std::filesystem::path> folder = services_.folder();
   if (!folder) {
-    log::error(kLogTarget, "Cannot start downloads watcher: downloads directory not found");
+    log::error(kDownloadsWatcherLogTarget, "Cannot start downloads watcher: downloads directory not found");
     return;
   }
   // Declared after the channel it fills, so that it stops before the channel goes.
   auto watch = services_.watcher->watch(
       *folder, [this](platform::FileChange change) { channel_.push(std::move(change)); });
   if (!watch) {
-    log::warn(kLogTarget, "Failed to create file system watcher for downloads: " + watch.error_text());
+    log::warn(kDownloadsWatcherLogTarget,
+              "Failed to create file system watcher for downloads: " + watch.error_text());
     return;
   }
   while (true) {
     if (superseded()) {
-      log::info(kLogTarget, "Downloads watcher generation " + std::to_string(generation_) +
-                                " superseded, exiting thread");
+      log::info(kDownloadsWatcherLogTarget, "Downloads watcher generation " + std::to_string(generation_) +
+                                                " superseded, exiting thread");
       return;
     }
     // While a rescan is owed, the quiet gap after the last full batch ends the wait.
@@ -103,7 +104,7 @@ void DownloadsWatcher::rescan() {
   if (!owed.rescan) return;
   const Clock::SteadyTime started = services_.clock->steady_now();
   if (Status scanned = services_.rescan(); !scanned) {
-    log::error(kLogTarget, "Failed to refresh downloads cache: " + scanned.error_text());
+    log::error(kDownloadsWatcherLogTarget, "Failed to refresh downloads cache: " + scanned.error_text());
     return;
   }
   const auto took =

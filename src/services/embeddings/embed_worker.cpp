@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tokenizer/token_counter.h"
 #include "ollama/client.h"
 #include "ollama/preferences.h"
 #include "ollama/transport.h"
@@ -121,8 +122,9 @@ class EmbedWorker {
 
   bool embed_alone(const ollama::OllamaClient& client, const EmbedTarget& target) {
     bool refused = false;
-    auto single =
-        embed_single_text(client, cut_to_tokens(target.text, kWorkerSingleTokens), [&](const Error& error) {
+    auto single = embed_single_text(
+        client, tokenizer::truncate_tokens_or_keep(target.text, kWorkerSingleTokens),
+        [&](const Error& error) {
           refused = true;
           debug("Individual embed failed: " + error.message + ". Attempting safe fallback.");
         });

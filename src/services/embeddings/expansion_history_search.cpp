@@ -19,7 +19,8 @@ using database::Connection;
 using database::SnippetHistoryEntry;
 using Entries = std::vector<SnippetHistoryEntry>;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::services::snippet_history_service";
+constexpr std::string_view kExpansionHistorySearchLogTarget =
+    "tavrelo_lib::services::snippet_history_service";
 
 // SQLite reads a LIMIT as a signed 64-bit number.
 std::int64_t sql_limit(std::uint64_t limit) {
@@ -86,7 +87,7 @@ Result<Entries> get_snippet_history(std::optional<std::uint64_t> limit,
   auto semantic = semantic_history_search(ollama::get_ollama_client(), *search, count);
   if (semantic.ok() && !semantic->empty()) return semantic;
   if (!semantic.ok())
-    log::warn(kLogTarget,
+    log::warn(kExpansionHistorySearchLogTarget,
               "[SNIPPET_HISTORY] Semantic search failed, falling back to LIKE e=" + semantic.error_text());
   return text_search(*search, count);
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 
+#include "core/tokenizer/token_counter.h"
 #include "database/shared_connection.h"
 #include "ollama/client.h"
 #include "ollama/embed.h"
@@ -100,8 +101,8 @@ class ReEmbedRun {
   }
 
   void embed_alone(const snippets::Snippet& snippet, const std::string& text) {
-    auto single =
-        embed_single_text(client_, cut_to_tokens(text, options_.max_tokens / 2), [&](const Error& error) {
+    auto single = embed_single_text(
+        client_, tokenizer::truncate_tokens_or_keep(text, options_.max_tokens / 2), [&](const Error& error) {
           log::warn(kEmbedServiceTarget, "Ollama API error: " + error.message +
                                              " (tried halved context). Attempting minimal fallback for " +
                                              snippet.uuid);

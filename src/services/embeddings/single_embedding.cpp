@@ -15,11 +15,6 @@ std::optional<EmbeddingVector> first_vector(std::vector<EmbeddingVector> vectors
 
 }  // namespace
 
-std::string cut_to_tokens(const std::string& text, std::size_t max_tokens) {
-  auto cut = tokenizer::truncate_tokens(text, max_tokens);
-  return cut.ok() ? std::move(cut).value() : text;
-}
-
 Result<SingleEmbedding> embed_single_text(const ollama::OllamaClient& client, const std::string& text,
                                           const std::function<void(const Error&)>& on_refused) {
   auto own = ollama::embed_texts(client, {text});
@@ -35,7 +30,7 @@ Result<std::vector<EmbeddingVector>> embed_batch(const ollama::OllamaClient& cli
                                                  std::size_t max_tokens) {
   std::vector<std::string> cut;
   cut.reserve(texts.size());
-  for (const auto& text : texts) cut.push_back(cut_to_tokens(text, max_tokens));
+  for (const auto& text : texts) cut.push_back(tokenizer::truncate_tokens_or_keep(text, max_tokens));
   return ollama::embed_texts(client, cut);
 }
 

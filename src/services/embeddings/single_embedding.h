@@ -23,9 +23,6 @@ struct SingleEmbedding {
   bool fallback = false;                  // the vector is the one of kFallbackText
 };
 
-// `text` cut to its first `max_tokens` tokens (unchanged when the tokenizer cannot load).
-std::string cut_to_tokens(const std::string& text, std::size_t max_tokens);
-
 // Embeds `text` alone. When the server refuses it with an error status, `on_refused` hears that
 // error and the word kFallbackText is embedded instead. An unreachable server, or a refused
 // fallback, fails with the last error: no vector stands in for a text that was never embedded.

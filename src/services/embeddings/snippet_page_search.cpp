@@ -20,14 +20,15 @@ namespace {
 
 using snippets::SnippetSummary;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::commands::snippet_cmds";
+constexpr std::string_view kSnippetPageSearchLogTarget = "tavrelo_lib::commands::snippet_cmds";
 
 bool contains(const std::string& field, std::string_view query) {
   return field.find(query) != std::string::npos;
 }
 
 Result<std::vector<SnippetSummary>> logged_read(Result<std::vector<SnippetSummary>> rows) {
-  if (!rows.ok()) log::error(kLogTarget, "Snippet summaries fetch error: " + rows.error_text());
+  if (!rows.ok())
+    log::error(kSnippetPageSearchLogTarget, "Snippet summaries fetch error: " + rows.error_text());
   return rows;
 }
 
@@ -45,7 +46,7 @@ SnippetScores scores_or_none(const std::string& query, const std::vector<Snippet
   auto scores = score_candidates(ollama::get_ollama_client(), query, candidates);
   if (scores.ok()) return std::move(scores).value();
   log::warn(
-      kLogTarget,
+      kSnippetPageSearchLogTarget,
       "[MAGIC_MENU] Snippet semantic search failed or Ollama offline, falling back to database order e=" +
           scores.error_text());
   return {};

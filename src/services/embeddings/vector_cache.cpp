@@ -68,7 +68,7 @@ EmbeddingCache& embedding_cache() {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::setup";
+constexpr std::string_view kVectorCacheLogTarget = "tavrelo_lib::setup";
 constexpr std::string_view kStartupTarget = "tavrelo_lib::setup::init";
 
 std::mutex& load_mutex() {
@@ -92,7 +92,7 @@ Status load_unless_ready() {
 Result<CacheSnapshot> snapshot_embedding_cache() {
   if (!embedding_cache().ready()) {
     if (auto loaded = load_unless_ready(); !loaded)
-      log::warn(kLogTarget, "[EMBED] Embedding cache could not be loaded: " + loaded.error_text());
+      log::warn(kVectorCacheLogTarget, "[EMBED] Embedding cache could not be loaded: " + loaded.error_text());
   }
   return embedding_cache().snapshot();
 }

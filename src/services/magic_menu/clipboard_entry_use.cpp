@@ -14,7 +14,7 @@ namespace tavrelo::magic_menu {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::services::clipboard_menu";
+constexpr std::string_view kClipboardEntryUseLogTarget = "tavrelo_lib::services::clipboard_menu";
 
 bool is_image(const clipboard::ClipboardEntry& entry) {
   return entry.content_type == clipboard::kImageType;
@@ -61,10 +61,11 @@ trigger::SubstitutionRequest clipboard_entry_request(const clipboard::ClipboardE
 
 void record_clipboard_entry_use(std::int64_t id) {
   if (Status touched = touch_clipboard_entry(id); !touched)
-    log::warn(kLogTarget,
+    log::warn(kClipboardEntryUseLogTarget,
               "[CLIPBOARD] Could not refresh the time of a history entry: " + touched.error_text());
   if (Status reused = clipboard::paste_clipboard_entry(id); !reused)
-    log::warn(kLogTarget, "[CLIPBOARD] Could not count the reuse of a history entry: " + reused.error_text());
+    log::warn(kClipboardEntryUseLogTarget,
+              "[CLIPBOARD] Could not count the reuse of a history entry: " + reused.error_text());
 }
 
 void copy_clipboard_entry_to_clipboard(const clipboard::ClipboardEntry& entry,

@@ -4,16 +4,15 @@
 #include <array>
 #include <string>
 
+#include "host/labels.h"
 #include "services/magic_menu/popup_windows.h"
 
 namespace tavrelo::magic_menu {
 
 namespace {
 
-constexpr std::string_view kMainLabel = "main";
-
 // In the order of `CompanionWindowKind`.
-constexpr std::array<CompanionWindowSpec, 3> kSpecs = {{
+constexpr std::array<CompanionWindowSpec, 3> kCompanionSpecs = {{
     {"floating-icon", "Tavrelo Floating Icon", {260, 64}, false},
     {"floating-sidebar", "Tavrelo Sidebar", {360, 620}, true},
     {"ai-chatbot", "Tavrelo AI Companion", {450, 600}, true},
@@ -32,12 +31,12 @@ host::PhysicalPosition on_monitor(const host::Monitor& monitor, host::LogicalPos
 }  // namespace
 
 const CompanionWindowSpec& companion_window_spec(CompanionWindowKind kind) {
-  return kSpecs[static_cast<std::size_t>(kind)];
+  return kCompanionSpecs[static_cast<std::size_t>(kind)];
 }
 
 std::optional<CompanionWindowKind> companion_kind_for_label(std::string_view label) {
-  for (std::size_t index = 0; index < kSpecs.size(); ++index)
-    if (kSpecs[index].label == label) return static_cast<CompanionWindowKind>(index);
+  for (std::size_t index = 0; index < kCompanionSpecs.size(); ++index)
+    if (kCompanionSpecs[index].label == label) return static_cast<CompanionWindowKind>(index);
   return std::nullopt;
 }
 
@@ -105,9 +104,9 @@ Status CompanionWindows::move_floating_icon(double y) {
 }
 
 Status CompanionWindows::open_settings() {
-  TAVRELO_TRY(windows_.show(kMainLabel));
-  TAVRELO_TRY(windows_.unminimize(kMainLabel));
-  TAVRELO_TRY(windows_.set_focus(kMainLabel));
+  TAVRELO_TRY(windows_.show(host::kMainLabel));
+  TAVRELO_TRY(windows_.unminimize(host::kMainLabel));
+  TAVRELO_TRY(windows_.set_focus(host::kMainLabel));
   hooks_.emit_all(kCompanionSettingsEvent, Json(nullptr));
   return {};
 }

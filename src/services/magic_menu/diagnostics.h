@@ -25,5 +25,9 @@ std::optional<std::filesystem::path> diagnostics_folder();
 
 // Never fails; callable from any thread. The file gets each line in one append-mode write.
 void write_magic_menu_diagnostic(std::string_view category, std::string_view message);
+// A line of the "overlay" category: the pop-up and overlay windows' show and hide paths.
+inline void write_overlay_diagnostic(std::string_view message) {
+  write_magic_menu_diagnostic("overlay", message);
+}
 
 }  // namespace tavrelo::magic_menu

@@ -9,10 +9,6 @@ namespace tavrelo::magic_menu {
 
 namespace {
 
-void diagnostic(const std::string& message) {
-  write_magic_menu_diagnostic("overlay", message);
-}
-
 const char* flag(bool value) {
   return value ? "true" : "false";
 }
@@ -26,34 +22,34 @@ OverlayWindows::OverlayWindows(host::WindowRegistry& windows, platform::Platform
 Result<ShownOverlay> OverlayWindows::show_overlay_window(PopupWindowKind kind) {
   const std::string label(window_spec(kind).label);
   remember_previous_foreground();
-  diagnostic("preparing to show " + label);
+  write_overlay_diagnostic("preparing to show " + label);
   eviction_.cancel(label, "show");
   TAVRELO_ASSIGN_OR_RETURN(const bool created, get_or_create_popup_window(windows_, kind));
   // A window built just now gets a moment to come up before it is moved and shown.
   if (created) clock_->sleep_for(kNewWindowSettleTime);
   if (auto placed = place_popup_window(windows_, label); !placed)
-    diagnostic("positioning failed for " + label + ": " + placed.error_text());
+    write_overlay_diagnostic("positioning failed for " + label + ": " + placed.error_text());
   record_menu_show_time(label);
   if (auto shown = windows_.show(label); !shown) {
-    diagnostic("show failed for " + label + ": " + shown.error_text());
+    write_overlay_diagnostic("show failed for " + label + ": " + shown.error_text());
     return Error("Failed to show overlay '" + label + "': " + shown.error_text());
   }
   ShownOverlay outcome{label, created, false, false};
   if (kind != PopupWindowKind::ghost_text_overlay) {
     auto focused = windows_.set_focus(label);
-    if (!focused) diagnostic("focus failed for " + label + ": " + focused.error_text());
+    if (!focused) write_overlay_diagnostic("focus failed for " + label + ": " + focused.error_text());
     outcome.focused = focused.ok();
   }
   outcome.visible = windows_.is_visible(label).value_or(false);
-  diagnostic("show complete label=" + label + " created=" + flag(outcome.created) +
-             " focused=" + flag(outcome.focused) + " visible=" + flag(outcome.visible));
+  write_overlay_diagnostic("show complete label=" + label + " created=" + flag(outcome.created) +
+                           " focused=" + flag(outcome.focused) + " visible=" + flag(outcome.visible));
   return outcome;
 }
 
 Status OverlayWindows::hide_overlay_window(std::string_view label, IdleEviction::GateCheck check) {
   if (!windows_.exists(label)) return {};
   if (auto hidden = windows_.hide(label); !hidden) {
-    diagnostic("hide failed for " + std::string(label) + ": " + hidden.error_text());
+    write_overlay_diagnostic("hide failed for " + std::string(label) + ": " + hidden.error_text());
     return Error("Failed to hide overlay '" + std::string(label) + "': " + hidden.error_text());
   }
   keyboard::focused_own_windows().lost(label);

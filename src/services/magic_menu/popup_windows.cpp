@@ -14,7 +14,7 @@ namespace {
 constexpr host::LogicalSize kMenuSize{600, 420};
 
 // In the order of `PopupWindowKind`.
-constexpr std::array<WindowSpec, kPopupWindowKinds.size()> kSpecs = {{
+constexpr std::array<WindowSpec, kPopupWindowKinds.size()> kPopupSpecs = {{
     {"magic-menu", "Tavrelo Magic Menu", "/?window=magic-menu", kMenuSize},
     {"clipboard-menu", "Tavrelo Clipboard Menu", "/?window=clipboard-menu", kMenuSize},
     {"ai-creator-menu", "AI Snippet Creator", "/?window=ai-creator-menu", kMenuSize},
@@ -26,18 +26,13 @@ constexpr std::array<WindowSpec, kPopupWindowKinds.size()> kSpecs = {{
     {"ghost-text-overlay", "Tavrelo Ghost Text", "/?window=ghost-text-overlay", {480, 64}},
 }};
 
-constexpr std::string_view kCategory = "overlay";
 constexpr double kBottomCenterMargin = 56;
 constexpr double kBottomRightMargin = 24;
-
-void diagnostic(const std::string& message) {
-  write_magic_menu_diagnostic(kCategory, message);
-}
 
 // An existing window is used as it is: its size, position and style stay.
 bool resolve_existing(host::WindowRegistry& windows, const std::string& label) {
   if (!windows.exists(label)) return false;
-  diagnostic("resolved existing window " + label);
+  write_overlay_diagnostic("resolved existing window " + label);
   return true;
 }
 
@@ -75,7 +70,7 @@ Status position_at_bottom(host::WindowRegistry& windows, std::string_view label,
 }  // namespace
 
 const WindowSpec& window_spec(PopupWindowKind kind) {
-  return kSpecs[static_cast<std::size_t>(kind)];
+  return kPopupSpecs[static_cast<std::size_t>(kind)];
 }
 
 std::optional<PopupWindowKind> popup_kind_for_label(std::string_view label) {
@@ -110,12 +105,12 @@ host::WindowOptions floating_window_options(std::string_view label, std::string 
 Result<bool> get_or_create_popup_window(host::WindowRegistry& windows, PopupWindowKind kind) {
   const std::string label(window_spec(kind).label);
   if (resolve_existing(windows, label)) return false;
-  diagnostic("creating window " + label);
+  write_overlay_diagnostic("creating window " + label);
   auto created = windows.create(popup_window_options(kind));
   if (created) return true;
   // Look-up and creation are not locked together: a caller that built it meanwhile wins.
   if (resolve_existing(windows, label)) return false;
-  diagnostic("failed to create window " + label + ": " + created.error_text());
+  write_overlay_diagnostic("failed to create window " + label + ": " + created.error_text());
   return Error("Failed to create " + label + " window: " + created.error_text());
 }
 

@@ -21,4 +21,10 @@ std::shared_ptr<WindowServices> window_services() {
   return installed;
 }
 
+Result<std::shared_ptr<WindowServices>> installed_window_services() {
+  auto services = window_services();
+  if (!services) return Error(kWindowsUnavailable);
+  return services;
+}
+
 }  // namespace tavrelo::magic_menu

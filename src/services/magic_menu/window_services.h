@@ -8,6 +8,7 @@
 #include "services/magic_menu/idle_eviction.h"
 #include "services/magic_menu/insertion.h"
 #include "services/magic_menu/overlay_windows.h"
+#include "utils/result.h"
 
 // The pop-up window side as the commands reach it. The program installs it at start-up when it
 // runs with windows (the page server, `invoke`, `sim`); until then the commands answer an error.
@@ -28,5 +29,7 @@ struct WindowServices {
 void set_window_services(std::shared_ptr<WindowServices> services);
 // Null while the program runs without windows.
 std::shared_ptr<WindowServices> window_services();
+// The same for a command: kWindowsUnavailable while the program runs without windows.
+Result<std::shared_ptr<WindowServices>> installed_window_services();
 
 }  // namespace tavrelo::magic_menu

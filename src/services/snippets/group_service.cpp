@@ -20,7 +20,7 @@ namespace {
 using database::Connection;
 using snippets::Group;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::commands::group_cmds";
+constexpr std::string_view kGroupServiceLogTarget = "tavrelo_lib::commands::group_cmds";
 
 void emit_groups_changed() {
   emit_all(kGroupsUpdatedEvent, Json(nullptr));
@@ -50,7 +50,8 @@ Result<DeletedSnippets> delete_snippet_rows_of_group(Connection& connection, std
     auto removed =
         database::delete_analytics_by_source(connection, database::opaque_source_id("snippet", uuid));
     if (!removed.ok())
-      log::warn(kLogTarget, "Removing analytics of a deleted snippet failed e=" + removed.error_text());
+      log::warn(kGroupServiceLogTarget,
+                "Removing analytics of a deleted snippet failed e=" + removed.error_text());
   }
   return deleted;
 }
@@ -63,7 +64,7 @@ Result<std::vector<Group>> get_groups_cached() {
   const auto read_generation = cache.generation();
   auto groups = list_groups();
   if (!groups.ok()) {
-    log::error(kLogTarget, "Cache read/write error, fallback to DB: " + groups.error_text());
+    log::error(kGroupServiceLogTarget, "Cache read/write error, fallback to DB: " + groups.error_text());
     return groups.error();
   }
   cache.store(std::string(kGroupListCacheKey), *groups, read_generation);

@@ -16,7 +16,7 @@ using database::AnalyticsAction;
 using database::Connection;
 using snippets::Snippet;
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::database::snippets";
+constexpr std::string_view kSnippetStoreLogTarget = "tavrelo_lib::database::snippets";
 
 database::SensitiveTextMasker masker() {
   return [](std::string_view text) { return mask_sensitive_text(text); };
@@ -27,7 +27,7 @@ database::SensitiveTextMasker masker() {
 void run_save_follow_ups(Connection& connection, const Snippet& snippet, AnalyticsAction action) {
   auto dismissed = database::dismiss_matching_recommendations(connection, {snippet.snippet}, masker());
   if (!dismissed.ok())
-    log::error(kLogTarget,
+    log::error(kSnippetStoreLogTarget,
                "Recommendation dismissal after a snippet save failed e=" + dismissed.error_text());
   database::record_snippet_saved_event(connection, snippet, action);
 }

@@ -9,7 +9,7 @@ namespace tavrelo::services {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::trigger::cache_manager";
+constexpr std::string_view kTriggerSnapshotLogTarget = "tavrelo_lib::trigger::cache_manager";
 
 std::vector<snippets::SnippetSummary> triggerable(std::vector<snippets::SnippetSummary> all) {
   std::erase_if(all, [](const snippets::SnippetSummary& s) { return !s.enabled || s.keyword.empty(); });
@@ -28,7 +28,8 @@ TriggerSnapshotHandle TriggerSnapshotCache::refresh() {
   }
   auto loaded = loader_();
   if (!loaded.ok()) {
-    log::error(kLogTarget, "Failed to load snippet summaries for cache e=" + loaded.error_text());
+    log::error(kTriggerSnapshotLogTarget,
+               "Failed to load snippet summaries for cache e=" + loaded.error_text());
     return std::make_shared<const TriggerSnapshot>(TriggerSnapshot{{}, read_generation, false});
   }
   auto snapshot = std::make_shared<const TriggerSnapshot>(

@@ -6,6 +6,7 @@
 #include "services/web_search/duckduckgo_page.h"
 #include "services/web_search/json_providers.h"
 #include "services/web_search/web_search_config.h"
+#include "utils/ascii.h"
 #include "utils/time_limit.h"
 #include "utils/utf8.h"
 
@@ -14,13 +15,6 @@ namespace tavrelo::web_search {
 namespace {
 
 constexpr std::string_view kTimedOut = "Web search timed out after 6 seconds";
-
-std::string lower_ascii(std::string_view text) {
-  std::string lowered(text);
-  std::ranges::transform(lowered, lowered.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lowered;
-}
 
 // Errors another attempt cannot mend.
 bool is_final_error(std::string_view text) {
@@ -31,7 +25,7 @@ bool is_final_error(std::string_view text) {
 }  // namespace
 
 SearchOutcome search_with_provider(std::string_view provider, const ProviderCall& call) {
-  const std::string name = lower_ascii(provider);
+  const std::string name = ascii::lower(provider);
   if (name == "tavily") return search_tavily(call);
   if (name == "brave") return search_brave(call);
   if (name == "searxng") return search_searxng(call);

@@ -8,7 +8,7 @@ namespace tavrelo::variable {
 
 namespace {
 
-constexpr std::string_view kLogTarget = "tavrelo_lib::commands::input_var_cmds";
+constexpr std::string_view kInputSessionLogTarget = "tavrelo_lib::commands::input_var_cmds";
 
 InputFormHost complete_host(InputFormHost host) {
   if (!host.app_available) host.app_available = [] { return false; };
@@ -75,7 +75,8 @@ Result<std::string> InputSessionStore::resolve_input_variables(std::string_view 
   const Clock::SteadyTime deadline = clock_->steady_now() + kInputSessionTimeout;
   {
     std::lock_guard guard(mutex_);
-    if (pending_) log::warn(kLogTarget, "[INPUT MODAL] Overwriting stale pending session with new session");
+    if (pending_)
+      log::warn(kInputSessionLogTarget, "[INPUT MODAL] Overwriting stale pending session with new session");
     pending_ = session;
     answer_.reset();
     changed_.notify_all();
@@ -120,7 +121,7 @@ void InputSessionStore::show_input_modal(const PendingInputSession& session) {
   const InputFormHost form = host();
   Result<bool> shown = form.show_form_window();
   if (!shown) {
-    log::error(kLogTarget, "[INPUT MODAL] Failed to show overlay: " + shown.error_text());
+    log::error(kInputSessionLogTarget, "[INPUT MODAL] Failed to show overlay: " + shown.error_text());
     clear_pending_session(session.session_id);
     return;
   }
@@ -138,10 +139,11 @@ void InputSessionStore::notify_form(const PendingInputSession& session, bool def
   Status sent = form.emit_session_ready(session);
   if (sent) return;
   if (deferred) {
-    log::error(kLogTarget, "[INPUT MODAL] Failed to notify frontend (deferred): " + sent.error_text());
+    log::error(kInputSessionLogTarget,
+               "[INPUT MODAL] Failed to notify frontend (deferred): " + sent.error_text());
     clear_pending_session(session.session_id);
   } else {
-    log::error(kLogTarget, "[INPUT MODAL] Failed to notify frontend: " + sent.error_text());
+    log::error(kInputSessionLogTarget, "[INPUT MODAL] Failed to notify frontend: " + sent.error_text());
   }
 }
 

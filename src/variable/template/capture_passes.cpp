@@ -1,5 +1,6 @@
 #include <array>
 
+#include "utils/ascii.h"
 #include "variable/input/literal_hash.h"
 #include "variable/template/template_passes.h"
 #include "variable/template/text_edit.h"
@@ -8,16 +9,9 @@ namespace tavrelo::variable {
 
 namespace {
 
-std::string_view trim_ascii_space(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\n\r\f\v";
-  const std::size_t begin = text.find_first_not_of(kSpace);
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
-}
-
 std::string clipboard_address(const std::optional<std::string>& clipboard) {
   if (!clipboard) return {};
-  const std::string_view trimmed = trim_ascii_space(*clipboard);
+  const std::string_view trimmed = ascii::trim(*clipboard);
   constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "file://"};
   for (std::string_view scheme : kSchemes)
     if (trimmed.starts_with(scheme)) return std::string(trimmed);

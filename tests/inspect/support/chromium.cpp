@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-namespace tavrelo::inspect::testing {
+namespace tavrelo::inspect::tests {
 
 bool chromium_installed() {
   return std::filesystem::exists(kChromium);
@@ -38,4 +38,4 @@ Json fixture_result(const std::string& dom) {
   return Json::parse(text, nullptr, false);
 }
 
-}  // namespace tavrelo::inspect::testing
+}  // namespace tavrelo::inspect::tests

@@ -5,7 +5,7 @@
 
 #include "utils/json.h"
 
-namespace tavrelo::inspect::testing {
+namespace tavrelo::inspect::tests {
 
 inline constexpr const char* kChromium = "/usr/bin/chromium";
 
@@ -18,4 +18,4 @@ std::string dump_dom(const std::string& url, const std::filesystem::path& profil
 // The JSON a fixture page wrote into its <pre id="result">; null when there is none.
 Json fixture_result(const std::string& dom);
 
-}  // namespace tavrelo::inspect::testing
+}  // namespace tavrelo::inspect::tests

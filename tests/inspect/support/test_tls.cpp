@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace tavrelo::inspect::testing {
+namespace tavrelo::inspect::tests {
 
 namespace {
 
@@ -62,4 +62,4 @@ TestTls make_test_tls(const std::vector<std::string>& dns_names, const std::file
   return tls;
 }
 
-}  // namespace tavrelo::inspect::testing
+}  // namespace tavrelo::inspect::tests

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tavrelo::inspect::testing {
+namespace tavrelo::inspect::tests {
 
 struct X509Free {
   void operator()(X509* certificate) const { X509_free(certificate); }
@@ -29,4 +29,4 @@ struct TestTls {
 
 TestTls make_test_tls(const std::vector<std::string>& dns_names, const std::filesystem::path& ca_file);
 
-}  // namespace tavrelo::inspect::testing
+}  // namespace tavrelo::inspect::tests

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace tavrelo::inspect::testing {
+namespace tavrelo::inspect::tests {
 
 TlsPageServer::TlsPageServer(const std::vector<std::string>& hosts,
                              const std::function<void(httplib::SSLServer&)>& add_routes)
@@ -19,4 +19,4 @@ TlsPageServer::~TlsPageServer() {
   thread_.join();
 }
 
-}  // namespace tavrelo::inspect::testing
+}  // namespace tavrelo::inspect::tests

@@ -11,7 +11,10 @@
 #include "inspect/support/test_tls.h"
 #include "support/temp_dir.h"
 
-namespace tavrelo::inspect::testing {
+namespace tavrelo::inspect::tests {
+
+// The host name the test pages are served under.
+inline constexpr const char* kShopHost = "shop.test";
 
 // An HTTPS server on 127.0.0.1 whose certificate, signed by a test authority, names `hosts`.
 // Clients reach it by those names through the fetcher's unchecked test hosts and trust it
@@ -39,4 +42,4 @@ class TlsPageServer {
   int port_ = 0;
 };
 
-}  // namespace tavrelo::inspect::testing
+}  // namespace tavrelo::inspect::tests
