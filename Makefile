@@ -18,6 +18,7 @@ else
 BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LINE_TABLES)
 endif
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) > /dev/null
 BENCH_DIR ?= build-bench
 # Reuse objects across build folders when ccache is installed; a fresh machine simply builds.
 CCACHE := $(shell command -v ccache 2>/dev/null)
@@ -25,7 +26,7 @@ ifneq ($(CCACHE),)
 CMAKE_FLAGS += -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
-.PHONY: all bootstrap configure build run test bench format clean
+.PHONY: all bootstrap configure configure-only build run test bench format clean
 
 all: build
 
@@ -33,7 +34,11 @@ bootstrap:
 	@scripts/bootstrap
 
 configure: bootstrap
-	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) > /dev/null
+	@$(CONFIGURE)
+
+# The build folder's configuration alone, for a caller that ran the bootstrap already.
+configure-only:
+	@$(CONFIGURE)
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -41,18 +46,9 @@ build: configure
 run: build
 	$(BUILD_DIR)/tavrelo $(ARGS)
 
-ifeq ($(TSAN),1)
-# The first report ends the test with exit code 66, so ctest fails it. The page suites hold no
-# threaded native code beyond what the C++ tests drive, so they run only in the other builds.
-test: build
-	@TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
-		ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-else
-test: build
-	@ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	@ui/run-tests.sh
-	@tests/e2e/run.sh $(BUILD_DIR)/tavrelo
-endif
+# Everything CI runs, in timed phases (see scripts/test-phases).
+test:
+	@MAKE="$(MAKE)" SAN=$(SAN) TSAN=$(TSAN) BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) scripts/test-phases
 
 bench: bootstrap
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BUILD_BENCH=ON -DTAVRELO_BUILD_TESTS=OFF > /dev/null

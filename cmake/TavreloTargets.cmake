@@ -27,8 +27,10 @@ function(tavrelo_unity_batches target size)
     if(skip)
       continue()
     endif()
-    get_filename_component(folder ${source} DIRECTORY)
-    string(MAKE_C_IDENTIFIER "${folder}" key)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(folder ${path} DIRECTORY)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    string(MAKE_C_IDENTIFIER "in_${folder}" key)
     list(APPEND folder_${key} ${source})
     list(APPEND folders ${key})
   endforeach()
@@ -63,25 +65,57 @@ function(tavrelo_library name)
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   tavrelo_unity_batches(${name} ${TAVRELO_UNITY_BATCH_SIZE})
+  tavrelo_reuse_precompiled_headers(${name} "${TAVRELO_PCH_PRODUCT}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${TAVRELO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY TAVRELO_AREA_LIBRARIES ${name})
 endfunction()
 
-# tavrelo_test(NAME [SOURCES files...] [DEPS targets...])
-# One GoogleTest executable per test area (all .cpp files below its folder), discovered by ctest.
+# Test code is glue around the program's libraries, which keep their optimisation: it compiles at
+# the level made for debugging, which takes about half the time of full optimisation.
+set(TAVRELO_TEST_OPTIMIZATION "" CACHE STRING "Optimisation flags for test code (empty: -Og unless Debug)")
+if(NOT TAVRELO_TEST_OPTIMIZATION AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(TAVRELO_TEST_OPTIMIZATION -Og)
+endif()
+
+# tavrelo_test(NAME ROOM room [SOURCES files...] [DEPS targets...])
+# The tests of one folder (all .cpp files below it unless SOURCES is given), compiled once into the
+# object library NAME and linked into their room's test program, tavrelo_<room>_tests (see
+# tavrelo_test_programs). A few large programs link far faster than one per folder.
 function(tavrelo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOM" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_ROOM)
+    message(FATAL_ERROR "tavrelo_test(${name}) names no ROOM")
+  endif()
   if(NOT ARG_SOURCES)
     tavrelo_folder_sources(ARG_SOURCES)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  add_library(${name} OBJECT ${ARG_SOURCES})
   tavrelo_unity_batches(${name} ${TAVRELO_UNITY_TEST_BATCH_SIZE})
+  tavrelo_reuse_precompiled_headers(${name} "${TAVRELO_PCH_TESTS}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${TAVRELO_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} tavrelo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  target_compile_options(${name} PRIVATE ${TAVRELO_WARNINGS} ${TAVRELO_TEST_OPTIMIZATION})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} tavrelo_test_support GTest::gtest GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY TAVRELO_TEST_ROOMS ${ARG_ROOM})
+  set_property(GLOBAL APPEND PROPERTY TAVRELO_TEST_ROOM_${ARG_ROOM} ${name})
+endfunction()
+
+# One GoogleTest program per room, tavrelo_<room>_tests, from the folders that named that room; ctest
+# discovers each test of it. The programs share one folder, so that files a test expects beside its
+# program (the feedback sounds) are found by every room. Called once every test folder is added.
+function(tavrelo_test_programs)
+  get_property(rooms GLOBAL PROPERTY TAVRELO_TEST_ROOMS)
+  list(REMOVE_DUPLICATES rooms)
+  foreach(room IN LISTS rooms)
+    get_property(parts GLOBAL PROPERTY TAVRELO_TEST_ROOM_${room})
+    add_executable(tavrelo_${room}_tests)
+    target_link_libraries(tavrelo_${room}_tests PRIVATE ${parts} GTest::gtest_main)
+    # Exported symbols name the frames of a crash report's backtrace, as in the program.
+    set_target_properties(tavrelo_${room}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVRELO_TEST_PROGRAM_DIR}
+                                                           ENABLE_EXPORTS ON)
+    gtest_discover_tests(tavrelo_${room}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endforeach()
 endfunction()
 
 # tavrelo_bench(NAME [SOURCES files...] [DEPS targets...])

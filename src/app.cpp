@@ -14,6 +14,7 @@
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/storage_init.h"
+#include "exit_codes.h"
 #include "host/host.h"
 #include "invoke_trace.h"
 #include "logging/startup.h"
@@ -42,9 +43,6 @@
 namespace tavrelo::app {
 
 namespace {
-
-constexpr int kFailed = 1;
-constexpr int kBadUsage = 2;
 
 // Taken by every mode.
 struct CommonOptions {

@@ -20,6 +20,8 @@
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "embedded_page_source.h"
+#include "exit_codes.h"
+#include "host/gtk/gtk_desktop.h"
 #include "host/host.h"
 #include "logging/logger_cell.h"
 #include "platform/platform.h"
@@ -42,7 +44,6 @@ namespace tavrelo::app {
 
 namespace {
 
-constexpr int kFailed = 1;
 // The simulated user's profile (known folders, registry) lives beside the program's data.
 constexpr const char* kSimProfileFolder = "sim-profile";
 constexpr std::string_view kProgramLogTarget = "tavrelo_lib";
@@ -214,7 +215,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   if (auto downloads = desktop->known_folders().path(platform::KnownFolder::downloads); downloads)
     host_options.image_roots = {std::move(downloads).value()};
   // A real desktop gets real windows; the simulated one keeps the headless window model.
-  host_options.real_windows = settings.desktop == "x11";
+  if (settings.desktop == "x11")
+    host_options.real_desktop = host::gtk::gtk_desktop(/*developer_extras=*/false);
   host::Host host(std::move(host_options), router, desktop.get());
   if (auto started = host.start(); !started) {
     std::cerr << started.error_text() << '\n';

@@ -10,6 +10,7 @@
 #include "commands/register_all.h"
 #include "commands/router.h"
 #include "database/storage_init.h"
+#include "exit_codes.h"
 #include "host/host.h"
 #include "platform/platform.h"
 #include "platform/sim/script_runner.h"
@@ -23,7 +24,6 @@
 namespace tavrelo::app {
 
 namespace {
-constexpr int kFailed = 1;
 // How long the end of a script waits for the program's own work still in flight.
 constexpr auto kSettleLimit = std::chrono::seconds(10);
 constexpr auto kStopLimit = std::chrono::seconds(2);

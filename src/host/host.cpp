@@ -7,9 +7,6 @@
 #include "commands/router.h"
 #include "host/default_acl.h"
 #include "host/desktop_stand_ins.h"
-#include "host/gtk/desktop_presenters.h"
-#include "host/gtk/gtk_main_loop.h"
-#include "host/gtk/gtk_web_windows.h"
 #include "host/inspect_desktop.h"
 #include "host/labels.h"
 #include "host/media_route.h"
@@ -85,7 +82,9 @@ Host::~Host() {
 
 Status Host::start() {
   if (server_) return Error("The host is started already");
-  if (options_.real_windows) TAVRELO_TRY(GtkMainLoop::init_toolkit());
+  if (options_.real_desktop) {
+    TAVRELO_ASSIGN_OR_RETURN(real_desktop_, options_.real_desktop());
+  }
   if (!options_.data_dir.empty()) TAVRELO_TRY(platform::local::ensure_private_folder(options_.data_dir));
   PageServerOptions server_options;
   server_options.data_dir = options_.data_dir;
@@ -116,13 +115,9 @@ Status Host::start() {
       [this](httplib::Server& http) { install_media_route(http, windows_, options_.media_roots, options_.image_roots); });
   TAVRELO_TRY(server->start());
   server_ = std::move(server);
-  if (options_.real_windows) {
-    gtk_loop_ = std::make_unique<GtkMainLoop>(main_thread_);
-    gtk_windows_ = std::make_unique<GtkWebWindows>(
-        windows_, main_thread_, opener_,
-        GtkWebWindowsOptions{server_->origin(), options_.web_developer_extras});
-    gtk::present_on_gtk_desktop({tray_, notifications_, dialogs_, shortcuts_, main_thread_});
-  }
+  if (real_desktop_)
+    real_desktop_->attach({windows_, main_thread_, opener_, tray_, notifications_, dialogs_, shortcuts_},
+                          server_->origin());
   if (test_control_) {
     // End-to-end drivers read the token from here; the file is the user's alone.
     TAVRELO_TRY(save_private_text(options_.data_dir / kTestControlTokenFile, test_control_->token() + "\n"));
@@ -141,7 +136,7 @@ void Host::stop() {
 }
 
 void Host::run() {
-  if (gtk_loop_) return gtk_loop_->run();
+  if (real_desktop_) return real_desktop_->run();
   main_thread_.run();
 }
 
@@ -161,7 +156,7 @@ Result<std::string> Host::window_url(std::string_view label) const {
 }
 
 std::optional<std::uint64_t> Host::native_handle(std::string_view label) const {
-  if (gtk_windows_) return gtk_windows_->native_handle(label);
+  if (real_desktop_) return real_desktop_->native_handle(label);
   if (!stand_ins_) return std::nullopt;
   return stand_ins_->native_handle(label);
 }

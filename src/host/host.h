@@ -17,6 +17,7 @@
 #include "host/opener.h"
 #include "host/page_source.h"
 #include "host/picker_endpoint.h"
+#include "host/real_desktop.h"
 #include "host/tray.h"
 #include "host/window_registry.h"
 #include "utils/clock.h"
@@ -34,8 +35,6 @@ class Platform;
 namespace tavrelo::host {
 
 class DesktopStandIns;
-class GtkMainLoop;
-class GtkWebWindows;
 class PageServer;
 class TestControl;
 
@@ -59,12 +58,10 @@ struct HostOptions {
   // Folders of which pages may load only the images (by the media types of "/media/…"), such as
   // the downloads menu's thumbnails.
   std::vector<std::filesystem::path> image_roots;
-  // Windows on the real desktop (GTK with web views) and the GTK loop as the main thread; off,
-  // the windows are the registry's headless model. `start()` and `run()` are then called on the
-  // same thread, which becomes the main thread.
-  bool real_windows = false;
-  // The web views' developer tools (for debugging the pages).
-  bool web_developer_extras = false;
+  // Windows on a real desktop, whose loop becomes the main thread; none: the windows are the
+  // registry's headless model. `start()` and `run()` are then called on the same thread, which
+  // becomes the main thread.
+  RealDesktopFactory real_desktop;
 };
 
 // The desktop facilities the program's windows live in: windows by label, events to their
@@ -120,8 +117,7 @@ class Host {
   MainThread main_thread_;
   WindowRegistry windows_;
   std::unique_ptr<DesktopStandIns> stand_ins_;  // with a simulated desktop
-  std::unique_ptr<GtkMainLoop> gtk_loop_;       // with real windows
-  std::unique_ptr<GtkWebWindows> gtk_windows_;
+  std::unique_ptr<RealDesktop> real_desktop_;   // with real windows
   EventHub events_;
   GlobalShortcuts shortcuts_;
   Tray tray_;

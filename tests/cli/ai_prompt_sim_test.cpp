@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/sim_program_fixture.h"
 #include "fakes/fake_model_server.h"
+#include "support/sim_program_fixture.h"
 
 // What an "#{ai:…}" prompt sends to the model server when the real program types it.
 namespace tavrelo::testing {

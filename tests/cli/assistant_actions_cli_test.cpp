@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cli/sim_program_fixture.h"
+#include "support/sim_program_fixture.h"
 
 // The AI pop-up hand-off and the assistant's action cards as `tavrelo invoke` runs them.
 namespace tavrelo::testing {

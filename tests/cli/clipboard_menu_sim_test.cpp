@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/sim_program_fixture.h"
 #include "database/connection.h"
+#include "support/sim_program_fixture.h"
 
 // The clipboard menu's insert and copy from outside: a copy captured by the history goes back
 // into the application the menu was opened over, as written, and is not captured again.

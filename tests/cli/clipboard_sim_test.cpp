@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "database/connection.h"
-#include "program_runner.h"
 #include "support/file_text.h"
+#include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::testing {

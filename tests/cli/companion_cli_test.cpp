@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "cli/sim_program_fixture.h"
 #include "fakes/fake_model_replies.h"
 #include "fakes/fake_model_server.h"
+#include "support/sim_program_fixture.h"
 
 // Companion turns and sessions as `tavrelo invoke` runs them against a fake model server.
 namespace tavrelo::testing {

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "fakes/fake_crash_report_server.h"
-#include "program_runner.h"
 #include "support/file_text.h"
+#include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 // A run of the program sends the crash a former run left behind, with consent, to the maker's

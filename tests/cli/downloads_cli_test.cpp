@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "cli/sim_program_fixture.h"
+#include "support/sim_program_fixture.h"
 
 // The downloads commands from outside: `tavrelo invoke` lists and refuses, and `tavrelo sim` sees
 // a chosen file reach the application the menu was opened over.

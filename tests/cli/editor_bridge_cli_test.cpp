@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "cli/program_runner.h"
 #include "support/file_text.h"
+#include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 // Editing a history entry through the real program on the simulated desktop.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cli/sim_program_fixture.h"
 #include "fakes/fake_model_server.h"
+#include "support/sim_program_fixture.h"
 
 // Re-embedding and the embedding controls as `tavrelo invoke` runs them against a model server.
 namespace tavrelo::testing {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/sim_program_fixture.h"
 #include "fakes/fake_model_server.h"
+#include "support/sim_program_fixture.h"
 
 // Smart shorthand, ghost suggestions and the AI trigger as the real program runs them on the
 // simulated desktop.

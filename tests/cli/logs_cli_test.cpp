@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/sim_program_fixture.h"
+#include "support/sim_program_fixture.h"
 
 // The log and diagnostics commands as `tavrelo invoke` runs them: each run is a new process with
 // the data folder's log open, so nothing but the files carries over between runs.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/sim_program_fixture.h"
+#include "support/sim_program_fixture.h"
 
 // The magic menu's insert and copy from outside: `tavrelo invoke` answers for the store, and
 // `tavrelo sim` sees the chosen snippet reach the application the menu was opened over.

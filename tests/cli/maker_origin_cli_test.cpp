@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "program_runner.h"
+#include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 // The maker's web host of a run: a test run may point the pages at a fake on loopback, and the

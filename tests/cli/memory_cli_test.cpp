@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/sim_program_fixture.h"
+#include "support/sim_program_fixture.h"
 
 // The memory and page-log commands as `tavrelo invoke` runs them on the simulated desktop, whose
 // 16 GiB are half in use.

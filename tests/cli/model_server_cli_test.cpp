@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "cli/sim_program_fixture.h"
 #include "fakes/fake_model_server.h"
+#include "support/sim_program_fixture.h"
 
 // The model client's commands as `tavrelo invoke` runs them against a model server.
 namespace tavrelo::testing {

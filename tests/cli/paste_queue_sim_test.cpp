@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/sim_program_fixture.h"
 #include "database/connection.h"
 #include "platform/image_codec.h"
+#include "support/sim_program_fixture.h"
 #include "utils/base64.h"
 
 namespace tavrelo::testing {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli/program_runner.h"
 #include "support/file_modes.h"
 #include "support/file_text.h"
+#include "support/program_runner.h"
 
 // Whatever the mode, the data folder and all the program keeps in it are the user's alone,
 // though the user's own mask would let others read them.

@@ -10,8 +10,8 @@
 #include "database/autostart_entry.h"
 #include "database/connection.h"
 #include "platform/local/file_registry.h"
-#include "program_runner.h"
 #include "support/file_text.h"
+#include "support/program_runner.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::testing {

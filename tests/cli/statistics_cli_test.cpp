@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/sim_program_fixture.h"
 #include "fakes/fake_todoist.h"
+#include "support/sim_program_fixture.h"
 
 // The statistics commands as `tavrelo invoke` answers them, with the clock set by --now, the
 // zone by TZ and Todoist played by a fake server given by --todoist-api-base.

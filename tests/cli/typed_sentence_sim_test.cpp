@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/sim_program_fixture.h"
 #include "database/connection.h"
+#include "support/sim_program_fixture.h"
 
 // A sentence the user typed and ended is kept in the clipboard history, never in the log.
 namespace tavrelo::testing {

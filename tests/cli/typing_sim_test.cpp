@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/sim_program_fixture.h"
 #include "database/connection.h"
+#include "support/sim_program_fixture.h"
 
 // The main road from outside: snippets added with `tavrelo invoke`, typed with `tavrelo sim`.
 namespace tavrelo::testing {

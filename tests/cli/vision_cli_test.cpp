@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cli/sim_program_fixture.h"
 #include "fakes/fake_model_server.h"
+#include "support/sim_program_fixture.h"
 
 // Pictures through the real program on the simulated desktop: text read from copied images with
 // the fake model server's vision reply, and the screen capture command.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cli/sim_program_fixture.h"
 #include "fakes/fake_web_services.h"
+#include "support/sim_program_fixture.h"
 
 // Web and video search as `tavrelo invoke` runs them against fake services on this machine.
 namespace tavrelo::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/sim_program_fixture.h"
+#include "support/sim_program_fixture.h"
 
 // The pop-up windows from outside: `tavrelo sim` presses the menus' shortcuts, closes windows and
 // calls commands as the main window; `tavrelo invoke` reaches the window side headless.

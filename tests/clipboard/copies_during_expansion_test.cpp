@@ -5,7 +5,7 @@
 #include "clipboard/monitor_fixture.h"
 #include "clipboard/platform_injector.h"
 #include "clipboard/silent_write.h"
-#include "virtual_time_clock.h"
+#include "support/virtual_time_clock.h"
 
 // Another program copying at any point of an expansion's paste: the history records its copy
 // exactly once and none of the program's own writes, and neither the expansion's output nor the

@@ -4,7 +4,7 @@
 
 #include "clipboard/key.h"
 #include "clipboard/key_operations.h"
-#include "key_timeline.h"
+#include "support/key_timeline.h"
 
 namespace tavrelo::clipboard {
 namespace {

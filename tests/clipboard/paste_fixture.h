@@ -8,8 +8,8 @@
 #include "clipboard/capture_flags.h"
 #include "clipboard/eventually.h"
 #include "clipboard/platform_injector.h"
-#include "sim_fixture.h"
-#include "virtual_time_clock.h"
+#include "platform/sim_fixture.h"
+#include "support/virtual_time_clock.h"
 
 namespace tavrelo::clipboard::tests {
 

@@ -17,9 +17,9 @@
 #include "platform/image_codec.h"
 #include "platform/sim/sim_desktop.h"
 #include "support/sim_platform.h"
+#include "support/virtual_time_clock.h"
 #include "two_pixel_png.h"
 #include "utils/base64.h"
-#include "virtual_time_clock.h"
 
 namespace tavrelo::clipboard::tests {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "virtual_time_clock.h"
+#include "support/virtual_time_clock.h"
 
 namespace tavrelo::clipboard::tests {
 namespace {

@@ -29,7 +29,7 @@ using tavrelo::testing::file_text;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class HistoryCommandsTest : public HistoryTest {
+class HistoryCommandsTest : public HistoryPageTest {
  protected:
   void TearDown() override { set_export_confirmation(nullptr); }
 

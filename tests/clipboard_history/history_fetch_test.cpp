@@ -17,7 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class HistoryFetchTest : public HistoryTest {
+class HistoryFetchTest : public HistoryPageTest {
  protected:
   std::vector<std::int64_t> listed(HistoryRequest request) {
     auto entries = get_clipboard_history(request);

@@ -22,7 +22,7 @@ void forget_history_caches() {
 
 }  // namespace
 
-HistoryTest::HistoryTest()
+HistoryPageTest::HistoryPageTest()
     : CommandsOnStorageTest([](commands::CommandRegistry& registry) {
         commands::register_clipboard_history_commands(registry);
         commands::register_preference_commands(registry);
@@ -33,7 +33,7 @@ HistoryTest::HistoryTest()
       [events](std::string_view event, const Json& payload) { events->record(event, payload); });
 }
 
-HistoryTest::~HistoryTest() {
+HistoryPageTest::~HistoryPageTest() {
   runtime_.wait_idle();
   forget_history_caches();
   database::set_secret_protector(nullptr);
@@ -41,17 +41,17 @@ HistoryTest::~HistoryTest() {
   set_clipboard_event_sink(nullptr);
 }
 
-void HistoryTest::SetUp() {
+void HistoryPageTest::SetUp() {
   auto report = database::initialize_storage(data_dir_);
   ASSERT_TRUE(report.database_ready) << report.error.value_or("");
   forget_history_caches();
 }
 
-std::string HistoryTest::time_ago(std::chrono::seconds ago) const {
+std::string HistoryPageTest::time_ago(std::chrono::seconds ago) const {
   return format_rfc3339(clock_->now() - ago);
 }
 
-std::int64_t HistoryTest::add(Row row) {
+std::int64_t HistoryPageTest::add(Row row) {
   if (row.created_at.empty()) row.created_at = format_rfc3339(clock_->now());
   clock_->advance(std::chrono::seconds(1));
   auto id = database::shared_connection().with_connection(
@@ -85,26 +85,26 @@ std::int64_t HistoryTest::add(Row row) {
   return id.ok() ? *id : -1;
 }
 
-void HistoryTest::exec(std::string_view sql) {
+void HistoryPageTest::exec(std::string_view sql) {
   tavrelo::testing::execute_shared_sql(sql);
 }
 
-std::vector<std::string> HistoryTest::column(std::string_view sql) {
+std::vector<std::string> HistoryPageTest::column(std::string_view sql) {
   return tavrelo::testing::first_column_texts(sql);
 }
 
-std::int64_t HistoryTest::count(std::string_view sql) {
+std::int64_t HistoryPageTest::count(std::string_view sql) {
   const auto values = column(sql);
   return values.empty() ? -1 : std::stoll(values.front());
 }
 
-std::vector<std::int64_t> HistoryTest::ids(const std::vector<ClipboardEntry>& entries) {
+std::vector<std::int64_t> HistoryPageTest::ids(const std::vector<ClipboardEntry>& entries) {
   std::vector<std::int64_t> ids;
   for (const auto& entry : entries) ids.push_back(entry.id);
   return ids;
 }
 
-std::vector<std::int64_t> HistoryTest::ids(const Json& entries) {
+std::vector<std::int64_t> HistoryPageTest::ids(const Json& entries) {
   std::vector<std::int64_t> ids;
   for (const auto& entry : entries) ids.push_back(entry.at("id").get<std::int64_t>());
   return ids;

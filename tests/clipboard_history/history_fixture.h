@@ -37,10 +37,10 @@ struct Row {
 // A started database in a temporary data folder, the test protector, a manual clock (moved on a
 // second per stored row, so that rows have distinct times), recorded events and the history and
 // preference commands behind a router. The process-wide history caches are emptied around each test.
-class HistoryTest : public tavrelo::testing::CommandsOnStorageTest {
+class HistoryPageTest : public tavrelo::testing::CommandsOnStorageTest {
  protected:
-  HistoryTest();
-  ~HistoryTest() override;
+  HistoryPageTest();
+  ~HistoryPageTest() override;
 
   void SetUp() override;
 

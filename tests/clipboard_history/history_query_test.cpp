@@ -61,7 +61,7 @@ TEST(HistoryStatement, ConditionsFollowTheFixedOrderWhateverTheFilter) {
   EXPECT_EQ(built.parameters[4], Parameter{"work"});
 }
 
-class HistoryQueryTest : public HistoryTest {};
+class HistoryQueryTest : public HistoryPageTest {};
 
 TEST_F(HistoryQueryTest, FiltersSelectTheRowsTheyName) {
   const auto note = add({.content = "note", .source_app = "notepad.exe", .use_count = 0, .tags = {"work"}});

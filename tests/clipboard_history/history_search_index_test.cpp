@@ -53,7 +53,7 @@ TEST(TrigramQuery, RequiresEveryTrigramOfTheRunsBetweenWildcards) {
   for (const auto& test : cases) EXPECT_EQ(trigram_query(test.search), test.expected) << test.search;
 }
 
-class SearchIndexTest : public HistoryTest {
+class SearchIndexTest : public HistoryPageTest {
  protected:
   // Rows whose indexed text holds every trigram of `fragment`, as the index answers (case folded).
   std::vector<std::int64_t> indexed(std::string_view fragment) {

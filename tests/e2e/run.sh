@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests of the pages: starts the fake model server, the fake ticket service and
-# the program with the test control and a fresh data folder, reads the main window's address the
-# program prints, points the program at the fakes (preference `ollama_url`; the ticket service as
-# the maker's host) and runs the tests against it.
+# Runs the end-to-end tests of the pages. The test files are dealt into shards that run at the same
+# time; each shard starts its own fake model server, fake ticket service and program (with the test
+# control and a fresh data folder), reads the main window's address the program prints, points the
+# program at its fakes (preference `ollama_url`; the ticket service as the maker's host) and runs its
+# files one after another against it.
 #   tests/e2e/run.sh [path to tavrelo]   (default: build/tavrelo; the fake is built beside it)
+# TAVRELO_E2E_FILES (space-separated test files) narrows the run while working on a page;
+# TAVRELO_E2E_SHARDS sets the number of shards (default 2); TAVRELO_E2E_LOG_COPY (a file path) keeps
+# the whole log of a local run (the first shard's).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-${TAVRELO_BIN:-$root/build/tavrelo}}
@@ -16,20 +20,37 @@ fake_model_server=${TAVRELO_FAKE_MODEL_SERVER:-$(dirname "$program")/tests/fakes
 unset DISPLAY
 [ -d "$root/ui/node_modules/playwright-core" ] || { echo "e2e: run scripts/bootstrap first" >&2; exit 1; }
 
+if [ -n "${TAVRELO_E2E_FILES:-}" ]; then
+  read -ra test_files <<<"$TAVRELO_E2E_FILES"
+else
+  test_files=("$root/tests/e2e/"*.test.mjs)
+fi
+shards=${TAVRELO_E2E_SHARDS:-2}
+((shards > ${#test_files[@]})) && shards=${#test_files[@]}
+
+# The files of shard $1: the files in their order, cut into runs of about equal size (a file's
+# size stands for its running time). Runs keep the order the files have always run in.
+shard_files() {
+  local shard=$1 total=0 size file so_far=0
+  for file in "${test_files[@]}"; do total=$((total + $(stat -c %s "$file"))); done
+  for file in "${test_files[@]}"; do
+    size=$(stat -c %s "$file")
+    # The shard whose share of the total holds this file's middle.
+    if (((so_far + size / 2) * shards / total + 1 == shard)); then echo "$file"; fi
+    so_far=$((so_far + size))
+  done
+}
+
 work=$(mktemp -d)
-program_pid=
-fake_pid=
-ticket_pid=
-stop() {
-  if [ -n "$1" ] && kill "$1" 2>/dev/null; then wait "$1" 2>/dev/null || true; fi
+# The processes started by this shell (each shard's shell has its own list).
+pids=()
+stop_started() {
+  local pid
+  for pid in "${pids[@]}"; do
+    if kill "$pid" 2>/dev/null; then wait "$pid" 2>/dev/null || true; fi
+  done
 }
-cleanup() {
-  stop "$program_pid"
-  stop "$fake_pid"
-  stop "$ticket_pid"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_started; rm -rf "$work"' EXIT
 
 # The address a fake prints once it listens (its output file, its process id).
 fake_address() {
@@ -43,76 +64,112 @@ fake_address() {
   echo "$address"
 }
 
-"$fake_model_server" >"$work/fake-model.out" &
-fake_pid=$!
-fake_model_url=$(fake_address "$work/fake-model.out" "$fake_pid")
-[ -n "$fake_model_url" ] || { echo "e2e: the fake model server printed no address" >&2; exit 1; }
+# Stores a preference through the main window, as its page would (address, key, value).
+set_preference() {
+  node -e '
+    const [address, key, value] = process.argv.slice(1);
+    const url = new URL(address);
+    fetch(`${url.origin}/ipc/set_preference`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Tavrelo-Window": url.searchParams.get("wt") },
+      body: JSON.stringify({ key, value }),
+      signal: AbortSignal.timeout(10000),
+    }).then(async (response) => {
+      if (!response.ok) throw new Error(await response.text());
+    }).catch((error) => {
+      console.error(`e2e: could not store ${key}: ${error.message}`);
+      process.exit(1);
+    });
+  ' "$1" "$2" "$3"
+}
 
-node "$root/tests/fakes/ticket_service.mjs" >"$work/fake-ticket.out" &
-ticket_pid=$!
-fake_ticket_url=$(fake_address "$work/fake-ticket.out" "$ticket_pid")
-[ -n "$fake_ticket_url" ] || { echo "e2e: the fake ticket service printed no address" >&2; exit 1; }
+# Starts the fakes and the program of shard $1 in $work/$1 and prints the main window's address.
+start_shard_program() {
+  local dir=$work/$1
+  mkdir -p "$dir"
+  "$fake_model_server" >"$dir/fake-model.out" &
+  pids+=($!)
+  local fake_model_url
+  fake_model_url=$(fake_address "$dir/fake-model.out" "$!")
+  [ -n "$fake_model_url" ] || { echo "e2e: the fake model server printed no address" >&2; return 1; }
+  echo "$fake_model_url" >"$dir/fake-model.url"
 
-"$program" --test-control --maker-origin "$fake_ticket_url" --data-dir "$work/data" >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
+  node "$root/tests/fakes/ticket_service.mjs" >"$dir/fake-ticket.out" &
+  pids+=($!)
+  local fake_ticket_url
+  fake_ticket_url=$(fake_address "$dir/fake-ticket.out" "$!")
+  [ -n "$fake_ticket_url" ] || { echo "e2e: the fake ticket service printed no address" >&2; return 1; }
+  echo "$fake_ticket_url" >"$dir/fake-ticket.url"
 
-# The program prints the main window's address once its page server listens.
-main_url=
-for _ in $(seq 1 200); do
-  main_url=$(grep -Eo 'http://(127\.0\.0\.1|localhost):[0-9]+/[^[:space:]]*' "$work/stdout" | head -n1 || true)
-  [ -n "$main_url" ] && break
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    echo "e2e: the program exited before printing the main window's address" >&2
-    cat "$work/stderr" >&2
-    exit 1
+  "$program" --test-control --maker-origin "$fake_ticket_url" --data-dir "$dir/data" >"$dir/stdout" 2>"$dir/stderr" &
+  local program_pid=$!
+  pids+=("$program_pid")
+
+  # The program prints the main window's address once its page server listens.
+  local main_url=
+  for _ in $(seq 1 200); do
+    main_url=$(grep -Eo 'http://(127\.0\.0\.1|localhost):[0-9]+/[^[:space:]]*' "$dir/stdout" | head -n1 || true)
+    [ -n "$main_url" ] && break
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      echo "e2e: the program exited before printing the main window's address" >&2
+      cat "$dir/stderr" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+  [ -n "$main_url" ] || {
+    echo "e2e: the program printed no main window address within 20 s (does it serve the pages yet?)" >&2
+    return 1
+  }
+  # The program talks to the fake from now on.
+  set_preference "$main_url" ollama_url "$fake_model_url"
+
+  # On the fresh data folder the program opens its menus once, a moment after it starts (the
+  # warm-up after an installation); the tests begin once that has ended.
+  for _ in $(seq 1 400); do
+    grep -Eq '\] \[permission_warmup\] (completed|not completed|aborted|skipped|.*warmup failed)' \
+      "$dir/data/magic-menu-diagnostics.log" 2>/dev/null && break
+    sleep 0.05
+  done
+  echo "$main_url" >"$dir/main.url"
+}
+
+# Runs shard $1 of $shards in a shell of its own: its own program, then its share of the files, one
+# after another; what it started ends with it.
+run_shard() (
+  pids=()
+  trap stop_started EXIT
+  trap 'exit 143' TERM INT
+  local shard=$1 dir=$work/$1 status=0 files
+  mapfile -t files < <(shard_files "$shard")
+  start_shard_program "$shard" || return 1
+  local main_url
+  main_url=$(cat "$dir/main.url")
+  echo "e2e: shard $shard/$shards, main window at ${main_url%%wt=*}..."
+  TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$dir/data \
+    TAVRELO_FAKE_MODEL_URL=$(cat "$dir/fake-model.url") TAVRELO_FAKE_TICKET_URL=$(cat "$dir/fake-ticket.url") \
+    node --test --test-concurrency=1 "${files[@]}" || status=$?
+  if [ "$status" -ne 0 ]; then
+    # The data folder goes with the run: what the program logged is the only trace of a failure.
+    echo "e2e: shard $shard, the program's log, last lines:" >&2
+    tail -n 400 "$dir/data/logs/tavrelo.log" >&2 || true
   fi
-  sleep 0.1
+  if [ "$shard" -eq 1 ] && [ -n "${TAVRELO_E2E_LOG_COPY:-}" ]; then
+    cp "$dir/data/logs/tavrelo.log" "$TAVRELO_E2E_LOG_COPY" || true
+  fi
+  return "$status"
+)
+
+# Each shard's report is printed whole once it ends, so that the shards' lines do not interleave.
+shard_pids=()
+for shard in $(seq 1 "$shards"); do
+  run_shard "$shard" >"$work/shard-$shard.log" 2>&1 &
+  shard_pids+=($!)
+  pids+=($!)
 done
-if [ -z "$main_url" ]; then
-  echo "e2e: the program printed no main window address within 20 s (does it serve the pages yet?)" >&2
-  exit 1
-fi
-
-# The program talks to the fake from now on: the main window stores the preference like a page.
-node -e '
-  const [address, value] = process.argv.slice(1);
-  const url = new URL(address);
-  fetch(`${url.origin}/ipc/set_preference`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Tavrelo-Window": url.searchParams.get("wt") },
-    body: JSON.stringify({ key: "ollama_url", value }),
-    signal: AbortSignal.timeout(10000),
-  }).then(async (response) => {
-    if (!response.ok) throw new Error(await response.text());
-  }).catch((error) => {
-    console.error(`e2e: could not store ollama_url: ${error.message}`);
-    process.exit(1);
-  });
-' "$main_url" "$fake_model_url"
-
-# On the fresh data folder the program opens its menus once, a moment after it starts (the
-# warm-up after an installation); the tests begin once that has ended.
-for _ in $(seq 1 400); do
-  grep -Eq '\] \[permission_warmup\] (completed|not completed|aborted|skipped|.*warmup failed)' \
-    "$work/data/magic-menu-diagnostics.log" 2>/dev/null && break
-  sleep 0.05
-done
-
-echo "e2e: main window at ${main_url%%wt=*}..."
-# TAVRELO_E2E_FILES (space-separated test files) narrows the run while working on a page.
-if [ -n "${TAVRELO_E2E_FILES:-}" ]; then
-  read -ra test_files <<<"$TAVRELO_E2E_FILES"
-else
-  test_files=("$root/tests/e2e/"*.test.mjs)
-fi
 status=0
-TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$work/data TAVRELO_FAKE_MODEL_URL=$fake_model_url \
-  TAVRELO_FAKE_TICKET_URL=$fake_ticket_url node --test --test-concurrency=1 "${test_files[@]}" || status=$?
-if [ "$status" -ne 0 ]; then
-  # The data folder goes with the run: what the program logged is the only trace of a failure.
-  echo "e2e: the program's log, last lines:" >&2
-  tail -n 400 "$work/data/logs/tavrelo.log" >&2 || true
-fi
-# TAVRELO_E2E_LOG_COPY (a file path) keeps the whole log of a local run.
-[ -z "${TAVRELO_E2E_LOG_COPY:-}" ] || cp "$work/data/logs/tavrelo.log" "$TAVRELO_E2E_LOG_COPY" || true
+for index in "${!shard_pids[@]}"; do
+  wait "${shard_pids[$index]}" || status=1
+  cat "$work/shard-$((index + 1)).log"
+done
 exit "$status"

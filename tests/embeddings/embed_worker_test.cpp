@@ -5,12 +5,12 @@
 #include <functional>
 #include <stop_token>
 
-#include "clipboard/virtual_time_clock.h"
 #include "embeddings/embedding_rows.h"
 #include "ollama/model_server_fixture.h"
 #include "services/embeddings/embed_worker_control.h"
 #include "services/embeddings/vector_cache.h"
 #include "support/shared_sql.h"
+#include "support/virtual_time_clock.h"
 #include "utils/quitting.h"
 
 namespace tavrelo::embeddings {

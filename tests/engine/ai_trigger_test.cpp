@@ -1,10 +1,11 @@
+#include "engine/ai_trigger.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "clipboard/virtual_time_clock.h"
-#include "engine/ai_trigger.h"
+#include "support/virtual_time_clock.h"
 
 namespace tavrelo::engine {
 namespace {

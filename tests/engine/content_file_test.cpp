@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "sim_fixture.h"
+#include "platform/sim_fixture.h"
 
 namespace tavrelo::engine {
 namespace {

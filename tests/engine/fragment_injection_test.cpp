@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "key_timeline.h"
+#include "support/key_timeline.h"
 #include "variable/template/fragments.h"
 
 namespace tavrelo::engine {

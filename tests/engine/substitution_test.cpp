@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "clipboard/virtual_time_clock.h"
 #include "engine/case_adaptation.h"
 #include "platform/clipboard_access.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
+#include "support/virtual_time_clock.h"
 
 namespace tavrelo::engine {
 namespace {

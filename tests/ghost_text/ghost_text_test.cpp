@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/virtual_time_clock.h"
 #include "services/ghost_text/ghost_accept.h"
 #include "services/ghost_text/ghost_follow_ups.h"
 #include "services/ghost_text/ghost_state.h"
 #include "services/ghost_text/ghost_suggestion.h"
+#include "support/virtual_time_clock.h"
 
 namespace tavrelo::ghost_text {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "host/gtk/gtk_desktop.h"
 #include "support/xvfb_display.h"
 
 namespace tavrelo::host::tests {
@@ -62,7 +63,7 @@ GtkHost::GtkHost() {
   HostOptions options;
   options.data_dir = data_.path() / "data";
   options.pages = std::make_shared<OnePageSource>();
-  options.real_windows = true;
+  options.real_desktop = gtk::gtk_desktop(/*developer_extras=*/false);
   CommandAcl acl;
   for (const char* label : {"main", "second"}) acl.grant(label, "get_snippets");
   options.acl = acl;

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "clipboard/platform_injector.h"
-#include "clipboard/virtual_time_clock.h"
 #include "feedback_sounds/sound_files.h"
 #include "host/main_thread.h"
 #include "host/notifications.h"
@@ -17,6 +16,7 @@
 #include "services/feedback_sounds/feedback_sounds.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
+#include "support/virtual_time_clock.h"
 
 namespace tavrelo::magic_menu {
 namespace {

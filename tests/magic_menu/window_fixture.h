@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/virtual_time_clock.h"
 #include "host/main_thread.h"
 #include "host/window_registry.h"
 #include "platform/platform.h"
@@ -15,6 +14,7 @@
 #include "services/magic_menu/idle_eviction.h"
 #include "services/magic_menu/overlay_windows.h"
 #include "support/temp_dir.h"
+#include "support/virtual_time_clock.h"
 #include "utils/clock.h"
 #include "utils/runtime.h"
 

@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "clipboard/virtual_time_clock.h"
 #include "commands/model_server_desktop.h"
 #include "fakes/fake_installer_server.h"
 #include "ollama/account.h"
@@ -15,6 +14,7 @@
 #include "support/recorded_events.h"
 #include "support/recording_event_sink.h"
 #include "support/sim_platform.h"
+#include "support/virtual_time_clock.h"
 
 namespace tavrelo::commands {
 namespace {

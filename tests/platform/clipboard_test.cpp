@@ -5,7 +5,7 @@
 
 #include "platform/clipboard_access.h"
 #include "platform/clipboard_formats.h"
-#include "sim_fixture.h"
+#include "platform/sim_fixture.h"
 
 namespace tavrelo::platform::tests {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sim_fixture.h"
+#include "platform/sim_fixture.h"
 
 namespace tavrelo::platform::tests {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "hook_thread.h"
-#include "sim_fixture.h"
+#include "platform/sim_fixture.h"
 
 namespace tavrelo::platform::tests {
 namespace {

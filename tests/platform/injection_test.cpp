@@ -6,8 +6,8 @@
 #include "platform/clipboard_access.h"
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
+#include "platform/sim_fixture.h"
 #include "platform/unicode.h"
-#include "sim_fixture.h"
 
 namespace tavrelo::platform::tests {
 namespace {

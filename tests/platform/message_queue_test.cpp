@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "sim_fixture.h"
+#include "platform/sim_fixture.h"
 
 namespace tavrelo::platform::tests {
 namespace {

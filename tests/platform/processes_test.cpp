@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/local/posix_processes.h"
-#include "sim_fixture.h"
+#include "platform/sim_fixture.h"
 #include "support/read_until.h"
 
 namespace tavrelo::platform::tests {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "hook_thread.h"
-#include "sim_fixture.h"
+#include "platform/sim_fixture.h"
 
 namespace tavrelo::platform::tests {
 namespace {

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "clipboard/virtual_time_clock.h"
 #include "keyboard/own_windows.h"
 #include "platform/sim/sim_desktop.h"
 #include "services/foreground/previous_foreground.h"
@@ -19,6 +18,7 @@
 #include "setup/window_side.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
+#include "support/virtual_time_clock.h"
 #include "utils/quitting.h"
 
 namespace tavrelo::setup::tests {

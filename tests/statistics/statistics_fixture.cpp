@@ -35,11 +35,6 @@ Json StatisticsFixture::ok(const std::string& command, Json args) {
   return expect_ok(command, call(command, std::move(args)));
 }
 
-Json expect_ok(const std::string& command, Result<Json> result) {
-  EXPECT_TRUE(result.ok()) << command << ": " << (result.ok() ? "" : result.error_text());
-  return result.ok() ? *result : Json();
-}
-
 void StatisticsFixture::set_now(std::string_view rfc3339) { clock_->set_wall_time(parse_rfc3339(rfc3339).value()); }
 
 std::string StatisticsFixture::sql_text(std::string_view text) {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include <memory>
-
 #include "commands/router.h"
+#include "support/commands_on_storage.h"
 #include "support/scoped_time_zone.h"
 #include "support/temp_dir.h"
 #include "utils/clock.h"
@@ -64,8 +64,5 @@ class StatisticsFixture : public ::testing::Test {
   ScopedTimeZone zone_{"UTC"};
   int rows_ = 0;
 };
-
-// The value of a finished command; a failure fails the test and gives null.
-Json expect_ok(const std::string& command, Result<Json> result);
 
 }  // namespace tavrelo::testing

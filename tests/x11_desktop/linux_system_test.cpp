@@ -28,8 +28,9 @@ TEST(LinuxSystem, ProcessesIncludeThisOneWithItsImage) {
     return info.pid == static_cast<ProcessId>(::getpid());
   });
   ASSERT_NE(self, list.end());
-  EXPECT_EQ(self->exe_name, "test_x11_desktop");
-  EXPECT_EQ(self->exe_path, std::filesystem::read_symlink("/proc/self/exe").string());
+  const auto image = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(self->exe_name, image.filename().string());
+  EXPECT_EQ(self->exe_path, image.string());
   EXPECT_EQ(self->parent_pid, static_cast<ProcessId>(::getppid()));
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "cli/sim_program_fixture.h"
+#include "support/sim_program_fixture.h"
 #include "x11_run/fixture_app_process.h"
 
 namespace tavrelo::testing {

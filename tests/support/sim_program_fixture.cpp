@@ -1,4 +1,4 @@
-#include "cli/sim_program_fixture.h"
+#include "support/sim_program_fixture.h"
 
 namespace tavrelo::testing {
 

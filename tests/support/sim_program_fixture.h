@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "cli/program_runner.h"
+#include "support/program_runner.h"
 
 namespace tavrelo::testing {
 

@@ -1,4 +1,4 @@
-#include "key_timeline.h"
+#include "support/key_timeline.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "clipboard/key_sender.h"
-#include "virtual_time_clock.h"
+#include "support/virtual_time_clock.h"
 
 namespace tavrelo::testing {
 
