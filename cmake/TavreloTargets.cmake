@@ -50,10 +50,17 @@ function(tavrelo_unity_batches target size)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
-# The .cpp files below the calling folder, so that adding a file needs no edit of a shared list.
-macro(tavrelo_folder_sources out)
-  file(GLOB_RECURSE ${out} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-endmacro()
+# The .cpp files below the calling folder, so that adding a file needs no edit of a shared list; a
+# sub-folder with a CMakeLists.txt of its own builds its files itself.
+function(tavrelo_folder_sources out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_builds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(own_build IN LISTS own_builds)
+    get_filename_component(folder ${own_build} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${folder}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
 
 # tavrelo_library(NAME [SOURCES files...] [DEPS targets...])
 # A static library for one area (all .cpp files below its folder unless SOURCES is given);
@@ -79,14 +86,16 @@ if(NOT TAVRELO_TEST_OPTIMIZATION AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(TAVRELO_TEST_OPTIMIZATION -Og)
 endif()
 
-# tavrelo_test(NAME ROOM room [SOURCES files...] [DEPS targets...])
+# tavrelo_test(NAME [ROOM room] [SOURCES files...] [DEPS targets...])
 # The tests of one folder (all .cpp files below it unless SOURCES is given), compiled once into the
 # object library NAME and linked into their room's test program, tavrelo_<room>_tests (see
-# tavrelo_test_programs). A few large programs link far faster than one per folder.
+# tavrelo_test_programs). The room is the first folder below tests/ unless ROOM names another.
+# A program per room links far faster than one per folder.
 function(tavrelo_test name)
   cmake_parse_arguments(ARG "" "ROOM" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_ROOM)
-    message(FATAL_ERROR "tavrelo_test(${name}) names no ROOM")
+    file(RELATIVE_PATH below_tests ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*" "" ARG_ROOM "${below_tests}")
   endif()
   if(NOT ARG_SOURCES)
     tavrelo_folder_sources(ARG_SOURCES)

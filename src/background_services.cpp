@@ -3,11 +3,11 @@
 #include <string>
 #include <system_error>
 
-#include "clipboard/change_capture.h"
-#include "clipboard/editor_files.h"
-#include "clipboard/history_events.h"
-#include "clipboard/history_fetch.h"
-#include "clipboard/history_store.h"
+#include "clipboard/capture/change_capture.h"
+#include "clipboard/editor/editor_files.h"
+#include "clipboard/history/history_events.h"
+#include "clipboard/history/history_fetch.h"
+#include "clipboard/history/history_store.h"
 #include "clipboard/recommendations/recommendation_task.h"
 #include "database/autostart_setting.h"
 #include "database/preference_store.h"
@@ -18,8 +18,8 @@
 #include "services/downloads/download_scan.h"
 #include "services/downloads/downloads_folder.h"
 #include "services/downloads/image_import.h"
-#include "services/embeddings/embed_worker.h"
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/embed_worker.h"
+#include "embeddings/vector_cache.h"
 #include "services/ghost_text/program_follow_ups.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <thread>
 
-#include "clipboard/clipboard_monitor.h"
-#include "clipboard/image_text_recognition.h"
+#include "clipboard/capture/clipboard_monitor.h"
+#include "clipboard/history/image_text_recognition.h"
 #include "database/analytics/analytics_writer.h"
 #include "database/history/usage_writers.h"
 #include "engine/manual_substitution.h"

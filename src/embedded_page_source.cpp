@@ -1,6 +1,6 @@
 #include "embedded_page_source.h"
 
-#include "host/boot_document.h"
+#include "host/server/boot_document.h"
 #include "webui/content_security_policy.h"
 #include "webui/maker_origin.h"
 #include "webui/page_files.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/page_source.h"
+#include "host/server/page_source.h"
 
 namespace tavrelo::app {
 

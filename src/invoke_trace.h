@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "services/snippets/snippet_hooks.h"
+#include "snippets/snippet_hooks.h"
 
 // What `tavrelo invoke --trace` shows besides the result: the events the command sent to the
 // pages and the programs it started on the simulated desktop, one JSON line each.

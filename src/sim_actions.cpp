@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cstdint>
 
-#include "commands/router.h"
+#include "commands/router/router.h"
 #include "host/host.h"
 #include "platform/sim/sim_desktop.h"
-#include "platform/sim/user_keys.h"
+#include "platform/sim/model/user_keys.h"
 #include "utils/json.h"
 #include "utils/utf8.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include "clipboard/capture_policy.h"
-#include "clipboard/content_hash.h"
-#include "clipboard/history_store.h"
-#include "clipboard/link_cleaner.h"
+#include "clipboard/capture/capture_policy.h"
+#include "clipboard/history/content_hash.h"
+#include "clipboard/history/history_store.h"
+#include "clipboard/links/link_cleaner.h"
 #include "database/blur_list.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"

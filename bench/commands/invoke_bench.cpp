@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "commands/router.h"
+#include "commands/router/router.h"
 
 namespace tavrelo::commands {
 namespace {

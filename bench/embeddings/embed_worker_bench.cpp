@@ -5,8 +5,8 @@
 
 #include "bench/support/clipboard_history_seed.h"
 #include "database/shared_connection.h"
-#include "services/embeddings/embed_targets.h"
-#include "services/embeddings/embedding_stats.h"
+#include "embeddings/embed_targets.h"
+#include "embeddings/embedding_stats.h"
 
 // What the background embedding worker and the settings page read from a large, mostly embedded
 // database: 100,000 clipboard entries (10 without a vector), 100,000 expansion-history entries and

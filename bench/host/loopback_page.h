@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "commands/registry.h"
-#include "commands/router.h"
-#include "host/event_hub.h"
-#include "host/page_server.h"
-#include "host/window_registry.h"
+#include "commands/router/registry.h"
+#include "commands/router/router.h"
+#include "host/bridge/event_hub.h"
+#include "host/server/page_server.h"
+#include "window_model/window_registry.h"
 #include "utils/runtime.h"
 
 namespace tavrelo::host::bench {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/registry.h"
-#include "commands/router.h"
+#include "commands/router/registry.h"
+#include "commands/router/router.h"
 #include "host/host.h"
 #include "utils/runtime.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench/host/loopback_page.h"
-#include "commands/registry.h"
+#include "commands/router/registry.h"
 
 namespace tavrelo::host {
 namespace {

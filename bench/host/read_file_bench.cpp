@@ -6,7 +6,7 @@
 
 #include "bench/database/bench_folder.h"
 #include "bench/host/loopback_page.h"
-#include "commands/registry.h"
+#include "commands/router/registry.h"
 #include "utils/json.h"
 
 namespace tavrelo::host {

@@ -5,9 +5,9 @@
 
 #include "ollama/pull.h"
 #include "ollama/stream_lines.h"
-#include "services/embeddings/semantic_search.h"
-#include "services/embeddings/vector_cache.h"
-#include "services/embeddings/vector_codec.h"
+#include "embeddings/semantic_search.h"
+#include "embeddings/vector_cache.h"
+#include "embeddings/vector_codec.h"
 
 namespace tavrelo {
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "bench/support/snippet_library.h"
-#include "host/event_hub.h"
-#include "host/global_shortcuts.h"
-#include "host/main_thread.h"
-#include "host/window_registry.h"
+#include "host/bridge/event_hub.h"
+#include "host/desktop/global_shortcuts.h"
+#include "window_model/main_thread.h"
+#include "window_model/window_registry.h"
 #include "logging/startup.h"
 #include "platform/platform.h"
-#include "services/magic_menu/diagnostics.h"
-#include "setup/window_side.h"
+#include "popups/diagnostics.h"
+#include "setup/windows/window_side.h"
 #include "utils/runtime.h"
 #include "variable/input/input_session.h"
 

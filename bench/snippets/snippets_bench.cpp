@@ -3,9 +3,9 @@
 #include <string>
 
 #include "bench/support/snippet_library.h"
-#include "commands/snippet_commands.h"
-#include "services/snippets/snippet_store.h"
-#include "services/snippets/trigger_snapshot.h"
+#include "commands/snippets/snippet_commands.h"
+#include "snippets/snippet_store.h"
+#include "snippets/trigger_snapshot.h"
 
 namespace tavrelo::snippets::bench {
 namespace {

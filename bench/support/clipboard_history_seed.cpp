@@ -10,7 +10,7 @@
 
 #include "database/connection.h"
 #include "database/shared_connection.h"
-#include "services/embeddings/vector_codec.h"
+#include "embeddings/vector_codec.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::bench {

@@ -7,7 +7,7 @@
 
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
-#include "services/snippets/snippet_store.h"
+#include "snippets/snippet_store.h"
 
 namespace tavrelo::snippets::bench {
 

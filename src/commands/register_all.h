@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/registry.h"
+#include "commands/router/registry.h"
 
 namespace tavrelo::commands {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "clipboard/injector.h"
+#include "injection/injector.h"
 #include "trigger/ai_prompt_request.h"
 #include "utils/clock.h"
 #include "utils/json.h"

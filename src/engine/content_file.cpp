@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "clipboard/temp_files.h"
+#include "clipboard/editor/temp_files.h"
 #include "utils/path_safety.h"
 
 namespace tavrelo::engine {

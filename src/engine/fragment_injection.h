@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "clipboard/injector.h"
-#include "clipboard/key_sender.h"
+#include "injection/injector.h"
+#include "injection/key_sender.h"
 #include "engine/ai_completion.h"
 #include "platform/types.h"
 

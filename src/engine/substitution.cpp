@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "clipboard/saved_clipboard.h"
-#include "clipboard/text_injection.h"
+#include "injection/saved_clipboard.h"
+#include "injection/text_injection.h"
 #include "database/runtime_settings.h"
 #include "engine/case_adaptation.h"
 #include "snippet_engine/types/attachment_item.h"

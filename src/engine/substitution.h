@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "clipboard/injector.h"
-#include "clipboard/key_sender.h"
+#include "injection/injector.h"
+#include "injection/key_sender.h"
 #include "platform/clipboard.h"
 #include "snippet_engine/types/snippet.h"
 #include "trigger/substitution_request.h"

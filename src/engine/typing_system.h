@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "clipboard/injector.h"
-#include "clipboard/key_sender.h"
+#include "injection/injector.h"
+#include "injection/key_sender.h"
 #include "engine/substitution.h"
 #include "engine/typing_follow_ups.h"
 #include "keyboard/hook_resilience.h"

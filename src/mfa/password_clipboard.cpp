@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "clipboard/silent_write.h"
+#include "clipboard/capture/silent_write.h"
 #include "platform/clipboard_access.h"
 
 namespace tavrelo::mfa {

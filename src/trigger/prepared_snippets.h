@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "services/snippets/trigger_snapshot.h"
+#include "snippets/trigger_snapshot.h"
 #include "trigger/keyword_index.h"
 
 namespace tavrelo::trigger {

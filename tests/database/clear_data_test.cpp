@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/history_cache.h"
-#include "commands/system_commands.h"
+#include "clipboard/history/history_cache.h"
+#include "commands/system/system_commands.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
 #include "database/user_data.h"
-#include "services/embeddings/vector_cache.h"
-#include "services/snippets/snippet_hooks.h"
-#include "services/snippets/snippet_list_caches.h"
-#include "services/snippets/trigger_snapshot.h"
+#include "embeddings/vector_cache.h"
+#include "snippets/snippet_hooks.h"
+#include "snippets/snippet_list_caches.h"
+#include "snippets/trigger_snapshot.h"
 #include "support/commands_on_storage.h"
 #include "support/recorded_events.h"
 #include "support/shared_sql.h"

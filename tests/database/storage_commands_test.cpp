@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "commands/blur_commands.h"
-#include "commands/preference_commands.h"
-#include "commands/router.h"
+#include "commands/snippets/blur_commands.h"
+#include "commands/system/preference_commands.h"
+#include "commands/router/router.h"
 #include "database/blur_list.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "commands/system_commands.h"
+#include "commands/system/system_commands.h"
 #include "database/autostart_entry.h"
 #include "database/autostart_setting.h"
 #include "database/preference_store.h"

@@ -4,13 +4,13 @@
 #include <thread>
 #include <vector>
 
-#include "commands/embedding_commands.h"
+#include "commands/ai/embedding_commands.h"
 #include "database/preference_store.h"
 #include "database/storage_init.h"
 #include "fakes/fake_model_server.h"
 #include "ollama/models.h"
-#include "services/embeddings/embedding_store.h"
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/embedding_store.h"
+#include "embeddings/vector_cache.h"
 #include "support/commands_on_storage.h"
 #include "support/shared_sql.h"
 

@@ -1,4 +1,4 @@
-#include "services/embeddings/embed_worker.h"
+#include "embeddings/embed_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "embeddings/embedding_rows.h"
 #include "ollama/model_server_fixture.h"
-#include "services/embeddings/embed_worker_control.h"
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/embed_worker_control.h"
+#include "embeddings/vector_cache.h"
 #include "support/shared_sql.h"
 #include "support/virtual_time_clock.h"
 #include "utils/quitting.h"

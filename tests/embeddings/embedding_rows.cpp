@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/shared_connection.h"
-#include "services/embeddings/embedding_store.h"
+#include "embeddings/embedding_store.h"
 #include "support/shared_sql.h"
 
 namespace tavrelo::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/embeddings/vector_codec.h"
+#include "embeddings/vector_codec.h"
 
 // Rows of the three embedded tables, written and read back on the shared connection.
 namespace tavrelo::testing {

@@ -1,11 +1,11 @@
-#include "services/embeddings/embedding_store.h"
+#include "embeddings/embedding_store.h"
 
 #include <gtest/gtest.h>
 
 #include "database/shared_connection.h"
 #include "ollama/model_server_fixture.h"
-#include "services/embeddings/embed_worker_control.h"
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/embed_worker_control.h"
+#include "embeddings/vector_cache.h"
 #include "support/shared_sql.h"
 
 namespace tavrelo::embeddings {

@@ -1,4 +1,4 @@
-#include "services/embeddings/re_embed.h"
+#include "embeddings/re_embed.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include "embeddings/embedding_rows.h"
 #include "ollama/model_server_fixture.h"
-#include "services/embeddings/embed_worker_control.h"
-#include "services/embeddings/embedding_stats.h"
-#include "services/embeddings/embedding_store.h"
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/embed_worker_control.h"
+#include "embeddings/embedding_stats.h"
+#include "embeddings/embedding_store.h"
+#include "embeddings/vector_cache.h"
 #include "support/shared_sql.h"
 
 namespace tavrelo::embeddings {

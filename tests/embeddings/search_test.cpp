@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ollama/model_server_fixture.h"
-#include "services/embeddings/hybrid_search.h"
-#include "services/embeddings/semantic_search.h"
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/hybrid_search.h"
+#include "embeddings/semantic_search.h"
+#include "embeddings/vector_cache.h"
 
 namespace tavrelo::embeddings {
 namespace {

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cmath>
 
-#include "services/embeddings/cosine.h"
-#include "services/embeddings/vector_codec.h"
+#include "embeddings/cosine.h"
+#include "embeddings/vector_codec.h"
 
 namespace tavrelo::embeddings {
 namespace {

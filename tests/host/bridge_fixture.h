@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "commands/registry.h"
-#include "commands/router.h"
-#include "host/event_hub.h"
-#include "host/page_server.h"
-#include "host/window_registry.h"
+#include "commands/router/registry.h"
+#include "commands/router/router.h"
+#include "host/bridge/event_hub.h"
+#include "host/server/page_server.h"
+#include "window_model/window_registry.h"
 #include "support/temp_dir.h"
 #include "utils/runtime.h"
 

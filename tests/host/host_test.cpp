@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "commands/registry.h"
-#include "commands/router.h"
-#include "host/labels.h"
+#include "commands/router/registry.h"
+#include "commands/router/router.h"
+#include "window_model/labels.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "queued_events.h"

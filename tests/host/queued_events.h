@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/event_hub.h"
+#include "host/bridge/event_hub.h"
 
 namespace tavrelo::host::tests {
 

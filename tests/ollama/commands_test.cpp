@@ -2,7 +2,7 @@
 
 #include "ollama/ai_requests.h"
 #include "ollama/model_commands_fixture.h"
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/vector_cache.h"
 
 namespace tavrelo::commands {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "commands/embedding_commands.h"
-#include "commands/model_server_commands.h"
-#include "commands/ollama_commands.h"
-#include "commands/registry.h"
+#include "commands/ai/embedding_commands.h"
+#include "commands/ai/model_server_commands.h"
+#include "commands/ai/ollama_commands.h"
+#include "commands/router/registry.h"
 #include "ollama/model_server_fixture.h"
 
 namespace tavrelo::testing {

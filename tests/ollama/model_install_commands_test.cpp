@@ -1,16 +1,16 @@
-#include "commands/model_install_commands.h"
+#include "commands/ai/model_install_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "commands/model_server_desktop.h"
+#include "commands/ai/model_server_desktop.h"
 #include "fakes/fake_installer_server.h"
 #include "ollama/account.h"
 #include "ollama/engine_sources.h"
 #include "ollama/model_commands_fixture.h"
 #include "platform/sim/sim_desktop.h"
-#include "services/snippets/snippet_hooks.h"
+#include "snippets/snippet_hooks.h"
 #include "support/recorded_events.h"
 #include "support/recording_event_sink.h"
 #include "support/sim_platform.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "commands/model_server_desktop.h"
+#include "commands/ai/model_server_desktop.h"
 #include "ollama/model_commands_fixture.h"
 #include "platform/sim/sim_desktop.h"
-#include "services/snippets/snippet_hooks.h"
+#include "snippets/snippet_hooks.h"
 #include "support/recorded_events.h"
 #include "support/recording_event_sink.h"
 #include "support/sim_platform.h"

@@ -1,4 +1,4 @@
-#include "platform/sim/script_runner.h"
+#include "platform/sim/script/script_runner.h"
 
 #include <gtest/gtest.h>
 

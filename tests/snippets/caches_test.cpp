@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "services/snippets/snippet_list_caches.h"
-#include "services/snippets/snippet_store.h"
-#include "services/snippets/trigger_snapshot.h"
+#include "snippets/snippet_list_caches.h"
+#include "snippets/snippet_store.h"
+#include "snippets/trigger_snapshot.h"
 #include "snippet_fixture.h"
 
 namespace tavrelo::snippets::tests {

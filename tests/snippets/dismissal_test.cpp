@@ -3,7 +3,7 @@
 #include "database/analytics/analytics_ids.h"
 #include "database/shared_connection.h"
 #include "database/snippets/recommendation_dismissal.h"
-#include "services/snippets/snippet_store.h"
+#include "snippets/snippet_store.h"
 #include "snippet_fixture.h"
 
 namespace tavrelo::snippets::tests {

@@ -2,7 +2,7 @@
 
 #include "database/preference_store.h"
 #include "fakes/fake_model_server.h"
-#include "services/embeddings/embedding_store.h"
+#include "embeddings/embedding_store.h"
 #include "snippet_fixture.h"
 
 namespace tavrelo::snippets::tests {

@@ -5,9 +5,9 @@
 
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
-#include "services/files/desktop_files.h"
-#include "services/files/guarded_opener.h"
-#include "services/files/temp_file_opener.h"
+#include "desktop/files/desktop_files.h"
+#include "desktop/files/guarded_opener.h"
+#include "desktop/files/temp_file_opener.h"
 #include "snippet_fixture.h"
 #include "support/file_text.h"
 #include "support/sim_platform.h"

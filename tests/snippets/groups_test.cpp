@@ -4,10 +4,10 @@
 
 #include "database/groups/group_queries.h"
 #include "database/shared_connection.h"
-#include "services/snippets/group_store.h"
-#include "services/snippets/snippet_list_caches.h"
-#include "services/snippets/snippet_store.h"
-#include "services/snippets/trigger_snapshot.h"
+#include "snippets/group_store.h"
+#include "snippets/snippet_list_caches.h"
+#include "snippets/snippet_store.h"
+#include "snippets/trigger_snapshot.h"
 #include "snippet_fixture.h"
 
 namespace tavrelo::snippets::tests {

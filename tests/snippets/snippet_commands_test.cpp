@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "services/snippets/attachment_service.h"
-#include "services/snippets/snippet_list_caches.h"
-#include "services/snippets/snippet_store.h"
-#include "services/snippets/trigger_snapshot.h"
+#include "snippets/attachment_service.h"
+#include "snippets/snippet_list_caches.h"
+#include "snippets/snippet_store.h"
+#include "snippets/trigger_snapshot.h"
 #include "snippet_engine/types/record_json.h"
 #include "snippet_fixture.h"
 #include "support/file_text.h"

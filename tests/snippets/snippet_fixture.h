@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "commands/router.h"
-#include "services/snippets/snippet_hooks.h"
+#include "commands/router/router.h"
+#include "snippets/snippet_hooks.h"
 #include "snippet_engine/types/snippet.h"
 #include "support/commands_on_storage.h"
 #include "support/recorded_events.h"

@@ -6,10 +6,10 @@
 #include "database/preference_store.h"
 #include "fakes/fake_model_server.h"
 #include "ollama/models.h"
-#include "services/embeddings/snippet_page_search.h"
-#include "services/embeddings/vector_cache.h"
-#include "services/snippets/snippet_list_caches.h"
-#include "services/snippets/snippet_store.h"
+#include "embeddings/snippet_page_search.h"
+#include "embeddings/vector_cache.h"
+#include "snippets/snippet_list_caches.h"
+#include "snippets/snippet_store.h"
 #include "snippet_fixture.h"
 
 namespace tavrelo::snippets::tests {

@@ -3,8 +3,8 @@
 #include "database/blur_list.h"
 #include "database/shared_connection.h"
 #include "database/snippets/snippet_sql.h"
-#include "services/snippets/snippet_store.h"
-#include "services/snippets/trigger_snapshot.h"
+#include "snippets/snippet_store.h"
+#include "snippets/trigger_snapshot.h"
 #include "snippet_fixture.h"
 
 namespace tavrelo::snippets::tests {

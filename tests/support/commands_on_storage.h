@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "commands/registry.h"
-#include "commands/router.h"
+#include "commands/router/registry.h"
+#include "commands/router/router.h"
 #include "support/temp_dir.h"
 #include "utils/clock.h"
 #include "utils/json.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "clipboard/key_sender.h"
+#include "injection/key_sender.h"
 #include "support/virtual_time_clock.h"
 
 namespace tavrelo::testing {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "services/snippets/snippet_hooks.h"
+#include "snippets/snippet_hooks.h"
 #include "support/recorded_events.h"
 #include "utils/json.h"
 

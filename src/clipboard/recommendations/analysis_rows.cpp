@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "services/embeddings/vector_codec.h"
+#include "embeddings/vector_codec.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::clipboard::recommendations {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "host/notifications.h"
+#include "host/desktop/notifications.h"
 
 namespace tavrelo::host::gtk {
 

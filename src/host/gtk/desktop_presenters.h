@@ -1,10 +1,10 @@
 #pragma once
 
-#include "host/dialogs.h"
-#include "host/global_shortcuts.h"
-#include "host/main_thread.h"
-#include "host/notifications.h"
-#include "host/tray.h"
+#include "host/desktop/dialogs.h"
+#include "host/desktop/global_shortcuts.h"
+#include "window_model/main_thread.h"
+#include "host/desktop/notifications.h"
+#include "host/desktop/tray.h"
 
 namespace tavrelo::host::gtk {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/dialogs.h"
-#include "host/main_thread.h"
+#include "host/desktop/dialogs.h"
+#include "window_model/main_thread.h"
 
 namespace tavrelo::host::gtk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/real_desktop.h"
+#include "window_model/real_desktop.h"
 
 namespace tavrelo::host::gtk {
 

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "host/main_thread.h"
+#include "window_model/main_thread.h"
 
 namespace tavrelo::host {
 

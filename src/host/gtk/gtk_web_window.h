@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "host/geometry.h"
+#include "window_model/geometry.h"
 #include "host/gtk/web_view.h"
-#include "host/window_types.h"
+#include "window_model/window_types.h"
 
 typedef struct _GtkWidget GtkWidget;
 

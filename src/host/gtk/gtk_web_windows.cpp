@@ -5,9 +5,9 @@
 
 #include "host/gtk/gtk_web_window.h"
 #include "host/gtk/page_address.h"
-#include "host/main_thread.h"
-#include "host/opener.h"
-#include "host/window_registry.h"
+#include "window_model/main_thread.h"
+#include "host/desktop/opener.h"
+#include "window_model/window_registry.h"
 #include "utils/log.h"
 
 namespace tavrelo::host {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/listeners.h"
+#include "utils/listeners.h"
 
 namespace tavrelo::host {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "host/boot_document.h"
+#include "host/server/boot_document.h"
 #include "utils/json.h"
 
 namespace tavrelo::host {

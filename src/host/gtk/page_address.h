@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/window_types.h"
+#include "window_model/window_types.h"
 
 namespace tavrelo::host {
 

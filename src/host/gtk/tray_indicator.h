@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "host/main_thread.h"
-#include "host/tray.h"
+#include "window_model/main_thread.h"
+#include "host/desktop/tray.h"
 
 namespace tavrelo::host::gtk {
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "host/event_fd.h"
-#include "host/global_shortcuts.h"
+#include "host/server/event_fd.h"
+#include "host/desktop/global_shortcuts.h"
 #include "host/x11/shortcut_keysyms.h"
 #include "host/x11/xlib.h"
 #include "utils/result.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "host/shortcut.h"
+#include "host/desktop/shortcut.h"
 
 namespace tavrelo::host::x11 {
 

@@ -10,9 +10,9 @@
 #include "platform/clipboard.h"
 #include "platform/input_hooks.h"
 #include "platform/known_folders.h"
-#include "platform/sim/desktop_core.h"
-#include "platform/sim/input_pipeline.h"
-#include "platform/sim/user_keys.h"
+#include "platform/sim/model/desktop_core.h"
+#include "platform/sim/model/input_pipeline.h"
+#include "platform/sim/model/user_keys.h"
 
 namespace tavrelo::platform::local {
 class FileCredentialStore;

@@ -5,7 +5,7 @@
 
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
-#include "platform/sim/html_text.h"
+#include "platform/sim/model/html_text.h"
 #include "platform/unicode.h"
 
 namespace tavrelo::platform::x11 {

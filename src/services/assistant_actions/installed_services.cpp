@@ -1,14 +1,14 @@
 #include <string>
 
-#include "clipboard/entry_tags.h"
-#include "clipboard/paste_queue.h"
+#include "clipboard/history/entry_tags.h"
+#include "injection/paste_queue/paste_queue.h"
 #include "database/blur_list.h"
 #include "database/preference_store.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
-#include "services/snippets/change_broadcast.h"
-#include "services/snippets/group_store.h"
-#include "services/snippets/snippet_creation.h"
+#include "snippets/change_broadcast.h"
+#include "snippets/group_store.h"
+#include "snippets/snippet_creation.h"
 
 namespace tavrelo::assistant_actions {
 

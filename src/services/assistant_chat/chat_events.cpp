@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/snippets/snippet_hooks.h"
+#include "snippets/snippet_hooks.h"
 
 namespace tavrelo::assistant_chat {
 

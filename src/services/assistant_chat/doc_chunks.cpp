@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "clipboard/text_case.h"
+#include "clipboard/history/text_case.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
 

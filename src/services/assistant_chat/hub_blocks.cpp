@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "clipboard/entry_tags.h"
-#include "clipboard/history_query.h"
+#include "clipboard/history/entry_tags.h"
+#include "clipboard/history/history_query.h"
 #include "core/tokenizer/token_counter.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"

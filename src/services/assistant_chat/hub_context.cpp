@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "clipboard/text_case.h"
+#include "clipboard/history/text_case.h"
 #include "services/assistant_chat/hub_blocks.h"
 #include "services/assistant_chat/hub_topics.h"
 #include "utils/utf8.h"

@@ -7,7 +7,7 @@
 #include "services/diagnostics/log_file_census.h"
 #include "services/diagnostics/model_server_status.h"
 #include "services/diagnostics/system_identity.h"
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/vector_cache.h"
 #include "utils/version.h"
 
 namespace tavrelo::diagnostics {

@@ -15,7 +15,7 @@
 #include "services/downloads/download_names.h"
 #include "services/downloads/downloads_cache.h"
 #include "services/downloads/downloads_folder.h"
-#include "services/magic_menu/diagnostics.h"
+#include "popups/diagnostics.h"
 #include "utils/clock.h"
 #include "utils/utf8.h"
 

@@ -1,6 +1,6 @@
 #include "services/downloads/downloads_cache.h"
 
-#include "clipboard/text_case.h"
+#include "clipboard/history/text_case.h"
 
 namespace tavrelo::downloads {
 

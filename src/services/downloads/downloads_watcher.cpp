@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "services/magic_menu/diagnostics.h"
+#include "popups/diagnostics.h"
 #include "utils/log.h"
 
 namespace tavrelo::downloads {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 
-#include "clipboard/history_store.h"
+#include "clipboard/history/history_store.h"
 #include "utils/clock.h"
 
 // New images in the downloads folder become image entries of the clipboard history.

@@ -1,9 +1,9 @@
 #include "services/ghost_text/companion_prompt_windows.h"
 
 #include "services/assistant/pending_ai_prompt.h"
-#include "services/magic_menu/popup_windows.h"
+#include "popups/popup_windows.h"
 #include "services/magic_menu/window_services.h"
-#include "services/snippets/snippet_hooks.h"
+#include "snippets/snippet_hooks.h"
 
 namespace tavrelo::ghost_text {
 

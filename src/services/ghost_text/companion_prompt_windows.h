@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/ai_trigger.h"
-#include "host/window_types.h"
+#include "window_model/window_types.h"
 
 namespace tavrelo::ghost_text {
 

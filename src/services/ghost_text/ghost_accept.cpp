@@ -1,8 +1,8 @@
 #include "services/ghost_text/ghost_accept.h"
 
 #include "engine/manual_substitution.h"
-#include "services/feedback_sounds/feedback_sounds.h"
-#include "services/snippets/snippet_store.h"
+#include "desktop/feedback_sounds/feedback_sounds.h"
+#include "snippets/snippet_store.h"
 #include "utils/runtime.h"
 
 namespace tavrelo::ghost_text {

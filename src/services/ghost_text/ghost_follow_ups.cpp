@@ -1,7 +1,7 @@
 #include "services/ghost_text/ghost_follow_ups.h"
 
 #include "services/magic_menu/window_services.h"
-#include "services/snippets/snippet_hooks.h"
+#include "snippets/snippet_hooks.h"
 
 namespace tavrelo::ghost_text {
 

@@ -7,8 +7,8 @@
 
 #include "ollama/client.h"
 #include "ollama/embed.h"
-#include "services/snippets/snippet_store.h"
-#include "services/snippets/trigger_snapshot.h"
+#include "snippets/snippet_store.h"
+#include "snippets/trigger_snapshot.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/embeddings/vector_cache.h"
+#include "embeddings/vector_cache.h"
 #include "services/ghost_text/ghost_state.h"
 #include "snippet_engine/types/snippet.h"
 #include "snippet_engine/types/snippet_summary.h"

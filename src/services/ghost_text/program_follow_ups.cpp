@@ -3,8 +3,8 @@
 #include "services/ghost_text/companion_prompt_windows.h"
 #include "services/ghost_text/ghost_follow_ups.h"
 #include "services/magic_menu/window_services.h"
-#include "services/memory/ram_status.h"
-#include "services/snippets/snippet_hooks.h"
+#include "desktop/memory/ram_status.h"
+#include "snippets/snippet_hooks.h"
 #include "utils/clock.h"
 
 namespace tavrelo::ghost_text {

@@ -1,6 +1,6 @@
 #include "services/magic_menu/clipboard_entry_touch.h"
 
-#include "clipboard/history_events.h"
+#include "clipboard/history/history_events.h"
 #include "database/shared_connection.h"
 #include "utils/rfc3339.h"
 

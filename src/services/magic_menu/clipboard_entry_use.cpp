@@ -1,9 +1,9 @@
 #include "services/magic_menu/clipboard_entry_use.h"
 
-#include "clipboard/content_types.h"
-#include "clipboard/entry_by_id.h"
-#include "clipboard/entry_reuse.h"
-#include "clipboard/own_write.h"
+#include "clipboard/history/content_types.h"
+#include "clipboard/history/entry_by_id.h"
+#include "clipboard/history/entry_reuse.h"
+#include "clipboard/capture/own_write.h"
 #include "services/magic_menu/clipboard_entry_touch.h"
 #include "services/magic_menu/insertion.h"
 #include "services/magic_menu/menu_clipboard.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "clipboard/history_entry.h"
+#include "clipboard/history/history_entry.h"
 #include "platform/clipboard.h"
 #include "trigger/substitution_request.h"
 #include "utils/result.h"

@@ -1,6 +1,6 @@
 #include "services/magic_menu/insertion.h"
 
-#include "services/feedback_sounds/feedback_sounds.h"
+#include "desktop/feedback_sounds/feedback_sounds.h"
 #include "services/magic_menu/clipboard_entry_use.h"
 
 namespace tavrelo::magic_menu {

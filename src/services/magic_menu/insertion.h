@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "clipboard/history_entry.h"
+#include "clipboard/history/history_entry.h"
 #include "services/magic_menu/insertion_target.h"
-#include "services/magic_menu/overlay_windows.h"
+#include "popups/overlay_windows.h"
 #include "snippet_engine/types/snippet.h"
 #include "trigger/substitution_request.h"
 #include "utils/runtime.h"

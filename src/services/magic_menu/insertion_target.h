@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "services/magic_menu/overlay_windows.h"
+#include "popups/overlay_windows.h"
 
 // Whether text may go to the window the user was working in once the focus came back.
 namespace tavrelo::magic_menu {

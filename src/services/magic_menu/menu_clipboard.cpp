@@ -1,9 +1,9 @@
 #include "services/magic_menu/menu_clipboard.h"
 
-#include "clipboard/clipboard_payloads.h"
-#include "clipboard/image_injection.h"
-#include "clipboard/own_write.h"
-#include "clipboard/temp_files.h"
+#include "clipboard/capture/clipboard_payloads.h"
+#include "injection/image_injection.h"
+#include "clipboard/capture/own_write.h"
+#include "clipboard/editor/temp_files.h"
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
 #include "platform/unicode.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "clipboard/key_sender.h"
-#include "clipboard/paste_queue.h"
+#include "injection/key_sender.h"
+#include "injection/paste_queue/paste_queue.h"
 #include "platform/platform.h"
-#include "services/magic_menu/overlay_windows.h"
+#include "popups/overlay_windows.h"
 #include "services/magic_menu/window_services.h"
 #include "utils/runtime.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "clipboard/temp_files.h"
+#include "clipboard/editor/temp_files.h"
 #include "platform/local/fd_io.h"
 #include "utils/base64.h"
 #include "utils/path_safety.h"

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "host/window_registry.h"
+#include "window_model/window_registry.h"
 #include "platform/platform.h"
-#include "services/magic_menu/eviction_safety.h"
-#include "services/magic_menu/idle_eviction.h"
+#include "popups/eviction_safety.h"
+#include "popups/idle_eviction.h"
 #include "services/magic_menu/insertion.h"
-#include "services/magic_menu/overlay_windows.h"
+#include "popups/overlay_windows.h"
 #include "utils/result.h"
 
 // The pop-up window side as the commands reach it. The program installs it at start-up when it

@@ -1,7 +1,7 @@
 #include "services/web_search/duckduckgo_page.h"
 
-#include "clipboard/form_encoding.h"
-#include "clipboard/web_url.h"
+#include "clipboard/links/form_encoding.h"
+#include "clipboard/links/web_url.h"
 #include "services/web_search/search_text.h"
 #include "snippet_engine/inspect/html_document.h"
 #include "snippet_engine/inspect/libxml_errors.h"

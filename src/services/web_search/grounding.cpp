@@ -1,6 +1,6 @@
 #include "services/web_search/grounding.h"
 
-#include "clipboard/link_cleaner.h"
+#include "clipboard/links/link_cleaner.h"
 
 namespace tavrelo::web_search {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "clipboard/web_url.h"
+#include "clipboard/links/web_url.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::web_search {

@@ -1,7 +1,7 @@
 #include "services/web_search/service_endpoints.h"
 
-#include "clipboard/form_encoding.h"
-#include "clipboard/web_url.h"
+#include "clipboard/links/form_encoding.h"
+#include "clipboard/links/web_url.h"
 #include "database/preference_store.h"
 #include "utils/utf8.h"
 

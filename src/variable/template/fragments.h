@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "variable/template/key_names.h"
+#include "injection/key_names.h"
 
 namespace tavrelo::variable {
 

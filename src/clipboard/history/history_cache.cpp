@@ -1,0 +1,62 @@
+#include "clipboard/history/history_cache.h"
+
+#include <utility>
+
+namespace tavrelo::clipboard {
+
+std::string page_cache_key(std::string_view search, std::int64_t limit, std::int64_t offset,
+                           bool include_images) {
+  std::string key = "clipboard_";
+  key.append(search).append("_").append(std::to_string(limit)).append("_").append(std::to_string(offset));
+  if (include_images) key.append("_images");
+  return key;
+}
+
+std::optional<std::vector<ClipboardEntry>> HistoryPageCaches::lookup_page(const std::string& key) const {
+  std::shared_lock reading(pages_lock_);
+  const auto found = pages_.find(key);
+  if (found == pages_.end()) return std::nullopt;
+  return found->second.entries;
+}
+
+void HistoryPageCaches::store_page(const std::string& key, std::vector<ClipboardEntry> entries) {
+  StoredPage stored{process_clock().now(), std::move(entries)};
+  std::unique_lock writing(pages_lock_);
+  if (pages_.size() >= kPageCacheKeyLimit) pages_.clear();
+  pages_.insert_or_assign(key, std::move(stored));
+}
+
+std::optional<std::vector<ClipboardEntry>> HistoryPageCaches::first_page(std::uint64_t generation) const {
+  std::lock_guard guard(first_page_lock_);
+  if (!first_page_ || first_page_->generation != generation) return std::nullopt;
+  return first_page_->entries;
+}
+
+void HistoryPageCaches::store_first_page(std::vector<ClipboardEntry> entries, std::uint64_t generation) {
+  auto page = std::make_shared<const CachedFirstPage>(CachedFirstPage{std::move(entries), generation});
+  std::lock_guard guard(first_page_lock_);
+  first_page_ = std::move(page);
+}
+
+void HistoryPageCaches::drop_first_page() {
+  std::shared_ptr<const CachedFirstPage> dropped;  // freed after the lock is released
+  std::lock_guard guard(first_page_lock_);
+  dropped = std::exchange(first_page_, nullptr);
+}
+
+void HistoryPageCaches::drop_page_cache() {
+  std::unordered_map<std::string, StoredPage> dropped;
+  std::unique_lock writing(pages_lock_);
+  dropped.swap(pages_);
+}
+
+HistoryPageCaches& history_page_caches() {
+  static const std::shared_ptr<HistoryPageCaches> caches = [] {
+    auto created = std::make_shared<HistoryPageCaches>();
+    add_history_cache_observer(created);
+    return created;
+  }();
+  return *caches;
+}
+
+}  // namespace tavrelo::clipboard

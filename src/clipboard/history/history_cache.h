@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "clipboard/history/history_entry.h"
+#include "clipboard/history/history_events.h"
+#include "utils/clock.h"
+
+namespace tavrelo::clipboard {
+
+// Unfiltered requests only; an insert that finds this many keys first empties the whole map.
+inline constexpr std::size_t kPageCacheKeyLimit = 50;
+inline constexpr std::size_t kFirstPageSize = 50;
+
+// "clipboard_" + search + "_" + limit + "_" + offset, and "_images" for a request that wants
+// image data, so that a page read without images never answers one that asks for them.
+std::string page_cache_key(std::string_view search, std::int64_t limit, std::int64_t offset,
+                           bool include_images);
+
+// The caches in front of the history query: whole results of unfiltered requests, and the first
+// page of the default order (no images) under the history's cache generation. The history's
+// writers reach them through the cache observer interface.
+class HistoryPageCaches final : public HistoryCacheObserver {
+ public:
+  std::optional<std::vector<ClipboardEntry>> lookup_page(const std::string& key) const;
+  void store_page(const std::string& key, std::vector<ClipboardEntry> entries);
+
+  // A copy of the first page when one is stored for `generation`.
+  std::optional<std::vector<ClipboardEntry>> first_page(std::uint64_t generation) const;
+  // `generation` is the value read before the rows were: a write that raced the read leaves
+  // them stale at once.
+  void store_first_page(std::vector<ClipboardEntry> entries, std::uint64_t generation);
+
+  void drop_first_page() override;
+  void drop_page_cache() override;
+
+ private:
+  struct StoredPage {
+    Clock::WallTime inserted_at;  // pages never expire; the time is only kept
+    std::vector<ClipboardEntry> entries;
+  };
+  struct CachedFirstPage {
+    std::vector<ClipboardEntry> entries;
+    std::uint64_t generation = 0;
+  };
+
+  mutable std::shared_mutex pages_lock_;
+  std::unordered_map<std::string, StoredPage> pages_;
+  mutable std::mutex first_page_lock_;
+  std::shared_ptr<const CachedFirstPage> first_page_;
+};
+
+// The process's caches, registered with the history's invalidation when first used.
+HistoryPageCaches& history_page_caches();
+
+}  // namespace tavrelo::clipboard

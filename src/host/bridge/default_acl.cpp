@@ -1,0 +1,81 @@
+#include "host/bridge/default_acl.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "commands/router/command_table.h"
+#include "window_model/labels.h"
+#include "webui/capabilities.h"
+
+namespace tavrelo::host {
+
+namespace {
+
+using Names = std::initializer_list<std::string_view>;
+
+// Own commands that the menus' pages call, from each page's list of commands.
+struct PageGrants {
+  std::string_view label;
+  Names commands;
+};
+
+// What every page's shell calls: the preference reader, and the eviction-safety hook, which runs
+// in every window (the program accepts the reports of the windows that report, and refuses the
+// others' with both flags false).
+constexpr std::string_view kEveryPageShell[] = {"get_preference", "eviction_safety_generation",
+                                                "report_eviction_safety"};
+
+const PageGrants kMenuPageGrants[] = {
+    {"magic-menu",
+     {"get_snippet_summaries_paginated", "get_active_app_context", "get_recommendations_cmd",
+      "dismiss_recommendation_cmd", "is_blur_enabled", "get_blurred_items", "toggle_snippet_favorite",
+      "insert_magic_snippet", "copy_magic_snippet", "hide_magic_menu"}},
+    {"clipboard-menu",
+     {"get_clipboard_history", "get_active_app_context", "is_blur_enabled", "get_blurred_items",
+      "insert_clipboard_entry", "copy_clipboard_entry", "toggle_clipboard_favorite", "get_clipboard_image",
+      "telegram_send_image", "telegram_send_text", "set_paste_queue", "paste_next_in_queue",
+      "hide_clipboard_menu"}},
+    {"ai-creator-menu",
+     {"get_groups", "generate_snippet_metadata", "stage_attachment_bytes", "add_snippet",
+      "hide_ai_creator_menu"}},
+    {"downloads-menu",
+     {"fetch_downloads", "insert_downloaded_file", "copy_downloaded_path", "open_downloaded_location"}},
+    {"input-modal",
+     {"get_pending_input_session", "resolve_input_variable_session", "cancel_input_variable_session"}},
+    {"floating-icon",
+     {"show_companion_window", "move_floating_icon", "get_companion_sessions_cmd", "get_groups",
+      "get_snippet_summaries"}},
+    {"floating-sidebar",
+     {"show_companion_window", "close_companion_window", "open_companion_settings", "get_groups",
+      "get_snippet_summaries", "get_ai_companion_sessions_cmd", "get_companion_sessions_cmd",
+      "get_companion_chat_history_cmd"}},
+    // The pop-up page's commands, its window commands and what its answers' action cards run.
+    {"ai-chatbot",
+     {"take_pending_ai_prompt", "chat_with_companion", "get_companion_chat_history_cmd",
+      "clear_companion_chat_history_cmd", "cancel_ai_generation", "simulate_copy", "get_clipboard_text",
+      "set_clipboard_text", "insert_raw_text", "capture_screen_base64", "get_active_app_context", "ollama_models",
+      "set_preference", "record_ui_analytics_event", "show_companion_window", "close_companion_window",
+      "open_companion_settings", "execute_hub_action", "mfa_generate_code", "tasks_complete", "tasks_delete",
+      "tasks_create", "get_groups", "get_snippet_summaries", "add_group_cmd", "add_snippet",
+      "stage_attachment_bytes"}},
+    {"ghost-text-overlay", {"accept_ghost_text", "dismiss_ghost_text", "is_ghost_text_active"}},
+};
+
+}  // namespace
+
+void grant_framework_commands(CommandAcl& acl) {
+  for (std::string_view label : kWindowLabels) acl.grant_all(label, webui::framework_commands_for(label));
+}
+
+CommandAcl default_command_acl() {
+  CommandAcl acl;
+  for (const commands::CommandSpec& spec : commands::command_table()) acl.grant(kMainLabel, spec.name);
+  for (std::string_view label : kWindowLabels) {
+    if (label != kMainLabel && label != kInspectPickerLabel) acl.grant_all(label, kEveryPageShell);
+  }
+  for (const PageGrants& page : kMenuPageGrants) acl.grant_all(page.label, page.commands);
+  grant_framework_commands(acl);
+  return acl;
+}
+
+}  // namespace tavrelo::host

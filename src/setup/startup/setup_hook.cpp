@@ -1,0 +1,55 @@
+#include "setup/startup/setup_hook.h"
+
+#include "host/host.h"
+#include "platform/platform.h"
+#include "desktop/memory/webview_trim.h"
+#include "setup/workers/alignment_worker.h"
+#include "setup/windows/edge_dock_monitor.h"
+#include "setup/windows/main_window.h"
+#include "setup/workers/memory_trim_worker.h"
+#include "setup/windows/warmup_services.h"
+#include "setup/windows/window_side.h"
+#include "utils/runtime.h"
+#include "utils/version.h"
+
+namespace tavrelo::setup {
+
+SetupHook::SetupHook(SetupHookParts parts)
+    : parts_(std::move(parts)),
+      startup_files_(parts_.host.windows(), parts_.host.events(), parts_.host.main_thread(),
+                     runtime::process_runtime()) {
+  start_workers();
+  decide_permission_warmup(register_global_shortcuts());
+  startup_files_.handle(parts_.arguments);
+}
+
+// The members go in reverse: the delivery of start-up files, the warm-up, then the workers
+// (asked to stop and joined) and the tray.
+SetupHook::~SetupHook() = default;
+
+void SetupHook::start_workers() {
+  // Later starts of the program find the main window through this file.
+  if (auto handle = parts_.host.native_handle("main")) write_primary_hwnd_file(parts_.data_folder, *handle);
+  alignment_worker_ = start_alignment_worker();
+  tray_.emplace(parts_.host, parts_.window_side);
+  edge_dock_monitor_ =
+      start_edge_dock_monitor({parts_.host.windows(), parts_.host.main_thread(), parts_.desktop.screens()});
+  memory_trim_worker_ = start_memory_trim_worker(
+      [&system = parts_.desktop.system(), own_pid = parts_.desktop.windows().current_process_id()] {
+        memory::trim_webview_working_sets(system, own_pid);
+      });
+}
+
+// With the input form of template variables; failures are logged as the start-up's.
+std::vector<std::string> SetupHook::register_global_shortcuts() {
+  return parts_.window_side.start_run_mode();
+}
+
+void SetupHook::decide_permission_warmup(std::vector<std::string> shortcut_failures) {
+  warmup_ = start_permission_warmup(host_warmup_services(parts_.host.main_thread(), parts_.host.windows(),
+                                                         parts_.host.events(), parts_.window_side.overlays()),
+                                    runtime::process_runtime(), std::string(kVersion),
+                                    std::move(shortcut_failures));
+}
+
+}  // namespace tavrelo::setup

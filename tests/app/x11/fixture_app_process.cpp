@@ -1,0 +1,107 @@
+#include "app/x11/fixture_app_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "support/file_text.h"
+#include "support/read_until.h"
+
+extern char** environ;
+
+namespace tavrelo::testing {
+
+namespace {
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+std::optional<std::string> run_tool(const std::vector<std::string>& argv, const std::string& input) {
+  TempDir dir;
+  std::ofstream(dir / "in", std::ios::binary) << input;
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, (dir / "in").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> texts = argv;
+  auto pointers = pointers_to(texts);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, texts[0].c_str(), &files, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (failed != 0) return std::nullopt;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return file_text(dir / "out");
+}
+
+FixtureAppProcess::FixtureAppProcess(std::string title) : output_(dir_ / "text"), title_(std::move(title)) {
+  std::vector<std::string> argv{TAVRELO_X11_FIXTURE, output_.string(), title_};
+  auto pointers = pointers_to(argv);
+  if (posix_spawn(&pid_, argv[0].c_str(), nullptr, nullptr, pointers.data(), environ) != 0) pid_ = -1;
+}
+
+FixtureAppProcess::~FixtureAppProcess() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+}
+
+bool FixtureAppProcess::wait_focused() {
+  for (int step = 0; step < 500 && pid_ > 0; ++step) {
+    if (has_focus()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+bool FixtureAppProcess::has_focus() const {
+  const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
+  return focused && *focused == title_ + "\n";
+}
+
+bool FixtureAppProcess::focus() {
+  // The program's own windows can still be settling (a hide queued, the main window presenting),
+  // and each may take the focus once more: the focus counts once it has stayed put for a while.
+  constexpr auto kSteadyFor = std::chrono::seconds(1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
+    const auto steady_until = std::chrono::steady_clock::now() + kSteadyFor;
+    bool kept = true;
+    while (kept && std::chrono::steady_clock::now() < steady_until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      kept = has_focus();
+    }
+    if (kept) return true;
+  }
+  return false;
+}
+
+std::string FixtureAppProcess::text() const {
+  return file_text(output_);
+}
+
+std::string FixtureAppProcess::wait_for_text(const std::string& expected,
+                                             std::chrono::milliseconds timeout) const {
+  return read_until([this] { return text(); }, expected, timeout);
+}
+
+}  // namespace tavrelo::testing

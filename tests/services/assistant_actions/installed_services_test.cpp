@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/preference_store.h"
+#include "services/assistant_actions/hub_action.h"
+#include "services/assistant_actions/hub_action_services.h"
+#include "snippets/snippet_hooks.h"
+#include "support/recording_event_sink.h"
+#include "support/shared_sql.h"
+#include "support/scoped_time_zone.h"
+#include "support/started_storage.h"
+#include "utils/rfc3339.h"
+
+// The action cards on the subsystems this build has, against a started storage.
+namespace tavrelo::assistant_actions::tests {
+namespace {
+
+using tavrelo::testing::execute_shared_sql;
+using tavrelo::testing::first_column_texts;
+using Texts = std::vector<std::string>;
+
+class InstalledServicesTest : public tavrelo::testing::StartedStorageTest {
+ protected:
+  void SetUp() override {
+    StartedStorageTest::SetUp();
+    services::set_event_sink(std::make_shared<tavrelo::testing::RecordingEventSink>(events_));
+  }
+  void TearDown() override { services::set_event_sink(nullptr); }
+
+  Result<std::string> act(std::string_view domain, std::string_view action, const Json& payload) {
+    return execute_hub_action(services_, {domain, action, payload});
+  }
+
+  HubActionServices services_ = installed_hub_action_services();
+  tavrelo::testing::RecordedEvents events_;
+};
+
+TEST_F(InstalledServicesTest, SettingsCardWritesOnlyTheAssistantsSettings) {
+  EXPECT_EQ(act("settings", "default", {{"temperature", 0.4}}).value(),
+            "Setting 'ai_chat_temperature' updated to '0.4'.");
+  EXPECT_EQ(database::read_preference("ai_chat_temperature").value(), "0.4");
+
+  const auto before = database::read_preference("ollama_url").value();
+  const auto refused =
+      act("settings", "default", {{"key", "ollama_url"}, {"value", "http://10.0.0.9:11434"}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error_text(),
+            "Failed to update preference 'ollama_url': not a setting the assistant may change");
+  EXPECT_EQ(database::read_preference("ollama_url").value(), before);
+}
+
+TEST_F(InstalledServicesTest, TagCardStoresTheNormalisedTagInGrey) {
+  EXPECT_EQ(act("tags", "create", {{"tag_name", "  Work  "}}).value(), "Tag '  Work  ' created or updated.");
+  EXPECT_EQ(first_column_texts("SELECT tag || '|' || color FROM clipboard_tag_colors"),
+            Texts{"work|#808080"});
+
+  const std::string too_long(65, 'a');
+  const auto refused = act("tags", "create", {{"tag_name", too_long}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error_text(), "Failed to create tag '" + too_long + "': Invalid tag length");
+  EXPECT_EQ(first_column_texts("SELECT COUNT(*) FROM clipboard_tag_colors"), Texts{"1"});
+}
+
+TEST_F(InstalledServicesTest, SnippetCardCreatesAnAiSnippetInTheNamedGroup) {
+  execute_shared_sql(
+      "INSERT INTO groups (uuid, name, description, enabled, created_at, modified_at) "
+      "VALUES ('6f1f7a52-93a4-4a43-9a0e-2c0f3f1b9d10', 'Work', '', 1, 'c', 'm')");
+  const auto answer = act("snippet", "create", {{"keyword", "sig;"}, {"text", "Regards"}, {"group", "work"}});
+  ASSERT_TRUE(answer.ok()) << answer.error_text();
+
+  const Texts rows = first_column_texts(
+      "SELECT uuid || '|' || name || '|' || description || '|' || content_type || '|' || group_id || '|' || "
+      "ai_generated || '|' || snippet FROM snippets WHERE keyword = 'sig;'");
+  ASSERT_EQ(rows.size(), 1u);
+  const std::string uuid = rows[0].substr(0, rows[0].find('|'));
+  EXPECT_EQ(
+      rows[0],
+      uuid + "|Generated Snippet|AI Created Snippet|Text|6f1f7a52-93a4-4a43-9a0e-2c0f3f1b9d10|1|Regards");
+  EXPECT_EQ(*answer, "Snippet 'sig;' (UUID: " + uuid + ") saved successfully.");
+  EXPECT_EQ(events_.count("tavrelo:snippets-updated"), 1u);
+}
+
+TEST_F(InstalledServicesTest, BlurCardSwitchesOnlyOnARealBoolean) {
+  EXPECT_EQ(act("blur", "toggle", {{"enabled", true}}).value(), "Blur privacy state set to true.");
+  EXPECT_EQ(database::read_preference("blur_enabled").value(), "true");
+  const auto rescanned = act("blur", "toggle", {{"enabled", "false"}});
+  ASSERT_TRUE(rescanned.ok()) << rescanned.error_text();
+  EXPECT_TRUE(rescanned->starts_with("Rescanned and blurred ")) << *rescanned;
+  EXPECT_EQ(database::read_preference("blur_enabled").value(), "true");
+}
+
+TEST_F(InstalledServicesTest, StatisticsCardShowsTheLedgerAndTheGamificationState) {
+  tavrelo::testing::ScopedTimeZone utc("UTC");
+  execute_shared_sql("DELETE FROM analytics_events; DELETE FROM usage_events");
+  for (int day = 1; day <= 4; ++day) {
+    const std::string at = "'2025-01-0" + std::to_string(day) + "T10:00:00Z'";
+    execute_shared_sql("INSERT INTO analytics_events (event_id, occurred_at, feature, action, outcome, surface, "
+                       "quantity, character_count, support_context, legacy, created_at) VALUES ('e" +
+                       std::to_string(day) + "', " + at + ", 'tavrelo', 'snippet_expanded', 'success', "
+                       "'background', 1, 10, 0, 0, " + at + ")");
+  }
+  execute_shared_sql("INSERT INTO usage_events (snippet_uuid, snippet_keyword, snippet_name, snippet_char_count, "
+                     "triggered_at) VALUES ('u-1', ':k', 'k', 5, '" + format_rfc3339(process_clock().now()) + "')");
+  EXPECT_EQ(act("stats", "show", Json::object()).value(),
+            "📊 Productivity Stats\n• Level/XP: 12 XP\n• Current Streak: 1 days\n• Longest Streak: 1 days\n"
+            "• Total Expansions: 4\n• Active Days: 4\n• Time Saved: 2 mins");
+}
+
+TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
+  struct Case {
+    std::string domain, action;
+    Json payload;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"telegram",
+            "send",
+            {{"text", "hello"}},
+            "Telegram dispatch failed: Telegram bridge is not available in this build"},
+           {"backup",
+            "create",
+            {{"confirmed", true}},
+            "Backup generation failed: Backup is not available in this build"},
+           {"todoist", "complete", {{"task_id", "42"}}, "Task list is not available in this build"},
+           {"speech",
+            "add_term",
+            {{"word", "a"}, {"replacement", "b"}},
+            "Failed to add dictionary entry: Speech is not available in this build"},
+           {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
+           {"p2p", "start_discovery", Json::object(),
+            "P2P discovery failed: LAN discovery is not available in this build"},
+       }) {
+    const auto result = act(c.domain, c.action, c.payload);
+    ASSERT_FALSE(result.ok()) << c.domain;
+    EXPECT_EQ(result.error_text(), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace tavrelo::assistant_actions::tests
