@@ -1,4 +1,5 @@
 import type { ComponentType } from 'react';
+import { OVERLAY_MODULES } from '../services/overlayModules';
 import InputVariableModal from '../views/InputVariableModal';
 import type { ViewId } from './routes';
 
@@ -22,6 +23,22 @@ export const VIEW_LOADERS: Record<ViewId, () => Promise<ViewModule>> = {
   GhostTextOverlay: () => import('../views/GhostTextOverlay'),
   App: () => import('../views/App'),
 };
+
+// The preloader fetches the pop-ups' modules through the same loaders.
+Object.assign(OVERLAY_MODULES, {
+  'floating-icon': VIEW_LOADERS.FloatingIcon,
+  'floating-sidebar': VIEW_LOADERS.FloatingSidebar,
+  'ai-chatbot': VIEW_LOADERS.AiChatbot,
+  'ai-snippet-menu': VIEW_LOADERS.AiSnippetMagicMenu,
+  'magic-menu': VIEW_LOADERS.MagicMenu,
+  'clipboard-menu': VIEW_LOADERS.ClipboardMagicMenu,
+  'downloads-menu': VIEW_LOADERS.DownloadsMagicMenu,
+  'mfa-menu': VIEW_LOADERS.MfaMagicMenu,
+  'tasks-menu': VIEW_LOADERS.MagicMenuTasks,
+  'input-modal': VIEW_LOADERS.InputVariableModal,
+  'pomodoro-overlay': VIEW_LOADERS.PomodoroOverlayStandalone,
+  'speech-overlay': VIEW_LOADERS.SpeechRecordingOverlay,
+});
 
 export const VIEW_PROPS: Partial<Record<ViewId, object>> = {
   SpeechRecordingOverlay: { standalone: true },
