@@ -1,6 +1,6 @@
 import type { ComponentType } from 'react';
 import { OVERLAY_MODULES } from '../services/overlayModules';
-import InputVariableModal from '../views/InputVariableModal';
+import InputVariableModal from '../views/inputForm/InputVariableModal';
 import type { ViewId } from './routes';
 
 type ViewModule = { default: ComponentType<object> };
@@ -8,20 +8,20 @@ type ViewModule = { default: ComponentType<object> };
 // Each view is a page module of its own, fetched when its window boots; the input form is part
 // of the entry module so that the input window shows without a further fetch.
 export const VIEW_LOADERS: Record<ViewId, () => Promise<ViewModule>> = {
-  MagicMenu: () => import('../views/MagicMenu'),
-  ClipboardMagicMenu: () => import('../views/ClipboardMagicMenu'),
-  DownloadsMagicMenu: () => import('../views/DownloadsMagicMenu'),
-  AiSnippetMagicMenu: () => import('../views/AiSnippetMagicMenu'),
-  FloatingIcon: () => import('../views/FloatingIcon'),
-  FloatingSidebar: () => import('../views/FloatingSidebar'),
-  AiChatbot: () => import('../views/AiChatbot'),
+  MagicMenu: () => import('../views/magicMenu/MagicMenu'),
+  ClipboardMagicMenu: () => import('../views/clipboardMenu/ClipboardMagicMenu'),
+  DownloadsMagicMenu: () => import('../views/downloadsMenu/DownloadsMagicMenu'),
+  AiSnippetMagicMenu: () => import('../views/aiCreator/AiSnippetMagicMenu'),
+  FloatingIcon: () => import('../views/floatingIcon/FloatingIcon'),
+  FloatingSidebar: () => import('../views/floatingSidebar/FloatingSidebar'),
+  AiChatbot: () => import('../views/chat/popup/AiChatbot'),
   InputVariableModal: () => Promise.resolve({ default: InputVariableModal }),
-  MfaMagicMenu: () => import('../views/MfaMagicMenu'),
-  MagicMenuTasks: () => import('../views/MagicMenuTasks'),
-  SpeechRecordingOverlay: () => import('../views/SpeechRecordingOverlay'),
-  PomodoroOverlayStandalone: () => import('../views/PomodoroOverlayStandalone'),
-  GhostTextOverlay: () => import('../views/GhostTextOverlay'),
-  App: () => import('../views/App'),
+  MfaMagicMenu: () => import('../views/mfaMenu/MfaMagicMenu'),
+  MagicMenuTasks: () => import('../views/tasksMenu/MagicMenuTasks'),
+  SpeechRecordingOverlay: () => import('../views/speechOverlay/SpeechRecordingOverlay'),
+  PomodoroOverlayStandalone: () => import('../views/pomodoroOverlay/PomodoroOverlayStandalone'),
+  GhostTextOverlay: () => import('../views/ghostText/GhostTextOverlay'),
+  App: () => import('../views/frame/App'),
 };
 
 // The preloader fetches the pop-ups' modules through the same loaders.

@@ -25,7 +25,7 @@ export type PageId = (typeof PAGE_IDS)[number];
 // a page's entry moves to its own module when that page is built, so the frame and the preloader
 // fetch the same thing.
 export const PAGE_MODULES: Record<PageId, ModuleLoader> = Object.fromEntries(
-  PAGE_IDS.map((pageId) => [pageId, () => import('../views/Placeholder')]),
+  PAGE_IDS.map((pageId) => [pageId, () => import('../views/placeholder/Placeholder')]),
 ) as Record<PageId, ModuleLoader>;
 
 const routeFetches = new Map<string, Promise<void>>();
