@@ -2,7 +2,7 @@ import { render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { LABEL_TABLE, viewForLabel, type ViewId } from './routes';
 import { Shell } from './Shell';
-import { placeholderView } from '../views/Placeholder';
+import { placeholderView } from '../views/placeholder/Placeholder';
 import { loadView, VIEW_LOADERS } from './viewModules';
 
 describe('Shell', () => {

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import '../app/viewModules';
+import { OVERLAY_MODULES } from './overlayModules';
 import {
-  OVERLAY_MODULES,
   PAGE_IDS,
   PAGE_MODULES,
   createHoverPreload,

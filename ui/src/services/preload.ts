@@ -1,4 +1,4 @@
-import { VIEW_LOADERS } from '../app/viewModules';
+import { OVERLAY_MODULES, type ModuleLoader } from './overlayModules';
 
 // Fetches page modules (with their style sheets) before they are needed, so that switching to a
 // page or opening a pop-up does not wait for the network.
@@ -21,29 +21,12 @@ export const PAGE_IDS = [
 ] as const;
 export type PageId = (typeof PAGE_IDS)[number];
 
-type ModuleLoader = () => Promise<unknown>;
-
 // The module that holds each main-window page. Pages not built yet share the stand-in module;
 // a page's entry moves to its own module when that page is built, so the frame and the preloader
 // fetch the same thing.
 export const PAGE_MODULES: Record<PageId, ModuleLoader> = Object.fromEntries(
-  PAGE_IDS.map((pageId) => [pageId, () => import('../views/Placeholder')]),
+  PAGE_IDS.map((pageId) => [pageId, () => import('../views/placeholder/Placeholder')]),
 ) as Record<PageId, ModuleLoader>;
-
-export const OVERLAY_MODULES: Readonly<Record<string, ModuleLoader>> = {
-  'floating-icon': VIEW_LOADERS.FloatingIcon,
-  'floating-sidebar': VIEW_LOADERS.FloatingSidebar,
-  'ai-chatbot': VIEW_LOADERS.AiChatbot,
-  'ai-snippet-menu': VIEW_LOADERS.AiSnippetMagicMenu,
-  'magic-menu': VIEW_LOADERS.MagicMenu,
-  'clipboard-menu': VIEW_LOADERS.ClipboardMagicMenu,
-  'downloads-menu': VIEW_LOADERS.DownloadsMagicMenu,
-  'mfa-menu': VIEW_LOADERS.MfaMagicMenu,
-  'tasks-menu': VIEW_LOADERS.MagicMenuTasks,
-  'input-modal': VIEW_LOADERS.InputVariableModal,
-  'pomodoro-overlay': VIEW_LOADERS.PomodoroOverlayStandalone,
-  'speech-overlay': VIEW_LOADERS.SpeechRecordingOverlay,
-};
 
 const routeFetches = new Map<string, Promise<void>>();
 const overlayFetches = new Map<string, Promise<void>>();

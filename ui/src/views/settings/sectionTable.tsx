@@ -15,7 +15,8 @@ import ApplicationUpdatesSection from './sections/ApplicationUpdatesSection';
 import ClipboardHistorySection from './sections/ClipboardHistorySection';
 import DownloadsFolderSection from './sections/DownloadsFolderSection';
 import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
-import { PendingSettings, type PendingOwnerId } from './sections/pending/PendingSettings';
+import { PendingSettings } from './sections/pending/PendingSettings';
+import type { PendingOwnerId } from './sections/pending/pendingPreferences';
 import SystemDiagnosticsSection from './sections/SystemDiagnosticsSection';
 import TextExpanderEngineSection from './sections/TextExpanderEngineSection';
 import {

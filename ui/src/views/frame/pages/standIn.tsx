@@ -1,5 +1,5 @@
 import type { FunctionComponent } from 'react';
-import { NotBuiltNotice } from '../../Placeholder';
+import { NotBuiltNotice } from '../../placeholder/Placeholder';
 
 // A main page whose feature is not built yet says so, in the frame's content area.
 export function standInPage(title: string, pageId: string): FunctionComponent<object> {

@@ -5,7 +5,7 @@ import { createTranslator } from '../../../../i18n';
 vi.mock('../../../../bridge', () => import('../../../../test/bridgeDouble'));
 const bridge = await import('../../../../test/bridgeDouble');
 const { PendingSettings, PENDING_LINE } = await import('./PendingSettings');
-type Owner = import('./PendingSettings').PendingOwnerId;
+type Owner = import('./pendingPreferences').PendingOwnerId;
 
 const t = createTranslator('en');
 const settle = () => act(async () => {});

@@ -2,16 +2,7 @@ import { useEffect, useState } from 'react';
 import { invoke } from '../../../../bridge';
 import type { Translator } from '../../../../i18n';
 import '../sections.css';
-import { PENDING_PREFERENCES, type PendingPreference } from './pendingPreferences';
-
-// Sections whose owners are not built yet, named by their heading key ("speech" is the rest of
-// the Audio section).
-export type PendingOwnerId =
-  | 'templateVariables'
-  | 'speech'
-  | 'lanSyncTitle'
-  | 'telegramSyncTitle'
-  | 'backupRestore';
+import { PENDING_PREFERENCES, type PendingOwnerId, type PendingPreference } from './pendingPreferences';
 
 export const PENDING_LINE = 'This section is not built yet.';
 export const SECRET_MASK = '••••••';

@@ -1,4 +1,11 @@
-import type { PendingOwnerId } from './PendingSettings';
+// Sections whose owners are not built yet, named by their heading key ("speech" is the rest of
+// the Audio section).
+export type PendingOwnerId =
+  | 'templateVariables'
+  | 'speech'
+  | 'lanSyncTitle'
+  | 'telegramSyncTitle'
+  | 'backupRestore';
 
 // A stored preference an unbuilt section will edit, with the value that section assumes when
 // none is stored. Secrets are never shown in the clear.

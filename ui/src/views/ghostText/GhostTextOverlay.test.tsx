@@ -1,9 +1,9 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ToastProvider } from '../services/toast';
+import { ToastProvider } from '../../services/toast';
 
-vi.mock('../bridge', () => import('../test/bridgeDouble'));
-const bridge = await import('../test/bridgeDouble');
+vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
+const bridge = await import('../../test/bridgeDouble');
 const { default: GhostTextOverlay } = await import('./GhostTextOverlay');
 
 const SUGGESTION = { text: 'Jl. Sudirman No. 5, Jakarta — a very long address that does not fit', uuid: 'u-1' };

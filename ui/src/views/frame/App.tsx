@@ -10,35 +10,35 @@ import {
   type ComponentType,
 } from 'react';
 import { Panel, Separator } from 'react-resizable-panels';
-import { invoke } from '../bridge';
-import { createTranslator, type Language, type Translator } from '../i18n';
-import { readPomodoroRuntimeState } from '../services/pomodoroRuntime';
-import { updateSearchResult } from '../services/searchResults';
-import { getStoredTheme, toggleTheme, type Theme } from '../services/theme';
-import { useToast } from '../services/toast';
-import { preloadRoute, scheduleIdleTask } from '../services/preload';
-import { useEvictionSafety } from '../services/useEvictionSafety';
-import { isVersionKnown, mainWindowContributions } from './frame/evictionContributions';
-import { draftForOpenedFiles } from './frame/fileOpenDraft';
+import { invoke } from '../../bridge';
+import { createTranslator, type Language, type Translator } from '../../i18n';
+import { readPomodoroRuntimeState } from '../../services/pomodoroRuntime';
+import { updateSearchResult } from '../../services/searchResults';
+import { getStoredTheme, toggleTheme, type Theme } from '../../services/theme';
+import { useToast } from '../../services/toast';
+import { preloadRoute, scheduleIdleTask } from '../../services/preload';
+import { useEvictionSafety } from '../../services/useEvictionSafety';
+import { isVersionKnown, mainWindowContributions } from './evictionContributions';
+import { draftForOpenedFiles } from './fileOpenDraft';
 import {
   frameReducer,
   INITIAL_FRAME_STATE,
   savedSnippetForSearch,
   type FrameAction,
   type SnippetRecord,
-} from './frame/frameState';
-import { useKeyboardShortcuts } from './frame/keyboardShortcuts';
-import { bringMainWindowForward } from './frame/mainWindow';
-import { lazyPages } from './frame/pageModules';
-import { pagePropsFor, type FrameOffer } from './frame/pageProps';
-import { START_PAGE, type PageId } from './frame/pageTable';
-import { focusPageSearch } from './frame/searchFocus';
-import { Sidebar } from './frame/Sidebar';
-import { StoredSplit } from './frame/StoredSplit';
-import { useAutoUpdater } from './frame/useAutoUpdater';
-import { useFrameEvents } from './frame/useFrameEvents';
-import { useFrameStartup } from './frame/useFrameStartup';
-import { useServerStatus } from './frame/useServerStatus';
+} from './frameState';
+import { useKeyboardShortcuts } from './keyboardShortcuts';
+import { bringMainWindowForward } from './mainWindow';
+import { lazyPages } from './pageModules';
+import { pagePropsFor, type FrameOffer } from './pageProps';
+import { START_PAGE, type PageId } from './pageTable';
+import { focusPageSearch } from './searchFocus';
+import { Sidebar } from './Sidebar';
+import { StoredSplit } from './StoredSplit';
+import { useAutoUpdater } from './useAutoUpdater';
+import { useFrameEvents } from './useFrameEvents';
+import { useFrameStartup } from './useFrameStartup';
+import { useServerStatus } from './useServerStatus';
 
 // The main window: a resizable sidebar beside the current page, and what spans pages (the
 // snippet editor's state, shortcuts, the model server's status, updates, requests from other

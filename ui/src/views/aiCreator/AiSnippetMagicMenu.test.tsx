@@ -1,18 +1,18 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { DragDrop } from '../bridge';
+import type { DragDrop } from '../../bridge';
 
-vi.mock('../bridge', () => ({
+vi.mock('../../bridge', () => ({
   invoke: vi.fn(),
   readFile: vi.fn(),
   getCurrentWindow: vi.fn(),
 }));
-vi.mock('../services/sound', () => ({ playSound: vi.fn() }));
+vi.mock('../../services/sound', () => ({ playSound: vi.fn() }));
 
-const bridge = await import('../bridge');
-const { playSound } = await import('../services/sound');
-const { resetEvictionSafetyForTests } = await import('../services/evictionSafety');
-const { ToastProvider } = await import('../services/toast');
+const bridge = await import('../../bridge');
+const { playSound } = await import('../../services/sound');
+const { resetEvictionSafetyForTests } = await import('../../services/evictionSafety');
+const { ToastProvider } = await import('../../services/toast');
 const { default: AiSnippetMagicMenu } = await import('./AiSnippetMagicMenu');
 
 const GROUPS = [

@@ -19,7 +19,7 @@ const fake = vi.hoisted(() => {
   };
 });
 
-vi.mock('../bridge', () => {
+vi.mock('../../bridge', () => {
   const record = (name: string) => async () => {
     fake.windowCalls.push(name);
   };
@@ -65,14 +65,14 @@ vi.stubGlobal(
     disconnect() {}
   },
 );
-vi.mock('../services/sound', () => ({ playSound: vi.fn(), preloadSounds: vi.fn() }));
+vi.mock('../../services/sound', () => ({ playSound: vi.fn(), preloadSounds: vi.fn() }));
 // The settings page is tested on its own; here it only has to be the page shown.
-vi.mock('./settings/SettingsPanel', () => ({ default: () => <div data-page="settings" /> }));
+vi.mock('../settings/SettingsPanel', () => ({ default: () => <div data-page="settings" /> }));
 // Likewise the chat page, which talks to the assistant as soon as it shows.
-vi.mock('./chat/ChatPage', () => ({ default: () => <div data-page="chat" /> }));
+vi.mock('../chat/ChatPage', () => ({ default: () => <div data-page="chat" /> }));
 // The frame hands the snippets page its editor state; what the page and the editor do with it is
 // tested with them (and in the browser), so the page here only shows that state.
-vi.mock('./snippets/SnippetsPage', () => ({
+vi.mock('../snippets/SnippetsPage', () => ({
   default: ({ showForm, editingSnippet }: { showForm: boolean; editingSnippet: Record<string, unknown> | null }) => (
     <div data-page="snippets">
       {showForm && (
@@ -85,9 +85,9 @@ vi.mock('./snippets/SnippetsPage', () => ({
   ),
 }));
 
-const { playSound } = await import('../services/sound');
-const { ToastProvider } = await import('../services/toast');
-const { resetEvictionSafetyForTests } = await import('../services/evictionSafety');
+const { playSound } = await import('../../services/sound');
+const { ToastProvider } = await import('../../services/toast');
+const { resetEvictionSafetyForTests } = await import('../../services/evictionSafety');
 const { default: App } = await import('./App');
 
 function answerDefaults() {

@@ -1,10 +1,10 @@
 import { useEffect, useRef } from 'react';
-import { invoke } from '../bridge';
-import { useToast } from '../services/toast';
-import { reportError } from '../utils/apiError';
-import { ghostKeyAction } from './ghostText/ghostKeys';
-import { useGhostSuggestion } from './ghostText/useGhostSuggestion';
-import './ghostText/ghostText.css';
+import { invoke } from '../../bridge';
+import { useToast } from '../../services/toast';
+import { reportError } from '../../utils/apiError';
+import { ghostKeyAction } from './ghostKeys';
+import { useGhostSuggestion } from './useGhostSuggestion';
+import './ghostText.css';
 
 export const GHOST_HINT = 'Tab accept · Enter copy · Esc dismiss';
 

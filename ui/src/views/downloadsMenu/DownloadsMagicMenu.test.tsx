@@ -1,12 +1,12 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ToastProvider } from '../services/toast';
-import type { DownloadedFile } from './downloadsMenu/types';
+import { ToastProvider } from '../../services/toast';
+import type { DownloadedFile } from './types';
 
-vi.mock('../bridge', () => import('../test/bridgeDouble'));
-vi.mock('../services/sound', () => ({ playSound: vi.fn() }));
-const bridge = await import('../test/bridgeDouble');
-const { playSound } = await import('../services/sound');
+vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
+vi.mock('../../services/sound', () => ({ playSound: vi.fn() }));
+const bridge = await import('../../test/bridgeDouble');
+const { playSound } = await import('../../services/sound');
 const { default: DownloadsMagicMenu } = await import('./DownloadsMagicMenu');
 
 const NOW = Date.UTC(2026, 5, 1, 12, 0, 0);

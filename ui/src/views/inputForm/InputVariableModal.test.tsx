@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-vi.mock('../bridge', () => import('../test/bridgeDouble'));
-vi.mock('../services/sound', () => ({ playSound: vi.fn() }));
-const bridge = await import('../test/bridgeDouble');
-const { playSound } = await import('../services/sound');
+vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
+vi.mock('../../services/sound', () => ({ playSound: vi.fn() }));
+const bridge = await import('../../test/bridgeDouble');
+const { playSound } = await import('../../services/sound');
 const { default: InputVariableModal } = await import('./InputVariableModal');
 
 const field = (label: string, default_value: string | null = null) => ({ label, placeholder: null, default_value });

@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ToastProvider } from '../services/toast';
+import { ToastProvider } from '../../services/toast';
 
-vi.mock('../bridge', () => import('../test/bridgeDouble'));
-vi.mock('../services/sound', () => ({ playSound: vi.fn() }));
-const bridge = await import('../test/bridgeDouble');
+vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
+vi.mock('../../services/sound', () => ({ playSound: vi.fn() }));
+const bridge = await import('../../test/bridgeDouble');
 const { default: MagicMenu } = await import('./MagicMenu');
 
 const row = (n: number, extra = {}) => ({

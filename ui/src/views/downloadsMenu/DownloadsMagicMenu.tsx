@@ -1,17 +1,17 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { getCurrentWindow, invoke, listen, type UnlistenFn } from '../bridge';
-import type { Language } from '../i18n';
-import { useToast } from '../services/toast';
-import { handleDownloadKey } from './downloadsMenu/downloadKeys';
-import { DownloadRow, rowElementId } from './downloadsMenu/DownloadRow';
-import { pageText } from './downloadsMenu/pageTexts';
-import { DOWNLOADS_UPDATED_EVENT } from './downloadsMenu/types';
-import { useDownloadActions } from './downloadsMenu/useDownloadActions';
-import { useDownloadList } from './downloadsMenu/useDownloadList';
-import './downloadsMenu/downloadsMenu.css';
-import { useDebouncedSearch } from './magicMenu/useDebouncedSearch';
-import { useFocusRefresh } from './magicMenu/useFocusRefresh';
-import { SearchIcon } from './settings/icons';
+import { getCurrentWindow, invoke, listen, type UnlistenFn } from '../../bridge';
+import type { Language } from '../../i18n';
+import { useToast } from '../../services/toast';
+import { handleDownloadKey } from './downloadKeys';
+import { DownloadRow, rowElementId } from './DownloadRow';
+import { pageText } from './pageTexts';
+import { DOWNLOADS_UPDATED_EVENT } from './types';
+import { useDownloadActions } from './useDownloadActions';
+import { useDownloadList } from './useDownloadList';
+import './downloadsMenu.css';
+import { useDebouncedSearch } from '../magicMenu/useDebouncedSearch';
+import { useFocusRefresh } from '../magicMenu/useFocusRefresh';
+import { SearchIcon } from '../settings/icons';
 
 const FOOTER_TEXTS = ['↑↓ Navigate', '⏎ Insert', 'Ctrl+C Copy', 'Ctrl+O Open', 'Esc Close'];
 

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useRef, useState, type FormEvent } from 'react';
-import { invoke } from '../bridge';
-import { playSound } from '../services/sound';
-import { InputFields } from './inputForm/InputFields';
-import { usePendingSession, type PendingInputSession } from './inputForm/usePendingSession';
+import { invoke } from '../../bridge';
+import { playSound } from '../../services/sound';
+import { InputFields } from './InputFields';
+import { usePendingSession, type PendingInputSession } from './usePendingSession';
 
 const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 

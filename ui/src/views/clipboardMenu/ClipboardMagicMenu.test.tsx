@@ -1,11 +1,11 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ToastProvider } from '../services/toast';
+import { ToastProvider } from '../../services/toast';
 
-vi.mock('../bridge', () => import('../test/bridgeDouble'));
-vi.mock('../services/sound', () => ({ playSound: vi.fn() }));
-const bridge = await import('../test/bridgeDouble');
-const { playSound } = await import('../services/sound');
+vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
+vi.mock('../../services/sound', () => ({ playSound: vi.fn() }));
+const bridge = await import('../../test/bridgeDouble');
+const { playSound } = await import('../../services/sound');
 const { default: ClipboardMagicMenu } = await import('./ClipboardMagicMenu');
 
 const entry = (id: number, extra = {}) => ({

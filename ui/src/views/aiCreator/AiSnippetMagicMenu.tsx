@@ -1,13 +1,13 @@
 import { useEffect, type KeyboardEvent } from 'react';
-import { useEvictionSafety } from '../services/useEvictionSafety';
-import { useToast } from '../services/toast';
-import { useAutosizeTextarea } from '../utils/hooks';
-import { AttachmentChips } from './aiCreator/AttachmentChips';
-import { EditForm, GeneratingPanel, InitialPanel } from './aiCreator/CreatorPanels';
-import { useAiCreator, type AiCreator } from './aiCreator/useAiCreator';
-import { useAttachmentIntake } from './aiCreator/useAttachmentIntake';
-import { useCreatorWindowEvents } from './aiCreator/useCreatorWindowEvents';
-import './aiCreator/aiCreator.css';
+import { useEvictionSafety } from '../../services/useEvictionSafety';
+import { useToast } from '../../services/toast';
+import { useAutosizeTextarea } from '../../utils/hooks';
+import { AttachmentChips } from './AttachmentChips';
+import { EditForm, GeneratingPanel, InitialPanel } from './CreatorPanels';
+import { useAiCreator, type AiCreator } from './useAiCreator';
+import { useAttachmentIntake } from './useAttachmentIntake';
+import { useCreatorWindowEvents } from './useCreatorWindowEvents';
+import './aiCreator.css';
 
 const WINDOW_LABEL = 'ai-creator-menu';
 const PROMPT_MAX_HEIGHT_PX = 120;

@@ -1,3 +1,3 @@
-import { placeholderView } from './Placeholder';
+import { placeholderView } from '../placeholder/Placeholder';
 
 export default placeholderView('Speech recording overlay', 'SpeechRecordingOverlay');

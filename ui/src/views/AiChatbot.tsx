@@ -1,2 +1,0 @@
-// The "ai-chatbot" window's view.
-export { default } from './chat/popup/AiChatbotPage';

@@ -1,0 +1,2 @@
+// The "ai-chatbot" window's view.
+export { default } from './AiChatbotPage';
