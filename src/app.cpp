@@ -36,7 +36,7 @@
 #include "utils/file_modes.h"
 #include "utils/json.h"
 #include "utils/rfc3339.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 #include "utils/version.h"
 #include "webui/maker_origin.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src: the program: entry, modes, start-up order. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 namespace tavrelo::app {
 
 // Parses the command line and runs the chosen mode; returns the process exit code:

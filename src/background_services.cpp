@@ -23,7 +23,7 @@
 #include "services/ghost_text/program_follow_ups.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::app {
 

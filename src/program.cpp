@@ -37,7 +37,7 @@
 #include "setup/startup/webview_environment.h"
 #include "setup/windows/window_side.h"
 #include "utils/log.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 #include "webui/maker_origin.h"
 
 namespace tavrelo::app {

@@ -19,7 +19,7 @@
 #include "setup/startup/service_wiring.h"
 #include "setup/windows/window_side.h"
 #include "sim_actions.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::app {
 

@@ -28,7 +28,7 @@
 #include "trigger/keyword_index.h"
 #include "trigger/trigger_queue.h"
 #include "trigger/typing_monitor.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo {
 namespace {

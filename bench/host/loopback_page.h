@@ -11,7 +11,7 @@
 #include "host/bridge/event_hub.h"
 #include "host/server/page_server.h"
 #include "window_model/window_registry.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::host::bench {
 

@@ -13,7 +13,7 @@
 #include "commands/router/registry.h"
 #include "commands/router/router.h"
 #include "host/host.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::host {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "popups/diagnostics.h"
 #include "setup/windows/window_side.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 #include "variable/input/input_session.h"
 
 namespace tavrelo::setup {

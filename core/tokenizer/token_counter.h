@@ -1,5 +1,7 @@
 #pragma once
 
+// Room core: token counting. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room snippet_engine: snippet types and inspect variables. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/activity: activity input counters. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <cstdint>
 #include <mutex>
 

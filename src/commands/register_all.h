@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/commands: the command router and the handlers. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include "commands/router/registry.h"
 
 namespace tavrelo::commands {

@@ -5,7 +5,7 @@
 
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/json.h"
 #include "utils/json_reader.h"
 

@@ -8,7 +8,7 @@
 #include "database/runtime_settings.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::database {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::database {
 

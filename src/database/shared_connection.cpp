@@ -1,6 +1,6 @@
 #include "database/shared_connection.h"
 
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::database {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/database: schema, connection, preferences. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <filesystem>
 #include <functional>
 #include <optional>

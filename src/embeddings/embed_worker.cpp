@@ -12,8 +12,8 @@
 #include "embeddings/single_embedding.h"
 #include "utils/json.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/quitting.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::embeddings {
 

@@ -9,7 +9,7 @@
 #include "embeddings/embedding_store.h"
 #include "embeddings/semantic_search.h"
 #include "utils/log.h"
-#include "utils/parallel_for.h"
+#include "utils/threads/parallel_for.h"
 
 namespace tavrelo::embeddings {
 

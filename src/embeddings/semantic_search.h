@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/embeddings: embeddings and semantic search. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <cstddef>
 #include <string>
 #include <utility>

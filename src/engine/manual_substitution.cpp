@@ -3,7 +3,7 @@
 #include <shared_mutex>
 
 #include "engine/typing_system.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::engine {
 

@@ -8,7 +8,7 @@
 #include "ollama/generate.h"
 #include "ollama/models.h"
 #include "ollama/preferences.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
 

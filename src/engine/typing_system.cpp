@@ -31,7 +31,7 @@
 #include "trigger/ai_prompt_request.h"
 #include "trigger/trigger_sentence.h"
 #include "utils/log.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::engine {

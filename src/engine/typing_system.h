@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/engine: one expansion, match to text. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,8 +18,8 @@
 #include "trigger/snippet_preparer.h"
 #include "trigger/trigger_queue.h"
 #include "trigger/typing_monitor.h"
-#include "utils/guarded_value.h"
-#include "utils/runtime.h"
+#include "utils/threads/guarded_value.h"
+#include "utils/threads/runtime.h"
 #include "variable/template/evaluator.h"
 
 namespace tavrelo::engine {

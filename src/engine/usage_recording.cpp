@@ -7,7 +7,7 @@
 #include "utils/clock.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::engine {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/host: page server, bridge, desktop. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>

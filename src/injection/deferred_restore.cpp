@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "utils/thread_name.h"
+#include "utils/threads/thread_name.h"
 
 namespace tavrelo::clipboard {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/injection: input into the application in front. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <cstddef>
 #include <cstdint>
 #include <span>

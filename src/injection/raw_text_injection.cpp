@@ -1,6 +1,6 @@
 #include "injection/raw_text_injection.h"
 
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::clipboard {
 

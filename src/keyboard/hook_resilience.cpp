@@ -4,8 +4,8 @@
 
 #include "keyboard/hook_messages.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
-#include "utils/thread_name.h"
+#include "utils/threads/quitting.h"
+#include "utils/threads/thread_name.h"
 
 namespace tavrelo::keyboard {
 

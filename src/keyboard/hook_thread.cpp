@@ -5,7 +5,7 @@
 
 #include "keyboard/hook_messages.h"
 #include "utils/log.h"
-#include "utils/thread_name.h"
+#include "utils/threads/thread_name.h"
 
 namespace tavrelo::keyboard {
 

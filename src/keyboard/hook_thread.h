@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/keyboard: hook thread, typed buffer, key state. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <chrono>
 #include <condition_variable>
 #include <memory>

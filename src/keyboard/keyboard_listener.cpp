@@ -4,8 +4,8 @@
 
 #include "keyboard/expansion_slots.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
-#include "utils/runtime.h"
+#include "utils/threads/quitting.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::keyboard {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "utils/thread_name.h"
+#include "utils/threads/thread_name.h"
 
 namespace tavrelo::log {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/logging: the log file. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <atomic>
 #include <filesystem>
 #include <mutex>

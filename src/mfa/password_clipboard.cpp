@@ -13,11 +13,6 @@ namespace tavrelo::mfa {
 
 namespace {
 
-struct PendingClear {
-  std::string password;
-  runtime::AbortHandle timer;
-};
-
 // The clipboard may have moved on meanwhile; only the same password is taken away. The empty
 // write refuses when the clipboard changed after the text was read.
 void clear_if_still_holding(platform::Clipboard& clipboard, runtime::Runtime& runtime,
@@ -31,6 +26,11 @@ void clear_if_still_holding(platform::Clipboard& clipboard, runtime::Runtime& ru
 }  // namespace
 
 struct PasswordClipboard::State {
+  struct PendingClear {
+    std::string password;
+    runtime::AbortHandle timer;
+  };
+
   State(platform::Clipboard& clipboard, runtime::Runtime& runtime) : clipboard(clipboard), runtime(runtime) {}
 
   // Under the lock, so that a clear never runs once the owner has gone.
@@ -75,7 +75,7 @@ Status PasswordClipboard::put_password_on_clipboard(std::string_view password) {
       state_->runtime.delay(kPasswordClipboardLifetime, [weak, id](const runtime::AbortHandle&) {
         if (auto state = weak.lock()) state->clear_when_due(id);
       });
-  state_->pending.emplace(id, PendingClear{std::string(password), std::move(timer)});
+  state_->pending.emplace(id, State::PendingClear{std::string(password), std::move(timer)});
   return {};
 }
 

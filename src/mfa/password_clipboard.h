@@ -6,7 +6,7 @@
 
 #include "platform/clipboard.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 // A generated password on the clipboard for a short while: the clipboard history never records
 // it, and it is taken away again unless the user has copied something else meanwhile.

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/mfa: password generation. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/ollama: the local model client. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <chrono>
 #include <memory>
 #include <optional>

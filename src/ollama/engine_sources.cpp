@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "ollama/preferences.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::ollama {
 

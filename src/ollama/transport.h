@@ -8,7 +8,7 @@
 #include "ollama/client.h"
 #include "utils/json.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::ollama {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/platform: desktop facility interfaces, backends. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <filesystem>
 #include <memory>
 #include <string_view>

@@ -9,7 +9,7 @@
 #include "keyboard/own_windows.h"
 #include "popups/diagnostics.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 
 namespace tavrelo::magic_menu {
 

@@ -11,7 +11,7 @@
 #include "window_model/window_registry.h"
 #include "popups/eviction_safety.h"
 #include "utils/clock.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 // Closes a hidden window once it has stayed hidden for its label's idle time; a later show
 // cancels the pending close. Every request carries a generation, so a timer overtaken by a newer

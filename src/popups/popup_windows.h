@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/popups: pop-up windows and idle eviction. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <array>
 #include <optional>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/sensitive_detector: secrets found and masked. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <string_view>
 
 // Decides whether a text holds a sensitive value. Nothing here logs or keeps the text it examines.

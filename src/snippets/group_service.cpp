@@ -11,7 +11,7 @@
 #include "snippets/trigger_snapshot.h"
 #include "utils/json.h"
 #include "utils/log.h"
-#include "utils/parallel_for.h"
+#include "utils/threads/parallel_for.h"
 
 namespace tavrelo::services {
 

@@ -1,7 +1,7 @@
 #include "snippets/snippet_hooks.h"
 
 #include "database/blur_list.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::services {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/snippets: the snippet library. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/speech: speech audio levels. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <array>
 #include <span>
 

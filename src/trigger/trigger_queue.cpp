@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "utils/log.h"
-#include "utils/thread_name.h"
+#include "utils/threads/thread_name.h"
 
 namespace tavrelo::trigger {
 

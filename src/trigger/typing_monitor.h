@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/trigger: keyword matching, built-in triggers. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>

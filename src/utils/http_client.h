@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "utils/result.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::http {
 

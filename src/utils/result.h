@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/utils: shared basics. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <cassert>
 #include <string>
 #include <type_traits>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/webui: embedded pages, window capabilities. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <array>
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/window_model: windows by label, main thread. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <functional>
 #include <map>
 #include <mutex>
@@ -9,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "utils/listeners.h"
+#include "utils/threads/listeners.h"
 #include "window_model/monitor_layout.h"
 #include "window_model/window_types.h"
 #include "utils/result.h"

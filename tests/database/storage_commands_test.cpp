@@ -11,7 +11,7 @@
 #include "database/secret_preferences.h"
 #include "storage_fixture.h"
 #include "test_protector.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::database::tests {
 namespace {

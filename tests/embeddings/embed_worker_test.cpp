@@ -11,7 +11,7 @@
 #include "embeddings/vector_cache.h"
 #include "support/shared_sql.h"
 #include "support/virtual_time_clock.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 
 namespace tavrelo::embeddings {
 namespace {

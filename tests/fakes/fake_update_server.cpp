@@ -12,14 +12,14 @@ namespace tavrelo::fakes {
 namespace {
 // Small pieces, so that a download reports progress more than once.
 constexpr std::size_t kUpdateChunkBytes = 4096;
-
-struct Package {
-  std::string bytes;
-  bool with_content_length = true;
-};
 }  // namespace
 
 struct FakeUpdateServer::State {
+  struct Package {
+    std::string bytes;
+    bool with_content_length = true;
+  };
+
   std::mutex mutex;
   std::optional<std::string> manifest;
   std::map<std::string, Package> packages;

@@ -18,7 +18,7 @@
 #include "host/server/page_server.h"
 #include "window_model/window_registry.h"
 #include "support/temp_dir.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::host::tests {
 

@@ -14,7 +14,7 @@
 #include "queued_events.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::host {
 namespace {

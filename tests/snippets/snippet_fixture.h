@@ -18,7 +18,7 @@
 #include "support/recorded_events.h"
 #include "utils/clock.h"
 #include "utils/json.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::snippets::tests {
 

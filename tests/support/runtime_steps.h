@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/clock.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::testing {
 

@@ -1,4 +1,4 @@
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 #include <gtest/gtest.h>
 

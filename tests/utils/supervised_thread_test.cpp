@@ -1,4 +1,4 @@
-#include "utils/supervised_thread.h"
+#include "utils/threads/supervised_thread.h"
 
 #include <gtest/gtest.h>
 

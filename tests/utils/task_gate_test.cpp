@@ -1,4 +1,4 @@
-#include "utils/task_gate.h"
+#include "utils/threads/task_gate.h"
 
 #include <gtest/gtest.h>
 

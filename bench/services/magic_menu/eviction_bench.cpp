@@ -9,7 +9,7 @@
 #include "popups/eviction_safety.h"
 #include "popups/idle_eviction.h"
 #include "utils/clock.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "popups/diagnostics.h"
 #include "popups/idle_eviction.h"
 #include "popups/overlay_windows.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::magic_menu {
 namespace {

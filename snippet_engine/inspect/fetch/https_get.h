@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::inspect {
 

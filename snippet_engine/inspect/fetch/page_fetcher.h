@@ -9,7 +9,7 @@
 
 #include "snippet_engine/inspect/fetch/fetch_error.h"
 #include "snippet_engine/inspect/fetch/host_resolver.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::inspect {
 

@@ -5,7 +5,7 @@
 
 #include "clipboard/capture/own_write.h"
 #include "platform/clipboard.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::clipboard {
 

@@ -10,7 +10,7 @@
 #include "clipboard/editor/editor_entry.h"
 #include "platform/local/private_file.h"
 #include "utils/log.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::clipboard {
 

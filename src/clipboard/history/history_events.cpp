@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::clipboard {
 

@@ -7,7 +7,7 @@
 #include "sensitive_detector/protection.h"
 #include "utils/base64.h"
 #include "utils/file_modes.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::clipboard {
 

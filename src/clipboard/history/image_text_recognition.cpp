@@ -13,8 +13,8 @@
 #include "sensitive_detector/masking.h"
 #include "embeddings/embedding_store.h"
 #include "utils/log.h"
-#include "utils/runtime.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::clipboard {
 

@@ -9,7 +9,7 @@
 #include "clipboard/history/history_events.h"
 #include "database/shared_connection.h"
 #include "utils/json.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::clipboard {
 

@@ -3,7 +3,7 @@
 #include "clipboard/recommendations/analysis_pass.h"
 #include "database/preference_store.h"
 #include "utils/log.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::clipboard::recommendations {
 

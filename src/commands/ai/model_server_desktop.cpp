@@ -1,6 +1,6 @@
 #include "commands/ai/model_server_desktop.h"
 
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::commands {
 

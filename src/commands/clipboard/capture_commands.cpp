@@ -3,7 +3,7 @@
 #include <string>
 
 #include "desktop/foreground/screen_pictures.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::commands {
 

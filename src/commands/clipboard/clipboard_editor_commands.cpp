@@ -4,7 +4,7 @@
 
 #include "clipboard/editor/external_editor.h"
 #include "desktop/files/desktop_files.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::commands {
 

@@ -16,7 +16,7 @@
 #include "platform/clipboard_access.h"
 #include "services/magic_menu/queued_paste.h"
 #include "services/magic_menu/window_services.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::commands {
 

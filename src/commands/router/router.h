@@ -10,7 +10,7 @@
 #include "commands/router/registry.h"
 #include "utils/json.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::commands {
 

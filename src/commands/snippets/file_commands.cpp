@@ -11,7 +11,7 @@
 #include "desktop/files/guarded_opener.h"
 #include "desktop/files/temp_file_opener.h"
 #include "utils/base64.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 #include "variable/template/evaluator.h"
 
 namespace tavrelo::commands {

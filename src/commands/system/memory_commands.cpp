@@ -5,7 +5,7 @@
 #include "desktop/memory/ram_status.h"
 #include "desktop/memory/speech_ram_threshold.h"
 #include "desktop/memory/webview_trim.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/log.h"
 
 namespace tavrelo::commands {

@@ -12,7 +12,7 @@
 #include "snippets/snippet_hooks.h"
 #include "snippets/snippet_list_caches.h"
 #include "snippets/trigger_snapshot.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/log.h"
 
 namespace tavrelo::commands {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "services/updater/rollback.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 #include "webui/maker_origin.h"
 #include "webui/updater_key.h"
 

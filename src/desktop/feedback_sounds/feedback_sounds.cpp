@@ -2,7 +2,7 @@
 
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::services {
 

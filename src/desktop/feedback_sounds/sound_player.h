@@ -8,8 +8,8 @@
 #include "platform/audio_out.h"
 #include "desktop/feedback_sounds/sound_store.h"
 #include "utils/clock.h"
-#include "utils/runtime.h"
-#include "utils/worker_pool.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/worker_pool.h"
 
 namespace tavrelo::services {
 

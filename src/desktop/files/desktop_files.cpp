@@ -1,6 +1,6 @@
 #include "desktop/files/desktop_files.h"
 
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::files {
 

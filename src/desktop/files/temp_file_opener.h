@@ -9,7 +9,7 @@
 
 #include "platform/opener.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 // Content a page holds in memory, shown by the desktop's default application: written to a
 // temporary file that is removed again two minutes later.

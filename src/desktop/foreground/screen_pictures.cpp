@@ -9,7 +9,7 @@
 #include "platform/image_codec.h"
 #include "desktop/foreground/previous_foreground.h"
 #include "utils/base64.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::services {
 

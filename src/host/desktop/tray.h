@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "utils/listeners.h"
+#include "utils/threads/listeners.h"
 #include "utils/result.h"
 
 namespace tavrelo::host {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "utils/listeners.h"
+#include "utils/threads/listeners.h"
 
 namespace tavrelo::host {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "host/server/request_head.h"
-#include "utils/thread_name.h"
+#include "utils/threads/thread_name.h"
 
 namespace tavrelo::host {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "utils/listeners.h"
+#include "utils/threads/listeners.h"
 #include "window_model/window_registry.h"
 #include "platform/types.h"
 

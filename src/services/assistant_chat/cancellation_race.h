@@ -8,7 +8,7 @@
 
 #include "ollama/ai_requests.h"
 #include "utils/clock.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::assistant_chat {
 

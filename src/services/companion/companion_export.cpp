@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "utils/file_modes.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::companion {
 

@@ -7,7 +7,7 @@
 
 #include "utils/clock.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::crash {
 

@@ -9,9 +9,9 @@
 #include "services/crash/crash_paths.h"
 #include "services/crash/fatal.h"
 #include "services/crash/fatal_signals.h"
-#include "utils/guarded_value.h"
-#include "utils/runtime.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/guarded_value.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::crash {
 

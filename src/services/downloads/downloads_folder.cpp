@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "database/preference_store.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::downloads {

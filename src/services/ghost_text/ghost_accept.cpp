@@ -3,7 +3,7 @@
 #include "engine/manual_substitution.h"
 #include "desktop/feedback_sounds/feedback_sounds.h"
 #include "snippets/snippet_store.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::ghost_text {
 

@@ -12,7 +12,7 @@
 #include "popups/overlay_windows.h"
 #include "snippet_engine/types/snippet.h"
 #include "trigger/substitution_request.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 // The last step of a menu: the chosen item goes into the application the user was working in
 // before the menu came up. It runs in the background after the menu's command has answered the

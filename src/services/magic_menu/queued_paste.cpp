@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "popups/overlay_windows.h"
 #include "services/magic_menu/window_services.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::magic_menu {
 

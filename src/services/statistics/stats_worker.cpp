@@ -1,6 +1,6 @@
 #include "services/statistics/stats_worker.h"
 
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::statistics {
 

@@ -3,7 +3,7 @@
 #include "services/updater/package_signature.h"
 #include "services/updater/release_manifest.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 
 namespace tavrelo::updater {
 

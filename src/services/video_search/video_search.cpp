@@ -8,7 +8,7 @@
 #include "utils/http_client.h"
 #include "utils/http_status_text.h"
 #include "utils/json_reader.h"
-#include "utils/time_limit.h"
+#include "utils/threads/time_limit.h"
 #include "utils/utf8.h"
 #include "webui/maker_origin.h"
 

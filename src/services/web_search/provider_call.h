@@ -12,7 +12,7 @@
 #include "utils/http_client.h"
 #include "utils/json.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::web_search {
 

@@ -7,7 +7,7 @@
 #include "services/web_search/json_providers.h"
 #include "services/web_search/web_search_config.h"
 #include "utils/ascii.h"
-#include "utils/time_limit.h"
+#include "utils/threads/time_limit.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::web_search {

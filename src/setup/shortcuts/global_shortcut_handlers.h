@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "host/desktop/global_shortcuts.h"
-#include "utils/runtime.h"
-#include "utils/task_gate.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/task_gate.h"
 
 // The pieces the global shortcuts' handlers share. Handlers run on the thread that delivers the
 // key event and do nothing slow there: longer work goes to the runtime.

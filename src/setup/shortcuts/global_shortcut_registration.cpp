@@ -12,7 +12,7 @@
 #include "setup/shortcuts/global_shortcut_bypass.h"
 #include "setup/shortcuts/global_shortcut_handlers.h"
 #include "setup/shortcuts/global_shortcut_speech.h"
-#include "utils/guarded_value.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/log.h"
 
 namespace tavrelo::setup {

@@ -18,8 +18,8 @@
 #include "snippet_engine/types/snippet.h"
 #include "trigger/substitution_request.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
-#include "utils/task_gate.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/task_gate.h"
 
 // Every system-wide key combination of the program, registered from the user's choices: the
 // menus, smart shorthand, the paste queue, the password generator, the clipboard search, the

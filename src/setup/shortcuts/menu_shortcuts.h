@@ -15,7 +15,7 @@
 #include "popups/popup_windows.h"
 #include "setup/shortcuts/global_shortcut_failures.h"
 #include "setup/shortcuts/global_shortcut_preferences.h"
-#include "utils/task_gate.h"
+#include "utils/threads/task_gate.h"
 
 // The menus' global shortcuts: one press opens a menu over the application in front, the same
 // press while it is on screen puts it away.

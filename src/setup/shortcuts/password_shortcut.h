@@ -10,8 +10,8 @@
 #include "services/magic_menu/insertion_target.h"
 #include "setup/shortcuts/global_shortcut_preferences.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
-#include "utils/task_gate.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/task_gate.h"
 
 // The password generator's global shortcut: a fresh random password is typed into the
 // application in front and left on the clipboard for a short while.

@@ -7,8 +7,8 @@
 #include "host/desktop/global_shortcuts.h"
 #include "snippet_engine/types/snippet.h"
 #include "trigger/substitution_request.h"
-#include "utils/runtime.h"
-#include "utils/task_gate.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/task_gate.h"
 
 // A snippet that carries a hotkey: pressing it inserts the snippet into the application in front,
 // as a menu would, whether or not the snippet is enabled for typing.

@@ -9,7 +9,7 @@
 #include "setup/workers/memory_trim_worker.h"
 #include "setup/windows/warmup_services.h"
 #include "setup/windows/window_side.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 #include "utils/version.h"
 
 namespace tavrelo::setup {

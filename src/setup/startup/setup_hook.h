@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/setup: start-up wiring. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <filesystem>
 #include <memory>
 #include <optional>

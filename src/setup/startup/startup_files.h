@@ -8,8 +8,8 @@
 #include "host/bridge/event_hub.h"
 #include "window_model/main_thread.h"
 #include "window_model/window_registry.h"
-#include "utils/runtime.h"
-#include "utils/task_gate.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/task_gate.h"
 
 namespace tavrelo::setup {
 

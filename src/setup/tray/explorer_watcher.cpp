@@ -6,8 +6,8 @@
 #include <string>
 
 #include "utils/log.h"
-#include "utils/quitting.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/quitting.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::setup {
 

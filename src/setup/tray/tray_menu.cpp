@@ -5,7 +5,7 @@
 #include "window_model/labels.h"
 #include "keyboard/own_windows.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 
 namespace tavrelo::setup {
 

@@ -4,7 +4,7 @@
 
 #include "database/preference_store.h"
 #include "window_model/labels.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::setup {
 

@@ -7,8 +7,8 @@
 #include "window_model/window_registry.h"
 #include "services/magic_menu/insertion_target.h"
 #include "popups/overlay_windows.h"
-#include "utils/runtime.h"
-#include "utils/task_gate.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/task_gate.h"
 #include "variable/input/input_session.h"
 
 namespace tavrelo::setup {

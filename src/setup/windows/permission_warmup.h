@@ -12,8 +12,8 @@
 #include "utils/clock.h"
 #include "utils/json.h"
 #include "utils/result.h"
-#include "utils/runtime.h"
-#include "utils/task_gate.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/task_gate.h"
 
 // After a first installation and after every update the three main menus are opened once, for
 // a moment, in front of the main window, so that whatever the desktop asks the user about them

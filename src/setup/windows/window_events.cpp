@@ -7,7 +7,7 @@
 #include "keyboard/own_windows.h"
 #include "popups/menu_show_times.h"
 #include "utils/log.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 
 namespace tavrelo::setup {
 

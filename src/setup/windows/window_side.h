@@ -11,7 +11,7 @@
 
 #include "host/bridge/event_hub.h"
 #include "host/desktop/global_shortcuts.h"
-#include "utils/listeners.h"
+#include "utils/threads/listeners.h"
 #include "window_model/main_thread.h"
 #include "window_model/window_registry.h"
 #include "popups/eviction_safety.h"
@@ -23,7 +23,7 @@
 #include "setup/windows/main_window.h"
 #include "setup/shortcuts/menu_shortcuts.h"
 #include "utils/clock.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 #include "variable/input/input_session.h"
 
 namespace tavrelo::host {

@@ -2,7 +2,7 @@
 
 #include "database/shared_connection.h"
 #include "utils/log.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::setup {
 

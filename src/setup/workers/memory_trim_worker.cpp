@@ -1,6 +1,6 @@
 #include "setup/workers/memory_trim_worker.h"
 
-#include "utils/supervised_thread.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::setup {
 

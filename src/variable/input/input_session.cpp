@@ -2,7 +2,7 @@
 
 #include "utils/log.h"
 #include "utils/random.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::variable {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Room src/variable: template variables and evaluation. Includes only lower rooms (docs/ARCHITECTURE.md).
+
 #include <string_view>
 
 #include "utils/clock.h"

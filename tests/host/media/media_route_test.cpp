@@ -12,7 +12,7 @@
 #include "host/host.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::host {
 namespace {

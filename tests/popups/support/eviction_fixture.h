@@ -14,8 +14,8 @@
 #include "popups/idle_eviction.h"
 #include "support/temp_dir.h"
 #include "utils/clock.h"
-#include "utils/quitting.h"
-#include "utils/runtime.h"
+#include "utils/threads/quitting.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::magic_menu::tests {
 

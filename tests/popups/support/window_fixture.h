@@ -16,7 +16,7 @@
 #include "support/temp_dir.h"
 #include "support/virtual_time_clock.h"
 #include "utils/clock.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::magic_menu::tests {
 

@@ -108,7 +108,9 @@ TEST_F(CrashUploadTest, StaleAfterSevenDaysAndNotAtThem) {
     auto outcome = upload();
     ASSERT_TRUE(outcome.ok()) << outcome.error_text();
     EXPECT_EQ(outcome->uploaded, c.sent);
-    if (!c.sent) EXPECT_EQ(outcome->detail, "skip: crash.log stale (>7d)");
+    if (!c.sent) {
+      EXPECT_EQ(outcome->detail, "skip: crash.log stale (>7d)");
+    }
   }
 }
 

@@ -9,8 +9,8 @@
 #include "services/crash/fatal.h"
 #include "services/crash/panic_hook.h"
 #include "support/temp_dir.h"
-#include "utils/runtime.h"
-#include "utils/supervised_thread.h"
+#include "utils/threads/runtime.h"
+#include "utils/threads/supervised_thread.h"
 
 namespace tavrelo::crash {
 namespace {

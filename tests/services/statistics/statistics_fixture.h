@@ -13,7 +13,7 @@
 #include "support/temp_dir.h"
 #include "utils/clock.h"
 #include "utils/json.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::testing {
 

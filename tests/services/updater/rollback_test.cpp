@@ -14,7 +14,7 @@
 #include "support/temp_dir.h"
 #include "services/updater/signing_key.h"
 #include "utils/json.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 #include "utils/version.h"
 
 namespace tavrelo::updater {

@@ -9,7 +9,7 @@
 #include "platform/sim/facilities/sim_update_installer.h"
 #include "support/commands_on_storage.h"
 #include "utils/json.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 #include "webui/maker_origin.h"
 #include "webui/updater_key.h"
 

@@ -17,7 +17,7 @@
 #include "setup/startup/startup_files.h"
 #include "support/temp_dir.h"
 #include "utils/clock.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::setup {
 namespace {

@@ -37,7 +37,9 @@ TEST(WebviewEnvironment, OnlyTheExactTextFalseDisablesTheGpu) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.value_or("(none)"));
     fs::remove(database);
-    if (c.stored) ASSERT_TRUE(database::write_early_preference(database, "hardware_acceleration", *c.stored, 1s));
+    if (c.stored) {
+      ASSERT_TRUE(database::write_early_preference(database, "hardware_acceleration", *c.stored, 1s));
+    }
     ::setenv("WEBVIEW2_DISABLE_GPU", "inherited", 1);
     apply_hardware_acceleration(database);
     EXPECT_EQ(disable_gpu(), c.expected);

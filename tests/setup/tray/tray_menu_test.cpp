@@ -17,8 +17,8 @@
 #include "setup/tray/explorer_watcher.h"
 #include "setup/windows/main_window.h"
 #include "utils/clock.h"
-#include "utils/quitting.h"
-#include "utils/runtime.h"
+#include "utils/threads/quitting.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::setup {
 namespace {

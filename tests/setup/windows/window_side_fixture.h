@@ -19,7 +19,7 @@
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "support/virtual_time_clock.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 
 namespace tavrelo::setup::tests {
 

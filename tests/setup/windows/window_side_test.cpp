@@ -16,7 +16,7 @@
 #include "setup/windows/warmup_services.h"
 #include "setup/windows/window_events.h"
 #include "setup/windows/window_side_fixture.h"
-#include "utils/quitting.h"
+#include "utils/threads/quitting.h"
 
 namespace tavrelo::setup {
 namespace {

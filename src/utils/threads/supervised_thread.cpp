@@ -1,4 +1,4 @@
-#include "utils/supervised_thread.h"
+#include "utils/threads/supervised_thread.h"
 
 #include <cxxabi.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "utils/log.h"
-#include "utils/thread_name.h"
+#include "utils/threads/thread_name.h"
 
 namespace tavrelo {
 

@@ -1,4 +1,4 @@
-#include "utils/parallel_for.h"
+#include "utils/threads/parallel_for.h"
 
 #include <algorithm>
 #include <atomic>

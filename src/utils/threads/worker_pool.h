@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::runtime {
 

@@ -1,9 +1,9 @@
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 #include <map>
 #include <thread>
 
-#include "utils/worker_pool.h"
+#include "utils/threads/worker_pool.h"
 
 namespace tavrelo::runtime {
 

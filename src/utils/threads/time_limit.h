@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "utils/clock.h"
-#include "utils/runtime.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo {
 

@@ -1,4 +1,4 @@
-#include "utils/thread_name.h"
+#include "utils/threads/thread_name.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-#include "utils/worker_pool.h"
+#include "utils/threads/worker_pool.h"
 
 #include <cstdio>
 #include <exception>
