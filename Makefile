@@ -53,7 +53,7 @@ test:
 bench: bootstrap
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRELO_BUILD_BENCH=ON -DTAVRELO_BUILD_TESTS=OFF > /dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
-	@for b in $(BENCH_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in $$(find $(BENCH_DIR)/bench -name 'bench_*' -type f -perm -u+x | sort); do "$$b" || exit 1; done
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
