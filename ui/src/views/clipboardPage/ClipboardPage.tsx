@@ -13,7 +13,14 @@ import type { EntryHandlers, EntryState } from './entryHandlers';
 import { FilterBar } from './FilterBar';
 import { isFiltered, NO_FILTER, type HistoryFilter } from './historyRequest';
 import type { HistoryEntry, TagWithColor } from './historyTypes';
-import { EMPTY_HISTORY, NO_MATCHES, TELEGRAM_FAILED, TELEGRAM_NO_IMAGE, TELEGRAM_SENDING, TELEGRAM_SENT } from './pageTexts';
+import {
+  EMPTY_HISTORY,
+  NO_MATCHES,
+  TELEGRAM_FAILED,
+  TELEGRAM_NO_IMAGE,
+  TELEGRAM_SENDING,
+  TELEGRAM_SENT,
+} from './pageTexts';
 import { QueueBar } from './QueueBar';
 import { RecommendationsBar } from './RecommendationsBar';
 import { useSourceApps } from './useSourceApps';
@@ -133,23 +140,37 @@ export default function ClipboardPage({ ollamaOnline, onDraftSnippet }: Clipboar
   );
 
   const { togglePicked } = queue;
+  const { movePin, save, openInEditor, draft, addTag, removeTag, toggleBlur, remove } = commands;
   const handlers = useMemo<EntryHandlers>(
     () => ({
       copy: actions.copy,
       toggleFavorite: actions.toggleFavorite,
       send: actions.send,
-      movePin: commands.movePin,
-      save: commands.save,
-      openInEditor: commands.openInEditor,
-      draft: commands.draft,
-      addTag: commands.addTag,
-      removeTag: commands.removeTag,
-      toggleBlur: commands.toggleBlur,
-      remove: commands.remove,
+      movePin,
+      save,
+      openInEditor,
+      draft,
+      addTag,
+      removeTag,
+      toggleBlur,
+      remove,
       toggleReveal: (entry) => setRevealed((current) => toggled(current, entry.id)),
       toggleQueued: (entry) => togglePicked(entry.id),
     }),
-    [actions.copy, actions.toggleFavorite, actions.send, commands, togglePicked],
+    [
+      actions.copy,
+      actions.toggleFavorite,
+      actions.send,
+      movePin,
+      save,
+      openInEditor,
+      draft,
+      addTag,
+      removeTag,
+      toggleBlur,
+      remove,
+      togglePicked,
+    ],
   );
 
   const onListScroll = (event: UIEvent<HTMLElement>) => {

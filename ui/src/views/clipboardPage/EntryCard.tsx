@@ -45,10 +45,16 @@ function cardClass(state: EntryState): string {
 // is on the blur list and not revealed.
 function EntryPreview({ entry, state, onReveal }: { entry: HistoryEntry; state: EntryState; onReveal: () => void }) {
   const preview =
-    entry.content_type === IMAGE_TYPE ? <ImagePreview row={entry} /> : (entry.content ?? '').slice(0, PREVIEW_CHARACTERS);
+    entry.content_type === IMAGE_TYPE ? (
+      <ImagePreview row={entry} />
+    ) : (
+      (entry.content ?? '').slice(0, PREVIEW_CHARACTERS)
+    );
   return (
     <div className="clipboard-entry-body">
-      <div className={state.blurred ? 'clipboard-entry-preview blurred-content' : 'clipboard-entry-preview'}>{preview}</div>
+      <div className={state.blurred ? 'clipboard-entry-preview blurred-content' : 'clipboard-entry-preview'}>
+        {preview}
+      </div>
       {state.blurListed && (
         <button type="button" className="clipboard-reveal-btn" aria-pressed={!state.blurred} onClick={onReveal}>
           {state.blurred ? '👁️ Reveal' : '🙈 Hide'}
@@ -80,7 +86,6 @@ export const EntryCard = memo(function EntryCard({ entry, state, handlers, now, 
         )}
         <span className="clipboard-entry-type">{entry.content_type}</span>
         <span className="clipboard-entry-app">{entry.source_app || 'Clipboard'}</span>
-        {entry.is_favorite && <span className="clipboard-entry-pinned" aria-label="Favorite">⭐</span>}
         <span className="clipboard-entry-meta">
           {usesText(entry.use_count)} · <span className="clipboard-item-age">{entryAge(entry.created_at, now)}</span>
         </span>

@@ -1,6 +1,13 @@
 import { useId } from 'react';
 import { playSound } from '../../services/sound';
-import { CONTENT_TYPES, NO_FILTER, isFiltered, type HistoryFilter, type SortOrder, type TimeRange } from './historyRequest';
+import {
+  CONTENT_TYPES,
+  NO_FILTER,
+  isFiltered,
+  type HistoryFilter,
+  type SortOrder,
+  type TimeRange,
+} from './historyRequest';
 import type { TagWithColor } from './historyTypes';
 import { drawnTagColor } from './tagColors';
 
@@ -34,7 +41,12 @@ function LabelledSelect<V extends string>(props: {
   return (
     <label className="clipboard-filter" htmlFor={id}>
       <span>{props.label}</span>
-      <select id={id} className="input" value={props.value} onChange={(event) => props.onChange(event.target.value as V)}>
+      <select
+        id={id}
+        className="input"
+        value={props.value}
+        onChange={(event) => props.onChange(event.target.value as V)}
+      >
         {props.options.map(([value, text]) => (
           <option key={value} value={value}>
             {text}
