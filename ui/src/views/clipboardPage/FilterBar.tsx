@@ -72,7 +72,7 @@ export function FilterBar({ filter, onChange, sourceApps, tags, onTagColor }: Pr
       <LabelledSelect
         label="Source"
         value={filter.sourceApp}
-        options={[['', 'All applications'], ...sourceApps.map((app) => [app, app] as const)]}
+        options={[['', 'All apps'], ...sourceApps.map((app) => [app, app] as const)]}
         onChange={(sourceApp) => onChange({ sourceApp })}
       />
       <LabelledSelect
