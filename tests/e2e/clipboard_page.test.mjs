@@ -107,7 +107,7 @@ describe('clipboard page', () => {
     await page.close();
   });
 
-  it('stores a favourite, the pin order, a tag, an edit and a delete', async () => {
+  it('stores a favourite, the pin order, a tag, an edit and a delete; copies and opens an entry in an editor', async () => {
     const page = await openPage();
     const one = await copied(page, 'keep me one');
     const two = await copied(page, 'keep me two');
@@ -139,6 +139,16 @@ describe('clipboard page', () => {
     await until(async () => (await entryById(page, two.id)).content === 'keep me two, edited', 'the edit is stored');
     await card(page, two.id).locator('.clipboard-entry-preview', { hasText: 'keep me two, edited' }).waitFor();
     await screenshot(page, 'clipboard-page-favorites.png');
+
+    // Copying counts a reuse and puts the text back on the clipboard.
+    await card(page, two.id).getByRole('button', { name: 'Copy to clipboard' }).click();
+    await until(async () => (await control('clipboard')).text === 'keep me two, edited', 'the entry is on the clipboard');
+    await until(async () => (await entryById(page, two.id)).use_count === two.use_count + 1, 'the reuse is counted');
+    await card(page, one.id).getByRole('button', { name: 'Open in editor' }).click();
+    await until(
+      async () => (await control('desktop-opened')).some((opened) => opened.target.endsWith(`tavrelo_edit_${one.id}.txt`)),
+      'the entry is opened in an editor',
+    );
 
     await card(page, doomed.id).getByRole('button', { name: 'Delete' }).click();
     await until(async () => (await entryById(page, doomed.id)) === undefined, 'the entry is deleted');
