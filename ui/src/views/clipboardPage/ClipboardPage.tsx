@@ -25,7 +25,7 @@ import { QueueBar } from './QueueBar';
 import { RecommendationsBar } from './RecommendationsBar';
 import { useSourceApps } from './useSourceApps';
 import { tagColorMap } from './tagColors';
-import { entryDraftKey, recommendationDraftKey, useEntryCommands } from './useEntryCommands';
+import { draftedRecommendation, entryDraftKey, recommendationDraftKey, useEntryCommands } from './useEntryCommands';
 import { useHistoryPages } from './useHistoryPages';
 import { useHistoryTransfers } from './useHistoryTransfers';
 import { usePasteQueue } from './usePasteQueue';
@@ -200,10 +200,6 @@ export default function ClipboardPage({ ollamaOnline, onDraftSnippet }: Clipboar
     };
   };
 
-  const draftingHash = commands.drafting?.startsWith('recommendation:')
-    ? commands.drafting.slice('recommendation:'.length)
-    : null;
-
   return (
     <div className="clipboard-page" data-page="clipboard">
       <ClipboardPageHeader
@@ -224,7 +220,7 @@ export default function ClipboardPage({ ollamaOnline, onDraftSnippet }: Clipboar
       />
       <RecommendationsBar
         recommendations={suggestions.recommendations}
-        draftingHash={draftingHash}
+        draftingHash={draftedRecommendation(commands.drafting)}
         onCreate={(recommendation) =>
           void commands.draftText(
             recommendation.representative_text,

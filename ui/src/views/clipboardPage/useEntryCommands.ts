@@ -15,8 +15,12 @@ interface Options {
   report: (error: unknown, context: string) => void;
 }
 
+const RECOMMENDATION_PREFIX = 'recommendation:';
 export const entryDraftKey = (id: number) => `entry:${id}`;
-export const recommendationDraftKey = (hash: string) => `recommendation:${hash}`;
+export const recommendationDraftKey = (hash: string) => RECOMMENDATION_PREFIX + hash;
+// The cluster hash of the recommendation a draft is being made of, if it is one.
+export const draftedRecommendation = (drafting: string | null) =>
+  drafting?.startsWith(RECOMMENDATION_PREFIX) ? drafting.slice(RECOMMENDATION_PREFIX.length) : null;
 
 // The commands that change one entry. The program announces each history change with
 // "clipboard-updated", on which the page reloads its rows.

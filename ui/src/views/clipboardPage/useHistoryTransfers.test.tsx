@@ -24,15 +24,12 @@ describe('the history export and clearing', () => {
     expect(showToast).toHaveBeenCalledWith('Exported 12 entries', 'success');
   });
 
-  it.each([
+  const decline = (): never => {
+    throw 'Export cancelled by user';
+  };
+  it.each<[string, string | null, () => unknown]>([
     ['no file is chosen', null, () => 1],
-    [
-      'the privacy question is declined',
-      '/tmp/out.txt',
-      () => {
-        throw 'Export cancelled by user';
-      },
-    ],
+    ['the privacy question is declined', '/tmp/out.txt', decline],
   ])('says nothing when %s', async (_, path, exported) => {
     bridge.answer('plugin:dialog|save', () => path);
     bridge.answer('export_clipboard_history_cmd', exported);
