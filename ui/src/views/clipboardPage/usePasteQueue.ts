@@ -21,14 +21,25 @@ export function usePasteQueue(report: (error: unknown, context: string) => void)
   const togglePicked = useCallback((id: number) => setPicked((current) => toggleQueued(current, id)), []);
   const clearPicked = useCallback(() => setPicked([]), []);
 
+  // The program's own count: a step that fails may keep its entry queued.
+  const readLeft = useCallback(async () => {
+    try {
+      setLeft(((await invoke<number[] | null>('get_paste_queue')) ?? []).length);
+    } catch (error) {
+      console.error('[ClipboardPage] Read paste queue:', error);
+    }
+  }, []);
+
   const pasteNext = useCallback(async () => {
     try {
       const finished = await invoke<boolean>('paste_next_in_queue');
-      setLeft(finished ? 0 : ((await invoke<number[] | null>('get_paste_queue')) ?? []).length);
+      if (finished) setLeft(0);
+      else await readLeft();
     } catch (error) {
       report(error, 'Paste next queued entry');
+      await readLeft();
     }
-  }, [report]);
+  }, [readLeft, report]);
 
   const start = useCallback(async () => {
     if (picked.length === 0) return;
