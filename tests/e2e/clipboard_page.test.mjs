@@ -157,6 +157,29 @@ describe('clipboard page', () => {
     await page.close();
   });
 
+  it('narrows the list by tag and by type, and lists everything again on reset', async () => {
+    const page = await openPage();
+    const tagged = await copied(page, 'filtered by its tag');
+    const other = await copied(page, 'not tagged at all');
+    await command(page, 'add_clipboard_tag', { entryId: tagged.id, tag: 'filterme' });
+    await page.reload();
+    await page.locator('.nav-item', { hasText: 'Clipboard' }).click();
+    await card(page, other.id).waitFor();
+
+    await page.getByLabel('Tag', { exact: true }).selectOption('filterme');
+    await card(page, other.id).waitFor({ state: 'detached' });
+    assert.deepEqual(await previews(page), ['filtered by its tag']);
+    await page.getByLabel('Type', { exact: true }).selectOption('Image');
+    await page.locator('.clipboard-empty', { hasText: 'No entries match.' }).waitFor();
+    await screenshot(page, 'clipboard-page-filtered.png');
+
+    await page.getByRole('button', { name: 'Reset filters' }).click();
+    await card(page, other.id).waitFor();
+    await card(page, tagged.id).waitFor();
+    assert.equal(await page.getByLabel('Tag', { exact: true }).inputValue(), '');
+    await page.close();
+  });
+
   it('pastes two queued entries one after the other into notepad', async () => {
     const page = await openPage();
     const first = await copied(page, 'queued from page, ');
@@ -295,6 +318,27 @@ describe('clipboard page', () => {
       await command(page, 'toggle_blur_item', { itemType: 'clipboard', itemId: String(entry.id) });
       await page.close();
     }
+  });
+  // Last of the page's tests: it empties the history the others fill.
+  it('clears the whole history only once the user confirms, and then says it is empty', async () => {
+    const page = await openPage();
+    const kept = await copied(page, 'kept until cleared');
+    await control('queue-dialog-answer', { kind: 'message', answer: 'cancel' });
+    await page.getByRole('button', { name: 'Clear All' }).click();
+    await until(
+      async () => (await control('dialogs')).some((dialog) => dialog.title === 'Clear Clipboard History'),
+      'the user is asked',
+    );
+    await page.waitForTimeout(300);
+    assert.ok(await entryById(page, kept.id), 'a declined clear keeps the history');
+
+    await control('queue-dialog-answer', { kind: 'message', answer: 'ok' });
+    await page.getByRole('button', { name: 'Clear All' }).click();
+    await until(async () => (await history(page)).length === 0, 'the history is empty');
+    await page.locator('.clipboard-empty', { hasText: 'Clipboard history is empty.' }).waitFor();
+    assert.ok((await toasts(page)).includes('Clipboard history cleared'));
+    await screenshot(page, 'clipboard-page-empty.png');
+    await page.close();
   });
 });
 

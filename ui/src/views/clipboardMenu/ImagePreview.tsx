@@ -13,7 +13,7 @@ export function ImagePreview({ row }: { row: ClipboardRow }) {
       ) : (
         <span>Loading image...</span>
       )}
-      {row.content?.startsWith('[Image OCR]') && <em> {previewText(row.content)}</em>}
+      {row.content?.startsWith('[Image OCR]') && <em className="clipboard-image-text">{previewText(row.content)}</em>}
     </>
   );
 }

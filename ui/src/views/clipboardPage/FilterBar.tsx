@@ -39,8 +39,8 @@ function LabelledSelect<V extends string>(props: {
 }) {
   const id = useId();
   return (
-    <label className="clipboard-filter" htmlFor={id}>
-      <span>{props.label}</span>
+    <div className="clipboard-filter">
+      <label htmlFor={id}>{props.label}</label>
       <select
         id={id}
         className="input"
@@ -53,7 +53,7 @@ function LabelledSelect<V extends string>(props: {
           </option>
         ))}
       </select>
-    </label>
+    </div>
   );
 }
 
@@ -97,8 +97,8 @@ export function FilterBar({ filter, onChange, sourceApps, tags, onTagColor }: Pr
           onChange={(event) => onTagColor(chosenTag.tag, event.target.value)}
         />
       )}
-      <label className="clipboard-filter" htmlFor={useCountId}>
-        <span>Used at least</span>
+      <div className="clipboard-filter">
+        <label htmlFor={useCountId}>Used at least</label>
         <input
           id={useCountId}
           className="input clipboard-use-count"
@@ -109,7 +109,7 @@ export function FilterBar({ filter, onChange, sourceApps, tags, onTagColor }: Pr
           value={filter.minUseCount}
           onChange={(event) => onChange({ minUseCount: event.target.value })}
         />
-      </label>
+      </div>
       <LabelledSelect
         label="Order"
         value={filter.sortBy}
