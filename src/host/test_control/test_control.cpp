@@ -12,18 +12,18 @@
 
 #include "commands/system/inspect_test_hosts.h"
 #include "host/desktop/global_shortcuts.h"
-#include "host/server/http_reply.h"
 #include "host/desktop/opener.h"
-#include "utils/secure_token.h"
-#include "host/test_control/test_control_dialogs.h"
 #include "host/desktop/tray.h"
+#include "host/server/http_reply.h"
 #include "host/server/url_text.h"
-#include "window_model/window_registry.h"
+#include "host/test_control/test_control_dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
-#include "platform/sim/sim_desktop.h"
 #include "platform/sim/model/user_keys.h"
+#include "platform/sim/sim_desktop.h"
 #include "platform/unicode.h"
+#include "utils/secure_token.h"
+#include "window_model/window_registry.h"
 
 namespace tavrelo::host {
 
