@@ -157,7 +157,7 @@ describe('clipboard page', () => {
     await page.close();
   });
 
-  it('narrows the list by tag and by type, and lists everything again on reset', async () => {
+  it('narrows the list by tag and by type, colours a tag, and lists everything again on reset', async () => {
     const page = await openPage();
     const tagged = await copied(page, 'filtered by its tag');
     const other = await copied(page, 'not tagged at all');
@@ -169,6 +169,16 @@ describe('clipboard page', () => {
     await page.getByLabel('Tag', { exact: true }).selectOption('filterme');
     await card(page, other.id).waitFor({ state: 'detached' });
     assert.deepEqual(await previews(page), ['filtered by its tag']);
+    await page.getByLabel('Colour of tag filterme').fill('#e11d48');
+    await until(
+      async () => (await command(page, 'list_clipboard_tags')).some((tag) => tag.tag === 'filterme' && tag.color === '#e11d48'),
+      'the colour is stored',
+    );
+    const dot = card(page, tagged.id).locator('.clipboard-tag', { hasText: 'filterme' }).locator('.clipboard-tag-dot');
+    await until(
+      async () => (await dot.evaluate((element) => getComputedStyle(element).backgroundColor)) === 'rgb(225, 29, 72)',
+      'the tag is drawn in its colour',
+    );
     await page.getByLabel('Type', { exact: true }).selectOption('Image');
     await page.locator('.clipboard-empty', { hasText: 'No entries match.' }).waitFor();
     await screenshot(page, 'clipboard-page-filtered.png');
@@ -319,6 +329,42 @@ describe('clipboard page', () => {
       await page.close();
     }
   });
+  it('offers a text copied again and again as a snippet, drafts it with the model and forgets a dismissed one', async () => {
+    const setup = await openPage();
+    const text = 'Kind regards, the suggestions desk';
+    const entry = await copied(setup, text);
+    // Five reuses make it a suggestion at the next analysis, a quarter of an hour on; the main
+    // window is on screen, so that the idle time does not close it (and end its pages' token).
+    for (let use = 0; use < 5; use += 1) await command(setup, 'copy_clipboard_entry', { id: entry.id });
+    await control('open-window', { label: 'main' });
+    await control('advance-clock', { ms: 15 * 60 * 1000 + 1 });
+    let suggestion;
+    await until(async () => {
+      suggestion = (await command(setup, 'get_recommendations_cmd')).find((each) => each.representative_text === text);
+      return suggestion !== undefined;
+    }, 'the text is suggested');
+    await setup.close();
+
+    const page = await openPage();
+    const offer = page.locator('.clipboard-recommendation', { hasText: text });
+    await offer.waitFor();
+    await screenshot(page, 'clipboard-page-suggestion.png');
+    await scriptGenerate('{"name": "Desk Sign-off", "keyword": "dsk", "description": "Closing", "group": "Work"}');
+    await offer.getByRole('button', { name: 'Create Snippet' }).click();
+    await page.locator('.snippet-editor').waitFor();
+    assert.equal(await page.locator('#snippet-keyword-input').inputValue(), 'dsk');
+    assert.equal(await page.getByLabel('Snippet Text').inputValue(), text);
+    await page.close();
+
+    const again = await openPage();
+    const offered = again.locator('.clipboard-recommendation', { hasText: text });
+    await offered.getByRole('button', { name: 'Dismiss' }).click();
+    await offered.waitFor({ state: 'detached' });
+    const left = await command(again, 'get_recommendations_cmd');
+    assert.equal(left.some((each) => each.cluster_hash === suggestion.cluster_hash), false);
+    await again.close();
+  });
+
   // Last of the page's tests: it empties the history the others fill.
   it('clears the whole history only once the user confirms, and then says it is empty', async () => {
     const page = await openPage();
