@@ -9,10 +9,9 @@ import { waitForStartupWarmup } from './startup.mjs';
 
 const PROGRAM = process.env.TAVRELO_BIN ?? fileURLToPath(new URL('../../build/tavrelo', import.meta.url));
 
-// Resolves once the program printed the main window's address and its start-up warm-up ended.
-export async function startOwnProgram(prefix, extraArgs = []) {
-  const folder = mkdtempSync(join(tmpdir(), `tavrelo-${prefix}-`));
-  const dataDir = join(folder, 'data');
+// The program on the data folder `dataDir` (made when missing); resolves once it printed the main
+// window's address and its start-up warm-up ended. Its `stop` leaves the folder in place.
+export async function startProgramIn(dataDir, extraArgs = []) {
   const child = spawn(PROGRAM, ['--test-control', '--data-dir', dataDir, ...extraArgs], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
@@ -45,8 +44,18 @@ export async function startOwnProgram(prefix, extraArgs = []) {
       child.kill('SIGTERM');
       await exited;
     }
-    rmSync(folder, { recursive: true, force: true });
   }
 
   return { mainUrl, dataDir, exited, control, stop };
+}
+
+// The program on a fresh data folder of its own, which its `stop` removes.
+export async function startOwnProgram(prefix, extraArgs = []) {
+  const folder = mkdtempSync(join(tmpdir(), `tavrelo-${prefix}-`));
+  const program = await startProgramIn(join(folder, 'data'), extraArgs);
+  const stop = async () => {
+    await program.stop();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return { ...program, stop };
 }

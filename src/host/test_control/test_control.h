@@ -49,6 +49,7 @@ struct TestControlTargets {
 //   type {text, perKeyMs?}    key {chord, times?}    settle {}
 //   app-text {exe?} -> {exe, text, injection_log, paste_log}   (the focused app without exe)
 //   set-clipboard {text}    clipboard {} -> {text}
+//   set-clipboard-image {width, height, rgba: [r, g, b, a]}   (a picture of one colour)
 //   press-shortcut {shortcut, state?: "press"|"release"|"tap"} -> {delivered}
 //   advance-clock {ms} -> {now_ms}    windows {} -> [{label, visible, focused}]
 //   open-window {label} -> {path}   (built when missing, shown unfocused; path carries its token)

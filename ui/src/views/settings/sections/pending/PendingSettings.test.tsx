@@ -65,7 +65,7 @@ describe('PendingSettings', () => {
     ]);
   });
 
-  it.each<Owner>(['templateVariables', 'lanSyncTitle', 'backupRestore'])(
+  it.each<Owner>(['lanSyncTitle', 'backupRestore'])(
     '%s, which stores no preference, shows only the line',
     async (owner) => {
       const { rows, text } = await show(owner, {});

@@ -1,7 +1,6 @@
 // Sections whose owners are not built yet, named by their heading key ("speech" is the rest of
 // the Audio section).
 export type PendingOwnerId =
-  | 'templateVariables'
   | 'speech'
   | 'lanSyncTitle'
   | 'telegramSyncTitle'
@@ -47,7 +46,6 @@ const SPEECH_PREFERENCES: readonly PendingPreference[] = SPEECH_FIELDS.map(([fie
 }));
 
 export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly PendingPreference[]>> = {
-  templateVariables: [],
   speech: SPEECH_PREFERENCES,
   lanSyncTitle: [],
   telegramSyncTitle: [

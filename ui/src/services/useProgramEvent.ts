@@ -1,5 +1,5 @@
 import { useEffect, useRef } from 'react';
-import { listen, type UnlistenFn } from '../../bridge';
+import { listen, type UnlistenFn } from '../bridge';
 
 // Calls `handler` with the payload of each `event` from the program while the component is shown.
 export function useProgramEvent(event: string, handler: (payload: unknown) => void): void {
