@@ -13,7 +13,7 @@ namespace tavrelo::speech {
 namespace {
 
 constexpr std::array<std::string_view, 4> kEmbeddingMarks{"embed", "bge", "minilm", "nomic"};
-constexpr std::array<std::string_view, 9> kChatFamilies{"qwen", "llama", "gemma",    "mistral", "deepseek",
+constexpr std::array<std::string_view, 9> kChatFamilies{"qwen", "llama",   "gemma",   "mistral", "deepseek",
                                                         "phi",  "tavrelo", "command", "smol"};
 
 template <std::size_t N>

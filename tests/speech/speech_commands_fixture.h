@@ -31,7 +31,9 @@ inline void register_speech_commands(commands::CommandRegistry& registry) {
 // empty settings cache before and after.
 class SpeechCommandsTest : public testing::CommandsOnStorageTest {
  protected:
-  SpeechCommandsTest() : CommandsOnStorageTest(register_speech_commands) { forget_speech_settings_for_testing(); }
+  SpeechCommandsTest() : CommandsOnStorageTest(register_speech_commands) {
+    forget_speech_settings_for_testing();
+  }
   ~SpeechCommandsTest() override { forget_speech_settings_for_testing(); }
 
   void SetUp() override { ASSERT_TRUE(database::initialize_storage(data_dir_).database_ready); }
@@ -45,17 +47,20 @@ class SpeechCommandsTest : public testing::CommandsOnStorageTest {
 
   // A history row of the given type, time and words, with everything else plain.
   void add_history(std::string_view type, std::int64_t timestamp, std::int64_t words = 10,
-                   std::int64_t duration_ms = 6000, std::string_view wpm = "100", std::string_view category = "'Other'",
-                   int saved = 0) {
+                   std::int64_t duration_ms = 6000, std::string_view wpm = "100",
+                   std::string_view category = "'Other'", int saved = 0) {
     testing::execute_shared_sql(
-        "INSERT INTO speech_history (entry_type, transcription_text, result_text, duration_ms, word_count, wpm, "
+        "INSERT INTO speech_history (entry_type, transcription_text, result_text, duration_ms, word_count, "
+        "wpm, "
         "category, timestamp, saved) VALUES ('" +
-        std::string(type) + "', 'heard', 'typed', " + std::to_string(duration_ms) + ", " + std::to_string(words) +
-        ", " + std::string(wpm) + ", " + std::string(category) + ", " + std::to_string(timestamp) + ", " +
-        std::to_string(saved) + ")");
+        std::string(type) + "', 'heard', 'typed', " + std::to_string(duration_ms) + ", " +
+        std::to_string(words) + ", " + std::string(wpm) + ", " + std::string(category) + ", " +
+        std::to_string(timestamp) + ", " + std::to_string(saved) + ")");
   }
 
-  std::vector<std::string> column(std::string_view sql) { return testing::first_column_texts(sql, {}, "NULL"); }
+  std::vector<std::string> column(std::string_view sql) {
+    return testing::first_column_texts(sql, {}, "NULL");
+  }
 };
 
 }  // namespace tavrelo::speech::tests

@@ -27,7 +27,8 @@ std::size_t end_of_value(const json::Tokens& tokens, std::size_t start) {
 std::optional<json::Tokens> Args::written_tokens(std::string_view key, const Json& value) const {
   if (source_text_.empty() || !value.is_structured()) return std::nullopt;
   Result<json::Tokens> tokens = json::tokenize_text(source_text_);
-  if (!tokens || tokens->empty() || tokens->front().kind != json::Token::Kind::BeginObject) return std::nullopt;
+  if (!tokens || tokens->empty() || tokens->front().kind != json::Token::Kind::BeginObject)
+    return std::nullopt;
   std::optional<std::pair<std::size_t, std::size_t>> found;
   std::size_t at = 1;
   while (at < tokens->size() && (*tokens)[at].kind == json::Token::Kind::Key) {

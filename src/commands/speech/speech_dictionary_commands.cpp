@@ -19,8 +19,9 @@ Result<Json> speech_add_dictionary_entry(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const bool manual, call.args.required<bool>("isManual"));
   TAVRELO_ASSIGN_OR_RETURN(const auto confidence, call.args.optional<double>("confidence"));
   TAVRELO_ASSIGN_OR_RETURN(const auto heard, call.args.optional<std::string>("originalHeard"));
-  TAVRELO_ASSIGN_OR_RETURN(const std::int64_t id,
-                           speech::upsert_dictionary_entry(word, replacement, !manual, confidence.value_or(1.0), heard));
+  TAVRELO_ASSIGN_OR_RETURN(
+      const std::int64_t id,
+      speech::upsert_dictionary_entry(word, replacement, !manual, confidence.value_or(1.0), heard));
   return Json(id);
 }
 

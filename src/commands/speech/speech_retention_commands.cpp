@@ -21,7 +21,8 @@ Result<Json> speech_set_retention_period(const CommandCall& call) {
   speech::DictationSettings settings = speech::get_speech_settings();
   settings.retention_period = period;
   speech::save_speech_settings(std::move(settings));
-  if (const auto retention = static_cast<std::int64_t>(speech::speech_retention_seconds(period)); retention > 0) {
+  if (const auto retention = static_cast<std::int64_t>(speech::speech_retention_seconds(period));
+      retention > 0) {
     (void)speech::purge_expired_speech_history(retention);
     (void)speech::purge_expired_tts_history(retention);
   }

@@ -7,7 +7,8 @@ namespace tavrelo::files {
 
 Result<std::filesystem::path> app_data_folder() {
   TAVRELO_ASSIGN_OR_RETURN(DesktopFiles desktop, desktop_files());
-  TAVRELO_ASSIGN_OR_RETURN(std::filesystem::path roaming, desktop.folders->path(platform::KnownFolder::roaming_app_data));
+  TAVRELO_ASSIGN_OR_RETURN(std::filesystem::path roaming,
+                           desktop.folders->path(platform::KnownFolder::roaming_app_data));
   return roaming / std::string(webui::kAppIdentity.identifier);
 }
 

@@ -44,9 +44,10 @@ Result<ProductivityFigures> load_productivity_figures() {
 }
 
 Result<SpeechFigures> load_speech_figures() {
-  TAVRELO_ASSIGN_OR_RETURN(const speech::SpeechStatistics statistics, speech::compute_speech_statistics("all"));
-  return SpeechFigures{statistics.total_words, statistics.total_duration_formatted, statistics.time_saved_formatted,
-                       statistics.average_wpm};
+  TAVRELO_ASSIGN_OR_RETURN(const speech::SpeechStatistics statistics,
+                           speech::compute_speech_statistics("all"));
+  return SpeechFigures{statistics.total_words, statistics.total_duration_formatted,
+                       statistics.time_saved_formatted, statistics.average_wpm};
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 namespace tavrelo::setup {
 
-speech::DictationSettings reload_speech_settings(const PreferenceReader& read,
-                                                 const std::function<void(std::string_view)>& purge_speech_data) {
+speech::DictationSettings reload_speech_settings(
+    const PreferenceReader& read, const std::function<void(std::string_view)>& purge_speech_data) {
   speech::DictationSettings settings = speech::load_speech_settings(read);
   speech::store_speech_settings(settings);
   speech::apply_feedback_settings(settings);

@@ -30,8 +30,8 @@ inline constexpr std::string_view kSpeechLogTarget = "SPEECH";
 // The speech section of every registration: the settings loaded anew from the preferences and
 // cached, the feedback cues' pack and mute switch set from them, and the expired speech data
 // purged with their retention period.
-speech::DictationSettings reload_speech_settings(const PreferenceReader& read,
-                                                 const std::function<void(std::string_view)>& purge_speech_data);
+speech::DictationSettings reload_speech_settings(
+    const PreferenceReader& read, const std::function<void(std::string_view)>& purge_speech_data);
 
 // Each row whose text normalises to a shortcut, without replacing a holder; success and refusal
 // are logged with the text as stored. Nothing reaches the caller's failures.

@@ -22,7 +22,8 @@ std::u32string folded(std::u32string_view characters) {
 // in the folded form is cut from the original.
 class Transcript {
  public:
-  explicit Transcript(std::string_view text) : characters_(characters_of(text)), folded_(folded(characters_)) {}
+  explicit Transcript(std::string_view text)
+      : characters_(characters_of(text)), folded_(folded(characters_)) {}
 
   // True when at least one occurrence was replaced.
   bool replace_whole_words(std::u32string_view word, std::u32string_view replacement) {
@@ -32,8 +33,8 @@ class Transcript {
     std::size_t at = folded_.find(word);
     while (at != std::u32string::npos) {
       const std::size_t end = at + word.size();
-      const bool stands_alone =
-          (at == 0 || !is_word_char(characters_[at - 1])) && (end == characters_.size() || !is_word_char(characters_[end]));
+      const bool stands_alone = (at == 0 || !is_word_char(characters_[at - 1])) &&
+                                (end == characters_.size() || !is_word_char(characters_[end]));
       if (stands_alone) {
         rebuilt.append(characters_, copied, at - copied).append(replacement);
         copied = end;
@@ -63,7 +64,8 @@ AppliedDictionary apply_dictionary(std::string_view text, const std::vector<Dict
   for (const DictionaryPair& pair : pairs) {
     const std::u32string word = folded(characters_of(pair.word));
     if (word.empty()) continue;
-    if (transcript.replace_whole_words(word, characters_of(pair.replacement))) applied.applied_words.push_back(pair.word);
+    if (transcript.replace_whole_words(word, characters_of(pair.replacement)))
+      applied.applied_words.push_back(pair.word);
   }
   applied.text = applied.applied_words.empty() ? std::string(text) : transcript.text();
   return applied;

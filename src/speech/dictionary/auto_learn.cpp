@@ -32,12 +32,13 @@ std::string percent_text(double ratio) {
 
 // The lengths only: learned words may be names or private terms.
 std::string pair_lengths(std::string_view misheard, std::string_view correct) {
-  return std::to_string(utf8::count_chars(misheard)) + " chars -> " + std::to_string(utf8::count_chars(correct)) +
-         " chars";
+  return std::to_string(utf8::count_chars(misheard)) + " chars -> " +
+         std::to_string(utf8::count_chars(correct)) + " chars";
 }
 
 // True when at least one candidate was stored (or its store was tried).
-bool learn_from_alignment(const std::vector<std::string>& heard, const std::vector<std::string>& final_words) {
+bool learn_from_alignment(const std::vector<std::string>& heard,
+                          const std::vector<std::string>& final_words) {
   bool learned = false;
   for (const LearnedCandidate& candidate : alignment_candidates(heard, final_words)) {
     if (candidate.confidence < kLearnThreshold || already_in_dictionary(candidate.misheard) ||
@@ -46,8 +47,8 @@ bool learn_from_alignment(const std::vector<std::string>& heard, const std::vect
     (void)upsert_dictionary_entry(candidate.misheard, candidate.correct, true, candidate.confidence,
                                   candidate.misheard);
     log::info(kAutoLearnLogTarget, "Auto-learned dictionary replacement via sequence alignment (" +
-                                       percent_text(candidate.confidence) +
-                                       " confidence): " + pair_lengths(candidate.misheard, candidate.correct));
+                                       percent_text(candidate.confidence) + " confidence): " +
+                                       pair_lengths(candidate.misheard, candidate.correct));
     learned = true;
   }
   return learned;
@@ -88,7 +89,8 @@ std::string without_edge_punctuation(const std::string& text) {
   return text_of(trim_characters(characters_of(text), is_punctuation_char));
 }
 
-void learn_from_model(std::string_view raw_text, std::string_view final_text, const ollama::OllamaClient& client) {
+void learn_from_model(std::string_view raw_text, std::string_view final_text,
+                      const ollama::OllamaClient& client) {
   const std::optional<std::string> model = choose_refinement_model(client);
   const Result<std::string> answer = ollama::generate_with_model(
       client, auto_learn_prompt(raw_text, final_text), auto_learn_system_text(), std::nullopt, model);
@@ -102,12 +104,14 @@ void learn_from_model(std::string_view raw_text, std::string_view final_text, co
         already_in_dictionary(misheard))
       continue;
     (void)upsert_dictionary_entry(misheard, replacement, true, kStrongConfidence, misheard);
-    log::info(kAutoLearnLogTarget, "Auto-learned dictionary replacement via Ollama: " + pair_lengths(misheard, replacement));
+    log::info(kAutoLearnLogTarget,
+              "Auto-learned dictionary replacement via Ollama: " + pair_lengths(misheard, replacement));
     return;
   }
 }
 
-void learn(std::string_view raw_text, std::string_view final_text, const std::optional<ollama::OllamaClient>& client) {
+void learn(std::string_view raw_text, std::string_view final_text,
+           const std::optional<ollama::OllamaClient>& client) {
   const std::string_view heard_text = utf8::trim_white_space(raw_text);
   const std::string_view typed_text = utf8::trim_white_space(final_text);
   if (heard_text.empty() || typed_text.empty() || heard_text == typed_text) return;
@@ -117,8 +121,9 @@ void learn(std::string_view raw_text, std::string_view final_text, const std::op
     const WordOverlap overlap = word_overlap(heard, typed);
     if (overlap.looks_translated) {
       log::info(kAutoLearnLogTarget, "Skipping auto-learn: text pair has near-zero overlap (" +
-                                         percent_text(overlap.common_ratio) + ", acoustic ratio: " +
-                                         percent_text(overlap.acoustic_ratio) + ") indicating full translation");
+                                         percent_text(overlap.common_ratio) +
+                                         ", acoustic ratio: " + percent_text(overlap.acoustic_ratio) +
+                                         ") indicating full translation");
       return;
     }
     if (learn_from_alignment(heard, typed)) return;
@@ -134,10 +139,13 @@ std::string auto_learn_system_text() {
          "transcription.\n"
          "STRICT RULES:\n"
          "1. Only extract genuine vocabulary, phonetic misrecognitions, or name misspellings.\n"
-         "2. If changes are purely stylistic rewrites or punctuation edits with no clear vocabulary correction, "
+         "2. If changes are purely stylistic rewrites or punctuation edits with no clear vocabulary "
+         "correction, "
          "return {\"pairs\": []}.\n"
-         "3. Return ONLY a valid JSON object with keys \"misheard\" and \"correct\" or an array under \"pairs\".\n"
-         "4. Output raw JSON ONLY. Do not output any markdown explanation, conversational remarks, or code fences.";
+         "3. Return ONLY a valid JSON object with keys \"misheard\" and \"correct\" or an array under "
+         "\"pairs\".\n"
+         "4. Output raw JSON ONLY. Do not output any markdown explanation, conversational remarks, or code "
+         "fences.";
 }
 
 std::string auto_learn_prompt(std::string_view raw_text, std::string_view final_text) {
@@ -149,15 +157,16 @@ void run_auto_learn(std::string_view raw_text, std::string_view final_text,
                     const std::optional<ollama::OllamaClient>& client) {
   const auto started = std::chrono::steady_clock::now();
   learn(raw_text, final_text, client);
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   log::info(kSpeechLogTarget, "Auto-learn pass finished in " + std::to_string(elapsed.count()) + "ms");
 }
 
-void spawn_auto_learn(std::string raw_text, std::string final_text, std::optional<ollama::OllamaClient> client) {
+void spawn_auto_learn(std::string raw_text, std::string final_text,
+                      std::optional<ollama::OllamaClient> client) {
   runtime::process_runtime().spawn_blocking(
-      [raw = std::move(raw_text), typed = std::move(final_text), client = std::move(client)](const runtime::AbortHandle&) {
-        run_auto_learn(raw, typed, client);
-      });
+      [raw = std::move(raw_text), typed = std::move(final_text),
+       client = std::move(client)](const runtime::AbortHandle&) { run_auto_learn(raw, typed, client); });
 }
 
 }  // namespace tavrelo::speech

@@ -20,7 +20,8 @@ void run_auto_learn(std::string_view raw_text, std::string_view final_text,
                     const std::optional<ollama::OllamaClient>& client);
 
 // The same on the process runtime, not awaited.
-void spawn_auto_learn(std::string raw_text, std::string final_text, std::optional<ollama::OllamaClient> client);
+void spawn_auto_learn(std::string raw_text, std::string final_text,
+                      std::optional<ollama::OllamaClient> client);
 
 // What the model is told: the instructions (592 bytes) and the prompt with both texts.
 std::string auto_learn_system_text();

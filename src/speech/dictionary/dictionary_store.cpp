@@ -12,17 +12,24 @@ namespace {
 using database::Connection;
 using database::Statement;
 
-constexpr std::string_view kLookup = "SELECT id, is_auto FROM speech_dictionary WHERE LOWER(word) = LOWER(?1) LIMIT 1";
-constexpr std::string_view kPresence = "SELECT 1 FROM speech_dictionary WHERE LOWER(word) = LOWER(?1) LIMIT 1";
+constexpr std::string_view kLookup =
+    "SELECT id, is_auto FROM speech_dictionary WHERE LOWER(word) = LOWER(?1) LIMIT 1";
+constexpr std::string_view kPresence =
+    "SELECT 1 FROM speech_dictionary WHERE LOWER(word) = LOWER(?1) LIMIT 1";
 constexpr std::string_view kInsert =
-    "INSERT INTO speech_dictionary (word, replacement, is_auto, confidence, original_heard, hit_count, created_at) "
+    "INSERT INTO speech_dictionary (word, replacement, is_auto, confidence, original_heard, hit_count, "
+    "created_at) "
     "VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6)";
 constexpr std::string_view kManualUpdate =
-    "UPDATE speech_dictionary SET word = ?1, replacement = ?2, is_auto = 0, confidence = 1.0, original_heard = ?3, "
+    "UPDATE speech_dictionary SET word = ?1, replacement = ?2, is_auto = 0, confidence = 1.0, original_heard "
+    "= ?3, "
     "created_at = ?4 WHERE id = ?5";
-constexpr std::string_view kLoadPairs = "SELECT word, replacement FROM speech_dictionary ORDER BY length(word) DESC";
-constexpr std::string_view kRecordHit = "UPDATE speech_dictionary SET hit_count = hit_count + 1 WHERE word = ?1";
-constexpr std::string_view kApprove = "UPDATE speech_dictionary SET is_auto = 0, confidence = 1.0 WHERE id = ?1";
+constexpr std::string_view kLoadPairs =
+    "SELECT word, replacement FROM speech_dictionary ORDER BY length(word) DESC";
+constexpr std::string_view kRecordHit =
+    "UPDATE speech_dictionary SET hit_count = hit_count + 1 WHERE word = ?1";
+constexpr std::string_view kApprove =
+    "UPDATE speech_dictionary SET is_auto = 0, confidence = 1.0 WHERE id = ?1";
 constexpr std::string_view kDelete = "DELETE FROM speech_dictionary WHERE id = ?1";
 
 struct ExistingEntry {
@@ -67,8 +74,8 @@ Result<std::int64_t> insert_entry(Connection& connection, std::string_view word,
   return sqlite3_last_insert_rowid(connection.handle());
 }
 
-Status update_manually(Connection& connection, std::int64_t id, std::string_view word, std::string_view replacement,
-                       const std::optional<std::string>& heard) {
+Status update_manually(Connection& connection, std::int64_t id, std::string_view word,
+                       std::string_view replacement, const std::optional<std::string>& heard) {
   TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare(kManualUpdate));
   TAVRELO_TRY(statement.bind_text(1, word));
   TAVRELO_TRY(statement.bind_text(2, replacement));
@@ -117,7 +124,8 @@ ListFilter list_filter(const std::optional<std::string>& tab, const std::optiona
 }
 
 std::string list_sql(const ListFilter& filter) {
-  const std::string where = filter.conditions.empty() ? "" : "WHERE " + utf8::join(filter.conditions, " AND ");
+  const std::string where =
+      filter.conditions.empty() ? "" : "WHERE " + utf8::join(filter.conditions, " AND ");
   return "SELECT id, word, replacement, is_auto, confidence, original_heard, hit_count, created_at\n"
          "         FROM speech_dictionary\n"
          "         " +
@@ -128,20 +136,23 @@ std::string list_sql(const ListFilter& filter) {
 
 }  // namespace
 
-Result<std::int64_t> upsert_dictionary_entry(std::string_view word, std::string_view replacement, bool is_auto,
-                                             double confidence, const std::optional<std::string>& original_heard) {
+Result<std::int64_t> upsert_dictionary_entry(std::string_view word, std::string_view replacement,
+                                             bool is_auto, double confidence,
+                                             const std::optional<std::string>& original_heard) {
   const std::string_view trimmed_word = utf8::trim_white_space(word);
   const std::string_view trimmed_replacement = utf8::trim_white_space(replacement);
   if (trimmed_word.empty() || trimmed_replacement.empty()) return Error(std::string(kEmptyDictionaryEntry));
   return database::shared_connection().with_connection([&](Connection& connection) -> Result<std::int64_t> {
     const std::optional<ExistingEntry> existing = find_entry(connection, trimmed_word);
     if (!existing) {
-      auto inserted = insert_entry(connection, trimmed_word, trimmed_replacement, is_auto, confidence, original_heard);
+      auto inserted =
+          insert_entry(connection, trimmed_word, trimmed_replacement, is_auto, confidence, original_heard);
       if (!inserted) return Error("Failed to add dictionary entry: " + inserted.error_text());
       return inserted;
     }
     if (is_auto) return existing->id;
-    if (Status updated = update_manually(connection, existing->id, trimmed_word, trimmed_replacement, original_heard);
+    if (Status updated =
+            update_manually(connection, existing->id, trimmed_word, trimmed_replacement, original_heard);
         !updated)
       return Error("Failed to update dictionary entry: " + updated.error_text());
     return existing->id;

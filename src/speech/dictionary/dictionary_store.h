@@ -33,8 +33,9 @@ struct SpeechDictionaryEntry {
 // existing one (its id is returned); a manual one rewrites it as manual with confidence 1.0 and
 // the current time, keeping its hits. "Failed to add dictionary entry: " / "Failed to update
 // dictionary entry: " and the database's text.
-Result<std::int64_t> upsert_dictionary_entry(std::string_view word, std::string_view replacement, bool is_auto,
-                                             double confidence, const std::optional<std::string>& original_heard);
+Result<std::int64_t> upsert_dictionary_entry(std::string_view word, std::string_view replacement,
+                                             bool is_auto, double confidence,
+                                             const std::optional<std::string>& original_heard);
 
 // Whether the trimmed word is present in any ASCII case; a blank word is not, without a query.
 Result<bool> dictionary_contains_word(std::string_view word);
@@ -64,10 +65,10 @@ struct RecordTraits<speech::SpeechDictionaryEntry> {
   using R = speech::SpeechDictionaryEntry;
   static constexpr std::string_view name = "SpeechDictionaryEntry";
   static auto fields() {
-    return std::make_tuple(field("id", &R::id), field("word", &R::word), field("replacement", &R::replacement),
-                           field("is_auto", &R::is_auto), field("confidence", &R::confidence),
-                           field("original_heard", &R::original_heard), field("hit_count", &R::hit_count),
-                           field("created_at", &R::created_at));
+    return std::make_tuple(field("id", &R::id), field("word", &R::word),
+                           field("replacement", &R::replacement), field("is_auto", &R::is_auto),
+                           field("confidence", &R::confidence), field("original_heard", &R::original_heard),
+                           field("hit_count", &R::hit_count), field("created_at", &R::created_at));
   }
 };
 

@@ -94,7 +94,8 @@ void add_chunk_candidates(const std::deque<std::string>& heard, const std::deque
 
 bool acoustically_match(const std::string& a, const std::string& b) {
   if (sound_alike(a, b)) return true;
-  return word_edit_distance(a, b) <= kAcousticEditLimit && (in_prefix_relation(a, b) || same_first_character(a, b));
+  return word_edit_distance(a, b) <= kAcousticEditLimit &&
+         (in_prefix_relation(a, b) || same_first_character(a, b));
 }
 
 WordOverlap word_overlap(const std::vector<std::string>& heard, const std::vector<std::string>& final_words) {
@@ -107,7 +108,8 @@ WordOverlap word_overlap(const std::vector<std::string>& heard, const std::vecto
   if (longer < kOverlapGateWords || overlap.common_ratio >= kOverlapLimit) return overlap;
   std::size_t acoustic = 0;
   if (heard.size() == final_words.size()) {
-    for (std::size_t i = 0; i < heard.size(); ++i) acoustic += acoustically_match(heard[i], final_words[i]) ? 1 : 0;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+      acoustic += acoustically_match(heard[i], final_words[i]) ? 1 : 0;
   } else {
     for (const std::string& a : heard)
       acoustic += std::any_of(final_words.begin(), final_words.end(),

@@ -14,15 +14,27 @@ constexpr std::size_t kSoundexBytes = 4;
 
 char soundex_digit(char32_t letter) {
   switch (letter) {
-    case U'B': case U'F': case U'P': case U'V':
+    case U'B':
+    case U'F':
+    case U'P':
+    case U'V':
       return '1';
-    case U'C': case U'G': case U'J': case U'K': case U'Q': case U'S': case U'X': case U'Z':
+    case U'C':
+    case U'G':
+    case U'J':
+    case U'K':
+    case U'Q':
+    case U'S':
+    case U'X':
+    case U'Z':
       return '2';
-    case U'D': case U'T':
+    case U'D':
+    case U'T':
       return '3';
     case U'L':
       return '4';
-    case U'M': case U'N':
+    case U'M':
+    case U'N':
       return '5';
     case U'R':
       return '6';

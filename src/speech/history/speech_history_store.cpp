@@ -25,7 +25,8 @@ constexpr std::string_view kInsert =
     "category, target_lang, timestamp, saved, edit_rate, user_corrected, edits_count) "
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
 constexpr std::string_view kColumns =
-    "SELECT id, entry_type, transcription_text, result_text, duration_ms, word_count, wpm, category, target_lang, "
+    "SELECT id, entry_type, transcription_text, result_text, duration_ms, word_count, wpm, category, "
+    "target_lang, "
     "timestamp, saved, edit_rate, user_corrected, edits_count FROM speech_history WHERE 1=1";
 
 // The filters as SQL with numbered placeholders, and the values they bind in that order.
@@ -44,7 +45,8 @@ HistoryFilter history_filter(const SpeechHistoryQuery& query) {
   if (query.search && !query.search->empty()) {
     filter.bound.push_back("%" + *query.search + "%");
     const std::string placeholder = "?" + std::to_string(filter.bound.size());
-    filter.sql += " AND (transcription_text LIKE " + placeholder + " OR result_text LIKE " + placeholder + ")";
+    filter.sql +=
+        " AND (transcription_text LIKE " + placeholder + " OR result_text LIKE " + placeholder + ")";
   }
   return filter;
 }
@@ -149,13 +151,14 @@ Status insert_row(Connection& connection, const SpeechHistoryEntry& entry) {
 }  // namespace
 
 Result<std::int64_t> insert_speech_history(const SpeechHistoryEntry& entry) {
-  return database::shared_connection().with_connection([&entry](Connection& connection) -> Result<std::int64_t> {
-    if (Status inserted = insert_row(connection, entry); !inserted) {
-      log::error(kSpeechLogTarget, "Failed to insert speech history record: " + inserted.error_text());
-      return Error("Failed to insert speech history: " + inserted.error_text());
-    }
-    return sqlite3_last_insert_rowid(connection.handle());
-  });
+  return database::shared_connection().with_connection(
+      [&entry](Connection& connection) -> Result<std::int64_t> {
+        if (Status inserted = insert_row(connection, entry); !inserted) {
+          log::error(kSpeechLogTarget, "Failed to insert speech history record: " + inserted.error_text());
+          return Error("Failed to insert speech history: " + inserted.error_text());
+        }
+        return sqlite3_last_insert_rowid(connection.handle());
+      });
 }
 
 Result<PaginatedSpeechHistory> get_speech_history(const SpeechHistoryQuery& query) {
@@ -169,7 +172,7 @@ Result<PaginatedSpeechHistory> get_speech_history(const SpeechHistoryQuery& quer
         history.total = count_matching(connection, filter);
         TAVRELO_ASSIGN_OR_RETURN(history.entries, read_page(connection, filter, history.limit, offset));
         history.has_more = history.total > 0 && static_cast<std::uint64_t>(history.total) >
-                                                     std::uint64_t{history.page} * history.limit;
+                                                    std::uint64_t{history.page} * history.limit;
         return std::move(history);
       });
 }
@@ -177,7 +180,8 @@ Result<PaginatedSpeechHistory> get_speech_history(const SpeechHistoryQuery& quer
 Status delete_speech_history_entry(std::int64_t id) {
   return database::shared_connection().with_connection([id](Connection& connection) -> Status {
     Status deleted = [&]() -> Status {
-      TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare("DELETE FROM speech_history WHERE id = ?1"));
+      TAVRELO_ASSIGN_OR_RETURN(Statement statement,
+                               connection.prepare("DELETE FROM speech_history WHERE id = ?1"));
       TAVRELO_TRY(statement.bind_int64(1, id));
       return statement.run();
     }();
@@ -194,7 +198,8 @@ Status delete_speech_history_entry(std::int64_t id) {
 Result<bool> toggle_speech_history_saved(std::int64_t id) {
   return database::shared_connection().with_connection([id](Connection& connection) -> Result<bool> {
     const Result<std::int64_t> current = [&]() -> Result<std::int64_t> {
-      TAVRELO_ASSIGN_OR_RETURN(Statement statement, connection.prepare("SELECT saved FROM speech_history WHERE id = ?1"));
+      TAVRELO_ASSIGN_OR_RETURN(Statement statement,
+                               connection.prepare("SELECT saved FROM speech_history WHERE id = ?1"));
       TAVRELO_TRY(statement.bind_int64(1, id));
       TAVRELO_ASSIGN_OR_RETURN(const bool has_row, statement.step());
       if (!has_row) return Error("Query returned no rows");
@@ -217,7 +222,8 @@ Result<bool> toggle_speech_history_saved(std::int64_t id) {
 }
 
 Result<std::int64_t> clear_speech_history(bool preserve_saved) {
-  return database::shared_connection().with_connection([preserve_saved](Connection& connection) -> Result<std::int64_t> {
+  return database::shared_connection().with_connection([preserve_saved](
+                                                           Connection& connection) -> Result<std::int64_t> {
     if (Status cleared = connection.execute(preserve_saved ? "DELETE FROM speech_history WHERE saved = 0"
                                                            : "DELETE FROM speech_history");
         !cleared) {
@@ -225,8 +231,9 @@ Result<std::int64_t> clear_speech_history(bool preserve_saved) {
       return Error("Failed to delete all history: " + cleared.error_text());
     }
     const std::int64_t deleted = connection.changes();
-    log::info(kHistoryLogTarget, "Cleared " + std::to_string(deleted) + " speech history entries (preserve_saved: " +
-                                     (preserve_saved ? "true" : "false") + ")");
+    log::info(kHistoryLogTarget,
+              "Cleared " + std::to_string(deleted) +
+                  " speech history entries (preserve_saved: " + (preserve_saved ? "true" : "false") + ")");
     return deleted;
   });
 }

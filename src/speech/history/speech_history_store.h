@@ -73,13 +73,13 @@ struct RecordTraits<speech::SpeechHistoryEntry> {
   using R = speech::SpeechHistoryEntry;
   static constexpr std::string_view name = "SpeechHistoryEntry";
   static auto fields() {
-    return std::make_tuple(field("id", &R::id), field("entry_type", &R::entry_type),
-                           field("transcription_text", &R::transcription_text), field("result_text", &R::result_text),
-                           field("duration_ms", &R::duration_ms), field("word_count", &R::word_count),
-                           field("wpm", &R::wpm), field("category", &R::category), field("target_lang", &R::target_lang),
-                           field("timestamp", &R::timestamp), field("saved", &R::saved),
-                           field("edit_rate", &R::edit_rate), field("user_corrected", &R::user_corrected),
-                           field("edits_count", &R::edits_count));
+    return std::make_tuple(
+        field("id", &R::id), field("entry_type", &R::entry_type),
+        field("transcription_text", &R::transcription_text), field("result_text", &R::result_text),
+        field("duration_ms", &R::duration_ms), field("word_count", &R::word_count), field("wpm", &R::wpm),
+        field("category", &R::category), field("target_lang", &R::target_lang),
+        field("timestamp", &R::timestamp), field("saved", &R::saved), field("edit_rate", &R::edit_rate),
+        field("user_corrected", &R::user_corrected), field("edits_count", &R::edits_count));
   }
 };
 

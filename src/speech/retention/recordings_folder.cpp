@@ -41,7 +41,8 @@ Clock::WallTime modified_at(const struct stat& status) {
       std::chrono::seconds(status.st_mtim.tv_sec) + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
 }
 
-bool old_enough(const struct stat& status, std::optional<std::chrono::seconds> older_than, Clock::WallTime now) {
+bool old_enough(const struct stat& status, std::optional<std::chrono::seconds> older_than,
+                Clock::WallTime now) {
   if (!older_than) return true;
   const Clock::WallTime modified = modified_at(status);
   return modified <= now && now - modified > *older_than;
@@ -58,7 +59,8 @@ fs::path speech_recordings_dir() {
   return folder;
 }
 
-Result<std::int64_t> purge_recordings_in(const fs::path& folder, std::optional<std::chrono::seconds> older_than,
+Result<std::int64_t> purge_recordings_in(const fs::path& folder,
+                                         std::optional<std::chrono::seconds> older_than,
                                          Clock::WallTime now) {
   UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!directory.valid() && errno == ENOENT) return std::int64_t{0};
@@ -92,9 +94,10 @@ Result<std::int64_t> purge_recordings_in(const fs::path& folder, std::optional<s
 
 Result<std::int64_t> purge_expired_recordings(std::int64_t retention_seconds) {
   if (retention_seconds <= 0) return std::int64_t{0};
-  TAVRELO_ASSIGN_OR_RETURN(const std::int64_t deleted,
-                           purge_recordings_in(speech_recordings_dir(), std::chrono::seconds(retention_seconds),
-                                               process_clock().now()));
+  TAVRELO_ASSIGN_OR_RETURN(
+      const std::int64_t deleted,
+      purge_recordings_in(speech_recordings_dir(), std::chrono::seconds(retention_seconds),
+                          process_clock().now()));
   if (deleted > 0)
     log::info(kSpeechLogTarget, "Purged " + std::to_string(deleted) +
                                     " expired temp audio recording WAV files (retention: " +

@@ -50,7 +50,8 @@ Result<std::int64_t> purge_history(const HistoryPurge& purge, std::int64_t reten
         }
         const std::int64_t count = connection.changes();
         if (count > 0)
-          log::info(kSpeechLogTarget, "Purged " + std::to_string(count) + " expired " + std::string(purge.table) +
+          log::info(kSpeechLogTarget, "Purged " + std::to_string(count) + " expired " +
+                                          std::string(purge.table) +
                                           " entries (cutoff: " + std::to_string(cutoff) + ")");
         return count;
       });

@@ -100,7 +100,8 @@ struct Loader {
   void operator()(const TextField& field) const { settings.*field.member = stored; }
   void operator()(const OptionalTextField& field) const { settings.*field.member = stored; }
   void operator()(const SwitchField& field) const {
-    settings.*field.member = field.off_only_when_false ? stored != "false" && stored != "0" : stored == "true";
+    settings.*field.member =
+        field.off_only_when_false ? stored != "false" && stored != "0" : stored == "true";
   }
   template <typename Number>
   void operator()(const NumberField<Number>& field) const {
@@ -150,7 +151,8 @@ DictationSettings load_speech_settings() {
 }
 
 void write_speech_settings(const DictationSettings& settings, const SettingsWriter& writer) {
-  for (const StoredField& field : stored_fields()) std::visit(Writer{settings, field.key, writer}, field.kind);
+  for (const StoredField& field : stored_fields())
+    std::visit(Writer{settings, field.key, writer}, field.kind);
 }
 
 void write_speech_settings(const DictationSettings& settings) {
@@ -184,7 +186,8 @@ std::string shortest_float_text(float value) {
   if (point <= 0) return sign + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
   if (static_cast<std::size_t>(point) >= digits.size())
     return sign + digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
-  return sign + digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+  return sign + digits.substr(0, static_cast<std::size_t>(point)) + "." +
+         digits.substr(static_cast<std::size_t>(point));
 }
 
 }  // namespace tavrelo::speech

@@ -93,7 +93,8 @@ std::optional<std::string> day_key_of(std::int64_t unix_millis) {
 
 DayTally* DayActivityBuilder::tally_for(std::int64_t unix_millis) {
   const std::int64_t seconds = floor_seconds(unix_millis);
-  if (current_ && seconds >= current_->start_seconds && seconds < current_->end_seconds) return current_->tally;
+  if (current_ && seconds >= current_->start_seconds && seconds < current_->end_seconds)
+    return current_->tally;
   current_.reset();
   const auto calendar = calendar_of(seconds);
   if (!calendar) return nullptr;

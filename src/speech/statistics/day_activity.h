@@ -86,8 +86,8 @@ struct RecordTraits<speech::SpeechHeatmapDay> {
   static constexpr std::string_view name = "SpeechHeatmapDay";
   static auto fields() {
     return std::make_tuple(field("date", &R::date), field("word_count", &R::word_count),
-                           field("session_count", &R::session_count), field("duration_seconds", &R::duration_seconds),
-                           field("level", &R::level));
+                           field("session_count", &R::session_count),
+                           field("duration_seconds", &R::duration_seconds), field("level", &R::level));
   }
 };
 

@@ -14,9 +14,9 @@ namespace tavrelo::speech {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kBuckets{"Messaging",         "Social Platforms", "Document Editors",
-                                                   "Development Tools", "AI Assistants",    "Email",
-                                                   "Other"};
+constexpr std::array<std::string_view, 7> kBuckets{
+    "Messaging", "Social Platforms", "Document Editors", "Development Tools", "AI Assistants", "Email",
+    "Other"};
 
 struct BucketRule {
   std::initializer_list<std::string_view> keywords;
@@ -62,19 +62,23 @@ Result<PersonalizationReport> compute_personalization_report() {
   return database::shared_connection().with_connection(
       [](database::Connection& connection) -> Result<PersonalizationReport> {
         PersonalizationReport report;
-        const Result<database::PreferenceValue> stored = database::read_preference(connection, kPersonalizationKey);
+        const Result<database::PreferenceValue> stored =
+            database::read_preference(connection, kPersonalizationKey);
         report.is_enabled = !stored || personalization_switched_on(*stored);
-        TAVRELO_ASSIGN_OR_RETURN(const std::vector<GroupRow> rows, read_group_rows(connection, kBucketCategories, std::nullopt));
+        TAVRELO_ASSIGN_OR_RETURN(const std::vector<GroupRow> rows,
+                                 read_group_rows(connection, kBucketCategories, std::nullopt));
         std::array<GroupRow, kBuckets.size()> buckets{};
         for (const GroupRow& row : rows) {
           const std::string_view bucket = personalization_bucket(row.label);
-          const auto index = static_cast<std::size_t>(std::find(kBuckets.begin(), kBuckets.end(), bucket) - kBuckets.begin());
+          const auto index = static_cast<std::size_t>(std::find(kBuckets.begin(), kBuckets.end(), bucket) -
+                                                      kBuckets.begin());
           buckets[index].count += row.count;
           buckets[index].words += row.words;
           report.total_learning_points += row.count;
         }
         for (std::size_t i = 0; i < kBuckets.size(); ++i) {
-          const double percentage = round_to_tenth(share_percent(buckets[i].count, report.total_learning_points));
+          const double percentage =
+              round_to_tenth(share_percent(buckets[i].count, report.total_learning_points));
           report.category_breakdown.push_back(
               {std::string(kBuckets[i]), buckets[i].count, buckets[i].words, percentage});
         }

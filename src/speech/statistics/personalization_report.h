@@ -17,7 +17,7 @@ inline constexpr std::string_view kPersonalizationKey = "speech_personalization_
 struct PersonalizationReport {
   double overall_percentage = 0.0;
   bool is_enabled = true;
-  std::int64_t total_learning_points = 0;  // history rows that are not read-aloud rows
+  std::int64_t total_learning_points = 0;              // history rows that are not read-aloud rows
   std::vector<SpeechCategoryStat> category_breakdown;  // always the seven buckets, in their order
 };
 
@@ -43,7 +43,8 @@ struct RecordTraits<speech::PersonalizationReport> {
   using R = speech::PersonalizationReport;
   static constexpr std::string_view name = "PersonalizationReport";
   static auto fields() {
-    return std::make_tuple(field("overall_percentage", &R::overall_percentage), field("is_enabled", &R::is_enabled),
+    return std::make_tuple(field("overall_percentage", &R::overall_percentage),
+                           field("is_enabled", &R::is_enabled),
                            field("total_learning_points", &R::total_learning_points),
                            field("category_breakdown", &R::category_breakdown));
   }

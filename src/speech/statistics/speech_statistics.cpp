@@ -26,7 +26,8 @@ constexpr std::string_view kSpeechAggregates =
     "COALESCE(AVG(CASE WHEN wpm > 0 AND wpm < 500 THEN wpm ELSE NULL END), 0.0) "
     "FROM speech_history WHERE timestamp >= ?1 AND entry_type != 'tts'";
 constexpr std::string_view kSpeechDayActivity =
-    "SELECT timestamp, word_count, duration_ms FROM speech_history WHERE entry_type != 'tts' ORDER BY timestamp ASC";
+    "SELECT timestamp, word_count, duration_ms FROM speech_history WHERE entry_type != 'tts' ORDER BY "
+    "timestamp ASC";
 constexpr std::string_view kSpeechCategories =
     "SELECT category, COUNT(*), COALESCE(SUM(word_count), 0) FROM speech_history "
     "WHERE timestamp >= ?1 AND entry_type != 'tts' GROUP BY category ORDER BY COUNT(*) DESC";
@@ -102,16 +103,19 @@ Result<SpeechStatistics> compute_locked(Connection& connection, std::string_view
   }
   statistics.heatmap_data = speech_heatmap(activity, today);
 
-  TAVRELO_ASSIGN_OR_RETURN(const std::vector<GroupRow> categories, read_group_rows(connection, kSpeechCategories, cutoff));
+  TAVRELO_ASSIGN_OR_RETURN(const std::vector<GroupRow> categories,
+                           read_group_rows(connection, kSpeechCategories, cutoff));
   const std::int64_t total = range_total(connection, cutoff);
   for (const GroupRow& row : categories) {
     const bool blank = utf8::trim_white_space(row.label).empty();
     statistics.category_breakdown.push_back(
         {blank ? "Other" : row.label, row.count, row.words, share_percent(row.count, total)});
   }
-  TAVRELO_ASSIGN_OR_RETURN(const std::vector<GroupRow> modes, read_group_rows(connection, kSpeechModes, cutoff));
+  TAVRELO_ASSIGN_OR_RETURN(const std::vector<GroupRow> modes,
+                           read_group_rows(connection, kSpeechModes, cutoff));
   for (const GroupRow& row : modes)
-    statistics.mode_breakdown.push_back({row.label, row.count, row.words, round_to_tenth(share_percent(row.count, total))});
+    statistics.mode_breakdown.push_back(
+        {row.label, row.count, row.words, round_to_tenth(share_percent(row.count, total))});
   statistics.average_wpm = round_to_tenth(aggregates->average_wpm);
   return statistics;
 }

@@ -80,8 +80,8 @@ struct RecordTraits<speech::SpeechModeStat> {
   using R = speech::SpeechModeStat;
   static constexpr std::string_view name = "SpeechModeStat";
   static auto fields() {
-    return std::make_tuple(field("mode", &R::mode), field("count", &R::count), field("word_count", &R::word_count),
-                           field("percentage", &R::percentage));
+    return std::make_tuple(field("mode", &R::mode), field("count", &R::count),
+                           field("word_count", &R::word_count), field("percentage", &R::percentage));
   }
 };
 
@@ -91,7 +91,8 @@ struct RecordTraits<speech::SpeechStatistics> {
   static constexpr std::string_view name = "SpeechStatistics";
   static auto fields() {
     return std::make_tuple(
-        field("total_duration_ms", &R::total_duration_ms), field("total_duration_formatted", &R::total_duration_formatted),
+        field("total_duration_ms", &R::total_duration_ms),
+        field("total_duration_formatted", &R::total_duration_formatted),
         field("total_words", &R::total_words), field("time_saved_seconds", &R::time_saved_seconds),
         field("time_saved_formatted", &R::time_saved_formatted), field("average_wpm", &R::average_wpm),
         field("active_days", &R::active_days), field("current_streak", &R::current_streak),

@@ -106,8 +106,8 @@ std::optional<TtsHistoryEntry> read_recent(const database::Statement& row) {
   auto timestamp = database::read_int64_column(row, 8);
   if (!id || !entry_type || !text || !words || !duration || !wpm || !voice || !language || !timestamp)
     return std::nullopt;
-  return TtsHistoryEntry{*id,       std::move(*entry_type), std::move(*text),     *words,    *duration,
-                         *wpm,      std::move(*voice),      std::move(*language), *timestamp};
+  return TtsHistoryEntry{*id,  std::move(*entry_type), std::move(*text),     *words,    *duration,
+                         *wpm, std::move(*voice),      std::move(*language), *timestamp};
 }
 
 Result<std::vector<TtsHistoryEntry>> read_recent_runs(Connection& connection) {
@@ -175,7 +175,8 @@ Result<TtsStatistics> compute_tts_statistics(Connection& connection, std::string
   TAVRELO_ASSIGN_OR_RETURN(statistics.mode_breakdown, read_breakdown(connection, kKinds, cutoff, runs, ""));
   TAVRELO_ASSIGN_OR_RETURN(statistics.language_breakdown,
                            read_breakdown(connection, kLanguages, cutoff, runs, kBlankLanguage));
-  TAVRELO_ASSIGN_OR_RETURN(statistics.voice_breakdown, read_breakdown(connection, kVoices, cutoff, runs, kBlankVoice));
+  TAVRELO_ASSIGN_OR_RETURN(statistics.voice_breakdown,
+                           read_breakdown(connection, kVoices, cutoff, runs, kBlankVoice));
   TAVRELO_ASSIGN_OR_RETURN(statistics.recent_entries, read_recent_runs(connection));
   return statistics;
 }

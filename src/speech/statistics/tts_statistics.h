@@ -77,10 +77,10 @@ struct RecordTraits<speech::TtsHistoryEntry> {
   using R = speech::TtsHistoryEntry;
   static constexpr std::string_view name = "TtsHistoryEntry";
   static auto fields() {
-    return std::make_tuple(field("id", &R::id), field("entry_type", &R::entry_type),
-                           field("text_content", &R::text_content), field("word_count", &R::word_count),
-                           field("duration_ms", &R::duration_ms), field("wpm", &R::wpm), field("voice_id", &R::voice_id),
-                           field("language", &R::language), field("timestamp", &R::timestamp));
+    return std::make_tuple(
+        field("id", &R::id), field("entry_type", &R::entry_type), field("text_content", &R::text_content),
+        field("word_count", &R::word_count), field("duration_ms", &R::duration_ms), field("wpm", &R::wpm),
+        field("voice_id", &R::voice_id), field("language", &R::language), field("timestamp", &R::timestamp));
   }
 };
 

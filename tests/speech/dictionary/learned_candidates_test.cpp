@@ -20,7 +20,9 @@ TEST(AlignmentCandidates, ReplacedRunsWithTheirConfidence) {
   const std::vector<AlignmentCase> cases = {
       {"the meating starts", "the meeting starts", {{"meating", "meeting", 0.92}}},
       {"I need a lap top", "I need a laptop", {{"lap top", "laptop", 0.88}}},
-      {"put it in the refrigerator now", "put it in the dishwasher now", {{"refrigerator", "dishwasher", 0.75}}},
+      {"put it in the refrigerator now",
+       "put it in the dishwasher now",
+       {{"refrigerator", "dishwasher", 0.75}}},
       // Prefix relation: close → 0.92, else 0.86.
       {"deploy to kube today", "deploy to kubernetes today", {{"kube", "kubernetes", 0.86}}},
       {"call jon now", "call jonny now", {{"jon", "jonny", 0.92}}},
@@ -33,7 +35,9 @@ TEST(AlignmentCandidates, ReplacedRunsWithTheirConfidence) {
       {"a x b", "a y b", {}},
       {"one two three four five", "six seven eight nine", {}},
       // Chunks run from the end of the texts to their start.
-      {"teh big meating starts", "the big meeting starts", {{"meating", "meeting", 0.92}, {"teh", "the", 0.92}}},
+      {"teh big meating starts",
+       "the big meeting starts",
+       {{"meating", "meeting", 0.92}, {"teh", "the", 0.92}}},
       // An inserted or deleted run alone has an empty side.
       {"the meeting starts", "the meeting starts now", {}},
   };
@@ -44,7 +48,9 @@ TEST(AlignmentCandidates, ReplacedRunsWithTheirConfidence) {
 }
 
 TEST(WordOverlap, AFullTranslationIsTold) {
-  const auto overlap = [](std::string_view a, std::string_view b) { return word_overlap(clean_words(a), clean_words(b)); };
+  const auto overlap = [](std::string_view a, std::string_view b) {
+    return word_overlap(clean_words(a), clean_words(b));
+  };
   const WordOverlap translated = overlap("saya mau makan nasi goreng", "I want to eat fried rice");
   EXPECT_TRUE(translated.looks_translated);
   EXPECT_EQ(translated.common_ratio, 0.0);

@@ -81,14 +81,17 @@ TEST_F(SpeechSettingsCommandsTest, ASaveStoresEveryFieldCachesTheRecordAndRegist
 
 TEST_F(SpeechSettingsCommandsTest, ARecordThatDoesNotDecodeSavesNothing) {
   const std::string missing = R"({"settings": {"trigger_mode": "toggle"}})";
-  const std::string repeated = std::string(kRecord).insert(kRecord.size() - 2, R"(, "trigger_mode": "toggle")");
+  const std::string repeated =
+      std::string(kRecord).insert(kRecord.size() - 2, R"(, "trigger_mode": "toggle")");
   for (const auto& [text, reason] : {std::pair{missing, std::string("missing field `retention_period`")},
                                      std::pair{repeated, std::string("duplicate field `trigger_mode`")}}) {
     const Result<Json> refused = call_written("speech_update_settings", text);
     ASSERT_FALSE(refused.ok()) << text;
-    EXPECT_EQ(refused.error_text(), "invalid args `settings` for command `speech_update_settings`: " + reason);
+    EXPECT_EQ(refused.error_text(),
+              "invalid args `settings` for command `speech_update_settings`: " + reason);
   }
-  EXPECT_EQ(column("SELECT COUNT(*) FROM preferences WHERE key LIKE 'speech%'"), std::vector<std::string>{"0"});
+  EXPECT_EQ(column("SELECT COUNT(*) FROM preferences WHERE key LIKE 'speech%'"),
+            std::vector<std::string>{"0"});
   EXPECT_EQ(reregistrations_.load(), 0);
   EXPECT_EQ(ok("speech_get_settings")["trigger_mode"], "hybrid");
 }

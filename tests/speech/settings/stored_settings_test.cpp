@@ -23,17 +23,18 @@ DictationSettings load_from(const std::map<std::string, std::string, std::less<>
 TEST(LoadSpeechSettings, NothingStoredGivesTheLoadDefaults) {
   const DictationSettings loaded = load_from({});
   EXPECT_EQ(loaded, DictationSettings{});
-  EXPECT_EQ(to_json(loaded).dump(),
-            R"({"selected_audio_device":null,"active_model_id":"whisper-tiny-gguf","retention_period":"24_hours",)"
-            R"("interaction_sounds_enabled":true,"mute_when_dictating":true,"trigger_mode":"hybrid",)"
-            R"("soundpack":"modern_chime","inference_language":"auto","translation_target_lang":"id",)"
-            R"("shortcut_dictate":"CommandOrControl+Alt+D","shortcut_translate":"CommandOrControl+Alt+T",)"
-            R"("shortcut_ask_anything":"CommandOrControl+Alt+A","shortcut_read_aloud":"CommandOrControl+Alt+R",)"
-            R"("personalization_enabled":true,"smart_ram_enabled":true,"idle_timeout":"1m","ram_threshold":80.0,)"
-            R"("refinement_tone":"neutral","visual_context_enabled":true,"streaming_refinement":true,)"
-            R"("transcription_mode":"smart","mic_gain_boost":1.0,"auto_gain_control":true,"noise_suppression":true,)"
-            R"("echo_cancellation":true,"tts_audio_feedback_enabled":false,"tts_rsvp_chunk_size":1,)"
-            R"("tts_rsvp_wpm":250,"tts_voice_id":"auto","tts_language":"auto"})");
+  EXPECT_EQ(
+      to_json(loaded).dump(),
+      R"({"selected_audio_device":null,"active_model_id":"whisper-tiny-gguf","retention_period":"24_hours",)"
+      R"("interaction_sounds_enabled":true,"mute_when_dictating":true,"trigger_mode":"hybrid",)"
+      R"("soundpack":"modern_chime","inference_language":"auto","translation_target_lang":"id",)"
+      R"("shortcut_dictate":"CommandOrControl+Alt+D","shortcut_translate":"CommandOrControl+Alt+T",)"
+      R"("shortcut_ask_anything":"CommandOrControl+Alt+A","shortcut_read_aloud":"CommandOrControl+Alt+R",)"
+      R"("personalization_enabled":true,"smart_ram_enabled":true,"idle_timeout":"1m","ram_threshold":80.0,)"
+      R"("refinement_tone":"neutral","visual_context_enabled":true,"streaming_refinement":true,)"
+      R"("transcription_mode":"smart","mic_gain_boost":1.0,"auto_gain_control":true,"noise_suppression":true,)"
+      R"("echo_cancellation":true,"tts_audio_feedback_enabled":false,"tts_rsvp_chunk_size":1,)"
+      R"("tts_rsvp_wpm":250,"tts_voice_id":"auto","tts_language":"auto"})");
 }
 
 // One stored value and what one field then reads, by the type rules.
@@ -65,7 +66,8 @@ TEST(LoadSpeechSettings, EachTypeRule) {
       {"speech_smart_ram_enabled", "yes", flag(&DictationSettings::smart_ram_enabled), false},
       {"speech_smart_ram_enabled", " true", flag(&DictationSettings::smart_ram_enabled), false},
       {"speech_smart_ram_enabled", "   ", flag(&DictationSettings::smart_ram_enabled), true},
-      {"speech_tts_audio_feedback_enabled", "true", flag(&DictationSettings::tts_audio_feedback_enabled), true},
+      {"speech_tts_audio_feedback_enabled", "true", flag(&DictationSettings::tts_audio_feedback_enabled),
+       true},
       // The learning switch is off only for "false" and "0".
       {"speech_personalization_enabled", "FALSE", flag(&DictationSettings::personalization_enabled), true},
       {"speech_personalization_enabled", "0", flag(&DictationSettings::personalization_enabled), false},
@@ -90,9 +92,11 @@ TEST(LoadSpeechSettings, EachTypeRule) {
       // The fields the settings page's save used to keep in memory only.
       {"speech_retention_period", "1_week", text(&DictationSettings::retention_period), "1_week"},
       {"speech_soundpack", "soft_pop", text(&DictationSettings::soundpack), "soft_pop"},
-      {"speech_interaction_sounds_enabled", "false", flag(&DictationSettings::interaction_sounds_enabled), false},
+      {"speech_interaction_sounds_enabled", "false", flag(&DictationSettings::interaction_sounds_enabled),
+       false},
       {"speech_selected_audio_device", "headset_mic",
-       [](const DictationSettings& s) { return Json(s.selected_audio_device.value_or("none")); }, "headset_mic"},
+       [](const DictationSettings& s) { return Json(s.selected_audio_device.value_or("none")); },
+       "headset_mic"},
   };
   for (const RuleCase& c : cases)
     EXPECT_EQ(c.field(load_from({{c.key, c.stored}})), c.expected) << c.key << " = '" << c.stored << "'";
@@ -108,17 +112,17 @@ TEST(WriteSpeechSettings, TheSettingsPageKeysInOrderThenTheFormerlyUnstoredOnes)
   settings.retention_period = "1_week";
   std::vector<std::pair<std::string, std::string>> written;
   std::vector<std::string> removed;
-  write_speech_settings(settings,
-                        {[&](std::string_view key, std::string_view value) -> Status {
-                           written.emplace_back(key, value);
-                           // A failed write does not stop the rest.
-                           if (key == "speech_trigger_mode") return Error("Database not initialized");
-                           return {};
-                         },
-                         [&](std::string_view key) -> Status {
-                           removed.emplace_back(key);
-                           return {};
-                         }});
+  write_speech_settings(settings, {[&](std::string_view key, std::string_view value) -> Status {
+                                     written.emplace_back(key, value);
+                                     // A failed write does not stop the rest.
+                                     if (key == "speech_trigger_mode")
+                                       return Error("Database not initialized");
+                                     return {};
+                                   },
+                                   [&](std::string_view key) -> Status {
+                                     removed.emplace_back(key);
+                                     return {};
+                                   }});
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"speech_shortcut_dictate", "CommandOrControl+Alt+D"},
       {"speech_shortcut_translate", "CommandOrControl+Alt+T"},
@@ -178,8 +182,15 @@ TEST(WriteSpeechSettings, WhatIsWrittenLoadsBackTheSame) {
 
 TEST(ShortestFloatText, NoFractionForWholeNumbersAndNoExponent) {
   const std::pair<float, std::string> cases[] = {
-      {80.0f, "80"}, {1.5f, "1.5"}, {1.25f, "1.25"}, {0.1f, "0.1"}, {1e20f, "100000000000000000000"}, {-2.5f, "-2.5"},
-      {0.0001f, "0.0001"}, {0.0f, "0"}, {123456.7f, "123456.7"},
+      {80.0f, "80"},
+      {1.5f, "1.5"},
+      {1.25f, "1.25"},
+      {0.1f, "0.1"},
+      {1e20f, "100000000000000000000"},
+      {-2.5f, "-2.5"},
+      {0.0001f, "0.0001"},
+      {0.0f, "0"},
+      {123456.7f, "123456.7"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(shortest_float_text(value), text) << text;
 }
@@ -198,7 +209,8 @@ constexpr std::string_view kRequiredOnly =
        "shortcut_ask_anything": "Ctrl+Alt+A", "personalization_enabled": false)";
 
 TEST(DictationSettingsJson, MissingKeysTakeThePageDefaultsAndRequiredOnesAreNamed) {
-  const Result<DictationSettings> settings = decoded("{" + std::string(kRequiredOnly) + R"(, "unknown_key": 5})");
+  const Result<DictationSettings> settings =
+      decoded("{" + std::string(kRequiredOnly) + R"(, "unknown_key": 5})");
   ASSERT_TRUE(settings.ok()) << settings.error_text();
   EXPECT_EQ(settings->active_model_id, "web-speech-api");
   EXPECT_EQ(settings->selected_audio_device, std::nullopt);
