@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 
 #include "database/column_reads.h"
 #include "database/shared_connection.h"
@@ -21,21 +22,27 @@ constexpr double kTypingWpm = 40.0;
 constexpr double kSlowestCountedWpm = 30.0;
 constexpr double kFallbackSpeakingWpm = 130.0;
 
-constexpr std::string_view kSpeechAggregates =
-    "SELECT COALESCE(SUM(duration_ms), 0), COALESCE(SUM(word_count), 0), "
-    "COALESCE(AVG(CASE WHEN wpm > 0 AND wpm < 500 THEN wpm ELSE NULL END), 0.0) "
-    "FROM speech_history WHERE timestamp >= ?1 AND entry_type != 'tts'";
+// Over all time every row is read, so the table is scanned rather than looked up through the
+// time index row by row; a cut-off range keeps the index.
+std::string all_or_indexed(std::int64_t cutoff) {
+  return cutoff == 0 ? "FROM speech_history NOT INDEXED " : "FROM speech_history ";
+}
+
+std::string aggregates_sql(std::int64_t cutoff) {
+  return "SELECT COALESCE(SUM(duration_ms), 0), COALESCE(SUM(word_count), 0), "
+         "COALESCE(AVG(CASE WHEN wpm > 0 AND wpm < 500 THEN wpm ELSE NULL END), 0.0) " +
+         all_or_indexed(cutoff) + "WHERE timestamp >= ?1 AND entry_type != 'tts'";
+}
+
+// The day tally does not depend on the rows' order.
 constexpr std::string_view kSpeechDayActivity =
-    "SELECT timestamp, word_count, duration_ms FROM speech_history WHERE entry_type != 'tts' ORDER BY "
-    "timestamp ASC";
-constexpr std::string_view kSpeechCategories =
-    "SELECT category, COUNT(*), COALESCE(SUM(word_count), 0) FROM speech_history "
-    "WHERE timestamp >= ?1 AND entry_type != 'tts' GROUP BY category ORDER BY COUNT(*) DESC";
-constexpr std::string_view kSpeechRangeTotal =
-    "SELECT COUNT(*) FROM speech_history WHERE timestamp >= ?1 AND entry_type != 'tts'";
-constexpr std::string_view kSpeechModes =
-    "SELECT entry_type, COUNT(*), COALESCE(SUM(word_count), 0) FROM speech_history "
-    "WHERE timestamp >= ?1 AND entry_type != 'tts' GROUP BY entry_type";
+    "SELECT timestamp, word_count, duration_ms FROM speech_history WHERE entry_type != 'tts'";
+
+// Categories and kinds of entry from one pass: every (category, kind) group of the range.
+std::string groups_sql(std::int64_t cutoff) {
+  return "SELECT category, entry_type, COUNT(*), COALESCE(SUM(word_count), 0) " + all_or_indexed(cutoff) +
+         "WHERE timestamp >= ?1 AND entry_type != 'tts' GROUP BY category, entry_type";
+}
 
 struct RangeDays {
   std::string_view short_name;
@@ -57,7 +64,7 @@ struct SpeechAggregates {
 };
 
 Result<SpeechAggregates> read_speech_aggregates(Connection& connection, std::int64_t cutoff) {
-  TAVRELO_ASSIGN_OR_RETURN(database::Statement statement, connection.prepare(kSpeechAggregates));
+  TAVRELO_ASSIGN_OR_RETURN(database::Statement statement, connection.prepare(aggregates_sql(cutoff)));
   TAVRELO_TRY(statement.bind_int64(1, cutoff));
   TAVRELO_ASSIGN_OR_RETURN(const bool has_row, statement.step());
   if (!has_row) return SpeechAggregates{};
@@ -68,12 +75,43 @@ Result<SpeechAggregates> read_speech_aggregates(Connection& connection, std::int
   return aggregates;
 }
 
-// A failing count counts as nothing: the shares then read 0.
-std::int64_t range_total(Connection& connection, std::int64_t cutoff) {
-  auto statement = connection.prepare(kSpeechRangeTotal);
-  if (!statement || !statement->bind_int64(1, cutoff)) return 0;
-  const Result<bool> has_row = statement->step();
-  return has_row && *has_row ? statement->column_int64(0) : 0;
+struct Breakdowns {
+  std::vector<GroupRow> categories;  // by count, most first; ties in category order
+  std::vector<GroupRow> modes;       // in kind order
+  std::int64_t total = 0;            // entries in the range
+};
+
+// Adds one group into the row of its label, in label order.
+void add_to(std::map<std::string, GroupRow>& rows, const std::string& label, std::int64_t count,
+            std::int64_t words) {
+  GroupRow& row = rows[label];
+  row.label = label;
+  row.count += count;
+  row.words += words;
+}
+
+Result<Breakdowns> read_breakdowns(Connection& connection, std::int64_t cutoff) {
+  TAVRELO_ASSIGN_OR_RETURN(database::Statement statement, connection.prepare(groups_sql(cutoff)));
+  TAVRELO_TRY(statement.bind_int64(1, cutoff));
+  std::map<std::string, GroupRow> categories;
+  std::map<std::string, GroupRow> modes;
+  Breakdowns breakdowns;
+  for (;;) {
+    TAVRELO_ASSIGN_OR_RETURN(const bool has_row, statement.step());
+    if (!has_row) break;
+    TAVRELO_ASSIGN_OR_RETURN(const std::string category, database::read_text_column(statement, 0));
+    TAVRELO_ASSIGN_OR_RETURN(const std::string mode, database::read_text_column(statement, 1));
+    TAVRELO_ASSIGN_OR_RETURN(const std::int64_t count, database::read_int64_column(statement, 2));
+    TAVRELO_ASSIGN_OR_RETURN(const std::int64_t words, database::read_int64_column(statement, 3));
+    add_to(categories, category, count, words);
+    add_to(modes, mode, count, words);
+    breakdowns.total += count;
+  }
+  for (auto& [label, row] : categories) breakdowns.categories.push_back(std::move(row));
+  std::stable_sort(breakdowns.categories.begin(), breakdowns.categories.end(),
+                   [](const GroupRow& a, const GroupRow& b) { return a.count > b.count; });
+  for (auto& [label, row] : modes) breakdowns.modes.push_back(std::move(row));
+  return breakdowns;
 }
 
 std::string fixed_decimals(double value, int decimals) {
@@ -103,19 +141,15 @@ Result<SpeechStatistics> compute_locked(Connection& connection, std::string_view
   }
   statistics.heatmap_data = speech_heatmap(activity, today);
 
-  TAVRELO_ASSIGN_OR_RETURN(const std::vector<GroupRow> categories,
-                           read_group_rows(connection, kSpeechCategories, cutoff));
-  const std::int64_t total = range_total(connection, cutoff);
-  for (const GroupRow& row : categories) {
+  TAVRELO_ASSIGN_OR_RETURN(const Breakdowns breakdowns, read_breakdowns(connection, cutoff));
+  for (const GroupRow& row : breakdowns.categories) {
     const bool blank = utf8::trim_white_space(row.label).empty();
     statistics.category_breakdown.push_back(
-        {blank ? "Other" : row.label, row.count, row.words, share_percent(row.count, total)});
+        {blank ? "Other" : row.label, row.count, row.words, share_percent(row.count, breakdowns.total)});
   }
-  TAVRELO_ASSIGN_OR_RETURN(const std::vector<GroupRow> modes,
-                           read_group_rows(connection, kSpeechModes, cutoff));
-  for (const GroupRow& row : modes)
+  for (const GroupRow& row : breakdowns.modes)
     statistics.mode_breakdown.push_back(
-        {row.label, row.count, row.words, round_to_tenth(share_percent(row.count, total))});
+        {row.label, row.count, row.words, round_to_tenth(share_percent(row.count, breakdowns.total))});
   statistics.average_wpm = round_to_tenth(aggregates->average_wpm);
   return statistics;
 }
