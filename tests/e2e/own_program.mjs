@@ -10,9 +10,25 @@ import { waitForStartupWarmup } from './startup.mjs';
 const PROGRAM = process.env.TAVRELO_BIN ?? fileURLToPath(new URL('../../build/tavrelo', import.meta.url));
 
 // Resolves once the program printed the main window's address and its start-up warm-up ended.
+// `restart()` ends the program and starts it again on the same data folder.
 export async function startOwnProgram(prefix, extraArgs = []) {
   const folder = mkdtempSync(join(tmpdir(), `tavrelo-${prefix}-`));
   const dataDir = join(folder, 'data');
+  const program = { dataDir };
+  Object.assign(program, await launch(dataDir, extraArgs));
+
+  program.restart = async () => {
+    await program.end();
+    Object.assign(program, await launch(dataDir, extraArgs));
+  };
+  program.stop = async () => {
+    await program.end();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return program;
+}
+
+async function launch(dataDir, extraArgs) {
   const child = spawn(PROGRAM, ['--test-control', '--data-dir', dataDir, ...extraArgs], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
@@ -40,13 +56,12 @@ export async function startOwnProgram(prefix, extraArgs = []) {
     return answer;
   }
 
-  async function stop() {
+  async function end() {
     if (child.exitCode === null && child.signalCode === null) {
       child.kill('SIGTERM');
       await exited;
     }
-    rmSync(folder, { recursive: true, force: true });
   }
 
-  return { mainUrl, dataDir, exited, control, stop };
+  return { mainUrl, exited, control, end };
 }
