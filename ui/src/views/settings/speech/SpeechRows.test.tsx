@@ -84,7 +84,7 @@ describe('speech rows of the Audio section', () => {
       { ...STORED, trigger_mode: 'push_to_talk', tts_rsvp_wpm: 400 },
       { ...STORED, trigger_mode: 'push_to_talk', tts_rsvp_wpm: 400, noise_suppression: false },
     ]);
-    expect(typeof updates()[1].tts_rsvp_wpm).toBe('number');
+    expect(typeof updates()[1]?.tts_rsvp_wpm).toBe('number');
   });
 
   it('send a write only after the one before it answered', async () => {
