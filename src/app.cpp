@@ -172,12 +172,18 @@ int run_program_mode(const CommonOptions& common, const RunOptions& options) {
                       launch_command_line(options), desktop->backend});
 }
 
-Result<Json> read_invoke_payload(const std::optional<std::string>& argument) {
-  if (!argument) return Json::object();
-  const std::string text =
-      *argument == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : *argument;
+// The argument object and the text it was written as.
+struct InvokePayload {
+  Json arguments;
+  std::string text;
+};
+
+Result<InvokePayload> read_invoke_payload(const std::optional<std::string>& argument) {
+  if (!argument) return InvokePayload{Json::object(), {}};
+  std::string text = *argument == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : *argument;
   try {
-    return Json::parse(text);
+    Json arguments = Json::parse(text);
+    return InvokePayload{std::move(arguments), std::move(text)};
   } catch (const Json::parse_error& failure) {
     // The position only: the argument may hold secrets.
     return Error{"The JSON argument does not parse (at byte " + std::to_string(failure.byte) + ")"};
@@ -219,7 +225,8 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
   {
     const services::InstalledFeedbackSounds sounds((*desktop)->audio(), process_clock_handle());
     const setup::WindowSide windows(setup::window_side_parts(host, **desktop, *data_folder));
-    result = router.invoke_and_wait({"main", options.command, std::move(payload).value()});
+    result = router.invoke_and_wait(
+        {"main", options.command, std::move(payload->arguments), std::move(payload->text)});
   }
   host.quit();
   main_loop.join();

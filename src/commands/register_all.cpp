@@ -36,6 +36,11 @@
 #include "commands/snippets/snippet_commands.h"
 #include "commands/snippets/snippet_history_commands.h"
 #include "commands/snippets/snippet_read_commands.h"
+#include "commands/speech/speech_dictionary_commands.h"
+#include "commands/speech/speech_history_commands.h"
+#include "commands/speech/speech_retention_commands.h"
+#include "commands/speech/speech_settings_commands.h"
+#include "commands/speech/speech_statistics_commands.h"
 #include "commands/system/statistics_commands.h"
 #include "commands/system/system_commands.h"
 #include "commands/system/updater_commands.h"
@@ -84,6 +89,11 @@ void register_all(CommandRegistry& registry) {
   register_group_commands(registry);
   register_file_commands(registry);
   register_ghost_text_commands(registry);
+  register_speech_dictionary_commands(registry);
+  register_speech_history_commands(registry);
+  register_speech_retention_commands(registry);
+  register_speech_settings_commands(registry);
+  register_speech_statistics_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);

@@ -46,6 +46,11 @@ Status Statement::bind_null(int index) {
   return {};
 }
 
+Status Statement::bind_double(int index, double value) {
+  if (sqlite3_bind_double(handle_.get(), index, value) != SQLITE_OK) return last_error();
+  return {};
+}
+
 Status Statement::bind_optional_text(int index, const std::optional<std::string>& text) {
   return text ? bind_text(index, *text) : bind_null(index);
 }
@@ -102,6 +107,10 @@ std::optional<std::string> Statement::column_optional_text(int column) const {
 
 std::int64_t Statement::column_int64(int column) const {
   return sqlite3_column_int64(handle_.get(), column);
+}
+
+double Statement::column_double(int column) const {
+  return sqlite3_column_double(handle_.get(), column);
 }
 
 int Statement::column_type(int column) const {

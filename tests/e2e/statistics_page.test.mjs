@@ -3,6 +3,7 @@
 // snippet from the page, and the range selector, which reloads the range's breakdown only.
 // The counts must start from nothing, so the file runs its own program on a fresh data folder.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
@@ -101,7 +102,7 @@ describe('statistics page', () => {
     );
     await screenshot(page, 'statistics-vault.png');
     await showTab(page, 'Audio');
-    await expectOwnError(page, 'speech_get_statistics', { range: 'days30' }, (error) => error);
+    await page.getByText('No Voice & Speech Activity Yet', { exact: true }).waitFor();
     await screenshot(page, 'statistics-audio.png');
     await showTab(page, 'Tasks');
     await expectOwnError(page, 'get_task_productivity_stats', { range: 'days30' }, (error) => `Failed to load task statistics. ${error}`);
@@ -114,6 +115,37 @@ describe('statistics page', () => {
     // A fresh installation has no model server; the frame says so. The page adds no toast of its own.
     const toasts = await page.evaluate(() => window.__toasts);
     assert.deepEqual(toasts.filter((text) => !text.startsWith('⚠️ Ollama is not installed.')), []);
+    await page.close();
+  });
+
+  it('shows dictated speech on the Audio tab, and its error with a retry when the statistics fail', async (t) => {
+    const now = Date.now();
+    const database = join(program.dataDir, 'tavrelo.db');
+    execFileSync('sqlite3', [
+      database,
+      'INSERT INTO speech_history (entry_type, transcription_text, result_text, duration_ms, word_count, wpm, ' +
+        `category, timestamp, saved) VALUES ('dictation', 'a', 'a', 90000, 150, 100, 'Email', ${now - 60000}, 0), ` +
+        `('dictation', 'b', 'b', 30000, 50, 100, 'Chat', ${now - 30000}, 0)`,
+    ]);
+    // The later tests count from an empty history.
+    t.after(() => execFileSync('sqlite3', [database, 'DELETE FROM speech_history']));
+    const { page } = await openStatistics();
+    await showTab(page, 'Audio');
+    assert.equal(await cardValue(page, 'Words Dictated').textContent(), '200');
+    assert.equal(await cardValue(page, 'Total Dictation Time').textContent(), '2m');
+    assert.equal(await cardValue(page, 'Avg Dictation Speed').textContent(), '100 WPM');
+    await screenshot(page, 'statistics-audio-dictated.png');
+
+    await page.route('**/ipc/speech_get_statistics', (route) =>
+      route.fulfill({ status: 500, contentType: 'application/json', body: '"database is locked"' }),
+    );
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.locator('.stats-error').getByText('database is locked', { exact: true }).waitFor();
+    await screenshot(page, 'statistics-audio-error.png');
+    await page.unroute('**/ipc/speech_get_statistics');
+    await page.locator('.stats-error').getByRole('button', { name: 'Retry' }).click();
+    await cardValue(page, 'Words Dictated').waitFor();
+    assert.equal(await cardValue(page, 'Words Dictated').textContent(), '200');
     await page.close();
   });
 

@@ -109,7 +109,8 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   std::optional<commands::Payload> payload = payload_of(request);
   if (!payload) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
   if (framework_.handles(command)) return call_framework(*label, command, *payload, response);
-  call_router(*label, command, std::move(*payload), response);
+  call_router(*label, command, std::move(*payload), is_raw_body(request) ? std::string() : request.body,
+              response);
 }
 
 void CommandBridge::call_framework(const std::string& label, const std::string& command,
@@ -130,15 +131,17 @@ void CommandBridge::call_framework(const std::string& label, const std::string& 
 }
 
 void CommandBridge::call_router(const std::string& label, const std::string& command,
-                                commands::Payload payload, httplib::Response& response) {
+                                commands::Payload payload, std::string source_text,
+                                httplib::Response& response) {
   std::shared_ptr<PendingCall> call = track();
   if (!call) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);
   bool found =
-      router_.invoke(commands::Invocation{label, command, std::move(payload)}, [call](Result<Json> answer) {
-        std::lock_guard guard(call->mutex);
-        call->answer = std::move(answer);
-        call->done.notify_all();
-      });
+      router_.invoke(commands::Invocation{label, command, std::move(payload), std::move(source_text)},
+                     [call](Result<Json> answer) {
+                       std::lock_guard guard(call->mutex);
+                       call->answer = std::move(answer);
+                       call->done.notify_all();
+                     });
   std::optional<Result<Json>> answer;
   if (found) {
     std::unique_lock lock(call->mutex);

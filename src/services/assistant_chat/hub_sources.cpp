@@ -3,6 +3,7 @@
 #include <string>
 
 #include "services/statistics/gamification.h"
+#include "speech/statistics/tts_statistics.h"
 
 namespace tavrelo::assistant_chat {
 
@@ -24,7 +25,10 @@ HubSources default_hub_sources() {
     if (!state) return state.error();
     return HubGamification{state->current_streak, state->current_xp, state->longest_streak};
   };
-  sources.read_aloud_stats = [] { return not_built<HubReadAloudStats>("Read-aloud statistics"); };
+  sources.read_aloud_stats = []() -> Result<HubReadAloudStats> {
+    const speech::ReadAloudContext context = speech::gather_read_aloud_context();
+    return HubReadAloudStats{context.sessions, context.listening_time};
+  };
   // Relative to the working directory; a developer's absolute checkout path is no place to look.
   sources.docs_folders = {"apps/dovrane-docs/content/docs", "../apps/dovrane-docs/content/docs",
                           "../../apps/dovrane-docs/content/docs"};

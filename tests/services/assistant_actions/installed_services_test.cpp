@@ -109,6 +109,27 @@ TEST_F(InstalledServicesTest, StatisticsCardShowsTheLedgerAndTheGamificationStat
             "• Total Expansions: 4\n• Active Days: 4\n• Time Saved: 2 mins");
 }
 
+TEST_F(InstalledServicesTest, SpeechCardsReachTheDictionaryHistoryAndStatistics) {
+  EXPECT_EQ(act("speech", "add_term", {{"word", " tavrelo "}, {"replacement", "Tavrelo"}}).value(),
+            "Custom dictionary term ' tavrelo ' -> 'Tavrelo' saved.");
+  EXPECT_EQ(
+      first_column_texts("SELECT word || '|' || replacement || '|' || is_auto || '|' || confidence || '|' || "
+                         "COALESCE(original_heard, 'NULL') FROM speech_dictionary"),
+      Texts{"tavrelo|Tavrelo|0|1.0|NULL"});
+  EXPECT_EQ(act("audio", "add_dictionary", {{"word", " "}, {"replacement", "x"}}).error_text(),
+            "Failed to add dictionary entry: Word and replacement cannot be empty");
+
+  execute_shared_sql(
+      "INSERT INTO speech_history (entry_type, transcription_text, result_text, duration_ms, "
+      "word_count, wpm, timestamp, saved) VALUES ('dictation', 'a', 'b', 720000, 2048, 120, 1, 0), "
+      "('dictation', 'c', 'd', 45000, 10, 0, 2, 1)");
+  EXPECT_EQ(act("audio", "stats", Json::object()).value(),
+            "🎙️ Speech Audio Intelligence\n• Total Words Dictated: 2058\n• Audio Spoken Time: 12m\n"
+            "• Estimated Time Saved: 34m\n• Average WPM: 120.0");
+  EXPECT_EQ(act("speech", "clear_history", Json::object()).value(), "Speech transcription history cleared.");
+  EXPECT_EQ(first_column_texts("SELECT saved FROM speech_history"), Texts{"1"}) << "bookmarked entries stay";
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -125,10 +146,6 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
             {{"confirmed", true}},
             "Backup generation failed: Backup is not available in this build"},
            {"todoist", "complete", {{"task_id", "42"}}, "Task list is not available in this build"},
-           {"speech",
-            "add_term",
-            {{"word", "a"}, {"replacement", "b"}},
-            "Failed to add dictionary entry: Speech is not available in this build"},
            {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
            {"p2p", "start_discovery", Json::object(),
             "P2P discovery failed: LAN discovery is not available in this build"},

@@ -30,6 +30,7 @@ struct ShortcutEffects {
   std::vector<std::pair<std::string, std::string>> notifications;
   int insert_sounds = 0;
   int toggle_sounds = 0;
+  std::vector<std::string> speech_purges;  // the retention period of each
 };
 
 // The window side on the headless registry over a simulated desktop. Show times are stamped from
@@ -89,6 +90,9 @@ class WindowSideTest : public ::testing::Test {
     };
     services.play_toggle_sound = [this] {
       record([](ShortcutEffects& effects) { ++effects.toggle_sounds; });
+    };
+    services.purge_speech_data = [this](std::string_view period) {
+      record([period](ShortcutEffects& effects) { effects.speech_purges.emplace_back(period); });
     };
     return services;
   }

@@ -40,11 +40,6 @@ describe('PendingSettings', () => {
       { key: 'telegram_expiry' },
       { key: 'telegram_chat_id' },
     ]);
-    const speech = await show('speech', { speech_trigger_mode: 'toggle', speech_inference_language: '' });
-    expect(speech.rows.slice(0, 2)).toEqual([
-      ['speech_trigger_mode', 'toggle'],
-      ['speech_inference_language', 'auto'],
-    ]);
   });
 
   it.each([
@@ -74,11 +69,4 @@ describe('PendingSettings', () => {
       expect(bridge.invoke).not.toHaveBeenCalled();
     },
   );
-
-  it('lists the speech settings under their stored keys', async () => {
-    const { rows } = await show('speech', { speech_shortcut_dictate: 'Ctrl+Alt+V' });
-    expect(rows).toHaveLength(23);
-    expect(rows[0]).toEqual(['speech_trigger_mode', 'hybrid']);
-    expect(rows).toContainEqual(['speech_shortcut_dictate', 'Ctrl+Alt+V']);
-  });
 });
