@@ -1,0 +1,74 @@
+#include "mfa/accounts_cache.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "utils/clock.h"
+
+namespace tavrelo::mfa {
+
+namespace {
+
+constexpr Clock::Duration kEntryLifetime = std::chrono::seconds(600);
+constexpr std::size_t kMaxEntries = 50;
+
+// Shared, so that a reader copies the list after letting go of the lock.
+struct CacheEntry {
+  std::shared_ptr<const std::vector<MfaAccountSummary>> accounts;
+  Clock::SteadyTime stored_at;
+};
+
+struct AccountsCache {
+  std::mutex mutex;
+  std::map<std::string, CacheEntry, std::less<>> entries;
+  std::uint64_t generation = 0;
+};
+
+AccountsCache& accounts_cache() {
+  static AccountsCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::optional<std::vector<MfaAccountSummary>> cached_mfa_accounts(std::string_view key) {
+  const auto now = process_clock().steady_now();
+  std::shared_ptr<const std::vector<MfaAccountSummary>> accounts;
+  {
+    auto& cache = accounts_cache();
+    std::lock_guard lock(cache.mutex);
+    const auto found = cache.entries.find(key);
+    if (found == cache.entries.end() || now - found->second.stored_at >= kEntryLifetime) return std::nullopt;
+    accounts = found->second.accounts;
+  }
+  return *accounts;
+}
+
+std::uint64_t mfa_accounts_cache_generation() {
+  auto& cache = accounts_cache();
+  std::lock_guard lock(cache.mutex);
+  return cache.generation;
+}
+
+void cache_mfa_accounts(std::string_view key, std::vector<MfaAccountSummary> accounts,
+                        std::uint64_t generation) {
+  const auto now = process_clock().steady_now();
+  auto shared = std::make_shared<const std::vector<MfaAccountSummary>>(std::move(accounts));
+  auto& cache = accounts_cache();
+  std::lock_guard lock(cache.mutex);
+  if (generation != cache.generation) return;
+  if (cache.entries.size() >= kMaxEntries) cache.entries.clear();
+  cache.entries.insert_or_assign(std::string(key), CacheEntry{std::move(shared), now});
+}
+
+void invalidate_mfa_accounts_cache() {
+  auto& cache = accounts_cache();
+  std::lock_guard lock(cache.mutex);
+  cache.entries.clear();
+  ++cache.generation;
+}
+
+}  // namespace tavrelo::mfa
