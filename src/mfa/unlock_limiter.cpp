@@ -5,6 +5,7 @@
 
 #include "database/connection.h"
 #include "database/preference_store.h"
+#include "database/secret_preferences.h"
 #include "database/shared_connection.h"
 #include "mfa/pin_store.h"
 #include "mfa/vault_error.h"
@@ -48,12 +49,13 @@ UnlockLimiterState parse_state(const database::PreferenceValue& stored) {
 
 Result<UnlockLimiterState> read_state(database::Connection& connection) {
   TAVRELO_ASSIGN_OR_RETURN(const database::PreferenceValue stored,
-                           database::read_preference(connection, kUnlockLimiterKey));
+                           database::read_preference(connection, database::kVaultUnlockLimiterKey));
   return parse_state(stored);
 }
 
 Status write_state(database::Connection& connection, const UnlockLimiterState& state) {
-  return database::write_preference(connection, kUnlockLimiterKey, json::to_text(json::write_value(state)));
+  return database::write_preference(connection, database::kVaultUnlockLimiterKey,
+                                    json::to_text(json::write_value(state)));
 }
 
 // Runs `change` on the stored state as one write transaction, taken at once so that another

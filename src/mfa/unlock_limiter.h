@@ -13,7 +13,6 @@
 // share it; a clock set back never makes a lockout last longer than 30 seconds from now.
 namespace tavrelo::mfa {
 
-inline constexpr std::string_view kUnlockLimiterKey = "vault_unlock_limiter";
 inline constexpr std::uint32_t kWrongPinsPerLockout = 5;
 inline constexpr std::chrono::seconds kUnlockLockout{30};
 

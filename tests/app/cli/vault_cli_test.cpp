@@ -129,5 +129,43 @@ TEST_F(VaultCli, ASimRunKeepsTheVaultOpenAndStoresOnlyProtectedSecrets) {
   EXPECT_EQ(file_text(data_ / "logs" / "tavrelo.log").find("JBSWY3DPEHPK3PXP"), std::string::npos);
 }
 
+// A failed update puts the previous payload back; the menu's stored opt-out lets a locked run list.
+TEST_F(VaultCli, AFailedUpdateKeepsThePreviousPayload) {
+  answer("vault_set_pin", {{"pin", "739182"}});
+  const auto account = [](const std::string& alias, const json& payload) {
+    return json{{"alias", alias}, {"account_name", "me"}, {"cipher_type", 1},  {"uri_match_type", 0},
+                {"reprompt", 0},  {"is_favorite", false}, {"payload", payload}};
+  };
+  sim("invoke vault_unlock {\"pin\":\"739182\"}\n"
+      "invoke vault_add_account " +
+      json{{"request", account("bank", json::object())}}.dump() + "\n" + "invoke vault_add_account " +
+      json{{"request", account("shop", {{"password", "S3cret!"}})}}.dump() + "\n" +
+      "invoke set_preference {\"key\":\"vault_magic_menu_require_pin\",\"value\":\"false\"}\n");
+  const auto shop = column("SELECT uuid FROM mfa_accounts WHERE alias = 'shop'").at(0);
+  json clash = account("bank", json::object());
+  clash["uuid"] = shop;
+  const auto failed = program_.run({"sim", "--data-dir", data_.string()},
+                                   "invoke vault_unlock {\"pin\":\"739182\"}\n"
+                                   "invoke vault_update_account " +
+                                       json{{"request", clash}}.dump() + "\n");
+  EXPECT_NE(failed.exit_code, 0);
+  EXPECT_NE(failed.err.find("Failed to update Vault account: "), std::string::npos) << failed.err;
+
+  // Read back by a locked run: the stored "false" lets the menu's list through.
+  const json accounts = json::parse(answer("vault_get_accounts"));
+  ASSERT_EQ(accounts.size(), 2u);
+  for (const auto& summary : accounts) {
+    EXPECT_EQ(summary["has_password"], summary["alias"] == "shop") << summary.dump();
+    EXPECT_EQ(summary["is_healthy"], true);
+  }
+  EXPECT_EQ(column("SELECT alias FROM mfa_accounts ORDER BY alias"),
+            (std::vector<std::string>{"bank", "shop"}));
+  // Pages may neither turn the PIN back on while locked nor touch the vault's own rows.
+  EXPECT_EQ(error("set_preference", {{"key", "vault_magic_menu_require_pin"}, {"value", "true"}}),
+            "Vault is locked\n");
+  EXPECT_EQ(error("set_preference", {{"key", "vault_unlock_limiter"}, {"value", "{}"}}),
+            "Preference vault_unlock_limiter is managed by the vault\n");
+}
+
 }  // namespace
 }  // namespace tavrelo::testing
