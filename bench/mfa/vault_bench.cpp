@@ -157,7 +157,7 @@ void BM_LoadSummariesCold(benchmark::State& state) {
   for (auto _ : state) {
     mfa::invalidate_mfa_accounts_cache();
     auto accounts = mfa::load_mfa_account_summaries();
-    if (!accounts || accounts->size() != kAccounts) std::abort();
+    if (!accounts || (*accounts)->size() != kAccounts) std::abort();
   }
 }
 BENCHMARK(BM_LoadSummariesCold)->Unit(benchmark::kMillisecond);

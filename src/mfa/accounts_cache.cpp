@@ -15,9 +15,8 @@ namespace {
 constexpr Clock::Duration kEntryLifetime = std::chrono::seconds(600);
 constexpr std::size_t kMaxEntries = 50;
 
-// Shared, so that a reader copies the list after letting go of the lock.
 struct CacheEntry {
-  std::shared_ptr<const std::vector<MfaAccountSummary>> accounts;
+  MfaAccountList accounts;
   Clock::SteadyTime stored_at;
 };
 
@@ -34,17 +33,13 @@ AccountsCache& accounts_cache() {
 
 }  // namespace
 
-std::optional<std::vector<MfaAccountSummary>> cached_mfa_accounts(std::string_view key) {
+MfaAccountList cached_mfa_accounts(std::string_view key) {
   const auto now = process_clock().steady_now();
-  std::shared_ptr<const std::vector<MfaAccountSummary>> accounts;
-  {
-    auto& cache = accounts_cache();
-    std::lock_guard lock(cache.mutex);
-    const auto found = cache.entries.find(key);
-    if (found == cache.entries.end() || now - found->second.stored_at >= kEntryLifetime) return std::nullopt;
-    accounts = found->second.accounts;
-  }
-  return *accounts;
+  auto& cache = accounts_cache();
+  std::lock_guard lock(cache.mutex);
+  const auto found = cache.entries.find(key);
+  if (found == cache.entries.end() || now - found->second.stored_at >= kEntryLifetime) return nullptr;
+  return found->second.accounts;
 }
 
 std::uint64_t mfa_accounts_cache_generation() {
@@ -53,15 +48,13 @@ std::uint64_t mfa_accounts_cache_generation() {
   return cache.generation;
 }
 
-void cache_mfa_accounts(std::string_view key, std::vector<MfaAccountSummary> accounts,
-                        std::uint64_t generation) {
+void cache_mfa_accounts(std::string_view key, MfaAccountList accounts, std::uint64_t generation) {
   const auto now = process_clock().steady_now();
-  auto shared = std::make_shared<const std::vector<MfaAccountSummary>>(std::move(accounts));
   auto& cache = accounts_cache();
   std::lock_guard lock(cache.mutex);
   if (generation != cache.generation) return;
   if (cache.entries.size() >= kMaxEntries) cache.entries.clear();
-  cache.entries.insert_or_assign(std::string(key), CacheEntry{std::move(shared), now});
+  cache.entries.insert_or_assign(std::string(key), CacheEntry{std::move(accounts), now});
 }
 
 void invalidate_mfa_accounts_cache() {

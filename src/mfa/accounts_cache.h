@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "mfa/mfa_account_summary.h"
 
@@ -14,15 +12,14 @@ namespace tavrelo::mfa {
 
 inline constexpr std::string_view kAllAccountsCacheKey = "mfa_accounts_all";
 
-// A copy of the entry under `key` when it is younger than 600 seconds.
-std::optional<std::vector<MfaAccountSummary>> cached_mfa_accounts(std::string_view key);
+// The entry under `key` when it is younger than 600 seconds, else null.
+MfaAccountList cached_mfa_accounts(std::string_view key);
 // Grows with every invalidation. A loader takes it before it reads the table and passes it back
 // when it stores, so a list read before a change is never kept after it.
 std::uint64_t mfa_accounts_cache_generation();
 // Stores the list stamped now, unless the cache was invalidated since `generation`; a cache already
 // holding 50 entries is emptied first.
-void cache_mfa_accounts(std::string_view key, std::vector<MfaAccountSummary> accounts,
-                        std::uint64_t generation);
+void cache_mfa_accounts(std::string_view key, MfaAccountList accounts, std::uint64_t generation);
 // Empties the cache: every change of an account or its secrets, and every code use, calls it.
 void invalidate_mfa_accounts_cache();
 

@@ -96,17 +96,18 @@ Status rename_row(Connection& connection, std::string_view uuid, std::string_vie
 
 }  // namespace
 
-Result<std::vector<MfaAccountSummary>> load_mfa_account_summaries() {
+Result<MfaAccountList> load_mfa_account_summaries() {
   TAVRELO_TRY(vault_unlocked_guard());
-  if (auto cached = cached_mfa_accounts(kAllAccountsCacheKey)) return std::move(*cached);
+  if (MfaAccountList cached = cached_mfa_accounts(kAllAccountsCacheKey)) return cached;
   const std::uint64_t generation = mfa_accounts_cache_generation();
   auto accounts = read_mfa_accounts();
   if (!accounts) {
     log::warn(kMfaLogTarget, "Cache read/write error, fallback to DB: " + accounts.error_text());
-    return accounts;
+    return accounts.error();
   }
-  cache_mfa_accounts(kAllAccountsCacheKey, *accounts, generation);
-  return accounts;
+  auto loaded = std::make_shared<const std::vector<MfaAccountSummary>>(std::move(accounts).value());
+  cache_mfa_accounts(kAllAccountsCacheKey, loaded, generation);
+  return loaded;
 }
 
 Result<MfaAccountSummary> add_mfa_account(const MfaAddRequest& request) {

@@ -23,7 +23,7 @@ struct MfaAddRequest {
 };
 
 // Newest first. A locked vault never returns the cached list.
-Result<std::vector<MfaAccountSummary>> load_mfa_account_summaries();
+Result<MfaAccountList> load_mfa_account_summaries();
 
 // Checks that the secret gives a code, that no account (trashed ones included) has the alias in
 // any ASCII case, writes the secret, then the row (the secret is emptied again when the row fails).

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "utils/json_record.h"
 
@@ -24,6 +26,9 @@ struct MfaAccountSummary {
   bool has_password = false;
   bool has_mfa = false;
 };
+
+// One loaded list, shared read-only by the cache and its readers so that a cached read copies nothing.
+using MfaAccountList = std::shared_ptr<const std::vector<MfaAccountSummary>>;
 
 }  // namespace tavrelo::mfa
 

@@ -21,10 +21,10 @@ class AccountsCacheTest : public ::testing::Test {
     invalidate_mfa_accounts_cache();
     set_process_clock(std::make_shared<RealClock>());
   }
-  static std::vector<MfaAccountSummary> named(const std::string& alias) {
+  static MfaAccountList named(const std::string& alias) {
     MfaAccountSummary account;
     account.alias = alias;
-    return {account};
+    return std::make_shared<const std::vector<MfaAccountSummary>>(1, account);
   }
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
 };
@@ -33,25 +33,25 @@ TEST_F(AccountsCacheTest, AListReadBeforeAChangeIsNotKeptAfterIt) {
   const auto generation = mfa_accounts_cache_generation();
   invalidate_mfa_accounts_cache();  // an account changed while the list was being read
   cache_mfa_accounts(kAllAccountsCacheKey, named("stale"), generation);
-  EXPECT_EQ(cached_mfa_accounts(kAllAccountsCacheKey), std::nullopt);
+  EXPECT_EQ(cached_mfa_accounts(kAllAccountsCacheKey), nullptr);
   cache_mfa_accounts(kAllAccountsCacheKey, named("fresh"), mfa_accounts_cache_generation());
-  ASSERT_TRUE(cached_mfa_accounts(kAllAccountsCacheKey).has_value());
+  ASSERT_NE(cached_mfa_accounts(kAllAccountsCacheKey), nullptr);
   EXPECT_EQ(cached_mfa_accounts(kAllAccountsCacheKey)->at(0).alias, "fresh");
 }
 
 TEST_F(AccountsCacheTest, EntriesLiveSixHundredSecondsAndFiftyAtMost) {
   cache_mfa_accounts(kAllAccountsCacheKey, named("a"), mfa_accounts_cache_generation());
   clock_->advance(599s);
-  EXPECT_TRUE(cached_mfa_accounts(kAllAccountsCacheKey).has_value());
+  EXPECT_NE(cached_mfa_accounts(kAllAccountsCacheKey), nullptr);
   clock_->advance(1s);
-  EXPECT_FALSE(cached_mfa_accounts(kAllAccountsCacheKey).has_value());
+  EXPECT_EQ(cached_mfa_accounts(kAllAccountsCacheKey), nullptr);
   invalidate_mfa_accounts_cache();
   for (int i = 0; i < 50; ++i)
     cache_mfa_accounts("key" + std::to_string(i), named("x"), mfa_accounts_cache_generation());
-  EXPECT_TRUE(cached_mfa_accounts("key0").has_value());
+  EXPECT_NE(cached_mfa_accounts("key0"), nullptr);
   cache_mfa_accounts("one more", named("y"), mfa_accounts_cache_generation());
-  EXPECT_FALSE(cached_mfa_accounts("key0").has_value()) << "a full cache is emptied first";
-  EXPECT_TRUE(cached_mfa_accounts("one more").has_value());
+  EXPECT_EQ(cached_mfa_accounts("key0"), nullptr) << "a full cache is emptied first";
+  EXPECT_NE(cached_mfa_accounts("one more"), nullptr);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ Result<Json> mfa_add_account(const CommandCall& call) {
 
 Result<Json> mfa_get_accounts(const CommandCall&) {
   return on_vault_worker([]() -> Result<Json> {
-    TAVRELO_ASSIGN_OR_RETURN(const auto accounts, mfa::load_mfa_account_summaries());
-    return json::write_value(accounts);
+    TAVRELO_ASSIGN_OR_RETURN(const mfa::MfaAccountList accounts, mfa::load_mfa_account_summaries());
+    return json::write_value(*accounts);
   });
 }
 

@@ -21,10 +21,10 @@ HubSources default_hub_sources() {
   sources.journal_entries = [](std::size_t) { return not_built<std::vector<HubJournalEntry>>("Activity journal"); };
   // A locked vault answers its error, and the hub leaves the accounts out.
   sources.mfa_accounts = []() -> Result<std::vector<HubMfaAccount>> {
-    TAVRELO_ASSIGN_OR_RETURN(const auto accounts, mfa::load_mfa_account_summaries());
+    TAVRELO_ASSIGN_OR_RETURN(const mfa::MfaAccountList accounts, mfa::load_mfa_account_summaries());
     std::vector<HubMfaAccount> hub;
-    hub.reserve(accounts.size());
-    for (const auto& account : accounts) hub.push_back({account.uuid, account.issuer, account.account_name});
+    hub.reserve(accounts->size());
+    for (const auto& account : *accounts) hub.push_back({account.uuid, account.issuer, account.account_name});
     return hub;
   };
   sources.gamification = [](database::Connection& connection, Clock::WallTime now) -> Result<HubGamification> {
