@@ -44,6 +44,10 @@
 #include "commands/system/statistics_commands.h"
 #include "commands/system/system_commands.h"
 #include "commands/system/updater_commands.h"
+#include "commands/vault/mfa_commands.h"
+#include "commands/vault/password_generator_commands.h"
+#include "commands/vault/vault_account_commands.h"
+#include "commands/vault/vault_lock_commands.h"
 #include "commands/ai/video_search_commands.h"
 #include "commands/ai/web_search_commands.h"
 
@@ -97,6 +101,10 @@ void register_all(CommandRegistry& registry) {
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);
+  register_mfa_commands(registry);
+  register_password_generator_commands(registry);
+  register_vault_account_commands(registry);
+  register_vault_lock_commands(registry);
   register_video_search_commands(registry);
   register_web_search_commands(registry);
 }

@@ -1,6 +1,7 @@
 // End-to-end checks of the statistics page against the real program: a first installation's
 // empty statistics, a keyword expanded three times in a simulated application, opening its
-// snippet from the page, and the range selector, which reloads the range's breakdown only.
+// snippet from the page, the range selector, which reloads the range's breakdown only, and the
+// vault's tab once accounts exist and codes were used.
 // The counts must start from nothing, so the file runs its own program on a fresh data folder.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -204,6 +205,58 @@ describe('statistics page', () => {
     // The frame keeps polling its own commands meanwhile; none of the page's state is read again.
     assert.deepEqual(since().filter((name) => STATE_COMMANDS.includes(name)), []);
     await page.locator('.stats-section-kicker', { hasText: '30 days' }).waitFor();
+    await page.close();
+  });
+
+  it('shows the vault accounts and ranks their code uses once the vault is open', async () => {
+    const vault = await browser.context.newPage();
+    await vault.goto(program.mainUrl);
+    const answered = async (name, args) => {
+      const { status, answer } = await command(vault, name, args);
+      assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
+      return answer;
+    };
+    await answered('vault_set_pin', { pin: '2468' });
+    const bank = await answered('vault_add_account', {
+      request: {
+        alias: 'bank',
+        issuer: 'Bank',
+        account_name: 'me@bank.example',
+        cipher_type: 1,
+        uri_match_type: 0,
+        reprompt: 0,
+        is_favorite: true,
+        payload: { password: 'Pa55-word', totp_secret: 'JBSWY3DPEHPK3PXP' },
+      },
+    });
+    const github = await answered('mfa_add_account', {
+      request: { alias: 'github', issuer: 'GitHub', account_name: 'me@github.example', secret_key: 'JBSWY3DPEHPK3PXP' },
+    });
+    // One code a second at most: the program's clock moves on between the uses.
+    for (const uuid of [github.uuid, bank.uuid, github.uuid]) {
+      await program.control('advance-clock', { ms: 1100 });
+      assert.match(await answered('mfa_generate_code', { uuid }), /^\d{6}$/);
+    }
+    await vault.close();
+
+    const { page } = await openStatistics();
+    await showTab(page, 'Vault');
+    await page.locator('.stats-vault').waitFor();
+    assert.equal(await cardValue(page, 'Total accounts').textContent(), '2');
+    assert.equal(await cardValue(page, 'Favorite accounts').textContent(), '1');
+    assert.equal(await cardValue(page, 'Password + MFA').textContent(), '1');
+    assert.equal(await cardValue(page, 'MFA only').textContent(), '1');
+    assert.equal(await cardValue(page, 'MFA triggers').textContent(), '3');
+    const rows = page.locator('.stats-ranking li');
+    assert.equal(await rows.count(), 2);
+    assert.equal(await rows.nth(0).locator('.stats-ranking-name').textContent(), 'me@github.example (GitHub)');
+    assert.equal(await rows.nth(0).locator('.stats-ranking-count').textContent(), '2');
+    assert.equal(await rows.nth(1).locator('.stats-ranking-name').textContent(), 'me@bank.example (Bank)');
+    assert.equal(await rows.nth(1).locator('.stats-ranking-count').textContent(), '1');
+    await screenshot(page, 'statistics-vault-open.png');
+    // Locking the vault from elsewhere locks the tab at once.
+    await command(page, 'vault_lock');
+    await page.getByText('Vault statistics are locked', { exact: true }).waitFor();
     await page.close();
   });
 });

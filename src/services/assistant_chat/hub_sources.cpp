@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mfa/mfa_account_store.h"
 #include "services/statistics/gamification.h"
 #include "speech/statistics/tts_statistics.h"
 
@@ -19,7 +20,14 @@ Result<T> not_built(std::string_view subsystem) {
 HubSources default_hub_sources() {
   HubSources sources;
   sources.journal_entries = [](std::size_t) { return not_built<std::vector<HubJournalEntry>>("Activity journal"); };
-  sources.mfa_accounts = [] { return not_built<std::vector<HubMfaAccount>>("Vault"); };
+  // A locked vault answers its error, and the hub leaves the accounts out.
+  sources.mfa_accounts = []() -> Result<std::vector<HubMfaAccount>> {
+    TAVRELO_ASSIGN_OR_RETURN(const mfa::MfaAccountList accounts, mfa::load_mfa_account_summaries());
+    std::vector<HubMfaAccount> hub;
+    hub.reserve(accounts->size());
+    for (const auto& account : *accounts) hub.push_back({account.uuid, account.issuer, account.account_name});
+    return hub;
+  };
   sources.gamification = [](database::Connection& connection, Clock::WallTime now) -> Result<HubGamification> {
     auto state = statistics::recompute_gamification(connection, now);
     if (!state) return state.error();
