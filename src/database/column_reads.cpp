@@ -47,6 +47,12 @@ Result<std::int64_t> read_int64_column(const Statement& row, int column) {
   return row.column_int64(column);
 }
 
+Result<std::optional<std::int64_t>> read_optional_int64_column(const Statement& row, int column) {
+  if (row.column_type(column) == SQLITE_NULL) return std::optional<std::int64_t>{};
+  TAVRELO_ASSIGN_OR_RETURN(const std::int64_t value, read_int64_column(row, column));
+  return std::optional<std::int64_t>(value);
+}
+
 Result<double> read_real_column(const Statement& row, int column) {
   const int type = row.column_type(column);
   if (type == SQLITE_FLOAT) return row.column_double(column);

@@ -19,6 +19,8 @@ Result<std::string> read_text_column(const Statement& row, int column);
 Result<std::optional<std::string>> read_optional_text_column(const Statement& row, int column);
 // INTEGER only.
 Result<std::int64_t> read_int64_column(const Statement& row, int column);
+// INTEGER, or NULL as none.
+Result<std::optional<std::int64_t>> read_optional_int64_column(const Statement& row, int column);
 // REAL, or INTEGER widened to a double.
 Result<double> read_real_column(const Statement& row, int column);
 // INTEGER within the 32-bit range ("Integer N out of range at index: I" otherwise).

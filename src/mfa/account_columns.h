@@ -13,9 +13,6 @@
 // database layer's text instead of being converted.
 namespace tavrelo::mfa {
 
-Result<std::optional<std::string>> read_optional_text_column(const database::Statement& row, int column);
-Result<std::optional<std::int64_t>> read_optional_int64_column(const database::Statement& row, int column);
-
 // The columns every vault list selects, in this order; the derived flags are left unset.
 inline constexpr std::string_view kVaultAccountColumns =
     "uuid, alias, issuer, account_name, cipher_type, username, url, uri_match_type, reprompt, is_favorite, "

@@ -30,13 +30,13 @@ Result<MfaAccountSummary> read_mfa_row(const database::Statement& row) {
   MfaAccountSummary account;
   TAVRELO_ASSIGN_OR_RETURN(account.uuid, database::read_text_column(row, 0));
   TAVRELO_ASSIGN_OR_RETURN(account.alias, database::read_text_column(row, 1));
-  TAVRELO_ASSIGN_OR_RETURN(account.issuer, read_optional_text_column(row, 2));
+  TAVRELO_ASSIGN_OR_RETURN(account.issuer, database::read_optional_text_column(row, 2));
   TAVRELO_ASSIGN_OR_RETURN(account.account_name, database::read_text_column(row, 3));
   TAVRELO_ASSIGN_OR_RETURN(account.usage_count, database::read_int64_column(row, 4));
-  TAVRELO_ASSIGN_OR_RETURN(account.last_used_at, read_optional_int64_column(row, 5));
+  TAVRELO_ASSIGN_OR_RETURN(account.last_used_at, database::read_optional_int64_column(row, 5));
   TAVRELO_ASSIGN_OR_RETURN(account.created_at, database::read_int64_column(row, 6));
-  TAVRELO_ASSIGN_OR_RETURN(account.username, read_optional_text_column(row, 7));
-  TAVRELO_ASSIGN_OR_RETURN(account.url, read_optional_text_column(row, 8));
+  TAVRELO_ASSIGN_OR_RETURN(account.username, database::read_optional_text_column(row, 7));
+  TAVRELO_ASSIGN_OR_RETURN(account.url, database::read_optional_text_column(row, 8));
   return account;
 }
 

@@ -45,7 +45,7 @@ Result<StatisticsAccountRow> read_statistics_account(const database::Statement& 
   TAVRELO_ASSIGN_OR_RETURN(account.uuid, database::read_text_column(row, 0));
   TAVRELO_ASSIGN_OR_RETURN(const std::int64_t favorite, database::read_int64_column(row, 1));
   account.is_favorite = favorite != 0;
-  TAVRELO_ASSIGN_OR_RETURN(const auto deleted_at, read_optional_int64_column(row, 2));
+  TAVRELO_ASSIGN_OR_RETURN(const auto deleted_at, database::read_optional_int64_column(row, 2));
   account.is_trashed = deleted_at.has_value();
   return account;
 }
@@ -55,7 +55,7 @@ Result<MfaAccountRanking> read_ranking_row(const database::Statement& row) {
   TAVRELO_ASSIGN_OR_RETURN(ranking.uuid, database::read_text_column(row, 0));
   TAVRELO_ASSIGN_OR_RETURN(ranking.alias, database::read_text_column(row, 1));
   TAVRELO_ASSIGN_OR_RETURN(ranking.account_name, database::read_text_column(row, 2));
-  TAVRELO_ASSIGN_OR_RETURN(ranking.issuer, read_optional_text_column(row, 3));
+  TAVRELO_ASSIGN_OR_RETURN(ranking.issuer, database::read_optional_text_column(row, 3));
   TAVRELO_ASSIGN_OR_RETURN(ranking.trigger_count, database::read_int64_column(row, 4));
   return ranking;
 }
