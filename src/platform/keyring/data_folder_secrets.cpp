@@ -7,6 +7,7 @@
 #include "platform/keyring/secret_attributes.h"
 #include "platform/keyring/unreachable_keyring_credentials.h"
 #include "platform/local/file_credential_store.h"
+#include "platform/local/file_key_notice.h"
 #include "platform/local/file_key_protection.h"
 #include "platform/local/key_sealing.h"
 #include "platform/local/key_set_protection.h"
@@ -16,7 +17,7 @@ namespace tavrelo::platform::keyring {
 
 namespace {
 
-constexpr std::string_view kSecretsLogTarget = "tavrelo_lib::platform::secrets";
+using local::kSecretsLogTarget;
 
 }  // namespace
 
@@ -80,8 +81,7 @@ void DataFolderSecrets::use_file_key(const std::filesystem::path& data_dir,
   credential_store_ = std::make_unique<local::FileCredentialStore>(data_dir, *protection_);
   if (connection.answer == KeyringAnswer::absent) {
     placement_ = SecretPlacement::file_key;
-    log::warn(kSecretsLogTarget, "[SECRETS] Secrets are protected by a file key only (no Secret Service: " +
-                                     connection.reason + ")");
+    local::warn_file_key_only("no Secret Service: " + connection.reason);
     return;
   }
   placement_ = SecretPlacement::file_key_this_run;

@@ -114,10 +114,10 @@ Status erase_file(const fs::path& path) {
       return Error("Failed to erase " + path.filename().string() + ": " + errno_text());
     const std::array<std::uint8_t, 4096> zeros{};
     for (off_t left = S_ISREG(info.st_mode) ? info.st_size : 0; left > 0;) {
-      const auto piece = static_cast<std::size_t>(std::min<off_t>(left, zeros.size()));
-      if (!write_all(fd.get(), std::span(zeros.data(), piece)))
+      const auto chunk = static_cast<std::size_t>(std::min<off_t>(left, zeros.size()));
+      if (!write_all(fd.get(), std::span(zeros.data(), chunk)))
         return Error("Failed to erase " + path.filename().string() + ": " + errno_text());
-      left -= static_cast<off_t>(piece);
+      left -= static_cast<off_t>(chunk);
     }
     if (::fsync(fd.get()) != 0 || fd.close_now() != 0)
       return Error("Failed to erase " + path.filename().string() + ": " + errno_text());
