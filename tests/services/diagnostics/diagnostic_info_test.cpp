@@ -61,6 +61,17 @@ TEST_F(DiagnosticFolders, AMissingLogsFolderStillCountsTheCrashLog) {
   EXPECT_EQ(census.names, std::vector<std::string>{"crash.log"});
 }
 
+TEST_F(DiagnosticFolders, KeyMaterialIsNeverCountedWhereverTheLogsLie) {
+  // A log folder set up inside the key folder: the bundle still names nothing of what lies there.
+  const fs::path keys = data_ / ".keys";
+  write_bytes(keys / "user.key", 32);
+  write_bytes(keys / "credentials.json", 40);
+  write_bytes(data_ / "crash.log", 7);
+  const LogFileCensus census = count_log_files(keys);
+  EXPECT_EQ(census.files, 1u);
+  EXPECT_EQ(census.names, std::vector<std::string>{"crash.log"});
+}
+
 TEST(ModelServerStatus, PrefersTheClientsAddressThenTheOlderKey) {
   using Value = std::optional<std::string>;
   const std::tuple<Value, Value, std::string> cases[] = {
