@@ -39,6 +39,9 @@
 #include "commands/system/statistics_commands.h"
 #include "commands/system/system_commands.h"
 #include "commands/system/updater_commands.h"
+#include "commands/tasks/project_commands.h"
+#include "commands/tasks/quick_add_commands.h"
+#include "commands/tasks/task_commands.h"
 #include "commands/ai/video_search_commands.h"
 #include "commands/ai/web_search_commands.h"
 
@@ -89,6 +92,9 @@ void register_all(CommandRegistry& registry) {
   register_updater_commands(registry);
   register_video_search_commands(registry);
   register_web_search_commands(registry);
+  register_task_commands(registry);
+  register_project_commands(registry);
+  register_quick_add_commands(registry);
 }
 
 }  // namespace tavrelo::commands

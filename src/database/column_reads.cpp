@@ -36,6 +36,12 @@ Result<std::string> read_text_column(const Statement& row, int column) {
   return row.column_text(column);
 }
 
+Result<std::optional<std::string>> read_optional_text_column(const Statement& row, int column) {
+  if (row.column_type(column) == SQLITE_NULL) return std::optional<std::string>();
+  TAVRELO_ASSIGN_OR_RETURN(std::string text, read_text_column(row, column));
+  return std::optional<std::string>(std::move(text));
+}
+
 Result<std::int64_t> read_int64_column(const Statement& row, int column) {
   if (row.column_type(column) != SQLITE_INTEGER) return invalid_column_type(row, column);
   return row.column_int64(column);

@@ -6,6 +6,7 @@
 #include "database/autostart_setting.h"
 #include "database/user_data.h"
 #include "embeddings/vector_cache.h"
+#include "services/tasks/today_cache.h"
 #include "desktop/foreground/foreground_queries.h"
 #include "snippets/change_broadcast.h"
 #include "snippets/group_service.h"
@@ -60,9 +61,10 @@ Result<Json> get_active_app_context(const CommandCall&) {
 }
 
 // The pages drop what they show of the library; the clipboard history and the preferences stay.
-// No task list or authenticator accounts are cached in this build, so there is nothing of theirs
-// to drop.
+// Today's task list is dropped before the database is touched. No authenticator accounts are
+// cached in this build, so there is nothing of theirs to drop.
 Result<Json> clear_all_data(const CommandCall&) {
+  tasks::invalidate_tasks_cache();
   TAVRELO_TRY(clear_user_data());
   services::invalidate_snippet_list_cache();
   services::invalidate_group_list_cache();

@@ -8,6 +8,7 @@
 #include "commands/router/command_table.h"
 #include "host/server/http_reply.h"
 #include "host/server/url_text.h"
+#include "utils/json_reader.h"
 #include "utils/log.h"
 
 namespace tavrelo::host {
@@ -52,9 +53,10 @@ std::optional<commands::Payload> payload_of(const httplib::Request& request) {
   if (is_raw_body(request))
     return commands::Payload(commands::Bytes(request.body.begin(), request.body.end()));
   if (request.body.empty()) return commands::Payload(Json::object());
-  Json arguments = Json::parse(request.body, nullptr, false);
-  if (arguments.is_discarded()) return std::nullopt;
-  return commands::Payload(std::move(arguments));
+  // A key given twice stays twice, so that the record it belongs to refuses it.
+  auto arguments = json::parse_keeping_repeated_keys(request.body);
+  if (!arguments) return std::nullopt;
+  return commands::Payload(std::move(arguments).value());
 }
 
 }  // namespace
