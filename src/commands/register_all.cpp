@@ -44,6 +44,9 @@
 #include "commands/system/statistics_commands.h"
 #include "commands/system/system_commands.h"
 #include "commands/system/updater_commands.h"
+#include "commands/tasks/project_commands.h"
+#include "commands/tasks/quick_add_commands.h"
+#include "commands/tasks/task_commands.h"
 #include "commands/vault/mfa_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
@@ -107,6 +110,9 @@ void register_all(CommandRegistry& registry) {
   register_vault_lock_commands(registry);
   register_video_search_commands(registry);
   register_web_search_commands(registry);
+  register_task_commands(registry);
+  register_project_commands(registry);
+  register_quick_add_commands(registry);
 }
 
 }  // namespace tavrelo::commands

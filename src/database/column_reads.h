@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "database/connection.h"
 #include "utils/result.h"
@@ -10,6 +11,9 @@
 // Typed column reads that refuse a value of another storage type with the row readers' texts
 // ("Invalid column type Null at index: 3, name: enabled").
 namespace tavrelo::database {
+
+// What a single-row read reports when there is no row.
+inline constexpr std::string_view kQueryReturnedNoRows = "Query returned no rows";
 
 Error invalid_column_type(const Statement& row, int column);
 

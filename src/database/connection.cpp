@@ -134,6 +134,10 @@ Result<Connection> Connection::open(const std::string& path, Serialisation seria
     return Error(handle ? sqlite3_errmsg(handle.get()) : sqlite3_errstr(code));
   }
   sqlite3_extended_result_codes(handle.get(), 1);
+  // Declared foreign keys hold on every connection the program opens: a task naming a project or
+  // parent that does not exist is refused ("FOREIGN KEY constraint failed").
+  if (sqlite3_exec(handle.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return Error(sqlite3_errmsg(handle.get()));
   return Connection(std::move(handle));
 }
 

@@ -24,10 +24,7 @@ namespace tavrelo::commands {
 // value), vectors, string maps, and records and enumerations described in utils/json_record.h.
 class Args {
  public:
-  // `source_text`: the arguments as the page wrote them, when they came as JSON text. A parsed
-  // object keeps only the last of a repeated key, so records are read from the written form,
-  // where a key given twice inside an argument is refused.
-  Args(std::string command, Payload payload, std::string source_text = {});
+  Args(std::string command, Payload payload);
 
   // A missing member fails; JSON null is decoded like any other value.
   template <typename T>
@@ -35,7 +32,7 @@ class Args {
     auto member = member_for(key);
     if (!member) return member.error();
     if (*member == nullptr) return missing_key(key);
-    auto decoded = decode<T>(key, **member);
+    auto decoded = json::read_value<T>(**member);
     if (!decoded) return argument_error(key, decoded.error_text());
     return decoded;
   }
@@ -46,7 +43,7 @@ class Args {
     auto member = member_for(key);
     if (!member) return member.error();
     if (*member == nullptr || (*member)->is_null()) return std::optional<T>{};
-    auto decoded = decode<T>(key, **member);
+    auto decoded = json::read_value<T>(**member);
     if (!decoded) return argument_error(key, decoded.error_text());
     return std::optional<T>(std::move(decoded).value());
   }
@@ -55,18 +52,6 @@ class Args {
   const Payload& payload() const { return payload_; }
 
  private:
-  template <typename T>
-  Result<T> decode(std::string_view key, const Json& value) const {
-    if (std::optional<json::Tokens> written = written_tokens(key, value)) {
-      json::Reader reader(std::move(*written));
-      return json::read_value_from<T>(reader);
-    }
-    return json::read_value<T>(value);
-  }
-  // The tokens of an object or array argument as written in the source text (its last
-  // occurrence, as parsing keeps); none for other values or without a source text.
-  std::optional<json::Tokens> written_tokens(std::string_view key, const Json& value) const;
-
   // The member named `key`, or nullptr when there is none (a payload that is not an object has
   // no members). Fails when the payload is a raw byte body.
   Result<const Json*> member_for(std::string_view key) const;
@@ -75,7 +60,6 @@ class Args {
 
   std::string command_;
   Payload payload_;
-  std::string source_text_;
 };
 
 struct CommandCall {

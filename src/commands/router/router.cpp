@@ -16,9 +16,8 @@ Result<Json> run_command(const RegisteredCommand& command, Invocation invocation
   }
   if (!command.handler) return Error{command_not_available_text(spec.name)};
 
-  const CommandCall call{
-      std::move(invocation.window_label),
-      Args(std::move(invocation.command), std::move(invocation.payload), std::move(invocation.source_text))};
+  const CommandCall call{std::move(invocation.window_label),
+                         Args(std::move(invocation.command), std::move(invocation.payload))};
   // A throwing library call must not escape into the bridge or a worker thread: the page still
   // gets its one answer.
   try {

@@ -22,7 +22,6 @@ struct Invocation {
   std::string window_label;
   std::string command;
   Payload payload;
-  std::string source_text;  // the JSON text the payload was parsed from, when there is one
 };
 
 // "Command {} not found", the answer to a name outside the command table.

@@ -8,6 +8,7 @@
 #include "commands/router/command_table.h"
 #include "host/server/http_reply.h"
 #include "host/server/url_text.h"
+#include "utils/json_reader.h"
 #include "utils/log.h"
 
 namespace tavrelo::host {
@@ -52,9 +53,10 @@ std::optional<commands::Payload> payload_of(const httplib::Request& request) {
   if (is_raw_body(request))
     return commands::Payload(commands::Bytes(request.body.begin(), request.body.end()));
   if (request.body.empty()) return commands::Payload(Json::object());
-  Json arguments = Json::parse(request.body, nullptr, false);
-  if (arguments.is_discarded()) return std::nullopt;
-  return commands::Payload(std::move(arguments));
+  // A key given twice stays twice, so that the record it belongs to refuses it.
+  auto arguments = json::parse_keeping_repeated_keys(request.body);
+  if (!arguments) return std::nullopt;
+  return commands::Payload(std::move(arguments).value());
 }
 
 }  // namespace
@@ -109,8 +111,7 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   std::optional<commands::Payload> payload = payload_of(request);
   if (!payload) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
   if (framework_.handles(command)) return call_framework(*label, command, *payload, response);
-  call_router(*label, command, std::move(*payload), is_raw_body(request) ? std::string() : request.body,
-              response);
+  call_router(*label, command, std::move(*payload), response);
 }
 
 void CommandBridge::call_framework(const std::string& label, const std::string& command,
@@ -131,17 +132,15 @@ void CommandBridge::call_framework(const std::string& label, const std::string& 
 }
 
 void CommandBridge::call_router(const std::string& label, const std::string& command,
-                                commands::Payload payload, std::string source_text,
-                                httplib::Response& response) {
+                                commands::Payload payload, httplib::Response& response) {
   std::shared_ptr<PendingCall> call = track();
   if (!call) return http::reply_error(response, http::status::kUnavailable, kShuttingDown);
   bool found =
-      router_.invoke(commands::Invocation{label, command, std::move(payload), std::move(source_text)},
-                     [call](Result<Json> answer) {
-                       std::lock_guard guard(call->mutex);
-                       call->answer = std::move(answer);
-                       call->done.notify_all();
-                     });
+      router_.invoke(commands::Invocation{label, command, std::move(payload)}, [call](Result<Json> answer) {
+        std::lock_guard guard(call->mutex);
+        call->answer = std::move(answer);
+        call->done.notify_all();
+      });
   std::optional<Result<Json>> answer;
   if (found) {
     std::unique_lock lock(call->mutex);

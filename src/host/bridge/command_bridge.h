@@ -42,7 +42,7 @@ class CommandBridge {
   void call_framework(const std::string& label, const std::string& command, const commands::Payload& payload,
                       httplib::Response& response);
   void call_router(const std::string& label, const std::string& command, commands::Payload payload,
-                   std::string source_text, httplib::Response& response);
+                   httplib::Response& response);
   std::shared_ptr<PendingCall> track();
   void untrack(const std::shared_ptr<PendingCall>& call);
 

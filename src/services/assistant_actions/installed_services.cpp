@@ -6,6 +6,7 @@
 #include "database/preference_store.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
+#include "services/tasks/task_service.h"
 #include "snippets/change_broadcast.h"
 #include "snippets/group_store.h"
 #include "snippets/snippet_creation.h"
@@ -52,7 +53,7 @@ Result<SpeechFigures> load_speech_figures() {
 
 }  // namespace
 
-// Telegram, backup, tasks, the activity journal and LAN discovery
+// Telegram, backup, the Todoist import, the activity journal and LAN discovery
 // are left empty until their subsystems are part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
@@ -76,6 +77,12 @@ HubActionServices installed_hub_action_services() {
     return {};
   };
   wired.compute_speech_statistics = load_speech_figures;
+  wired.complete_task = [](std::string_view id) -> Status {
+    auto completed = tasks::complete_task(std::string(id), std::nullopt);
+    if (!completed) return completed.error();
+    return {};
+  };
+  wired.delete_task = [](std::string_view id) { return tasks::delete_task(std::string(id)); };
   return wired;
 }
 

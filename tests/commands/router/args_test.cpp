@@ -1,5 +1,7 @@
 #include "commands/router/args.h"
 
+#include "utils/json_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,23 +47,14 @@ TEST(Args, RecordsDescribedForTheStrictReaderDecodeWithIt) {
             "expected i64");
 }
 
-TEST(Args, ARecordIsReadFromTheWrittenArgumentsWhereAKeyGivenTwiceIsRefused) {
+TEST(Args, ARecordWithAKeyGivenTwiceIsRefusedWhenTheArgumentsKeepWhatWasWritten) {
   using sample_area::PasswordOptions;
-  const std::string text =
-      R"({"options": {"length": 8, "length": 16}, "note": "x", "options2": [{"length": 4}], "options": {"length": 12}})";
-  const Args written("vault_generate_password", Json::parse(text), text);
-  // A parsed object keeps only the last of the repeated argument, and so does the written form.
-  EXPECT_EQ(written.required<PasswordOptions>("options")->length, 12);
-  EXPECT_EQ(*written.required<std::string>("note"), "x");
-  EXPECT_EQ(written.required<std::vector<PasswordOptions>>("options2")->at(0).length, 4);
-
   const std::string repeated = R"({"options": {"length": 8, "symbols": true, "length": 16}})";
-  const Args refused("vault_generate_password", Json::parse(repeated), repeated);
-  EXPECT_EQ(refused.required<PasswordOptions>("options").error_text(),
+  const Args as_written("vault_generate_password", json::parse_keeping_repeated_keys(repeated).value());
+  EXPECT_EQ(as_written.required<PasswordOptions>("options").error_text(),
             "invalid args `options` for command `vault_generate_password`: duplicate field `length`");
   const Args parsed_only("vault_generate_password", Json::parse(repeated));
-  EXPECT_EQ(parsed_only.required<PasswordOptions>("options")->length, 16)
-      << "without the text: the last value";
+  EXPECT_EQ(parsed_only.required<PasswordOptions>("options")->length, 16) << "a parsed object keeps the last value";
 }
 
 TEST(Args, ListsOfNumbersAndAnyJson) {

@@ -130,6 +130,31 @@ TEST_F(InstalledServicesTest, SpeechCardsReachTheDictionaryHistoryAndStatistics)
   EXPECT_EQ(first_column_texts("SELECT saved FROM speech_history"), Texts{"1"}) << "bookmarked entries stay";
 }
 
+// A task the assistant's cards act on, created as the task commands would have stored it.
+class TaskCardsTest : public InstalledServicesTest {
+ protected:
+  void SetUp() override {
+    InstalledServicesTest::SetUp();
+    execute_shared_sql(
+        "INSERT INTO todo_tasks (id, title, created_at) VALUES ('task-1', 'Laporan', "
+        "'2025-01-01T00:00:00Z')");
+  }
+};
+
+TEST_F(TaskCardsTest, CompleteCardCompletesTheTaskAndAnnouncesIt) {
+  EXPECT_EQ(act("tasks", "complete", {{"id", "task-1"}}).value(), "Task 'task-1' completed & synced.");
+  EXPECT_EQ(first_column_texts("SELECT status FROM todo_tasks"), Texts{"completed"});
+  EXPECT_EQ(events_.names(), (Texts{"tasks:updated", "cache:invalidated"}));
+  EXPECT_EQ(act("todoist", "complete", {{"task_id", "task-2"}}).error_text(),
+            "Task not found (task-2): Query returned no rows");
+}
+
+TEST_F(TaskCardsTest, DeleteCardDeletesTheTaskAndAnnouncesIt) {
+  EXPECT_EQ(act("todoist", "delete", {{"task_id", "task-1"}}).value(), "Task 'task-1' deleted & synced.");
+  EXPECT_EQ(first_column_texts("SELECT is_deleted FROM todo_tasks"), Texts{"1"});
+  EXPECT_EQ(events_.names(), (Texts{"tasks:updated", "cache:invalidated"}));
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -145,7 +170,7 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
             "create",
             {{"confirmed", true}},
             "Backup generation failed: Backup is not available in this build"},
-           {"todoist", "complete", {{"task_id", "42"}}, "Task list is not available in this build"},
+           {"todoist", "sync", Json::object(), "Task list is not available in this build"},
            {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
            {"p2p", "start_discovery", Json::object(),
             "P2P discovery failed: LAN discovery is not available in this build"},

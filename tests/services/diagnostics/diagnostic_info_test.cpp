@@ -134,8 +134,8 @@ class DiagnosticsOnStorage : public DiagnosticFolders {
         "DELETE FROM snippets;"
         "INSERT INTO snippets (uuid, name, keyword, snippet, group_id, created_at, modified_at, is_deleted) "
         "VALUES "
-        "('s1', 'a', ':a', 'x', 'g1', 't', 't', 0), ('s2', 'b', ':b', 'y', 'g1', 't', 't', 1),"
-        "('s3', 'c', ':c', 'z', 'g1', 't', 't', 0);"
+        "('s1', 'a', ':a', 'x', NULL, 't', 't', 0), ('s2', 'b', ':b', 'y', NULL, 't', 't', 1),"
+        "('s3', 'c', ':c', 'z', NULL, 't', 't', 0);"
         "INSERT INTO clipboard_history (content, content_type, created_at, content_hash) VALUES "
         "('one', 'text', 't', 'h1'), ('two', 'text', 't', 'h2'), ('three', 'text', 't', 'h3');");
   }
