@@ -16,6 +16,7 @@
 #include "speech/unix_millis.h"
 #include "support/commands_on_storage.h"
 #include "support/shared_sql.h"
+#include "utils/json_reader.h"
 
 namespace tavrelo::speech::tests {
 
@@ -40,7 +41,7 @@ class SpeechCommandsTest : public testing::CommandsOnStorageTest {
 
   // Calls with the arguments as written, so that a repeated key is seen as the pages' bridge sees it.
   Result<Json> call_written(const std::string& command, const std::string& text) {
-    return router_->invoke_and_wait({"main", command, Json::parse(text), text});
+    return router_->invoke_and_wait({"main", command, json::parse_keeping_repeated_keys(text).value()});
   }
 
   std::int64_t now_ms() const { return unix_millis(clock_->now()); }

@@ -8,6 +8,7 @@
 
 #include "commands/router/args.h"
 #include "speech/settings/dictation_settings.h"
+#include "utils/json_reader.h"
 
 namespace tavrelo::speech {
 namespace {
@@ -198,7 +199,7 @@ TEST(ShortestFloatText, NoFractionForWholeNumbersAndNoExponent) {
 // The record as the settings page sends it, read by the command router.
 Result<DictationSettings> decoded(const std::string& settings_text) {
   const std::string text = R"({"settings": )" + settings_text + "}";
-  const commands::Args args("speech_update_settings", Json::parse(text), text);
+  const commands::Args args("speech_update_settings", json::parse_keeping_repeated_keys(text).value());
   return args.required<DictationSettings>("settings");
 }
 
