@@ -93,7 +93,7 @@ Status Host::start() {
   server_options.acl = options_.acl ? *options_.acl : default_command_acl();
   server_options.dialogs = &dialogs_;
   server_options.opener = &opener_;
-  server_options.writable_folder = options_.data_dir;
+  server_options.data_folder = options_.data_dir;
   auto server = std::make_unique<PageServer>(windows_, events_, router_, std::move(server_options));
 
   if (options_.test_control) {

@@ -108,6 +108,13 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   }
   std::optional<commands::Payload> payload = payload_of(request);
   if (!payload) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
+  // Raw bytes never satisfy a limited argument.
+  const Json* arguments = std::get_if<Json>(&*payload);
+  if (Status within = acl_.check_arguments(*label, command, arguments ? *arguments : Json()); !within) {
+    log::warn(kCommandBridgeLogTarget,
+              "[BRIDGE] Refused the arguments of " + command + " for window " + *label);
+    return http::reply_error(response, http::status::kForbidden, within.error_text());
+  }
   if (framework_.handles(command)) return call_framework(*label, command, *payload, response);
   call_router(*label, command, std::move(*payload), response);
 }

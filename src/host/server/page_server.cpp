@@ -35,7 +35,7 @@ FrameworkCommands framework_commands(WindowRegistry& windows, EventHub& events,
   auto save_targets = std::make_shared<PathGrants>();
   auto saved_files = std::make_shared<PathGrants>();
   if (options.dialogs != nullptr) add_dialog_commands(commands, *options.dialogs, windows, save_targets);
-  add_file_commands(commands, windows, WritableFiles{options.writable_folder, save_targets, saved_files});
+  add_file_commands(commands, windows, WritableFiles{options.data_folder, save_targets, saved_files});
   if (options.opener != nullptr) add_opener_commands(commands, *options.opener, saved_files);
   return commands;
 }

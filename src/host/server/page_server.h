@@ -46,8 +46,8 @@ struct PageServerOptions {
   Dialogs* dialogs = nullptr;
   // Opens the files pages saved where the user chose; none: "open_path" is not served.
   Opener* opener = nullptr;
-  // The folder inside which pages may write files; empty: only where the user chose to save.
-  std::filesystem::path writable_folder;
+  // The program's data folder, which no page writes into, even where the user chose to save.
+  std::filesystem::path data_folder;
   // Each open event stream holds a worker for as long as its page lives.
   std::size_t worker_threads = 48;
 };
