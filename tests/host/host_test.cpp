@@ -238,7 +238,7 @@ TEST_F(HostOnSimDesktop, TestControlIsAbsentUnlessEnabled) {
   EXPECT_FALSE(std::filesystem::exists(temp_ / "data" / kTestControlTokenFile));
   auto reply = control("create-app", {{"exe", "intruder.exe"}}, std::string(64, 'a'));
   ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 404);
+  EXPECT_EQ(reply->status, 413) << "no route is there to take the request's body";
   EXPECT_FALSE(platform_->sim()->find_app("intruder.exe"));
   EXPECT_EQ(host_->inspect_test_hosts(), nullptr) << "inspect fetches cannot be redirected";
 }

@@ -82,8 +82,9 @@ PickerActions PickerEndpoint::actions() const {
   return actions_;
 }
 
-void PickerEndpoint::install(httplib::Server& server) {
+void PickerEndpoint::install(httplib::Server& server, BodyLimits& bodies) {
   const std::string actions_pattern = std::string(kPickerEndpointPath) + "/(submit|close)";
+  bodies.allow(std::string(kPickerEndpointPath) + "/", kMaxPickBodyBytes);
 
   server.Options(actions_pattern, [](const httplib::Request& request, httplib::Response& response) {
     if (!request.has_header("Origin") || !allow_caller(request, response))
