@@ -83,8 +83,9 @@ PickerActions PickerEndpoint::actions() const {
 }
 
 void PickerEndpoint::install(httplib::Server& server, BodyLimits& bodies) {
-  const std::string actions_pattern = std::string(kPickerEndpointPath) + "/(submit|close)";
-  bodies.allow(std::string(kPickerEndpointPath) + "/", kMaxPickBodyBytes);
+  const std::string folder = std::string(kPickerEndpointPath).append("/");
+  const std::string actions_pattern = folder + "(submit|close)";
+  bodies.allow(folder, kMaxPickBodyBytes);
 
   server.Options(actions_pattern, [](const httplib::Request& request, httplib::Response& response) {
     if (!request.has_header("Origin") || !allow_caller(request, response))
