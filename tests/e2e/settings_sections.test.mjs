@@ -229,7 +229,10 @@ describe('settings sections', () => {
       assert.deepEqual(rows[0], ['telegram_bot_token', '••••••']);
       assert.match(await telegram.innerText(), /This section is not built yet\.$/);
       assert.ok(!(await page.locator('[data-page="settings"]').innerText()).includes(token));
-      assert.equal(await pendingSection(page, 'lanSyncTitle').innerText(), 'This section is not built yet.');
+      const lan = pendingSection(page, 'lanSyncTitle');
+      assert.match(await lan.locator('.pending-settings-note').innerText(), /^Clipboard exchange with a peer is unencrypted on the local network/);
+      assert.match(await lan.innerText(), /This section is not built yet\.$/);
+      await screenshot(page, lan, 'settings-lan-sync.png');
 
       await page.locator('.settings-tab[data-tab="system"]').click();
       await section(page, 'systemDiagnostics').waitFor();

@@ -7,9 +7,9 @@ const placeholders = (text: string) => (text.match(/\{\d\}/g) ?? []).sort();
 describe('translation table', () => {
   const englishKeys = Object.keys(translations.en).sort();
 
-  it('holds the same 796 keys in both languages', () => {
+  it('holds the same 797 keys in both languages', () => {
     expect(Object.keys(translations.id).sort()).toEqual(englishKeys);
-    expect(englishKeys).toHaveLength(796);
+    expect(englishKeys).toHaveLength(797);
   });
 
   it('has no empty text, and both texts of a key carry the same placeholders, each once', () => {

@@ -4,6 +4,8 @@ export type PendingOwnerId =
   | 'telegramSyncTitle'
   | 'backupRestore';
 
+import type { TranslationKey } from '../../../../i18n';
+
 // A stored preference an unbuilt section will edit, with the value that section assumes when
 // none is stored. Secrets are never shown in the clear.
 export interface PendingPreference {
@@ -20,4 +22,9 @@ export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly Pendi
     { key: 'telegram_chat_id', defaultValue: '', secret: true },
   ],
   backupRestore: [],
+};
+
+// What a user must know about a section before it is built: what already works under it.
+export const PENDING_NOTES: Readonly<Partial<Record<PendingOwnerId, TranslationKey>>> = {
+  lanSyncTitle: 'lanClipboardUnencrypted',
 };
