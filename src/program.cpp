@@ -216,7 +216,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
     host_options.image_roots = {std::move(downloads).value()};
   // A real desktop gets real windows; the simulated one keeps the headless window model.
   if (settings.desktop == "x11")
-    host_options.real_desktop = host::gtk::gtk_desktop(/*developer_extras=*/false);
+    host_options.real_desktop =
+        host::gtk::gtk_desktop({.developer_extras = false, .gpu_rendering = setup::gpu_rendering_allowed()});
   host::Host host(std::move(host_options), router, desktop.get());
   if (auto started = host.start(); !started) {
     std::cerr << started.error_text() << '\n';

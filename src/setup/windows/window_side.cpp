@@ -58,6 +58,8 @@ WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
       [&host](std::string_view title, std::string_view body) {
         host.notifications().notify(std::string(title), std::string(body));
       },
+      {},
+      [&host] { return host.tray().reachable(); },
   };
 }
 
@@ -126,7 +128,8 @@ Result<bool> WindowSide::recreate_main_window() {
 
 void WindowSide::on_window_event(host::WindowEvent& event) {
   const WindowEventTargets targets{parts_.windows, eviction_, safety_,
-                                   [this] { return parts_.sessions.has_pending_session(); }};
+                                   [this] { return parts_.sessions.has_pending_session(); },
+                                   parts_.tray_reachable};
   setup::on_window_event(targets, event);
 }
 

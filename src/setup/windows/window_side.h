@@ -53,6 +53,8 @@ struct WindowSideParts {
   magic_menu::Notify notify = {};
   // What the global shortcuts reach outside the window side; the program's own when left empty.
   GlobalShortcutServices shortcut_services = {};
+  // Whether the tray icon can bring a hidden main window back; empty: it can.
+  std::function<bool()> tray_reachable = {};
 };
 
 // The host's facilities, the process runtime and clock, and the process's input-form sessions.

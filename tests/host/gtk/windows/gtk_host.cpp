@@ -63,7 +63,7 @@ GtkHost::GtkHost() {
   HostOptions options;
   options.data_dir = data_.path() / "data";
   options.pages = std::make_shared<OnePageSource>();
-  options.real_desktop = gtk::gtk_desktop(/*developer_extras=*/false);
+  options.real_desktop = gtk::gtk_desktop({});
   CommandAcl acl;
   for (const char* label : {"main", "second"}) acl.grant(label, "get_snippets");
   options.acl = acl;
