@@ -207,7 +207,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   host::HostOptions host_options;
   host_options.data_dir = data_folder;
   host_options.port = settings.port;
-  host_options.pages = std::make_shared<EmbeddedPageSource>();
+  // The real desktop here is a Linux one; the simulated one stands for Windows.
+  host_options.pages = std::make_shared<EmbeddedPageSource>(settings.desktop == "x11" ? "linux" : "");
   host_options.test_control = settings.test_control;
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);

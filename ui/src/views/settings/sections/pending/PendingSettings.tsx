@@ -43,7 +43,7 @@ export function PendingSettings({ owner }: { owner: PendingOwnerId; t: Translato
         <dl className="pending-settings">
           {preferences.map((preference) => (
             <div key={preference.key} className="pending-settings-row">
-              <dt>{preference.key}</dt>
+              <dt>{preference.label}</dt>
               <dd>{shownValue(preference, stored[preference.key])}</dd>
             </div>
           ))}
