@@ -145,6 +145,22 @@ TEST_F(WindowSideTest, ACloseRequestHidesExceptForTheWindowsThatCloseForGoodOrOn
   }
 }
 
+TEST_F(WindowSideTest, WithoutATrayToBringItBackClosingTheMainWindowMinimisesIt) {
+  tray_reachable_ = false;
+  show_focused("main");
+  ASSERT_TRUE(windows_.close("main").ok());
+  ASSERT_TRUE(windows_.exists("main"));
+  EXPECT_TRUE(visible("main"));
+  EXPECT_TRUE(windows_.state("main")->minimized);
+  EXPECT_FALSE(side_->eviction().is_pending("main")) << "a minimised window stays built";
+
+  // The menus come back through their shortcuts: they hide as ever.
+  show_focused("clipboard-menu");
+  ASSERT_TRUE(windows_.close("clipboard-menu").ok());
+  EXPECT_FALSE(visible("clipboard-menu"));
+  side_->eviction().cancel("clipboard-menu", "test");
+}
+
 TEST_F(WindowSideTest, ADestroyedWindowLeavesTheFocusSetAndItsPagesOldReportsBehind) {
   show_focused("main");
   const std::uint64_t before = side_->safety().current_generation("main");

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include "platform/x11/xlib.h"
 
@@ -73,6 +74,23 @@ int XProbe::depth(std::uint64_t window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes)) return 0;
   return attributes.depth;
+}
+
+std::optional<XGeometry> XProbe::shape_extents(std::uint64_t window) {
+  Bool bounding_shaped = False;
+  Bool clip_shaped = False;
+  int x = 0;
+  int y = 0;
+  int clip_x = 0;
+  int clip_y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned clip_width = 0;
+  unsigned clip_height = 0;
+  if (!XShapeQueryExtents(display_, window, &bounding_shaped, &x, &y, &width, &height, &clip_shaped, &clip_x,
+                          &clip_y, &clip_width, &clip_height))
+    return std::nullopt;
+  return XGeometry{x, y, width, height};
 }
 
 std::set<std::string> XProbe::atoms(std::uint64_t window, const char* property) {
