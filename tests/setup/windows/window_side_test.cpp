@@ -192,6 +192,32 @@ TEST_F(WindowSideTest, TheMainWindowIsBuiltAgainOnlyWhenMissing) {
   EXPECT_EQ(diagnostics("eviction").size(), 1u);
 }
 
+TEST_F(WindowSideTest, AfterItsEvictionTheMainWindowComesBackWithTheTitleSizeAndPlaceItHad) {
+  host::WindowOptions options;
+  options.label = "main";
+  options.url = "/?window=main";
+  options.title = "Tavrelo";
+  options.inner_size = {1200, 800};
+  options.center = true;
+  options.visible = false;
+  ASSERT_TRUE(windows_.create(options).ok());
+  ASSERT_TRUE(windows_.show("main").ok());
+  ASSERT_TRUE(windows_.set_title("main", "Tavrelo — Work").ok());
+  ASSERT_TRUE(windows_.set_size("main", host::PhysicalSize{900, 640}).ok());
+  ASSERT_TRUE(windows_.set_position("main", host::PhysicalPosition{120, 80}).ok());
+  ASSERT_TRUE(windows_.hide("main").ok());
+  ASSERT_TRUE(windows_.destroy("main").ok());
+
+  ASSERT_TRUE(side_->recreate_main_window().value_or(false));
+  const auto main = windows_.state("main");
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->title, "Tavrelo — Work");
+  EXPECT_EQ(main->inner_size, (host::PhysicalSize{900, 640}));
+  EXPECT_EQ(main->outer_position, (host::PhysicalPosition{120, 80}));
+  EXPECT_EQ(main->options.url, "/?window=main") << "the same page as before";
+  EXPECT_TRUE(main->visible);
+}
+
 // --- the permission warm-up's services
 
 TEST_F(WindowSideTest, TheWarmUpShowsAndHidesMenusThroughTheSharedPathsAndAnnouncesToEveryPage) {
