@@ -3,6 +3,7 @@
 # openbox (and xcompmgr with --compositor), tint2 as the tray, and another application to give
 # the focus to. The figures sum the whole process tree: the program and the web view's helper
 # processes. Phases:
+#   start-up      seconds from the start until the main window is shown (polled every 0.2 s)
 #   start         the main window shown and idle (PSS after the settle time, then CPU focused)
 #   unfocused     the main window visible, the focus in the other application (CPU)
 #   menus         after each of the six menus was opened once and closed again (PSS, CPU)
@@ -72,6 +73,7 @@ if [ "$under_build" = 1 ]; then
   sleep 45 # past the configure and the first, lighter targets
 fi
 
+launched=$(date +%s.%N)
 "$program" --desktop x11 --data-dir "$work/data" --test-control >"$work/out" 2>&1 &
 program_pid=$!
 alive() { kill -0 "$program_pid" 2>/dev/null || { echo "the program ended:" >&2; cat "$work/out" >&2; exit 1; }; }
@@ -106,13 +108,17 @@ report_cpu() {
   for pid in $(tree); do echo "$pid $(ticks "$pid")" >>"$work/before"; done
   sleep "$sample"
   used=0
+  parts=
   while read -r pid was; do
     now=$(ticks "$pid")
-    [ "$now" -ge "$was" ] && used=$((used + now - was))
+    if [ "$now" -ge "$was" ]; then
+      used=$((used + now - was))
+      parts="$parts $(cat "/proc/$pid/comm" 2>/dev/null || echo '?')=$((now - was))"
+    fi
   done <"$work/before"
   for pid in $(tree); do grep -q "^$pid " "$work/before" || used=$((used + $(ticks "$pid"))); done
-  awk -v used="$used" -v hz="$(getconf CLK_TCK)" -v s="$sample" -v name="$1" -v l="$(load)" \
-    'BEGIN { printf "%-10s CPU %6.2f %% of one core over %d s (load %s)\n", name, used * 100 / hz / s, s, l }'
+  awk -v used="$used" -v hz="$(getconf CLK_TCK)" -v s="$sample" -v name="$1" -v l="$(load)" -v parts="$parts" \
+    'BEGIN { printf "%-10s CPU %6.2f %% of one core over %d s (load %s; ticks:%s )\n", name, used * 100 / hz / s, s, l, parts }'
 }
 
 shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$1.png" 2>/dev/null || true; }
@@ -124,8 +130,12 @@ test_control() {
 }
 
 main_window() { xdotool search --onlyvisible --name '^Tavrelo' 2>/dev/null | head -n1; }
-for _ in $(seq 600); do [ -n "$(main_window)" ] && break; alive; sleep 0.2; done
-[ -n "$(main_window)" ] || { echo "the main window never came up" >&2; exit 1; }
+# A window waiting for its page to paint is mapped as one pixel, kept off the task bar.
+painted() { [ -n "$1" ] && ! xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q SKIP_TASKBAR; }
+for _ in $(seq 600); do painted "$(main_window)" && break; alive; sleep 0.2; done
+painted "$(main_window)" || { echo "the main window never came up" >&2; exit 1; }
+# Shown means painted: the window is mapped in full only once its page has drawn a frame.
+awk -v from="$launched" -v to="$(date +%s.%N)" 'BEGIN { printf "start-up   main window shown %.1f s after the start\n", to - from }'
 echo "desktop: openbox$([ "$compositor" = 1 ] && echo ' + xcompmgr'), tint2; $([ "$under_build" = 1 ] && echo 'under a parallel build' || echo quiet)"
 
 sleep "$settle"
