@@ -10,14 +10,18 @@
 #   evicted       every window hidden, the program's clock moved past the idle eviction times (PSS, CPU)
 # With --under-build, every phase is measured while a parallel build of this project (no compiler
 # cache, one job per core) loads the machine.
-# Usage: x11_desktop_figures.sh TAVRELO [--compositor] [--under-build] [--settle SECONDS] [--sample SECONDS]
-#        [--shots FOLDER]   (screenshots of each phase)
+# With --real-clock the program runs on the real clock, as users run it (the test clock, needed to
+# move past the eviction times, wakes each waiting thread every few milliseconds, which shows as
+# idle CPU): the eviction phase is left out.
+# Usage: x11_desktop_figures.sh TAVRELO [--compositor] [--under-build] [--real-clock] [--settle SECONDS]
+#        [--sample SECONDS] [--shots FOLDER]   (screenshots of each phase)
 set -eu
 
 program=$1
 shift
 compositor=0
 under_build=0
+test_control=--test-control
 settle=30
 sample=20
 shots=
@@ -25,6 +29,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     --compositor) compositor=1 ;;
     --under-build) under_build=1 ;;
+    --real-clock) test_control= ;;
     --settle) settle=$2; shift ;;
     --sample) sample=$2; shift ;;
     --shots) shots=$2; shift ;;
@@ -74,7 +79,7 @@ if [ "$under_build" = 1 ]; then
 fi
 
 launched=$(date +%s.%N)
-"$program" --desktop x11 --data-dir "$work/data" --test-control >"$work/out" 2>&1 &
+"$program" --desktop x11 --data-dir "$work/data" $test_control >"$work/out" 2>&1 &
 program_pid=$!
 alive() { kill -0 "$program_pid" 2>/dev/null || { echo "the program ended:" >&2; cat "$work/out" >&2; exit 1; }; }
 
@@ -164,6 +169,8 @@ alive
 report_pss menus
 report_cpu menus
 
+[ -n "$test_control" ] || exit 0
+
 # Every window hidden: the main window's close button hides it while a tray holds the program.
 xdotool windowactivate --sync "$(main_window)" 2>/dev/null && xdotool key alt+F4
 sleep 5
@@ -171,5 +178,6 @@ test_control advance-clock '{"ms": 901000}'
 sleep 15
 alive
 shot evicted
+echo "evicted    $(grep -c 'destroyed idle window' "$work/data/magic-menu-diagnostics.log" 2>/dev/null || echo 0) windows closed by idle eviction"
 report_pss evicted
 report_cpu evicted

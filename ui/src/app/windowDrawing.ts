@@ -13,12 +13,12 @@ export interface WindowSurface {
 }
 
 interface DrawingChannel {
-  postMessage(message: {painted?: boolean; surface?: WindowSurface | null}): void;
+  postMessage(message: { painted?: boolean; surface?: WindowSurface | null }): void;
 }
 
-type WithDrawingChannel = Window&{ webkit?: {messageHandlers?: {tavreloWindow?: DrawingChannel}}; };
+type WithDrawingChannel = Window & { webkit?: { messageHandlers?: { tavreloWindow?: DrawingChannel } } };
 
-function drawingChannel(): DrawingChannel|undefined {
+function drawingChannel(): DrawingChannel | undefined {
   return (window as WithDrawingChannel).webkit?.messageHandlers?.tavreloWindow;
 }
 
@@ -32,7 +32,7 @@ function isPainted(style: CSSStyleDeclaration): boolean {
 
 // The first element from the page's root down (breadth first, a few levels deep) that paints a
 // background: the card a pop-up draws on its transparent window.
-export function findWindowSurface(root: Element|null = document.getElementById('root')): Element|null {
+export function findWindowSurface(root: Element | null = document.getElementById('root')): Element | null {
   let level: Element[] = root ? Array.from(root.children) : [];
   for (let depth = 0; depth < SEARCH_DEPTH && level.length > 0; depth++) {
     const painted = level.find((element) => isPainted(getComputedStyle(element)));
@@ -67,9 +67,9 @@ export function reportWindowDrawing(): void {
   if (!channel) return;
   afterNextPaint(() => {
     const surface = findWindowSurface();
-    channel.postMessage({painted: true, surface: surface ? describeSurface(surface) : null});
+    channel.postMessage({ painted: true, surface: surface ? describeSurface(surface) : null });
     if (surface && typeof ResizeObserver === 'function') {
-      new ResizeObserver(() => channel.postMessage({surface: describeSurface(surface)})).observe(surface);
+      new ResizeObserver(() => channel.postMessage({ surface: describeSurface(surface) })).observe(surface);
     }
   });
 }
