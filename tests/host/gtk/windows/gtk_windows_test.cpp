@@ -99,6 +99,18 @@ class GtkWindowsTest : public ::testing::Test {
     return probe_->is_viewable(window) && shape && shape->width > 1 && shape->height > 1;
   }
 
+  // Once the X server has answered everything asked so far, the main loop has handled the events
+  // it sent before: the registry has heard what the desktop said.
+  void settle_x_events() {
+    ASSERT_TRUE(host_
+                    ->on_main([] {
+                      gdk_display_sync(gdk_display_get_default());
+                      return Status{};
+                    })
+                    .ok());
+    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(host_->on_main([] { return Status{}; }).ok());
+  }
+
   std::unique_ptr<GtkHost> host_;
   std::unique_ptr<XProbe> probe_;
 };
@@ -247,6 +259,45 @@ TEST_F(GtkWindowsTest, FocusFollowsTheRegistryAndTheUsersChoice) {
     // Then something outside the program.
     probe_->focus(0);  // no window
     EXPECT_TRUE(eventually([&] { return !host_->windows().focused_label().has_value(); }));
+  });
+}
+
+// A menu of the program (the tray's) grabs the keyboard while it is open; the window the user
+// was in keeps the focus, so that the tray's "Show / Hide" still finds it in front.
+TEST_F(GtkWindowsTest, AKeyboardGrabLeavesTheFocusWhereItWas) {
+  host_->drive([&] {
+    const std::uint64_t main = open(window_options("main"));
+    ASSERT_TRUE(eventually([&] { return shown_in_full(main); }));
+    ASSERT_TRUE(host_->on_main([&] { return host_->windows().set_focus("main"); }).ok());
+    ASSERT_TRUE(eventually(
+        [&] { return probe_->input_focus() == main && host_->windows().focused_label() == "main"; }));
+
+    GtkWidget* menu = nullptr;
+    ASSERT_TRUE(host_
+                    ->on_main([&]() -> Status {
+                      menu = gtk_window_new(GTK_WINDOW_POPUP);
+                      gtk_window_move(GTK_WINDOW(menu), 700, 500);
+                      gtk_window_resize(GTK_WINDOW(menu), 80, 40);
+                      gtk_widget_show(menu);
+                      GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+                      if (gdk_seat_grab(seat, gtk_widget_get_window(menu), GDK_SEAT_CAPABILITY_KEYBOARD, TRUE,
+                                        nullptr, nullptr, nullptr, nullptr) != GDK_GRAB_SUCCESS)
+                        return Error("the keyboard was not grabbed");
+                      return {};
+                    })
+                    .ok());
+    settle_x_events();
+    EXPECT_EQ(host_->windows().focused_label(), "main");
+
+    ASSERT_TRUE(host_
+                    ->on_main([&]() -> Status {
+                      gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+                      gtk_widget_destroy(menu);
+                      return {};
+                    })
+                    .ok());
+    settle_x_events();
+    EXPECT_EQ(host_->windows().focused_label(), "main");
   });
 }
 
