@@ -179,8 +179,10 @@ void GtkWebWindow::apply_shown_state(const WindowState& state) {
     gtk_window_present_with_time(window, gdk_x11_get_server_time(gtk_widget_get_window(window_)));
 }
 
-// One pixel stays on screen: a window with nothing of it visible counts as covered, and a
-// covered page does not draw.
+// Under a compositor the window is mapped in full but fully transparent, so that the page draws
+// all of it unseen. Without one, one pixel stays on screen: a window with nothing of it visible
+// counts as covered, and a covered page does not draw; the rest, uncovered later, shows what the
+// page drew once exposed.
 void GtkWebWindow::map_for_painting() {
   showing_ = Showing::waiting_for_paint;
   GtkWindow* window = as_window(window_);
@@ -188,9 +190,13 @@ void GtkWebWindow::map_for_painting() {
   gtk_window_set_decorated(window, FALSE);
   gtk_window_set_skip_taskbar_hint(window, TRUE);
   gtk_window_set_skip_pager_hint(window, TRUE);
-  const cairo_rectangle_int_t corner{0, 0, 1, 1};
-  const Region pixel(cairo_region_create_rectangle(&corner));
-  gtk_widget_shape_combine_region(window_, pixel.get());
+  if (screen_is_composited(window_)) {
+    gtk_widget_set_opacity(window_, 0.0);
+  } else {
+    const cairo_rectangle_int_t corner{0, 0, 1, 1};
+    const Region pixel(cairo_region_create_rectangle(&corner));
+    gtk_widget_shape_combine_region(window_, pixel.get());
+  }
   const Region nothing(cairo_region_create());
   gtk_widget_input_shape_combine_region(window_, nothing.get());
   gtk_widget_show_all(window_);
@@ -209,6 +215,7 @@ void GtkWebWindow::reveal() {
   gtk_window_set_skip_taskbar_hint(window, options.skip_taskbar);
   gtk_window_set_skip_pager_hint(window, options.skip_taskbar);
   apply_shape();
+  gtk_widget_set_opacity(window_, 1.0);
   gtk_widget_input_shape_combine_region(window_, nullptr);
   apply_shown_state(wanted_);
 }

@@ -27,8 +27,9 @@ struct DesktopWindowActions {
 
 // One program window on the desktop: a GTK window holding a web view, kept like a window state.
 //
-// A window asked to show is mapped cut down to one pixel, with no input and no frame, so that its
-// page can draw (a page draws only while its window is on screen); it is shown in full once the
+// A window asked to show is mapped unseen (fully transparent under a compositor, else cut down to
+// one pixel), with no input and no frame, so that its page can draw (a page draws only while its
+// window is on screen); it is shown in full once the
 // page reports a painted frame, so the user never sees it black or blank. On a screen without a
 // compositor a transparent window cannot show what lies behind it: it is drawn opaque, cut to
 // the shape of the surface its page reports. Main thread only.

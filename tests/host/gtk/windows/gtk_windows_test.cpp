@@ -93,10 +93,13 @@ class GtkWindowsTest : public ::testing::Test {
     return std::find(calls.begin(), calls.end(), label) != calls.end();
   }
 
-  // Once shown in full: a window waiting for its page to paint shows one pixel of itself.
+  // Once shown in full: a window waiting for its page to paint shows one pixel of itself, or
+  // nothing under a compositor.
   bool shown_in_full(std::uint64_t window) {
     const std::optional<tests::XGeometry> shape = probe_->shape_extents(window);
-    return probe_->is_viewable(window) && shape && shape->width > 1 && shape->height > 1;
+    const std::optional<std::uint32_t> opacity = probe_->opacity(window);
+    return probe_->is_viewable(window) && shape && shape->width > 1 && shape->height > 1 &&
+           (!opacity || *opacity > 0);
   }
 
   // Once the X server has answered everything asked so far, the main loop has handled the events
@@ -397,12 +400,19 @@ TEST_P(GtkWindowsOnADesktopTest, APopUpShowsItsOptionsAndIsSeeThroughOnlyWhereTh
 TEST_P(GtkWindowsOnADesktopTest, AWindowShowsNothingOfItselfBeforeItsPageHasPainted) {
   host_->drive([&] {
     ASSERT_TRUE(eventually([&] { return toolkit_agrees(); }));
-    const platform::RgbaImage before = probe_->screenshot();
+    // The screen as it stays without the window (a compositor paints the root once it runs).
+    platform::RgbaImage before = probe_->screenshot();
+    ASSERT_TRUE(eventually([&] {
+      platform::RgbaImage again = probe_->screenshot();
+      const bool settled = again.pixels == before.pixels;
+      before = std::move(again);
+      return settled;
+    }));
     const std::uint64_t window = open(window_options("main"));
     ASSERT_NE(window, 0u);
 
     // Every look at the screen until the page shows: what changed in the window's place is the
-    // page's red and nothing else (a blank or black page would be).
+    // page's red and nothing else (a blank page would be white).
     std::size_t worst_foreign = 0;
     const bool drawn = eventually([&] {
       const platform::RgbaImage shot = probe_->screenshot();
@@ -410,11 +420,10 @@ TEST_P(GtkWindowsOnADesktopTest, AWindowShowsNothingOfItselfBeforeItsPageHasPain
       if (!place || place->x < 0 || place->y < 0 || place->x + place->width > shot.width ||
           place->y + place->height > shot.height)
         return false;
-      const tests::XGeometry area = *place;
       std::size_t red = 0;
       std::size_t foreign = 0;
-      for (int y = area.y; y < area.y + static_cast<int>(area.height); ++y) {
-        for (int x = area.x; x < area.x + static_cast<int>(area.width); ++x) {
+      for (int y = place->y; y < place->y + static_cast<int>(place->height); ++y) {
+        for (int x = place->x; x < place->x + static_cast<int>(place->width); ++x) {
           const std::size_t at = (std::size_t(y) * shot.width + std::size_t(x)) * 4;
           const bool is_red = shot.pixels[at] > 200 && shot.pixels[at + 1] < 60 && shot.pixels[at + 2] < 60;
           const bool changed =
@@ -423,11 +432,12 @@ TEST_P(GtkWindowsOnADesktopTest, AWindowShowsNothingOfItselfBeforeItsPageHasPain
           foreign += changed && !is_red ? 1 : 0;
         }
       }
+      if (foreign > worst_foreign) save_artifact(shot, "gtk-window-before-painted.png");
       worst_foreign = std::max(worst_foreign, foreign);
-      return red > area.width * area.height * 9 / 10;
+      return red > place->width * place->height * 9 / 10;
     });
     ASSERT_TRUE(drawn) << "the page was not drawn";
-    // The window manager may draw a frame edge into the area; a page not yet drawn fills it.
+    // A window manager's frame edge may reach into the area; a page not yet drawn fills it.
     EXPECT_LT(worst_foreign, std::size_t{420} * 300 / 50);
   });
 }

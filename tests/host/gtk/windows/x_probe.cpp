@@ -93,6 +93,22 @@ std::optional<XGeometry> XProbe::shape_extents(std::uint64_t window) {
   return XGeometry{x, y, width, height};
 }
 
+std::optional<std::uint32_t> XProbe::opacity(std::uint64_t window) {
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_WINDOW_OPACITY", False), 0, 1,
+                         False, XA_CARDINAL, &actual_type, &format, &items, &remaining, &data) != Success ||
+      data == nullptr)
+    return std::nullopt;
+  std::optional<std::uint32_t> value;
+  if (items == 1 && format == 32) value = static_cast<std::uint32_t>(*reinterpret_cast<unsigned long*>(data));
+  XFree(data);
+  return value;
+}
+
 std::set<std::string> XProbe::atoms(std::uint64_t window, const char* property) {
   std::set<std::string> names;
   Atom actual_type = None;

@@ -40,6 +40,8 @@ class XProbe {
   // The bounding box of the window's shape, relative to the window: the whole window when it has
   // no shape of its own.
   std::optional<XGeometry> shape_extents(std::uint64_t window);
+  // _NET_WM_WINDOW_OPACITY (0 transparent, 0xffffffff opaque); none when the window sets none.
+  std::optional<std::uint32_t> opacity(std::uint64_t window);
   // The names of the atoms in an atom-list property such as _NET_WM_STATE.
   std::set<std::string> atoms(std::uint64_t window, const char* property);
 
