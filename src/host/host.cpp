@@ -159,6 +159,10 @@ Result<std::string> Host::window_url(std::string_view label) const {
   return server_->origin() + "/?window=" + std::string(label) + "&wt=" + *token;
 }
 
+bool Host::desktop_asks_page_permissions() const {
+  return real_desktop_ ? real_desktop_->asks_page_permissions() : true;
+}
+
 std::optional<std::uint64_t> Host::native_handle(std::string_view label) const {
   if (real_desktop_) return real_desktop_->native_handle(label);
   if (!stand_ins_) return std::nullopt;

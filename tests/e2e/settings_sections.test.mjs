@@ -225,8 +225,8 @@ describe('settings sections', () => {
       const rows = await telegram.locator('.pending-settings-row').evaluateAll((items) =>
         items.map((item) => [item.querySelector('dt').textContent, item.querySelector('dd').textContent]),
       );
-      assert.deepEqual(rows.map(([key]) => key), ['telegram_bot_token', 'telegram_expiry', 'telegram_chat_id']);
-      assert.deepEqual(rows[0], ['telegram_bot_token', '••••••']);
+      assert.deepEqual(rows.map(([label]) => label), ['Telegram Bot Token', 'Pairing Expiration', 'Paired chat']);
+      assert.deepEqual(rows[0], ['Telegram Bot Token', '••••••']);
       assert.match(await telegram.innerText(), /This section is not built yet\.$/);
       assert.ok(!(await page.locator('[data-page="settings"]').innerText()).includes(token));
       const lan = pendingSection(page, 'lanSyncTitle');

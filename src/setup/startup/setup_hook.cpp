@@ -48,6 +48,7 @@ std::vector<std::string> SetupHook::register_global_shortcuts() {
 }
 
 void SetupHook::decide_permission_warmup(std::vector<std::string> shortcut_failures) {
+  if (!parts_.host.desktop_asks_page_permissions()) return skip_permission_warmup(kVersion);
   warmup_ = start_permission_warmup(host_warmup_services(parts_.host.main_thread(), parts_.host.windows(),
                                                          parts_.host.events(), parts_.window_side.overlays()),
                                     runtime::process_runtime(), std::string(kVersion),

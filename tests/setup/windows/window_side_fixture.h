@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -10,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/foreground/previous_foreground.h"
 #include "keyboard/own_windows.h"
 #include "platform/sim/sim_desktop.h"
-#include "desktop/foreground/previous_foreground.h"
 #include "popups/diagnostics.h"
 #include "popups/popup_windows.h"
 #include "setup/windows/window_side.h"
@@ -50,7 +51,7 @@ class WindowSideTest : public ::testing::Test {
         [this](std::string_view title, std::string_view body) {
           record([&](ShortcutEffects& effects) { effects.notifications.emplace_back(title, body); });
         },
-        shortcut_services()});
+        shortcut_services(), [this] { return tray_reachable_.load(); }});
   }
 
   ~WindowSideTest() override {
@@ -182,6 +183,8 @@ class WindowSideTest : public ::testing::Test {
   std::map<std::string, std::string, std::less<>> preferences_;
   std::vector<snippets::Snippet> snippets_;
   ShortcutEffects effects_;
+  // Whether the desktop shows the tray icon.
+  std::atomic<bool> tray_reachable_{true};
   std::unique_ptr<WindowSide> side_;
 };
 

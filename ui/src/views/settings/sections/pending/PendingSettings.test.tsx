@@ -30,9 +30,9 @@ describe('PendingSettings', () => {
   it('shows each stored text, or the default when nothing or an empty text is stored', async () => {
     const { rows, text } = await show('telegramSyncTitle', { telegram_bot_token: null, telegram_expiry: '', telegram_chat_id: null });
     expect(rows).toEqual([
-      ['telegram_bot_token', '—'],
-      ['telegram_expiry', 'indefinitely'],
-      ['telegram_chat_id', '—'],
+      ['Telegram Bot Token', '—'],
+      ['Pairing Expiration', 'indefinitely'],
+      ['Paired chat', '—'],
     ]);
     expect(text.endsWith(PENDING_LINE)).toBe(true);
     expect(bridge.callsOf('get_preference')).toEqual([
@@ -43,20 +43,20 @@ describe('PendingSettings', () => {
   });
 
   it.each([
-    ['telegramSyncTitle', 'telegram_bot_token', '123456:AAE-secret_token'],
-    ['telegramSyncTitle', 'telegram_chat_id', '987654321'],
-  ] as const)('never shows the secret %s.%s in the clear', async (owner, key, secret) => {
+    ['telegramSyncTitle', 'telegram_bot_token', 'Telegram Bot Token', '123456:AAE-secret_token'],
+    ['telegramSyncTitle', 'telegram_chat_id', 'Paired chat', '987654321'],
+  ] as const)('never shows the secret %s.%s in the clear', async (owner, key, label, secret) => {
     const { rows, text } = await show(owner, { [key]: secret });
-    expect(rows).toContainEqual([key, '••••••']);
+    expect(rows).toContainEqual([label, '••••••']);
     expect(text).not.toContain(secret);
   });
 
   it('shows an unset secret as nothing rather than a mask', async () => {
     const { rows } = await show('telegramSyncTitle', { telegram_bot_token: null, telegram_expiry: '7d' });
     expect(rows).toEqual([
-      ['telegram_bot_token', '—'],
-      ['telegram_expiry', '7d'],
-      ['telegram_chat_id', '—'],
+      ['Telegram Bot Token', '—'],
+      ['Pairing Expiration', '7d'],
+      ['Paired chat', '—'],
     ]);
   });
 

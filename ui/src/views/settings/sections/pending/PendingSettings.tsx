@@ -49,7 +49,7 @@ export function PendingSettings({ owner, t }: { owner: PendingOwnerId; t: Transl
         <dl className="pending-settings">
           {preferences.map((preference) => (
             <div key={preference.key} className="pending-settings-row">
-              <dt>{preference.key}</dt>
+              <dt>{preference.label}</dt>
               <dd>{shownValue(preference, stored[preference.key])}</dd>
             </div>
           ))}

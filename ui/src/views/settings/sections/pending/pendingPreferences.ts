@@ -1,15 +1,17 @@
+import type { TranslationKey } from '../../../../i18n';
+
 // Sections whose owners are not built yet, named by their heading key.
 export type PendingOwnerId =
   | 'lanSyncTitle'
   | 'telegramSyncTitle'
   | 'backupRestore';
 
-import type { TranslationKey } from '../../../../i18n';
-
 // A stored preference an unbuilt section will edit, with the value that section assumes when
 // none is stored. Secrets are never shown in the clear.
 export interface PendingPreference {
   key: string;
+  // What the user reads for it.
+  label: string;
   defaultValue: string;
   secret?: boolean;
 }
@@ -17,9 +19,9 @@ export interface PendingPreference {
 export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly PendingPreference[]>> = {
   lanSyncTitle: [],
   telegramSyncTitle: [
-    { key: 'telegram_bot_token', defaultValue: '', secret: true },
-    { key: 'telegram_expiry', defaultValue: 'indefinitely' },
-    { key: 'telegram_chat_id', defaultValue: '', secret: true },
+    { key: 'telegram_bot_token', label: 'Telegram Bot Token', defaultValue: '', secret: true },
+    { key: 'telegram_expiry', label: 'Pairing Expiration', defaultValue: 'indefinitely' },
+    { key: 'telegram_chat_id', label: 'Paired chat', defaultValue: '', secret: true },
   ],
   backupRestore: [],
 };
