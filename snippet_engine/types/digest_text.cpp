@@ -1,12 +1,13 @@
 #include "snippet_engine/types/digest_text.h"
 
-#include "snippet_engine/types/code_points.h"
+#include <unicode/uchar.h>
 
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 
+#include "snippet_engine/types/code_points.h"
 #include "utils/json_record.h"
 #include "utils/utf8.h"
 
@@ -14,7 +15,27 @@ namespace tavrelo::snippets {
 
 namespace {
 
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+// Characters that would be invisible or combine with their neighbour in the text: combining marks,
+// controls, format and private-use characters, unassigned code points and every separator but the
+// plain space.
+bool needs_code_point_escape(char32_t c) {
+  if (c == U' ') return false;
+  const auto point = static_cast<UChar32>(c);
+  if (u_hasBinaryProperty(point, UCHAR_GRAPHEME_EXTEND)) return true;
+  switch (u_charType(point)) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_SPACE_SEPARATOR:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void append_quoted(std::string& out, std::string_view raw) {
   const std::string text = utf8::to_valid(raw);
@@ -28,7 +49,7 @@ void append_quoted(std::string& out, std::string_view raw) {
       case '\t': out += "\\t"; break;
       case U'\0': out += "\\0"; break;
       default:
-        if (is_control(c)) {
+        if (needs_code_point_escape(c)) {
           char escaped[16];
           std::snprintf(escaped, sizeof escaped, "\\u{%x}", static_cast<unsigned>(c));
           out += escaped;
@@ -94,5 +115,19 @@ std::string snippet_digest_text(const Snippet& snippet) { return record_digest_t
 std::string group_digest_text(const Group& group) { return record_digest_text(group); }
 std::string snippet_list_digest_text(const std::vector<Snippet>& snippets) { return list_digest_text(snippets); }
 std::string group_list_digest_text(const std::vector<Group>& groups) { return list_digest_text(groups); }
+
+std::string pair_list_digest_text(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += '(';
+    append_quoted(out, pairs[i].first);
+    out += ", ";
+    append_quoted(out, pairs[i].second);
+    out += ')';
+  }
+  out += ']';
+  return out;
+}
 
 }  // namespace tavrelo::snippets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "snippet_engine/types/group.h"
@@ -14,5 +15,7 @@ std::string snippet_digest_text(const Snippet& snippet);
 std::string group_digest_text(const Group& group);
 std::string snippet_list_digest_text(const std::vector<Snippet>& snippets);
 std::string group_list_digest_text(const std::vector<Group>& groups);
+// Key/value rows as "[(\"key\", \"value\"), ...]".
+std::string pair_list_digest_text(const std::vector<std::pair<std::string, std::string>>& pairs);
 
 }  // namespace tavrelo::snippets

@@ -100,16 +100,18 @@ Status delete_preference(std::string_view key) {
 
 Status restore_preferences(const std::vector<PreferencePair>& pairs) {
   return shared_connection().with_connection([&pairs](Connection& connection) {
-    return in_transaction(connection, [&]() -> Status {
-      TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(kUpsertValue));
-      for (const auto& [key, value] : pairs) {
-        TAVRELO_ASSIGN_OR_RETURN(std::string stored, restored_form(key, value));
-        TAVRELO_TRY(upsert_stored_value(statement, key, stored));
-        statement.reset();
-      }
-      return {};
-    });
+    return in_transaction(connection, [&]() { return restore_preferences(connection, pairs); });
   });
+}
+
+Status restore_preferences(Connection& connection, const std::vector<PreferencePair>& pairs) {
+  TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(kUpsertValue));
+  for (const auto& [key, value] : pairs) {
+    TAVRELO_ASSIGN_OR_RETURN(std::string stored, restored_form(key, value));
+    TAVRELO_TRY(upsert_stored_value(statement, key, stored));
+    statement.reset();
+  }
+  return {};
 }
 
 }  // namespace tavrelo::database

@@ -41,5 +41,7 @@ Result<PreferenceValue> read_stored_preference(std::string_view key);
 // The same operations for callers that already hold the shared connection's lock.
 Result<PreferenceValue> read_preference(Connection& connection, std::string_view key);
 Status write_preference(Connection& connection, std::string_view key, std::string_view value);
+// The pairs without a transaction of their own; the caller's transaction decides.
+Status restore_preferences(Connection& connection, const std::vector<PreferencePair>& pairs);
 
 }  // namespace tavrelo::database

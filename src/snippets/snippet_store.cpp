@@ -94,22 +94,38 @@ Status update_snippet(const Snippet& snippet) {
   return {};
 }
 
+Result<std::vector<std::size_t>> insert_restored_snippets(Connection& connection,
+                                                          const std::vector<Snippet>& list) {
+  TAVRELO_ASSIGN_OR_RETURN(auto inserted, database::insert_new_snippet_rows(connection, list));
+  std::vector<std::string> texts;
+  for (auto index : inserted) texts.push_back(list[index].snippet);
+  TAVRELO_TRY(database::dismiss_matching_recommendations(connection, texts, masker()));
+  return inserted;
+}
+
+void record_restored_snippets(Connection& connection, const std::vector<Snippet>& list,
+                              const std::vector<std::size_t>& inserted) {
+  for (auto index : inserted)
+    database::record_snippet_saved_event(connection, list[index], AnalyticsAction::SnippetCreated);
+}
+
+void finish_restored_snippets(const std::vector<Snippet>& list, const std::vector<std::size_t>& inserted) {
+  for (auto index : inserted) auto_blur_if_sensitive(list[index].uuid, list[index].snippet);
+  invalidate_trigger_snippet_cache();
+}
+
 Result<std::int64_t> restore_snippets(const std::vector<Snippet>& list) {
   if (list.empty()) return std::int64_t{0};
   std::vector<std::size_t> inserted;
   TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
     TAVRELO_TRY(database::in_transaction(connection, [&]() -> Status {
-      TAVRELO_ASSIGN_OR_RETURN(inserted, database::insert_new_snippet_rows(connection, list));
-      std::vector<std::string> texts;
-      for (auto index : inserted) texts.push_back(list[index].snippet);
-      return database::dismiss_matching_recommendations(connection, texts, masker());
+      TAVRELO_ASSIGN_OR_RETURN(inserted, insert_restored_snippets(connection, list));
+      return {};
     }));
-    for (auto index : inserted)
-      database::record_snippet_saved_event(connection, list[index], AnalyticsAction::SnippetCreated);
+    record_restored_snippets(connection, list, inserted);
     return {};
   }));
-  for (auto index : inserted) auto_blur_if_sensitive(list[index].uuid, list[index].snippet);
-  invalidate_trigger_snippet_cache();
+  finish_restored_snippets(list, inserted);
   return static_cast<std::int64_t>(inserted.size());
 }
 

@@ -2,12 +2,14 @@
 
 // Room src/snippets: the snippet library. Includes only lower rooms (docs/ARCHITECTURE.md).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "database/connection.h"
 #include "snippet_engine/types/snippet.h"
 #include "snippet_engine/types/snippet_summary.h"
 #include "utils/result.h"
@@ -30,6 +32,15 @@ Status insert_snippet(const snippets::Snippet& snippet);
 Status update_snippet(const snippets::Snippet& snippet);
 // Inserts the snippets whose uuid and keyword are both new, in one transaction; the count.
 Result<std::int64_t> restore_snippets(const std::vector<snippets::Snippet>& list);
+// The parts of that restore for a caller that holds the connection inside its own transaction:
+// the inserts (the indices of the rows written), the usage events once the rows are written, and,
+// after the lock is released, the sensitive-text marks and the trigger snapshot.
+Result<std::vector<std::size_t>> insert_restored_snippets(database::Connection& connection,
+                                                          const std::vector<snippets::Snippet>& list);
+void record_restored_snippets(database::Connection& connection, const std::vector<snippets::Snippet>& list,
+                              const std::vector<std::size_t>& inserted);
+void finish_restored_snippets(const std::vector<snippets::Snippet>& list,
+                              const std::vector<std::size_t>& inserted);
 
 Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries();
 Result<std::vector<snippets::SnippetSummary>> list_snippet_summaries_page(

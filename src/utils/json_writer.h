@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "utils/json.h"
@@ -50,6 +51,14 @@ struct Encoder<std::vector<T>> {
     Json array = Json::array();
     for (const auto& value : values) array.push_back(Encoder<T>::encode(value));
     return array;
+  }
+};
+
+// A pair as a two-element array.
+template <typename A, typename B>
+struct Encoder<std::pair<A, B>> {
+  static Json encode(const std::pair<A, B>& pair) {
+    return Json::array({Encoder<A>::encode(pair.first), Encoder<B>::encode(pair.second)});
   }
 };
 

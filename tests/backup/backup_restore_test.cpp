@@ -1,0 +1,210 @@
+#include "backup/backup_restore.h"
+
+#include <gtest/gtest.h>
+
+#include "backup/attachment_extraction.h"
+#include "backup/backup_creation.h"
+#include "backup/backup_documents.h"
+#include "backup_fixture.h"
+
+namespace tavrelo::backup {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupRestoreTest : public BackupTest {
+ protected:
+  // A backup of a library of two snippets, one group and two preferences (one device-bound).
+  std::string make_backup() {
+    add_snippet(";one", "first");
+    add_snippet(";two", "second");
+    add_group("Work");
+    EXPECT_TRUE(database::write_preference("theme", "dark").ok());
+    EXPECT_TRUE(database::write_preference("sync_lan_port", "4000").ok());
+    auto info = create_backup_archive(places_);
+    EXPECT_TRUE(info.ok()) << info.error_text();
+    return info.ok() ? info->filename : "";
+  }
+
+  // Changes the library after the backup, so a restore shows.
+  void change_library() {
+    ASSERT_TRUE(database::write_preference("theme", "light").ok());
+    ASSERT_TRUE(database::write_preference("sync_lan_port", "5000").ok());
+    add_snippet(";three", "third");
+  }
+
+  // The archive with one entry's bytes replaced.
+  fs::path rewritten(const std::string& filename, const std::string& entry,
+                     const std::function<std::string(std::string)>& change) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (auto& item : read_entries(places_.backups / filename))
+      entries.emplace_back(item.name, item.name == entry ? change(item.bytes) : item.bytes);
+    const fs::path path = places_.backups / ("backup_edited_" + std::to_string(++edits_) + ".zip");
+    write_entries(path, entries);
+    return path;
+  }
+
+  int edits_ = 0;
+};
+
+TEST_F(BackupRestoreTest, RestoresTheLibraryButNotTheDeviceIdentity) {
+  const std::string name = make_backup();
+  change_library();
+  auto counts = restore_backup_named(places_, name);
+  ASSERT_TRUE(counts.ok()) << counts.error_text();
+  EXPECT_EQ(counts->snippets, 2);
+  EXPECT_EQ(counts->groups, 1);
+  EXPECT_EQ(keywords(), (std::vector<std::string>{";one", ";two"}));
+  EXPECT_EQ(database::read_preference("theme").value(), "dark");
+  EXPECT_EQ(database::read_preference("sync_lan_port").value(), "5000");
+}
+
+TEST_F(BackupRestoreTest, RefusesATamperedArchiveAndLeavesTheLibraryAlone) {
+  const std::string name = make_backup();
+  change_library();
+  auto replace_once = [](std::string from, std::string to) {
+    return [from, to](std::string bytes) {
+      const auto at = bytes.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+    };
+  };
+  auto upper_hash = [](std::string bytes) {
+    const auto at = bytes.find("\"content_hash\": \"") + 17;
+    for (std::size_t i = at; i < at + 64; ++i) bytes[i] = static_cast<char>(std::toupper(bytes[i]));
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    fs::path archive;
+    const char* error_start;
+  };
+  const Case cases[] = {
+      {"snippet", rewritten(name, "backup.json", replace_once("\"first\"", "\"firsT\"")),
+       kTamperedBackup.data()},
+      {"group", rewritten(name, "backup.json", replace_once("\"Work\"", "\"Worx\"")), kTamperedBackup.data()},
+      {"preference", rewritten(name, "backup.json", replace_once("\"dark\"", "\"dart\"")),
+       kTamperedBackup.data()},
+      {"hash case", rewritten(name, "manifest.json", upper_hash), kTamperedBackup.data()},
+      {"manifest", rewritten(name, "manifest.json", replace_once("\"has_attachments\"", "\"x\"")),
+       "Invalid manifest format: missing field `has_attachments`"},
+      {"document", rewritten(name, "backup.json", replace_once("{", "[")), "Invalid backup format: "},
+  };
+  for (const auto& c : cases) {
+    auto counts = restore_backup_zip(c.archive, places_.attachments);
+    ASSERT_FALSE(counts.ok()) << c.what;
+    EXPECT_EQ(counts.error_text().rfind(c.error_start, 0), 0u) << c.what << ": " << counts.error_text();
+    EXPECT_EQ(keywords(), (std::vector<std::string>{";one", ";three", ";two"})) << c.what;
+    EXPECT_EQ(database::read_preference("theme").value(), "light") << c.what;
+  }
+
+  const auto entries = read_entries(places_.backups / name);
+  write_entries(places_.backups / "backup_no_manifest.zip", {{"backup.json", entries[0].bytes}});
+  write_entries(places_.backups / "backup_no_data.zip", {{"manifest.json", entries[1].bytes}});
+  write_file(places_.backups / "backup_not_zip.zip", "plain text");
+  EXPECT_EQ(restore_backup_named(places_, "backup_no_manifest.zip").error_text(),
+            "manifest.json not found in backup: No such file");
+  EXPECT_EQ(restore_backup_named(places_, "backup_no_data.zip").error_text(),
+            "backup.json not found in backup: No such file");
+  EXPECT_EQ(restore_backup_named(places_, "backup_not_zip.zip")
+                .error_text()
+                .rfind("Failed to read zip archive: ", 0),
+            0u);
+  EXPECT_EQ(restore_backup_named(places_, "backup_missing.zip").error_text(),
+            "Failed to open backup file: No such file or directory");
+  EXPECT_EQ(keywords(), (std::vector<std::string>{";one", ";three", ";two"}));
+}
+
+TEST_F(BackupRestoreTest, ReadsLegacyFilesAndTextsWithoutAHash) {
+  const std::string name = make_backup();
+  const std::string document = read_entries(places_.backups / name)[0].bytes;
+  change_library();
+  write_file(places_.backups / "backup_legacy.json", document);
+  write_file(places_.backups / "backup_caps.ZIP", read_file(places_.backups / name));
+
+  auto counts = restore_backup_named(places_, "backup_legacy.json");
+  ASSERT_TRUE(counts.ok()) << counts.error_text();
+  EXPECT_EQ(counts->snippets, 2);
+  EXPECT_EQ(keywords(), (std::vector<std::string>{";one", ";two"}));
+
+  // Only the exact extension "zip" is an archive.
+  EXPECT_EQ(restore_backup_named(places_, "backup_caps.ZIP").error_text().rfind("Invalid backup format: ", 0),
+            0u);
+  EXPECT_EQ(restore_backup_text("{}").error_text().rfind("Invalid backup format: missing field `version`", 0),
+            0u);
+
+  BackupData twice = parse_backup_data(document).value();
+  twice.groups.push_back(twice.groups.front());
+  counts = restore_backup_text(write_backup_data(twice));
+  ASSERT_TRUE(counts.ok()) << counts.error_text();
+  EXPECT_EQ(counts->groups, 1);
+}
+
+TEST_F(BackupRestoreTest, ExtractsOnlyAttachmentsThatStayInsideTheFolder) {
+  auto snippet = snippets::new_snippet("with file", ";f", "", "", std::nullopt);
+  snippet.file_path = "c.png";
+  ASSERT_TRUE(services::insert_snippet(snippet).ok());
+  auto info = create_backup_archive(places_);
+  ASSERT_TRUE(info.ok()) << info.error_text();
+  auto entries = read_entries(places_.backups / info->filename);
+  std::vector<std::pair<std::string, std::string>> rebuilt;
+  for (const auto& entry : entries) rebuilt.emplace_back(entry.name, entry.bytes);
+  rebuilt.insert(rebuilt.end(), {{"attachments/AB/c.png", "png"},
+                                 {"attachments/", ""},
+                                 {"attachments/../escaped.txt", "x"},
+                                 {"attachments/AB/../../../escaped.txt", "x"},
+                                 {"other/file.txt", "x"}});
+  write_entries(places_.backups / "backup_extra.zip", rebuilt);
+
+  auto counts = restore_backup_named(places_, "backup_extra.zip");
+  ASSERT_TRUE(counts.ok()) << counts.error_text();
+  EXPECT_EQ(read_file(*places_.attachments / "AB" / "c.png"), "png");
+  EXPECT_FALSE(fs::exists(places_.data_dir / "escaped.txt"));
+  EXPECT_FALSE(fs::exists(temp_ / "escaped.txt"));
+  EXPECT_FALSE(fs::exists(*places_.attachments / "other"));
+
+  // A link planted below the folder is never written through.
+  fs::remove_all(*places_.attachments / "AB");
+  fs::create_directories(temp_ / "elsewhere");
+  fs::create_directory_symlink(temp_ / "elsewhere", *places_.attachments / "AB");
+  counts = restore_backup_named(places_, "backup_extra.zip");
+  ASSERT_FALSE(counts.ok());
+  EXPECT_EQ(counts.error_text().rfind("Failed to create attachment file: ", 0), 0u) << counts.error_text();
+  EXPECT_TRUE(fs::is_empty(temp_ / "elsewhere"));
+}
+
+TEST(AttachmentTarget, NormalisesEntryNamesByComponents) {
+  using Parts = std::vector<std::string>;
+  struct Case {
+    std::string name;
+    std::optional<Parts> target;
+  };
+  const Case cases[] = {
+      {"attachments/AB/c.png", Parts{"AB", "c.png"}},
+      {"attachments/./AB//c.png", Parts{"AB", "c.png"}},
+      {"attachments/AB/../CD/e.txt", Parts{"CD", "e.txt"}},
+      {"attachments/../attachments/f", Parts{"f"}},
+      {"attachments/AB/", std::nullopt},
+      {"attachments/", std::nullopt},
+      {"attachments/..", std::nullopt},
+      {"attachments/../../etc/passwd", std::nullopt},
+      {"attachments/../x", std::nullopt},
+      {"/attachments/x", std::nullopt},
+      {"attachments/C:/x", std::nullopt},
+      {"attachments\\x", std::nullopt},
+      {"backup.json", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(attachment_target(c.name), c.target) << c.name;
+}
+
+TEST(ZipReaderLimits, RefusesEntriesBeyondTheirLimitBeforeWriting) {
+  testing::TempDir temp;
+  write_entries(temp / "a.zip", {{"big", std::string(4096, 'z')}});
+  auto reader = ZipReader::open(temp / "a.zip");
+  ASSERT_TRUE(reader.ok()) << reader.error_text();
+  EXPECT_EQ(reader->read(0, 4095).error_text(), kEntryTooLarge);
+  EXPECT_EQ(reader->read(0, 4096).value().size(), 4096u);
+}
+
+}  // namespace
+}  // namespace tavrelo::backup
