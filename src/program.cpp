@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "background_services.h"
+#include "backup/backup_confirmation.h"
 #include "clipboard/history/history_events.h"
 #include "clipboard/history/history_export.h"
-#include "commands/system/inspect_commands.h"
 #include "commands/register_all.h"
 #include "commands/router/router.h"
+#include "commands/system/inspect_commands.h"
 #include "commands/system/updater_commands.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
+#include "desktop/feedback_sounds/feedback_sounds.h"
 #include "embedded_page_source.h"
 #include "exit_codes.h"
 #include "host/gtk/gtk_desktop.h"
@@ -27,8 +29,6 @@
 #include "platform/platform.h"
 #include "services/companion/companion_export.h"
 #include "services/crash/crash_upload.h"
-#include "desktop/feedback_sounds/feedback_sounds.h"
-#include "snippets/snippet_hooks.h"
 #include "setup/startup/instance_role.h"
 #include "setup/startup/media_roots.h"
 #include "setup/startup/second_instance.h"
@@ -36,6 +36,7 @@
 #include "setup/startup/setup_hook.h"
 #include "setup/startup/webview_environment.h"
 #include "setup/windows/window_side.h"
+#include "snippets/snippet_hooks.h"
 #include "utils/log.h"
 #include "utils/threads/runtime.h"
 #include "webui/maker_origin.h"
@@ -240,6 +241,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
   clipboard::set_export_confirmation(confirm_with_warning_dialog(host));
+  backup::set_backup_confirmation(confirm_with_warning_dialog(host));
   companion::set_export_dialogs(companion_export_dialogs(host));
 
   if (auto created = host.windows().create(main_window_options()); !created) {
@@ -275,6 +277,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   commands::set_updater_desktop({});
   clipboard::set_clipboard_event_sink(nullptr);
   clipboard::set_export_confirmation(nullptr);
+  backup::set_backup_confirmation(nullptr);
   companion::set_export_dialogs({});
   host.stop();
   return 0;

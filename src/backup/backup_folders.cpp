@@ -4,6 +4,7 @@
 
 #include "database/shared_connection.h"
 #include "snippets/attachment_paths.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::backup {
@@ -22,6 +23,11 @@ bool is_candidate_name(std::string_view name) {
   return (name.ends_with(".zip") || name.ends_with(".json")) &&
          (name.starts_with("backup_") || name.starts_with("tavrelo_backup_")) &&
          name.find("manifest") == std::string_view::npos;
+}
+
+GuardedValue<std::shared_ptr<platform::KnownFolders>>& known_folders_slot() {
+  static GuardedValue<std::shared_ptr<platform::KnownFolders>> slot;
+  return slot;
 }
 
 bool lies_inside(const fs::path& folder, const fs::path& path) {
@@ -53,6 +59,14 @@ BackupPlaces backup_places(platform::KnownFolders* folders) {
   if (folders) places.mirror = persistent_backup_dir(*folders);
   if (database) places.attachments = services::attachments_dir_in(places.data_dir);
   return places;
+}
+
+BackupPlaces backup_places() {
+  return backup_places(known_folders_slot().get().get());
+}
+
+void set_backup_known_folders(std::shared_ptr<platform::KnownFolders> folders) {
+  known_folders_slot().set(std::move(folders));
 }
 
 std::vector<BackupCandidate> backup_candidates(const fs::path& folder) {

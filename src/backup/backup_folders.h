@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct BackupPlaces {
 // The places of the open database's data folder ("." before storage is up); the mirror only when
 // `folders` names a documents folder. Both backup folders are created on the way (failure ignored).
 BackupPlaces backup_places(platform::KnownFolders* folders);
+// The same with the desktop's folders connected at start-up (no mirror before that).
+BackupPlaces backup_places();
+void set_backup_known_folders(std::shared_ptr<platform::KnownFolders> folders);
 std::filesystem::path backups_dir_in(const std::filesystem::path& data_dir);
 std::optional<std::filesystem::path> persistent_backup_dir(platform::KnownFolders& folders);
 

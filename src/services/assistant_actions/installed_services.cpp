@@ -1,9 +1,11 @@
 #include <string>
 
+#include "backup/backup_confirmation.h"
+#include "backup/backup_folders.h"
 #include "clipboard/history/entry_tags.h"
-#include "injection/paste_queue/paste_queue.h"
 #include "database/blur_list.h"
 #include "database/preference_store.h"
+#include "injection/paste_queue/paste_queue.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
 #include "services/tasks/task_service.h"
@@ -61,6 +63,11 @@ HubActionServices installed_hub_action_services() {
     return database::write_preference(key, value);
   };
   wired.save_default_tag_color = save_default_tag_color;
+  wired.confirm_and_create_backup = []() -> Result<BackupOutcome> {
+    TAVRELO_ASSIGN_OR_RETURN(backup::BackupInfo info, backup::confirm_and_create_backup());
+    return BackupOutcome{(backup::backup_places().backups / info.filename).string(),
+                         static_cast<std::int64_t>(info.snippet_count)};
+  };
   wired.save_blur_enabled = [](bool enabled) { database::save_blur_enabled(enabled); };
   wired.rescan_and_blur_history = [] { return database::rescan_and_blur_history(); };
   wired.clear_paste_queue = [] { clipboard::paste_queue_state().clear(); };

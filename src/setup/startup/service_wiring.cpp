@@ -1,19 +1,25 @@
 #include "setup/startup/service_wiring.h"
 
+#include "backup/backup_folders.h"
+#include "backup/fresh_database_rescue.h"
 #include "clipboard/capture/clipboard_text_reader.h"
-#include "injection/platform_injector.h"
-#include "injection/raw_text_injection.h"
-#include "clipboard/history/retention_setting.h"
 #include "clipboard/capture/simulated_copy.h"
+#include "clipboard/history/retention_setting.h"
+#include "commands/ai/model_server_desktop.h"
 #include "commands/clipboard/capture_commands.h"
 #include "commands/system/inspect_commands.h"
 #include "commands/system/memory_commands.h"
-#include "commands/ai/model_server_desktop.h"
 #include "commands/system/system_commands.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "database/vault_preference_gate.h"
+#include "desktop/feedback_sounds/feedback_sounds.h"
+#include "desktop/files/desktop_files.h"
+#include "desktop/memory/ram_status.h"
+#include "embeddings/vector_cache.h"
 #include "engine/selection_shorthand.h"
+#include "injection/platform_injector.h"
+#include "injection/raw_text_injection.h"
 #include "mfa/secret_protection.h"
 #include "mfa/vault_lock.h"
 #include "platform/data_protection.h"
@@ -22,15 +28,11 @@
 #include "sensitive_detector/detector.h"
 #include "sensitive_detector/masking.h"
 #include "services/downloads/downloads_folder.h"
-#include "embeddings/vector_cache.h"
-#include "desktop/feedback_sounds/feedback_sounds.h"
-#include "desktop/files/desktop_files.h"
-#include "desktop/memory/ram_status.h"
-#include "snippets/attachment_migration.h"
-#include "snippets/snippet_hooks.h"
 #include "setup/shortcuts/global_shortcut_registration.h"
 #include "setup/startup/template_wiring.h"
 #include "snippet_engine/inspect/inspect_variable.h"
+#include "snippets/attachment_migration.h"
+#include "snippets/snippet_hooks.h"
 
 namespace tavrelo::setup {
 
@@ -114,6 +116,8 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
                                        memory::read_system_ram_status(platform->system(), 0).percentage);
                                  },
                                  [] { services::play_insert_sound(); }});
+  backup::set_backup_known_folders(
+      std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders()));
   commands::set_screen_capture(
       std::shared_ptr<platform::ScreenCapture>(platform, &platform->screen_capture()));
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),
@@ -126,6 +130,7 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
 database::StorageStartupSteps storage_startup_steps() {
   database::StorageStartupSteps steps;
   steps.migrate_inline_attachments = services::migrate_inline_attachments_at_startup;
+  steps.rescue_fresh_database = backup::rescue_fresh_database;
   return steps;
 }
 

@@ -1,0 +1,29 @@
+#include "backup/backup_confirmation.h"
+
+#include "backup/backup_creation.h"
+#include "backup/backup_folders.h"
+#include "utils/threads/guarded_value.h"
+
+namespace tavrelo::backup {
+
+namespace {
+
+GuardedValue<BackupConfirmation>& confirmation_slot() {
+  static GuardedValue<BackupConfirmation> slot;
+  return slot;
+}
+
+}  // namespace
+
+void set_backup_confirmation(BackupConfirmation confirm) {
+  confirmation_slot().set(std::move(confirm));
+}
+
+Result<BackupInfo> confirm_and_create_backup() {
+  const BackupConfirmation confirm = confirmation_slot().get();
+  if (!confirm || !confirm(kPrivacyWarningTitle, kBackupPrivacyWarning))
+    return Error(std::string(kBackupCancelled));
+  return create_backup_archive(backup_places());
+}
+
+}  // namespace tavrelo::backup
