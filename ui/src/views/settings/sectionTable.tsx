@@ -12,6 +12,7 @@ import SemanticSearchSection from './sections/ai/SemanticSearchSection';
 import SmartShorthandSection from './sections/ai/SmartShorthandSection';
 import WebSearchGroundingSection from './sections/ai/WebSearchGroundingSection';
 import ApplicationUpdatesSection from './sections/ApplicationUpdatesSection';
+import BackupRestoreSection from './sections/backup/BackupRestoreSection';
 import ClipboardHistorySection from './sections/ClipboardHistorySection';
 import DownloadsFolderSection from './sections/DownloadsFolderSection';
 import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
@@ -136,7 +137,7 @@ export const SECTIONS: readonly SectionSpec[] = [
   },
   pending('sync', headingIcon(SyncIcon), 'lanSyncTitle'),
   pending('sync', headingIcon(PaperPlaneIcon), 'telegramSyncTitle'),
-  pending('system', '💾', 'backupRestore'),
+  { id: 'backupRestore', group: 'system', mark: '💾', headingKey: 'backupRestore', Component: BackupRestoreSection },
   {
     id: 'applicationUpdates',
     group: 'system',

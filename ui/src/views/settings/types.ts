@@ -1,6 +1,7 @@
 import type { ComponentType, ReactNode } from 'react';
 import type { Language, Translator } from '../../i18n';
 import type { AiValues } from './sections/ai/aiValues';
+import type { BackupInfo } from './sections/backup/backupInfo';
 
 export type TabId = 'all' | 'general' | 'shortcuts' | 'ai' | 'audio' | 'sync' | 'system';
 export type GroupId = Exclude<TabId, 'all'>;
@@ -31,6 +32,8 @@ export interface SettingsValues extends Record<MenuShortcutKey, string>, AiValue
   hardware_acceleration: boolean;
   auto_startup: boolean;
   auto_update_enabled: boolean;
+  // Not a preference: the backups folder as the program lists it.
+  backups: readonly BackupInfo[];
 }
 export type ValueName = keyof SettingsValues;
 

@@ -64,6 +64,7 @@ describe('useSettingsValues', () => {
       'is_auto_startup_enabled',
       ...AI_READ_KEYS.map((key) => `get_preference:${key}`),
       'get_preference:auto_update_enabled',
+      'list_backups',
     ]);
     expect(result.current.values).toEqual(DEFAULT_VALUES);
     expect(result.current.values.shortcut_tasks_menu).toBe('Alt+D');

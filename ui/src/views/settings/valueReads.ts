@@ -1,5 +1,6 @@
 import { setAudioFeedbackEnabled } from '../../services/sound';
 import { AI_DEFAULT_VALUES, AI_TEXT_PREFERENCES } from './sections/ai/aiValues';
+import { readBackupList } from './sections/backup/backupInfo';
 import { MENU_SHORTCUT_KEYS, type MenuShortcutKey, type SettingsValues, type ValueName } from './types';
 
 // What each value shows until its read has answered.
@@ -24,6 +25,7 @@ export const DEFAULT_VALUES: SettingsValues = {
   hardware_acceleration: false,
   auto_startup: false,
   auto_update_enabled: true,
+  backups: [],
   ...AI_DEFAULT_VALUES,
 };
 
@@ -110,5 +112,9 @@ export const VALUE_READS: readonly ValueRead[] = [
   ...AI_READS,
 ];
 
-// Sent once the reads above are under way: the Application Updates section's loader.
-export const SECTION_READS: readonly ValueRead[] = [preference('auto_update_enabled', onUnless('false'))];
+// Sent once the reads above are under way: the Application Updates section's loader, then the
+// backups list (a failed list keeps what is shown).
+export const SECTION_READS: readonly ValueRead[] = [
+  preference('auto_update_enabled', onUnless('false')),
+  command('backups', 'list_backups', readBackupList),
+];

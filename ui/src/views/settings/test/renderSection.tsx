@@ -18,7 +18,14 @@ export function renderSection(
     language,
     models = [],
     ollamaOnline = false,
-  }: { values?: Partial<SettingsValues>; language?: Language; models?: readonly ModelEntry[]; ollamaOnline?: boolean } = {},
+    reload = () => {},
+  }: {
+    values?: Partial<SettingsValues>;
+    language?: Language;
+    models?: readonly ModelEntry[];
+    ollamaOnline?: boolean;
+    reload?: () => void;
+  } = {},
 ) {
   const patches: Partial<SettingsValues>[] = [];
   const onLanguageChange = vi.fn();
@@ -39,7 +46,7 @@ export function renderSection(
         update={update}
         ollamaOnline={ollamaOnline}
         models={models}
-        reload={() => {}}
+        reload={reload}
         onLanguageChange={onLanguageChange}
       />
     );

@@ -66,14 +66,4 @@ describe('PendingSettings', () => {
     expect(text).toBe(t('lanClipboardUnencrypted') + PENDING_LINE);
     expect(text).toContain('unencrypted on the local network');
   });
-
-  it.each<Owner>(['backupRestore'])(
-    '%s, which stores no preference, shows only the line',
-    async (owner) => {
-      const { rows, text } = await show(owner, {});
-      expect(rows).toEqual([]);
-      expect(text).toBe(PENDING_LINE);
-      expect(bridge.invoke).not.toHaveBeenCalled();
-    },
-  );
 });

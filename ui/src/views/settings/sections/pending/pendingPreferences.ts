@@ -3,8 +3,7 @@ import type { TranslationKey } from '../../../../i18n';
 // Sections whose owners are not built yet, named by their heading key.
 export type PendingOwnerId =
   | 'lanSyncTitle'
-  | 'telegramSyncTitle'
-  | 'backupRestore';
+  | 'telegramSyncTitle';
 
 // A stored preference an unbuilt section will edit, with the value that section assumes when
 // none is stored. Secrets are never shown in the clear.
@@ -23,7 +22,6 @@ export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly Pendi
     { key: 'telegram_expiry', label: 'Pairing Expiration', defaultValue: 'indefinitely' },
     { key: 'telegram_chat_id', label: 'Paired chat', defaultValue: '', secret: true },
   ],
-  backupRestore: [],
 };
 
 // What a user must know about a section before it is built: what already works under it.
