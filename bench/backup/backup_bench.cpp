@@ -10,10 +10,10 @@
 #include "backup/backup_listing.h"
 #include "backup/backup_restore.h"
 #include "backup/library_replacement.h"
+#include "bench/support/snippet_library.h"
 #include "database/preference_store.h"
 #include "snippets/group_store.h"
 #include "snippets/snippet_store.h"
-#include "bench/support/snippet_library.h"
 
 namespace tavrelo::backup::bench {
 namespace {
@@ -93,7 +93,8 @@ void BM_ListFiftyBackups(benchmark::State& state) {
   const auto info = create_backup_archive(places);
   if (!info.ok()) return state.SkipWithError(info.error_text().c_str());
   for (int i = 0; i < 50; ++i)
-    fs::copy_file(places.backups / info->filename, places.backups / ("backup_copy_" + std::to_string(i) + ".zip"));
+    fs::copy_file(places.backups / info->filename,
+                  places.backups / ("backup_copy_" + std::to_string(i) + ".zip"));
   for (auto _ : state) {
     auto listed = list_backups_in(places.backups);
     if (listed.size() != 51) state.SkipWithError("listing incomplete");
