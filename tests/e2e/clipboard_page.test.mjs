@@ -218,6 +218,9 @@ describe('clipboard page', () => {
 
   it('exports the history to the chosen file once the privacy question is answered', async () => {
     const page = await openPage();
+    // Other pages' files ask the same question earlier in the run.
+    const warnings = async () => (await control('dialogs')).filter((dialog) => dialog.title === 'Privacy Warning').length;
+    const warnedBefore = await warnings();
     await copied(page, 'exported line');
     const target = join(exportFolder, 'history.txt');
     await control('queue-dialog-answer', { kind: 'save', answer: target });
@@ -234,7 +237,7 @@ describe('clipboard page', () => {
     await control('queue-dialog-answer', { kind: 'save', answer: declined });
     await control('queue-dialog-answer', { kind: 'message', answer: 'cancel' });
     await page.getByRole('button', { name: 'Export' }).click();
-    await until(async () => (await control('dialogs')).filter((dialog) => dialog.title === 'Privacy Warning').length === 2, 'asked again');
+    await until(async () => (await warnings()) === warnedBefore + 2, 'asked again');
     await page.waitForTimeout(300);
     assert.equal(existsSync(declined), false);
     assert.equal(await page.locator('.toast.error').count(), 0);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/backup_confirmation.h"
 #include "database/preference_store.h"
 #include "services/assistant_actions/hub_action.h"
 #include "services/assistant_actions/hub_action_services.h"
@@ -155,6 +156,18 @@ TEST_F(TaskCardsTest, DeleteCardDeletesTheTaskAndAnnouncesIt) {
   EXPECT_EQ(events_.names(), (Texts{"tasks:updated", "cache:invalidated"}));
 }
 
+TEST_F(InstalledServicesTest, BacksUpOnlyWhenTheUserConfirmsNatively) {
+  // No dialogs connected: the question cannot be asked, so nothing is written.
+  EXPECT_EQ(act("backup", "create", {{"confirmed", true}}).error_text(),
+            "Backup generation failed: Backup cancelled by user");
+  backup::set_backup_confirmation([](std::string_view, std::string_view) { return true; });
+  const auto created = act("backup", "create", {{"confirmed", true}});
+  backup::set_backup_confirmation(nullptr);
+  ASSERT_TRUE(created.ok()) << created.error_text();
+  EXPECT_TRUE(created->starts_with("System backup created successfully: ")) << *created;
+  EXPECT_NE(created->find("/backups/backup_"), std::string::npos) << *created;
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -166,10 +179,6 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
             "send",
             {{"text", "hello"}},
             "Telegram dispatch failed: Telegram bridge is not available in this build"},
-           {"backup",
-            "create",
-            {{"confirmed", true}},
-            "Backup generation failed: Backup is not available in this build"},
            {"todoist", "sync", Json::object(), "Task list is not available in this build"},
            {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
            {"p2p", "start_discovery", Json::object(),
