@@ -10,8 +10,8 @@
 #include "services/assistant_actions/hub_action_services.h"
 #include "snippets/snippet_hooks.h"
 #include "support/recording_event_sink.h"
-#include "support/shared_sql.h"
 #include "support/scoped_time_zone.h"
+#include "support/shared_sql.h"
 #include "support/started_storage.h"
 #include "utils/rfc3339.h"
 
