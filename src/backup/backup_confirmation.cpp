@@ -19,10 +19,13 @@ void set_backup_confirmation(BackupConfirmation confirm) {
   confirmation_slot().set(std::move(confirm));
 }
 
-Result<BackupInfo> confirm_and_create_backup() {
+bool confirm_privacy_warning(std::string_view message) {
   const BackupConfirmation confirm = confirmation_slot().get();
-  if (!confirm || !confirm(kPrivacyWarningTitle, kBackupPrivacyWarning))
-    return Error(std::string(kBackupCancelled));
+  return confirm && confirm(kPrivacyWarningTitle, message);
+}
+
+Result<BackupInfo> confirm_and_create_backup() {
+  if (!confirm_privacy_warning(kBackupPrivacyWarning)) return Error(std::string(kBackupCancelled));
   return create_backup_archive(backup_places());
 }
 

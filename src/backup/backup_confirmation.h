@@ -17,8 +17,12 @@ inline constexpr std::string_view kBackupCancelled = "Backup cancelled by user";
 // Asks the user with a blocking warning dialog (OK and Cancel); true only for OK.
 using BackupConfirmation = std::function<bool(std::string_view title, std::string_view message)>;
 
-// Connected by the program that has dialogs; without one every backup that asks is cancelled.
+// Connected by the program that has dialogs; without one every backup or export that asks is
+// cancelled.
 void set_backup_confirmation(BackupConfirmation confirm);
+
+// The "Privacy Warning" dialog with `message`; true only for OK (false when no dialogs are connected).
+bool confirm_privacy_warning(std::string_view message);
 
 // The privacy warning first; only OK writes a backup of the open library.
 Result<BackupInfo> confirm_and_create_backup();

@@ -18,6 +18,7 @@
 #include "commands/clipboard/clipboard_inline_commands.h"
 #include "commands/clipboard/clipboard_peer_commands.h"
 #include "commands/clipboard/recommendation_commands.h"
+#include "commands/migration/migration_commands.h"
 #include "commands/snippets/blur_commands.h"
 #include "commands/snippets/file_commands.h"
 #include "commands/snippets/group_commands.h"
@@ -86,6 +87,7 @@ void register_all(CommandRegistry& registry) {
   register_magic_menu_commands(registry);
   register_memory_commands(registry);
   register_menu_commands(registry);
+  register_migration_commands(registry);
   register_model_install_commands(registry);
   register_model_server_commands(registry);
   register_ollama_commands(registry);

@@ -45,16 +45,14 @@ TEST_F(TavreloCli, InvokeAnswersErrorsOnStandardErrorWithExitCodeOne) {
   const std::vector<Case> cases = {
       {{"invoke", "no_such_command"}, "", "Command no_such_command not found\n"},
       {{"invoke", "Get_snippets", "{}"}, "", "Command Get_snippets not found\n"},
-      {{"invoke", "generate_cheat_sheet"},
-       "",
-       "Command generate_cheat_sheet is not available in this build\n"},
+      {{"invoke", "telegram_send_image"}, "", "Command telegram_send_image is not available in this build\n"},
       {{"invoke", "telegram_send_text", R"({"text":"1234"})"},
        "",
        "Command telegram_send_text is not available in this build\n"},
       {{"invoke", "stage_attachment_bytes", "{}"}, "", "stage_attachment_bytes expects a raw binary body\n"},
-      {{"invoke", "generate_cheat_sheet", "-"},
+      {{"invoke", "telegram_send_image", "-"},
        R"({"limit": 5})",
-       "Command generate_cheat_sheet is not available in this build\n"},
+       "Command telegram_send_image is not available in this build\n"},
   };
   for (const auto& c : cases) {
     const auto output = program_.run(c.args, c.input);
