@@ -81,7 +81,9 @@ void BM_RestoreVerifiedArchive(benchmark::State& state) {
   if (!info.ok()) return state.SkipWithError(info.error_text().c_str());
   for (auto _ : state) {
     auto counts = restore_backup_zip(places.backups / info->filename, places.attachments);
-    if (!counts.ok() || counts->snippets != kSnippets) state.SkipWithError("restore failed");
+    // The archive also holds the starter snippets of the fresh library.
+    if (!counts.ok() || counts->snippets != static_cast<std::int64_t>(info->snippet_count))
+      state.SkipWithError("restore failed");
   }
 }
 BENCHMARK(BM_RestoreVerifiedArchive)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -93,7 +93,7 @@ Status add_directory_to_zip(ZipWriter& writer, const fs::path& folder, std::stri
       TAVRELO_TRY(add_directory_to_zip(writer, entry->path(), name, data_dir));
     } else if (fs::is_regular_file(status)) {
       TAVRELO_ASSIGN_OR_RETURN(std::string bytes, read_whole_file(entry->path()));
-      TAVRELO_TRY(writer.add(name, std::move(bytes)));
+      TAVRELO_TRY(writer.add(name, std::move(bytes), ZipWriter::Level::Fastest));
     }
   }
   return {};

@@ -46,7 +46,7 @@ Result<ZipWriter> ZipWriter::create(const std::filesystem::path& path) {
   return ZipWriter(ZipHandle(archive));
 }
 
-Status ZipWriter::add(std::string_view name, std::string bytes) {
+Status ZipWriter::add(std::string_view name, std::string bytes, Level level) {
   zip* archive = archive_.get();
   const std::string& kept = contents_.emplace_back(std::move(bytes));
   zip_source_t* source = zip_source_buffer(archive, kept.data(), kept.size(), 0);
@@ -58,7 +58,8 @@ Status ZipWriter::add(std::string_view name, std::string bytes) {
     return archive_error(archive);
   }
   const auto at = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 0) != 0 ||
+  const zip_uint32_t deflate_level = level == Level::Fastest ? 1 : 0;  // 0: libzip's default
+  if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, deflate_level) != 0 ||
       zip_file_set_dostime(archive, at, kMidnightDosTime, kEarliestDosDate, 0) != 0)
     return archive_error(archive);
   return {};

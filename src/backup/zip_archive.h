@@ -34,9 +34,13 @@ class ZipWriter {
   // Creates (or replaces) the file. The error is libzip's text.
   static Result<ZipWriter> create(const std::filesystem::path& path);
 
+  // Deflate's default level, or its fastest one: attachments are mostly pictures and documents
+  // compressed already, where the default level spends several times longer for a few percent.
+  enum class Level { Default, Fastest };
+
   // Adds an entry holding `bytes`. Fails with libzip's text; the bytes stay owned by the writer
   // until `finish`, which is when libzip compresses them.
-  Status add(std::string_view name, std::string bytes);
+  Status add(std::string_view name, std::string bytes, Level level = Level::Default);
   // Writes the central directory and closes the file.
   Status finish();
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "utils/rfc3339.h"
+#include "utils/utf8.h"
 
 namespace tavrelo::migration {
 
@@ -58,16 +59,10 @@ void append_escaped(std::string& out, std::string_view text) {
   }
 }
 
-bool is_continuation_byte(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // The first 80 bytes and "...", cut back to a character boundary; a short text whole.
 std::string preview_of(std::string_view text) {
   if (text.size() <= kPreviewBytes) return std::string(text);
-  std::size_t cut = kPreviewBytes;
-  while (cut > 0 && is_continuation_byte(text[cut])) --cut;
-  return std::string(text.substr(0, cut)) + "...";
+  return std::string(utf8::first_bytes(text, kPreviewBytes)) + "...";
 }
 
 std::string minute_text(Clock::WallTime time) {
