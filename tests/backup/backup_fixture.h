@@ -51,7 +51,8 @@ class BackupTest : public testing::StartedStorageTest {
 
   static std::vector<std::string> keywords() {
     std::vector<std::string> out;
-    for (const auto& snippet : services::get_all_snippets().value()) out.push_back(snippet.keyword);
+    const auto snippets = services::get_all_snippets().value();
+    for (const auto& snippet : snippets) out.push_back(snippet.keyword);
     std::sort(out.begin(), out.end());
     return out;
   }

@@ -73,7 +73,8 @@ class MigrationTest : public testing::CommandsOnStorageTest {
 
   static std::vector<std::string> stored_group_names() {
     std::vector<std::string> names;
-    for (const auto& group : services::list_groups().value()) names.push_back(group.name);
+    const auto groups = services::list_groups().value();
+    for (const auto& group : groups) names.push_back(group.name);
     std::sort(names.begin(), names.end());
     return names;
   }
