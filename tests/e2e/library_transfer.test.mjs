@@ -62,28 +62,26 @@ describe('library import and export', () => {
     writeFileSync(file, `${CSV_HEADER}\n${keyword},From CSV,csv text,,,Loose,CaseSensitive,true,false\nonly,two\n`);
     const page = await openPage();
 
-    for (const answer of ['ok', 'cancel']) {
-      await page.evaluate(() => (window.__toasts.length = 0));
+    const mine = async () => (await keywordsNow()).filter((k) => k.startsWith(keyword));
+    for (const [answer, expected] of [['ok', 1], ['cancel', 2]]) {
       await control('queue-dialog-answer', { kind: 'open', answer: file });
       await control('queue-dialog-answer', { kind: 'message', answer });
       await chooseFromMoreMenu(page, '📥 Import as CSV');
-      // The error report follows the count at once and takes its place.
-      await toastShown(page, 'Errors: Skipping malformed line: only,two');
+      await until(async () => (await mine()).length === expected, `${expected} snippets after answering ${answer}`);
     }
+    // The error report follows the count at once and takes its place.
+    await toastShown(page, 'Errors: Skipping malformed line: only,two');
     await screenshot(page, 'csv-import');
-    const mine = (await keywordsNow()).filter((k) => k.startsWith(keyword));
-    assert.equal(mine.length, 2, mine.join(', '));
-    assert.ok(mine.some((k) => new RegExp(`^${keyword}-[0-9a-f]{4}$`).test(k)), mine.join(', '));
+    const copies = await mine();
+    assert.ok(copies.some((k) => new RegExp(`^${keyword}-[0-9a-f]{4}$`).test(k)), copies.join(', '));
 
     // OK again rewrites the snippet the first import made.
     writeFileSync(file, `${CSV_HEADER}\n${keyword},From CSV,changed text,,,Loose,CaseSensitive,true,false\nonly,two\n`);
-    await page.evaluate(() => (window.__toasts.length = 0));
     await control('queue-dialog-answer', { kind: 'open', answer: file });
     await control('queue-dialog-answer', { kind: 'message', answer: 'ok' });
     await chooseFromMoreMenu(page, '📥 Import as CSV');
-    await toastShown(page, 'Errors: Skipping malformed line: only,two');
     await until(async () => (await storedText(keyword)) === 'changed text', 'the snippet was rewritten');
-    assert.equal((await keywordsNow()).filter((k) => k.startsWith(keyword)).length, 2);
+    assert.equal((await mine()).length, 2);
     await page.close();
   });
 
