@@ -1,15 +1,16 @@
 #include "setup/startup/setup_hook.h"
 
+#include "desktop/memory/webview_trim.h"
 #include "host/host.h"
 #include "platform/platform.h"
-#include "desktop/memory/webview_trim.h"
-#include "setup/workers/alignment_worker.h"
+#include "services/telegram_service/polling.h"
 #include "setup/windows/edge_dock_monitor.h"
 #include "setup/windows/main_window.h"
-#include "setup/workers/memory_trim_worker.h"
-#include "setup/workers/vault_idle_worker.h"
 #include "setup/windows/warmup_services.h"
 #include "setup/windows/window_side.h"
+#include "setup/workers/alignment_worker.h"
+#include "setup/workers/memory_trim_worker.h"
+#include "setup/workers/vault_idle_worker.h"
 #include "utils/threads/runtime.h"
 #include "utils/version.h"
 
@@ -40,6 +41,7 @@ void SetupHook::start_workers() {
         memory::trim_webview_working_sets(system, own_pid);
       });
   vault_idle_worker_ = start_vault_idle_worker();
+  telegram_polling_ = telegram::spawn_telegram_polling();
 }
 
 // With the input form of template variables; failures are logged as the start-up's.
