@@ -37,6 +37,40 @@ FakeWebServices::Responder FakeTelegramRelay::signed_only(FakeWebServices::Respo
   };
 }
 
+std::vector<RecordedWebRequest> FakeTelegramRelay::requests() const {
+  std::vector<RecordedWebRequest> relayed;
+  for (auto& request : web_.requests())
+    if (!request.path.starts_with("/__fake/")) relayed.push_back(std::move(request));
+  return relayed;
+}
+
+void FakeTelegramRelay::install_control_routes() {
+  web_.set_responder("POST", "/__fake/updates", [this](const RecordedWebRequest& request) {
+    const auto updates = nlohmann::json::parse(request.body, nullptr, false);
+    if (!updates.is_array())
+      return WebReply{.status = 400, .body = R"({"error":"the updates must be a list"})"};
+    queue_updates_json(updates.dump());
+    return WebReply{.body = "{}"};
+  });
+  web_.set_responder("GET", "/__fake/requests", [this](const RecordedWebRequest&) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& request : requests()) {
+      nlohmann::json headers = nlohmann::json::object();
+      for (const auto& [name, value] : request.headers) headers[name] = value;
+      nlohmann::json parts = nlohmann::json::array();
+      for (const auto& part : request.form_parts)
+        parts.push_back({{"name", part.name}, {"filename", part.filename}, {"size", part.content.size()}});
+      list.push_back({{"method", request.method},
+                      {"path", request.path},
+                      {"headers", headers},
+                      {"json", nlohmann::json::parse(request.body, nullptr, false, true)},
+                      {"parts", parts}});
+      if (list.back()["json"].is_discarded()) list.back()["json"] = nullptr;
+    }
+    return WebReply{.body = list.dump()};
+  });
+}
+
 void FakeTelegramRelay::queue_updates(WebReply reply) {
   {
     std::lock_guard lock(script_->mutex);

@@ -39,7 +39,13 @@ class FakeTelegramRelay {
   // answer 400 with {"ok":false}.
   void set_file_lookup(const std::string& file_id, const std::string& path);
 
-  std::vector<RecordedWebRequest> requests() const { return web_.requests(); }
+  // Scripting over HTTP for the browser tests, which run the fake as a program (never recorded):
+  // POST /__fake/updates with a JSON list of updates queues one getUpdates reply;
+  // GET /__fake/requests lists what the relay received as {method, path, headers, body, json}.
+  void install_control_routes();
+
+  // The relay's own requests, oldest first (the control routes' left out).
+  std::vector<RecordedWebRequest> requests() const;
   std::vector<RecordedWebRequest> requests_to(const std::string& tail) const;
   bool wait_for_requests(std::size_t count, int seconds = 10) const {
     return web_.wait_for_requests(count, seconds);

@@ -1,4 +1,6 @@
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "services/telegram_service/pairing.h"
 #include "utils/json.h"

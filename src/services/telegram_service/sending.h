@@ -1,15 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "utils/clock.h"
 #include "utils/result.h"
 
 namespace tavrelo::telegram {
-
-// The largest decoded image a send takes: 10 MiB.
-inline constexpr std::size_t kMaxImageBytes = 10 * 1024 * 1024;
 
 // Sends a clipboard text to the linked chat as an HTML message. Fails with the link's texts
 // (see read_send_link), "Network error: …" or "Telegram API error: <status> - <body>"; the bot

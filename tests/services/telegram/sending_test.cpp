@@ -1,5 +1,6 @@
 #include "services/telegram_service/sending.h"
 
+#include "services/telegram_service/photo_form.h"
 #include "telegram_fixture.h"
 #include "utils/base64.h"
 
@@ -136,6 +137,16 @@ TEST_F(TelegramSending, ImagesGoOutAsAPhotoFormUpToTenMebibytes) {
               base64_decode(refused).error_text())
         << refused;
   EXPECT_EQ(relay_.requests().size(), 1u);
+}
+
+TEST(TelegramPhotoForm, ItsBoundaryNeverOccursInTheImage) {
+  const std::string image = "--tavrelo-telegram-photo-7d3c91e4a5b2\r\n--tavrelo-telegram-photo-7d3c91e4a5b2x";
+  const auto form = telegram::photo_form_from_base64(7, base64_encode(image));
+  ASSERT_TRUE(form.ok()) << form.error_text();
+  const std::string boundary = form->content_type.substr(form->content_type.find('=') + 1);
+  EXPECT_EQ(image.find(boundary), std::string::npos) << boundary;
+  EXPECT_TRUE(form->body.starts_with("--" + boundary + "\r\n"));
+  EXPECT_TRUE(form->body.ends_with("\r\n--" + boundary + "--\r\n"));
 }
 
 TEST_F(TelegramSending, RelayRefusalsAndOutagesReadWithoutTheToken) {
