@@ -9,7 +9,8 @@ import { BOT_TOKEN, RELAY_KEY, botPath, fakeTelegramUrl, queueUpdates, relayedRe
 import { recordToasts } from './in-page.mjs';
 import { pageCommand as command } from './library.mjs';
 import { until } from './polling.mjs';
-import { control, mainUrl } from './program.mjs';
+import { control, mainUrl, windowAddress } from './program.mjs';
+import { putAway, windowState } from './windows.mjs';
 
 const CHAT_ID = 5550001;
 const LINK_KEYS = ['telegram_relay_url', 'telegram_relay_key', 'telegram_bot_token', 'telegram_chat_id', 'telegram_expiry'];
@@ -27,6 +28,19 @@ after(async () => {
 
 async function screenshot(page, locator, name) {
   if (process.env.TAVRELO_E2E_SCREENSHOTS) await locator.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
+}
+
+// The clipboard menu summoned over a notepad, and its page.
+async function openClipboardMenu() {
+  await putAway('clipboard-menu');
+  await control('create-app', { exe: 'notepad.exe' });
+  assert.deepEqual(await control('press-shortcut', { shortcut: 'Ctrl+]' }), { delivered: true });
+  await until(async () => (await windowState('clipboard-menu'))?.focused, 'the clipboard menu has the focus');
+  const menu = await browser.context.newPage();
+  await menu.setViewportSize({ width: 640, height: 460 });
+  await menu.goto(await windowAddress('clipboard-menu'));
+  await menu.locator('.magic-menu-item').first().waitFor();
+  return menu;
 }
 
 // The main window with its toasts recorded, showing `navigation` ("Settings" opens the sync tab).
@@ -96,6 +110,37 @@ describe('Telegram sync', () => {
     const sent = (await requestsTo('sendMessage')).find((request) => request.json?.parse_mode === 'HTML');
     assert.equal(sent.json.text, '<a href="https://example.org/a?b=1&amp;c=2">https://example.org/a?b=1&amp;c=2</a>');
 
+    // So does an image entry, as a photo form.
+    await control('set-clipboard-image', { width: 40, height: 24, rgba: [30, 160, 90, 255] });
+    let picture;
+    await until(async () => {
+      const images = await command(clipboard, 'get_clipboard_history', {
+        limit: 5,
+        offset: 0,
+        includeImages: false,
+        filter: { contentType: 'Image' },
+      });
+      picture = images[0];
+      return picture !== undefined;
+    }, 'the picture is in the history');
+    await clipboard.locator(`#telegram-entry-${picture.id}`).click();
+    await until(async () => (await requestsTo('sendPhoto')).length === 1, 'the photo');
+    const photo = (await requestsTo('sendPhoto'))[0];
+    assert.deepEqual(
+      photo.parts.map((part) => [part.name, part.filename]),
+      [['chat_id', ''], ['photo', 'image.png']],
+    );
+    assert.ok(photo.parts[1].size > 0);
+
+    // The clipboard menu's button sends a text entry without a toast.
+    await control('set-clipboard', { text: 'sent from the menu' });
+    let menu = await openClipboardMenu();
+    const menuTexts = async () => (await requestsTo('sendMessage')).filter((request) => request.json?.text?.includes('sent from the menu'));
+    await menu.locator('.magic-menu-item', { hasText: 'sent from the menu' }).first().locator('.magic-telegram-btn').click();
+    await until(async () => (await menuTexts()).length === 1, 'the menu\'s text');
+    assert.equal((await menuTexts())[0].json.text, '<pre><code class="language-plaintext">sent from the menu</code></pre>');
+    await menu.close();
+
     await section.getByRole('button', { name: 'Unpair' }).click();
     await toastSeen(page, 'Unpaired successfully');
     await section.getByRole('button', { name: 'Pair via Telegram' }).waitFor();
@@ -106,6 +151,16 @@ describe('Telegram sync', () => {
     await clipboard.locator('.nav-item', { hasText: 'Clipboard' }).click();
     await clipboard.locator('[id^="telegram-entry-"]').first().click();
     await toastSeen(clipboard, 'Telegram Sync Failed: Telegram Chat ID not configured (or expired)');
+
+    // The menu's button stays too, and its send fails without a word.
+    menu = await openClipboardMenu();
+    const button = menu.locator('.magic-menu-item', { hasText: 'sent from the menu' }).first().locator('.magic-telegram-btn');
+    await button.click();
+    await until(async () => (await button.getAttribute('title')) === 'Send to Telegram', 'the sent mark is cleared');
+    assert.equal((await menuTexts()).length, 1);
+    assert.equal(await menu.locator('.toast').count(), 0);
+    await menu.close();
+    await putAway('clipboard-menu');
     await clipboard.close();
     await page.close();
   });
