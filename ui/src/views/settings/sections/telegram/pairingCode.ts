@@ -1,9 +1,12 @@
 const CODE_ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
 export const PAIRING_CODE_LENGTH = 12;
 
+type RandomFill = (bytes: Uint8Array) => Uint8Array;
+const systemRandom: RandomFill = (bytes) => crypto.getRandomValues(bytes);
+
 // A one-time code the user sends with /start, so that only their chat can pair. Bytes that would
 // bias the alphabet are drawn again.
-export function newPairingCode(random: (bytes: Uint8Array) => Uint8Array = (bytes) => crypto.getRandomValues(bytes)): string {
+export function newPairingCode(random: RandomFill = systemRandom): string {
   const limit = 256 - (256 % CODE_ALPHABET.length);
   let code = '';
   while (code.length < PAIRING_CODE_LENGTH) {
