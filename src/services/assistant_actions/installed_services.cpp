@@ -1,9 +1,9 @@
 #include <string>
 
 #include "clipboard/history/entry_tags.h"
+#include "injection/paste_queue/paste_queue.h"
 #include "database/blur_list.h"
 #include "database/preference_store.h"
-#include "injection/paste_queue/paste_queue.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
 #include "services/tasks/task_service.h"
