@@ -35,8 +35,7 @@ struct PollTarget {
 };
 
 std::string stored_text(std::string_view key) {
-  auto value = database::read_preference(key);
-  return value && *value ? **value : std::string();
+  return database::preference_or_none(key).value_or(std::string());
 }
 
 std::uint64_t stored_offset() {
