@@ -47,6 +47,7 @@
 #include "commands/tasks/project_commands.h"
 #include "commands/tasks/quick_add_commands.h"
 #include "commands/tasks/task_commands.h"
+#include "commands/telegram/telegram_commands.h"
 #include "commands/vault/mfa_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
@@ -111,6 +112,7 @@ void register_all(CommandRegistry& registry) {
   register_video_search_commands(registry);
   register_web_search_commands(registry);
   register_task_commands(registry);
+  register_telegram_commands(registry);
   register_project_commands(registry);
   register_quick_add_commands(registry);
 }
