@@ -8,6 +8,7 @@
 #include "activity/store/activity_database.h"
 #include "activity/store/activity_key.h"
 #include "activity/store/activity_schema.h"
+#include "activity/store/runtime_health.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::activity {
@@ -125,6 +126,37 @@ TEST_F(ActivityStoreTest, OlderFileGainsTheColumnsTheScriptAddedSince) {
   ASSERT_TRUE(row->step().value());
   EXPECT_EQ(row->column_int64(0), 0) << "added with the script's default";
   EXPECT_EQ(row->column_text(1), "Editor");
+}
+
+TEST_F(ActivityStoreTest, PendingQueueIsReadOldestFirstAndAnUnknownWordFailsTheRead) {
+  const ActivityKey key(std::vector<std::uint8_t>(32, 0x21));
+  auto database = open_activity_db(activity_db_path(data.path()).value(), key);
+  ASSERT_TRUE(database.ok());
+  auto& connection = database->connection();
+  ASSERT_TRUE(
+      connection
+          .execute("INSERT INTO processing_queue (screenshot_ref_hash, status, created_at, updated_at, "
+                   "expires_at, privacy_level) VALUES "
+                   "('newer', 'pending', '2026-01-02T00:00:00+00:00', '2026-01-02T00:00:00+00:00', "
+                   "'2026-01-09T00:00:00+00:00', 'safe'),"
+                   "('done', 'processed', '2026-01-01T00:00:00+00:00', '2026-01-01T00:00:00+00:00', "
+                   "'2026-01-08T00:00:00+00:00', 'safe'),"
+                   "('older', 'pending', '2026-01-01T00:00:00+00:00', '2026-01-01T00:00:00+00:00', "
+                   "'2026-01-08T00:00:00+00:00', 'sensitive')")
+          .ok());
+  auto pending = list_pending_queue_items(connection, 100);
+  ASSERT_TRUE(pending.ok()) << pending.error_text();
+  ASSERT_EQ(pending->size(), 2U);
+  EXPECT_EQ((*pending)[0].screenshot_ref_hash, "older");
+  EXPECT_EQ((*pending)[0].privacy_level, "sensitive");
+  EXPECT_EQ((*pending)[1].screenshot_ref_hash, "newer");
+  EXPECT_EQ(list_pending_queue_items(connection, 1)->size(), 1U);
+
+  ASSERT_TRUE(
+      connection
+          .execute("UPDATE processing_queue SET privacy_level = 'public' WHERE screenshot_ref_hash = 'newer'")
+          .ok());
+  EXPECT_FALSE(list_pending_queue_items(connection, 100).ok());
 }
 
 }  // namespace
