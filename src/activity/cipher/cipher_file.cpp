@@ -56,15 +56,12 @@ std::optional<PageSlot> slot_at(CipherFile& file, sqlite3_int64 offset, int amou
       const sqlite3_int64 frame =
           wal_header_size + (offset - wal_header_size) / wal_frame_size * wal_frame_size;
       if (offset < frame + wal_frame_header_size) return std::nullopt;
-      const auto number = read_page_number(file.real(), frame);
-      if (!number) return std::nullopt;
-      return PageSlot{frame + wal_frame_header_size, *number};
+      // A frame whose head cannot be read still is a page image: it opens under no page number.
+      return PageSlot{frame + wal_frame_header_size, read_page_number(file.real(), frame).value_or(0)};
     }
     case CipherFileKind::rollback_journal: {
       if (amount != page_size || offset % 8 != 4) return std::nullopt;
-      const auto number = read_page_number(file.real(), offset - 4);
-      if (!number) return std::nullopt;
-      return PageSlot{offset, *number};
+      return PageSlot{offset, read_page_number(file.real(), offset - 4).value_or(0)};
     }
     case CipherFileKind::plain:
       return std::nullopt;
@@ -273,6 +270,7 @@ int cipher_file_size(const sqlite3_vfs& real_vfs) {
 
 int open_cipher_file(sqlite3_vfs* real_vfs, const char* name, sqlite3_file* handle, int flags, int* out_flags,
                      const CipherKey* key) {
+  handle->pMethods = nullptr;
   CipherFileKind kind = name ? kind_of(flags) : CipherFileKind::plain;
   CipherFile* main = nullptr;
   if (kind == CipherFileKind::rollback_journal || kind == CipherFileKind::write_ahead_log) {
