@@ -29,6 +29,9 @@ namespace tavrelo::host {
 
 namespace {
 
+// Pictures for the simulated clipboard are the largest requests a test sends.
+constexpr std::uint64_t kMaxControlBodyBytes = std::uint64_t{64} << 20;
+
 constexpr std::string_view kPrefix = "/__test/";
 constexpr std::int64_t kMaxTestImageSide = 1024;
 
@@ -473,7 +476,8 @@ Result<Json> TestControl::perform(std::string_view action, const Json& arguments
   return it->second(targets_, arguments.is_object() ? arguments : Json::object());
 }
 
-void TestControl::install(httplib::Server& server) {
+void TestControl::install(httplib::Server& server, BodyLimits& bodies) {
+  bodies.allow("/__test/", kMaxControlBodyBytes);
   server.Post(R"(/__test/.+)", [this](const httplib::Request& request, httplib::Response& response) {
     if (!secure_tokens_equal(request.get_header_value(http::kTestControlHeader), token_)) {
       return http::reply_error(response, http::status::kUnauthorized,

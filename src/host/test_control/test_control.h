@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/server/body_limits.h"
 #include "utils/clock.h"
 #include "utils/json.h"
 #include "utils/result.h"
@@ -84,7 +85,8 @@ class TestControl {
   const std::string& token() const { return token_; }
 
   Result<Json> perform(std::string_view action, const Json& arguments);
-  void install(httplib::Server& server);
+  // The "/__test/" routes, which take bodies of up to 64 MiB (pictures for the clipboard).
+  void install(httplib::Server& server, BodyLimits& bodies);
 
  private:
   TestControlTargets targets_;

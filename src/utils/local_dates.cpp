@@ -1,9 +1,9 @@
-#include "services/statistics/local_dates.h"
+#include "utils/local_dates.h"
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
-namespace tavrelo::statistics {
+namespace tavrelo::dates {
 
 namespace {
 
@@ -19,11 +19,12 @@ std::optional<int> digits(std::string_view text) {
 }  // namespace
 
 Date local_date_of(Clock::WallTime time) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(
-      std::chrono::floor<std::chrono::seconds>(time));
+  const std::time_t seconds =
+      std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
   std::tm local{};
   localtime_r(&seconds, &local);
-  return Date{std::chrono::year{local.tm_year + 1900}, std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+  return Date{std::chrono::year{local.tm_year + 1900},
+              std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
               std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
@@ -50,4 +51,4 @@ Date add_days(Date date, int days) {
   return Date{std::chrono::sys_days{date} + std::chrono::days{days}};
 }
 
-}  // namespace tavrelo::statistics
+}  // namespace tavrelo::dates
