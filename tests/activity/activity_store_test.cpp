@@ -148,7 +148,7 @@ TEST_F(ActivityStoreTest, PendingQueueIsReadOldestFirstAndAnUnknownWordFailsTheR
   ASSERT_TRUE(pending.ok()) << pending.error_text();
   ASSERT_EQ(pending->size(), 2U);
   EXPECT_EQ((*pending)[0].screenshot_ref_hash, "older");
-  EXPECT_EQ((*pending)[0].privacy_level, "sensitive");
+  EXPECT_EQ((*pending)[0].privacy_level, PrivacyLevel::Sensitive);
   EXPECT_EQ((*pending)[1].screenshot_ref_hash, "newer");
   EXPECT_EQ(list_pending_queue_items(connection, 1)->size(), 1U);
 

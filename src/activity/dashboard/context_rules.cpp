@@ -22,9 +22,10 @@ constexpr std::array<HiddenContextDeletion, 5> hidden_context_deletions = {{
     {"project_tag", "DELETE FROM derived_sessions WHERE project_tag = ?1"},
 }};
 
+// Evidence goes before the journals it points at: our connections enforce foreign keys.
 constexpr std::array<std::string_view, 6> recorded_activity_deletions = {
-    "DELETE FROM raw_events;",      "DELETE FROM derived_sessions;", "DELETE FROM journals;",
-    "DELETE FROM evidence_links;", "DELETE FROM privacy_actions;",  "DELETE FROM processing_queue;",
+    "DELETE FROM raw_events;", "DELETE FROM derived_sessions;", "DELETE FROM evidence_links;",
+    "DELETE FROM journals;",   "DELETE FROM privacy_actions;",  "DELETE FROM processing_queue;",
 };
 
 constexpr std::size_t sha256_hex_length = 64;
@@ -60,12 +61,13 @@ std::optional<std::string> normalised_time(const std::string& stored) {
 
 }  // namespace
 
-Status hide_and_delete_context(database::Connection& connection, std::string_view kind, std::string_view label,
-                               Clock::WallTime now) {
+Status hide_and_delete_context(database::Connection& connection, std::string_view kind,
+                               std::string_view label, Clock::WallTime now) {
   for (const auto& deletion : hidden_context_deletions) {
     if (deletion.kind == kind) TAVRELO_TRY(run_with_text(connection, deletion.statement, {label}));
   }
-  return run_with_text(connection, "INSERT INTO app_exclusion_rules (rule_type, pattern, created_at) VALUES (?1, ?2, ?3)",
+  return run_with_text(connection,
+                       "INSERT INTO app_exclusion_rules (rule_type, pattern, created_at) VALUES (?1, ?2, ?3)",
                        {kind, label, format_rfc3339(now)});
 }
 
@@ -89,9 +91,9 @@ std::size_t delete_screenshot_files(const std::filesystem::path& screenshots_fol
 Result<std::string> add_notification_rule(database::Connection& connection, std::string_view rule_type,
                                           std::uint32_t threshold, bool enabled, Clock::WallTime now) {
   std::string id = new_uuid_v4();
-  TAVRELO_ASSIGN_OR_RETURN(auto insert, connection.prepare(
-                                            "INSERT INTO activity_notification_rules (id, rule_type, threshold, "
-                                            "enabled, created_at)\n         VALUES (?1, ?2, ?3, ?4, ?5)"));
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto insert, connection.prepare("INSERT INTO activity_notification_rules (id, rule_type, threshold, "
+                                      "enabled, created_at)\n         VALUES (?1, ?2, ?3, ?4, ?5)"));
   TAVRELO_TRY(insert.bind_text(1, id));
   TAVRELO_TRY(insert.bind_text(2, rule_type));
   TAVRELO_TRY(insert.bind_int64(3, threshold));
@@ -102,9 +104,10 @@ Result<std::string> add_notification_rule(database::Connection& connection, std:
 }
 
 Result<std::vector<ActivityNotificationRule>> list_notification_rules(database::Connection& connection) {
-  TAVRELO_ASSIGN_OR_RETURN(auto query, connection.prepare("SELECT id, rule_type, threshold, enabled, created_at\n"
-                                                          "         FROM activity_notification_rules ORDER BY "
-                                                          "created_at ASC"));
+  TAVRELO_ASSIGN_OR_RETURN(auto query,
+                           connection.prepare("SELECT id, rule_type, threshold, enabled, created_at\n"
+                                              "         FROM activity_notification_rules ORDER BY "
+                                              "created_at ASC"));
   std::vector<ActivityNotificationRule> rules;
   for (;;) {
     TAVRELO_ASSIGN_OR_RETURN(const bool has_row, query.step());
@@ -131,10 +134,12 @@ Status pin_context(database::Connection& connection, std::string_view kind, std:
 }
 
 Status unpin_context(database::Connection& connection, std::string_view kind, std::string_view label) {
-  return run_with_text(connection, "DELETE FROM pinned_contexts WHERE kind = ?1 AND label = ?2", {kind, label});
+  return run_with_text(connection, "DELETE FROM pinned_contexts WHERE kind = ?1 AND label = ?2",
+                       {kind, label});
 }
 
-Result<std::vector<PinnedContext>> list_pinned_contexts(database::Connection& connection, Clock::WallTime now) {
+Result<std::vector<PinnedContext>> list_pinned_contexts(database::Connection& connection,
+                                                        Clock::WallTime now) {
   TAVRELO_ASSIGN_OR_RETURN(auto query,
                            connection.prepare("SELECT id, kind, label, cumulative_count, pinned_at FROM "
                                               "pinned_contexts ORDER BY pinned_at ASC"));

@@ -34,8 +34,8 @@ struct PinnedContext {
 // Deletes what was recorded of one context ("domain", "app" or "application", "file_title",
 // "project_tag"; any other kind, compared exactly, deletes nothing) and appends an exclusion rule
 // with the kind as given. A failed deletion appends no rule.
-Status hide_and_delete_context(database::Connection& connection, std::string_view kind, std::string_view label,
-                               Clock::WallTime now);
+Status hide_and_delete_context(database::Connection& connection, std::string_view kind,
+                               std::string_view label, Clock::WallTime now);
 
 // Empties the recorded activity (raw events, sessions, journals and their evidence, privacy
 // actions, the screenshot queue); rules, pins, exclusions, baselines, corrections and the health row
@@ -60,6 +60,7 @@ Status pin_context(database::Connection& connection, std::string_view kind, std:
 // A pair that is not pinned is no error.
 Status unpin_context(database::Connection& connection, std::string_view kind, std::string_view label);
 // Oldest first; a stored time that is no RFC 3339 time is shown as `now`.
-Result<std::vector<PinnedContext>> list_pinned_contexts(database::Connection& connection, Clock::WallTime now);
+Result<std::vector<PinnedContext>> list_pinned_contexts(database::Connection& connection,
+                                                        Clock::WallTime now);
 
 }  // namespace tavrelo::activity

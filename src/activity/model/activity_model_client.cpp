@@ -57,9 +57,10 @@ std::string ollama_request_json(const OllamaRequest& request) {
   return json::to_text(body);
 }
 
-ActivityModelReply send_activity_model_request(const ActivityModelClient& client, const OllamaRequest& request,
-                                               Clock& clock) {
-  if (!client.base_url.starts_with(client.required_prefix) || !ollama::is_ollama_url_trusted(client.base_url)) {
+ActivityModelReply send_activity_model_request(const ActivityModelClient& client,
+                                               const OllamaRequest& request, Clock& clock) {
+  if (!ollama::is_ollama_url_trusted(client.base_url) ||
+      !client.base_url.starts_with(client.required_prefix)) {
     return ActivityModelError::EndpointRejected;
   }
   http::Request post;

@@ -52,7 +52,7 @@ std::string ollama_request_json(const OllamaRequest& request);
 
 // POSTs to "<base_url>/api/chat". A transport failure or a status outside 2xx is tried again
 // after 2 s, then 4 s of `clock`; a 2xx reply is read once.
-ActivityModelReply send_activity_model_request(const ActivityModelClient& client, const OllamaRequest& request,
-                                               Clock& clock);
+ActivityModelReply send_activity_model_request(const ActivityModelClient& client,
+                                               const OllamaRequest& request, Clock& clock);
 
 }  // namespace tavrelo::activity

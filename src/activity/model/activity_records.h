@@ -143,7 +143,8 @@ template <>
 struct EnumTraits<activity::FocusSessionType> {
   using E = activity::FocusSessionType;
   static constexpr std::string_view name = "FocusSessionType";
-  static constexpr std::array variants{Variant{E::DeepWork, "deep_work"}, Variant{E::Distracted, "distracted"},
+  static constexpr std::array variants{Variant{E::DeepWork, "deep_work"},
+                                       Variant{E::Distracted, "distracted"},
                                        Variant{E::MeetingHeavy, "meeting_heavy"},
                                        Variant{E::LightWork, "light_work"}, Variant{E::Recovery, "recovery"}};
 };
@@ -152,7 +153,8 @@ template <>
 struct EnumTraits<activity::DominantState> {
   using E = activity::DominantState;
   static constexpr std::string_view name = "DominantState";
-  static constexpr std::array variants{Variant{E::DeepWork, "deep_work"}, Variant{E::Distracted, "distracted"},
+  static constexpr std::array variants{Variant{E::DeepWork, "deep_work"},
+                                       Variant{E::Distracted, "distracted"},
                                        Variant{E::MeetingHeavy, "meeting_heavy"},
                                        Variant{E::LightWork, "light_work"}, Variant{E::Recovery, "recovery"}};
 };
@@ -181,8 +183,9 @@ struct RecordTraits<activity::EvidenceLink> {
   static auto fields() {
     return std::make_tuple(field("claim_id", &R::claim_id), field("source_type", &R::source_type),
                            field("source_key", &R::source_key), field("source_value", &R::source_value),
-                           field("timestamp_start", &R::timestamp_start), field("timestamp_end", &R::timestamp_end),
-                           field("confidence", &R::confidence), field("privacy_level", &R::privacy_level));
+                           field("timestamp_start", &R::timestamp_start),
+                           field("timestamp_end", &R::timestamp_end), field("confidence", &R::confidence),
+                           field("privacy_level", &R::privacy_level));
   }
 };
 
@@ -213,12 +216,13 @@ struct RecordTraits<activity::RawActivityEvent> {
   using R = activity::RawActivityEvent;
   static constexpr std::string_view name = "RawActivityEvent";
   static auto fields() {
-    return std::make_tuple(field("timestamp_start", &R::timestamp_start), field("timestamp_end", &R::timestamp_end),
-                           field("app_name", &R::app_name), field("window_title", &R::window_title),
-                           field("tab_title", &R::tab_title), field("browser_domain", &R::browser_domain),
-                           field("active_file_title", &R::active_file_title), field("event_type", &R::event_type),
-                           field("event_value", &R::event_value), field("privacy_level", &R::privacy_level),
-                           field("created_at", &R::created_at));
+    return std::make_tuple(field("timestamp_start", &R::timestamp_start),
+                           field("timestamp_end", &R::timestamp_end), field("app_name", &R::app_name),
+                           field("window_title", &R::window_title), field("tab_title", &R::tab_title),
+                           field("browser_domain", &R::browser_domain),
+                           field("active_file_title", &R::active_file_title),
+                           field("event_type", &R::event_type), field("event_value", &R::event_value),
+                           field("privacy_level", &R::privacy_level), field("created_at", &R::created_at));
   }
 };
 

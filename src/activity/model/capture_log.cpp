@@ -39,7 +39,8 @@ void append_activity_capture_log(const std::filesystem::path& data_dir, Clock::W
   const auto log = *folder / capture_log_file_name;
   rotate_when_full(log);
   const std::string text = "[" + local_time_text(now) + "] " + std::string(line.event) +
-                           " | App: " + std::string(line.app) + " | Window: " + sha256_hex(line.window_title) +
+                           " | App: " + std::string(line.app) +
+                           " | Window: " + sha256_hex(line.window_title) +
                            " | Hash: " + line.hash.value_or("N/A") + " " + line.detail.value_or("") + "\n";
   const UniqueFd file(::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
   if (file.get() < 0) return;

@@ -64,8 +64,8 @@ Result<std::shared_ptr<ActivityRuntime>> activity_runtime() {
   const std::lock_guard lock(shared.mutex);
   if (!shared.credentials) return Error("ACTIVITY_KEY_MISSING");
   if (!shared.runtime) {
-    auto owned = std::make_shared<OwnedRuntime>(process_clock_handle(), shared.credentials, activity_data_dir(),
-                                                shared.start_worker);
+    auto owned = std::make_shared<OwnedRuntime>(process_clock_handle(), shared.credentials,
+                                                activity_data_dir(), shared.start_worker);
     shared.runtime = std::shared_ptr<ActivityRuntime>(owned, &owned->runtime);
   }
   return shared.runtime;

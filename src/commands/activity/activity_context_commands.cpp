@@ -13,8 +13,9 @@ struct RecordTraits<activity::ActivityNotificationRule> {
   using R = activity::ActivityNotificationRule;
   static constexpr std::string_view name = "ActivityNotificationRuleUI";
   static auto fields() {
-    return std::make_tuple(field("id", &R::id), field("ruleType", &R::rule_type), field("threshold", &R::threshold),
-                           field("enabled", &R::enabled), field("createdAt", &R::created_at));
+    return std::make_tuple(field("id", &R::id), field("ruleType", &R::rule_type),
+                           field("threshold", &R::threshold), field("enabled", &R::enabled),
+                           field("createdAt", &R::created_at));
   }
 };
 
@@ -55,8 +56,9 @@ Result<ContextArgs> context_args(const CommandCall& call) {
 }
 
 Status delete_feature_usage(database::AnalyticsFeature feature) {
-  return database::shared_connection().with_connection(
-      [feature](database::Connection& connection) { return database::delete_analytics_by_feature(connection, feature); });
+  return database::shared_connection().with_connection([feature](database::Connection& connection) {
+    return database::delete_analytics_by_feature(connection, feature);
+  });
 }
 
 Result<Json> hide_and_delete_activity_context(const CommandCall& call) {
@@ -68,7 +70,8 @@ Result<Json> hide_and_delete_activity_context(const CommandCall& call) {
 }
 
 Result<Json> clear_all_activity_history(const CommandCall&) {
-  TAVRELO_TRY(on_activity_db([](database::Connection& connection) { return activity::clear_recorded_activity(connection); }));
+  TAVRELO_TRY(on_activity_db(
+      [](database::Connection& connection) { return activity::clear_recorded_activity(connection); }));
   // The queue is empty now: the screenshots it pointed at, and their previews, go with it.
   activity::delete_screenshot_files(activity::activity_data_dir() / "screenshots");
   TAVRELO_TRY(delete_feature_usage(database::AnalyticsFeature::ActivityTracker));

@@ -10,10 +10,10 @@ struct RecordTraits<activity::ActivityRuntimeStatus> {
   using R = activity::ActivityRuntimeStatus;
   static constexpr std::string_view name = "ActivityRuntimeStatus";
   static auto fields() {
-    return std::make_tuple(field("userEnabled", &R::user_enabled), field("captureRunning", &R::capture_running),
-                           field("queueProcessorRunning", &R::queue_processor_running),
-                           field("inferenceRunning", &R::inference_running),
-                           field("disabledReason", &R::disabled_reason));
+    return std::make_tuple(
+        field("userEnabled", &R::user_enabled), field("captureRunning", &R::capture_running),
+        field("queueProcessorRunning", &R::queue_processor_running),
+        field("inferenceRunning", &R::inference_running), field("disabledReason", &R::disabled_reason));
   }
 };
 
