@@ -3,6 +3,7 @@
 #include "desktop/memory/webview_trim.h"
 #include "host/host.h"
 #include "platform/platform.h"
+#include "services/telegram_service/polling.h"
 #include "setup/windows/edge_dock_monitor.h"
 #include "setup/windows/main_window.h"
 #include "setup/windows/warmup_services.h"
@@ -42,6 +43,7 @@ void SetupHook::start_workers() {
       });
   vault_idle_worker_ = start_vault_idle_worker();
   backup_maintenance_worker_ = start_backup_maintenance_worker();
+  telegram_polling_ = telegram::spawn_telegram_polling();
 }
 
 // With the input form of template variables; failures are logged as the start-up's.

@@ -45,14 +45,12 @@ TEST_F(TavreloCli, InvokeAnswersErrorsOnStandardErrorWithExitCodeOne) {
   const std::vector<Case> cases = {
       {{"invoke", "no_such_command"}, "", "Command no_such_command not found\n"},
       {{"invoke", "Get_snippets", "{}"}, "", "Command Get_snippets not found\n"},
-      {{"invoke", "telegram_send_image"}, "", "Command telegram_send_image is not available in this build\n"},
-      {{"invoke", "telegram_send_text", R"({"text":"1234"})"},
-       "",
-       "Command telegram_send_text is not available in this build\n"},
+      {{"invoke", "generate_journal_now"}, "", "Command generate_journal_now is not available in this build\n"},
+      {{"invoke", "telegram_send_text", R"({"text":"1234"})"}, "", "Telegram Bot Token not configured\n"},
       {{"invoke", "stage_attachment_bytes", "{}"}, "", "stage_attachment_bytes expects a raw binary body\n"},
-      {{"invoke", "telegram_send_image", "-"},
+      {{"invoke", "generate_journal_now", "-"},
        R"({"limit": 5})",
-       "Command telegram_send_image is not available in this build\n"},
+       "Command generate_journal_now is not available in this build\n"},
   };
   for (const auto& c : cases) {
     const auto output = program_.run(c.args, c.input);

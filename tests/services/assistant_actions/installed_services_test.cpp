@@ -168,6 +168,11 @@ TEST_F(InstalledServicesTest, BacksUpOnlyWhenTheUserConfirmsNatively) {
   EXPECT_NE(created->find("/backups/backup_"), std::string::npos) << *created;
 }
 
+TEST_F(InstalledServicesTest, TelegramCardSendsThroughTheBridge) {
+  EXPECT_EQ(act("telegram", "send", {{"text", "hello"}}).error_text(),
+            "Telegram dispatch failed: Telegram Bot Token not configured");
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -175,10 +180,6 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
     std::string error;
   };
   for (const Case& c : std::vector<Case>{
-           {"telegram",
-            "send",
-            {{"text", "hello"}},
-            "Telegram dispatch failed: Telegram bridge is not available in this build"},
            {"todoist", "sync", Json::object(), "Task list is not available in this build"},
            {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
            {"p2p", "start_discovery", Json::object(),

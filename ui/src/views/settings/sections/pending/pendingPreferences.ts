@@ -2,8 +2,7 @@ import type { TranslationKey } from '../../../../i18n';
 
 // Sections whose owners are not built yet, named by their heading key.
 export type PendingOwnerId =
-  | 'lanSyncTitle'
-  | 'telegramSyncTitle';
+  | 'lanSyncTitle';
 
 // A stored preference an unbuilt section will edit, with the value that section assumes when
 // none is stored. Secrets are never shown in the clear.
@@ -17,11 +16,6 @@ export interface PendingPreference {
 
 export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly PendingPreference[]>> = {
   lanSyncTitle: [],
-  telegramSyncTitle: [
-    { key: 'telegram_bot_token', label: 'Telegram Bot Token', defaultValue: '', secret: true },
-    { key: 'telegram_expiry', label: 'Pairing Expiration', defaultValue: 'indefinitely' },
-    { key: 'telegram_chat_id', label: 'Paired chat', defaultValue: '', secret: true },
-  ],
 };
 
 // What a user must know about a section before it is built: what already works under it.
