@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,27 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   pointers.push_back(nullptr);
   return pointers;
 }
+
+// A Tk text box that publishes its text like the fixture does. Tk pastes CLIPBOARD on Ctrl+V and
+// reads a selection in a nested event loop, so keys that arrive meanwhile are inserted first.
+constexpr std::string_view kTkBoxScript = R"(lassign $argv out title
+wm title . $title
+text .t -width 60 -height 12 -undo 0
+pack .t
+proc publish {} {
+  global out
+  set f [open $out.partial w]
+  fconfigure $f -encoding utf-8 -translation lf
+  puts -nonewline $f [.t get 1.0 end-1c]
+  close $f
+  file rename -force $out.partial $out
+  .t edit modified 0
+}
+bind .t <<Modified>> publish
+bind .t <Key-Escape> {.t delete 1.0 end}
+publish
+focus -force .t
+)";
 
 }  // namespace
 
@@ -51,10 +73,29 @@ std::optional<std::string> run_tool(const std::vector<std::string>& argv, const 
   return file_text(dir / "out");
 }
 
-FixtureAppProcess::FixtureAppProcess(std::string title) : output_(dir_ / "text"), title_(std::move(title)) {
-  std::vector<std::string> argv{TAVRELO_X11_FIXTURE, output_.string(), title_};
+FixtureAppProcess::FixtureAppProcess(std::string title, BoxKind kind)
+    : output_(dir_ / "text"), title_(std::move(title)) {
+  std::vector<std::string> argv = command(kind);
   auto pointers = pointers_to(argv);
-  if (posix_spawn(&pid_, argv[0].c_str(), nullptr, nullptr, pointers.data(), environ) != 0) pid_ = -1;
+  if (posix_spawnp(&pid_, argv[0].c_str(), nullptr, nullptr, pointers.data(), environ) != 0) pid_ = -1;
+}
+
+std::vector<std::string> FixtureAppProcess::command(BoxKind kind) const {
+  const std::string fixture = TAVRELO_X11_FIXTURE;
+  switch (kind) {
+    case BoxKind::fixture:
+      break;
+    case BoxKind::tk: {
+      const auto script = dir_ / "box.tcl";
+      std::ofstream(script) << kTkBoxScript;
+      return {"wish", script.string(), output_.string(), title_};
+    }
+    case BoxKind::xterm:
+      return {"xterm", "-u8", "-e", fixture, "--tty", output_.string(), title_};
+    case BoxKind::vte:
+      return {"sakura", "-e", fixture, "--tty", output_.string(), title_};
+  }
+  return {fixture, output_.string(), title_};
 }
 
 FixtureAppProcess::~FixtureAppProcess() {
