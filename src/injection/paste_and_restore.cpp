@@ -47,6 +47,8 @@ bool OwnPaste::send_paste_keys(std::chrono::milliseconds step) {
   keys.send_key_up(vk::letter('V'));
   keys.wait(step);
   keys.send_key_up(vk::kLeftControl);
+  // An application reads the selection after it handled the chord, while it goes on taking keys.
+  (void)context_.clipboard.wait_until_read(*written_, kReadWait);
   return true;
 }
 

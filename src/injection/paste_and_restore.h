@@ -20,6 +20,8 @@ class OwnPaste {
   enum class Keep { text, text_and_image };
   // A paste whose content keeps being replaced gives up after this many writes of its own.
   static constexpr int kRewrites = 3;
+  // How long the chord waits for the application to read our content, where the desktop tells.
+  static constexpr std::chrono::milliseconds kReadWait{500};
 
   // Waits for its turn, then keeps the user's content.
   OwnPaste(InjectionContext& context, ClipboardFill content, Keep keep);
@@ -29,7 +31,8 @@ class OwnPaste {
   // Left Ctrl down, V down, V up, left Ctrl up, `step` apart. Right before V: when another
   // program has replaced our content since, its content becomes the one to put back and ours is
   // written again (at most kRewrites times). False when ours could not be put back in place:
-  // left Ctrl goes up and V is never sent.
+  // left Ctrl goes up and V is never sent. After the chord, waits (at most kReadWait) until the
+  // application has read the content, so that keys sent afterwards land after the paste.
   bool send_paste_keys(std::chrono::milliseconds step);
   // The kept content goes back after the restore delay, unless the clipboard has changed from
   // our paste by then.

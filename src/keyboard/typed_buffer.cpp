@@ -212,6 +212,11 @@ bool TypedBuffer::take_held_key_up(platform::VirtualKey vk) {
   return true;
 }
 
+bool TypedBuffer::claimed_or_waiting() const {
+  std::lock_guard lock(mutex_);
+  return claims_ > 0 || !held_.empty();
+}
+
 bool TypedBuffer::needs_replay_round() const {
   std::lock_guard lock(mutex_);
   return claims_ == 0 && replay_pending_ == 0 && !replaying_ && !held_.empty();

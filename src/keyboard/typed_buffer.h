@@ -111,6 +111,8 @@ class TypedBuffer {
   bool take_held_key_up(platform::VirtualKey vk);
   // Keys are waiting that no running replay will send (they arrived as the last one ended).
   bool needs_replay_round() const;
+  // A claim is open or keys wait for their replay: the keys the desktop holds must stay held.
+  bool claimed_or_waiting() const;
 
  private:
   BufferSnapshot snapshot_locked() const;

@@ -89,6 +89,12 @@ void X11Injection::find_spare_keycodes() {
   XFree(syms);
   // The highest codes first: no keyboard has keys there.
   std::reverse(spares_.begin(), spares_.end());
+  // The first one stays without symbols for good, to mark where a hold of the user's keys begins
+  // and ends.
+  if (spares_.size() > 1) {
+    mark_ = spares_.front();
+    spares_.erase(spares_.begin());
+  }
 }
 
 bool X11Injection::is_spare(std::uint8_t keycode) const {
@@ -202,9 +208,25 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
   for (const SentKey& key : sent) presses.emplace_back(key.keycode, key.down);
   log_.push(std::move(sent));
   Display* display = connection_->get();
+  // Our keys pass a hold with the grab lifted for them alone, while no other client's request
+  // (another program typing through XTEST) can come between.
+  if (holding_) {
+    XGrabServer(display);
+    XUngrabKeyboard(display, CurrentTime);
+  }
   for (const auto& [keycode, down] : presses)
     XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
+  const bool regrabbed = !holding_ || grab_keyboard();
+  if (holding_) XUngrabServer(display);
+  if (!regrabbed) {
+    // Another client took the keyboard meanwhile: what was held goes to the application now.
+    holding_ = false;
+    send_mark();
+    take_grabbed_keys();
+    give_back(std::exchange(grabbed_, {}));
+  }
   XSync(display, False);
+  if (holding_) take_grabbed_keys();
   // Keys sent on a connection that turned out to be dead reached no one.
   return connection_->lost() ? 0 : queued;
 }

@@ -17,7 +17,7 @@ void X11ProgramTest::SetUp() {
 #endif
   ASSERT_TRUE(shared_xvfb_display().running()) << "Xvfb could not be started";
   program_.set_env("DISPLAY", shared_xvfb_display().name());
-  app_ = std::make_unique<FixtureAppProcess>();
+  app_ = std::make_unique<FixtureAppProcess>("Tavrelo fixture", box_kind_);
   ASSERT_TRUE(app_->wait_focused()) << "the fixture application never got the focus";
 }
 

@@ -28,6 +28,8 @@ class X11ProgramTest : public SimProgramTest {
   bool wait_for_expansions(int count) const;
 
   std::unique_ptr<FixtureAppProcess> app_;
+  // What SetUp starts to type into; a derived fixture sets it in its constructor.
+  BoxKind box_kind_ = BoxKind::fixture;
 
  private:
   pid_t program_pid_ = -1;
