@@ -82,6 +82,10 @@ void inject_text(InjectionContext& context, std::string_view text) {
   ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
   OwnPaste paste(context, text_fill(std::string(text)), OwnPaste::Keep::text);
+  if (paste.types_instead()) {
+    type_instead(keys, text);
+    return;
+  }
 
   if (!write_with_backoff(paste, keys)) {
     log::warn(kTextTarget, "inject_text: clipboard write failed, using SendInput fallback");

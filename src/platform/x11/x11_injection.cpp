@@ -191,15 +191,23 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
       queued += add_key(record, sent) ? 1 : 0;
       continue;
     }
-    std::vector<KeyEvent> reports{report_of(record)};
-    char32_t ch = record.scan;
-    const bool pair = is_high_surrogate(record.scan) && i + 1 < records.size() && records[i + 1].unicode() &&
-                      is_low_surrogate(records[i + 1].scan) && records[i + 1].key_up() == record.key_up();
-    if (pair) {
-      const InputRecord& low = records[++i];
-      ch = 0x10000 + ((static_cast<char32_t>(record.scan) - 0xD800) << 10) + (low.scan - 0xDC00);
-      reports.push_back(report_of(low));
+    // A character outside the BMP is one key: its high unit waits for the low one of the same
+    // direction, whether they come down-down-up-up or each unit pressed and released in turn,
+    // in one call or two.
+    auto& high = pending_high_[record.key_up() ? 1 : 0];
+    if (is_high_surrogate(record.scan)) {
+      high = record;
+      continue;
     }
+    std::vector<KeyEvent> reports;
+    char32_t ch = record.scan;
+    const bool pair = high && is_low_surrogate(record.scan);
+    if (pair) {
+      ch = 0x10000 + ((static_cast<char32_t>(high->scan) - 0xD800) << 10) + (record.scan - 0xDC00);
+      reports.push_back(report_of(*high));
+    }
+    high.reset();
+    reports.push_back(report_of(record));
     if (add_character(ch, !record.key_up(), caps_lock, std::move(reports), sent)) queued += pair ? 2 : 1;
   }
   // The log must hold the keys before the server can report them.

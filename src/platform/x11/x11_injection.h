@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +101,8 @@ class X11Injection final : public InputInjection {
   std::vector<std::uint8_t> spares_;
   std::vector<Remap> remaps_;
   std::optional<std::uint8_t> mark_;
+  // The high surrogate of a character whose low one is still to come: [0] pressed, [1] released.
+  std::array<std::optional<InputRecord>, 2> pending_high_;
   bool holding_ = false;
   std::vector<GrabbedKey> grabbed_;  // taken by the grab and not given back yet, in order
   std::vector<GrabbedKey> taken_;    // every key the grab took in this hold and not asked about

@@ -93,7 +93,8 @@ std::vector<std::string> FixtureAppProcess::command(BoxKind kind) const {
     case BoxKind::xterm:
       return {"xterm", "-u8", "-e", fixture, "--tty", output_.string(), title_};
     case BoxKind::vte:
-      return {"sakura", "-e", fixture, "--tty", output_.string(), title_};
+      // Sakura takes its command as one line, split as a shell would.
+      return {"sakura", "-x", fixture + " --tty '" + output_.string() + "' '" + title_ + "'"};
   }
   return {fixture, output_.string(), title_};
 }
