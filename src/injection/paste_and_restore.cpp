@@ -33,15 +33,12 @@ SavedClipboard OwnPaste::read_current() {
 
 bool OwnPaste::send_paste_keys(std::chrono::milliseconds step) {
   KeySender& keys = context_.keys;
-  const bool shifted = chord_ == PasteChord::ctrl_shift_v;
   keys.send_key_down(vk::kLeftControl);
-  if (shifted) keys.send_key_down(vk::kLeftShift);
   keys.wait(step);
   // Another program's copy in the meantime is newer than what we kept: that is what the user
   // expects on the clipboard afterwards.
   for (int rewrite = 0; !holds_own_content(); ++rewrite) {
     if (rewrite == kRewrites) {
-      if (shifted) keys.send_key_up(vk::kLeftShift);
       keys.send_key_up(vk::kLeftControl);
       return false;
     }
@@ -53,7 +50,6 @@ bool OwnPaste::send_paste_keys(std::chrono::milliseconds step) {
   keys.wait(step);
   keys.send_key_up(vk::letter('V'));
   keys.wait(step);
-  if (shifted) keys.send_key_up(vk::kLeftShift);
   keys.send_key_up(vk::kLeftControl);
   // An application reads the selection after it handled the chord, while it goes on taking keys.
   (void)context_.clipboard.wait_until_read(*written_, kReadWait);

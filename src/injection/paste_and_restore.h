@@ -32,8 +32,7 @@ class OwnPaste {
   bool types_instead() const { return chord_ == PasteChord::typed; }
   // One attempt at putting the content on the clipboard.
   bool write();
-  // Left Ctrl down (and left Shift, for a terminal), V down, V up, the modifiers up, `step`
-  // apart. Right before V: when another
+  // Left Ctrl down, V down, V up, left Ctrl up, `step` apart. Right before V: when another
   // program has replaced our content since, its content becomes the one to put back and ours is
   // written again (at most kRewrites times). False when ours could not be put back in place:
   // left Ctrl goes up and V is never sent. After the chord, waits (at most kReadWait) until the

@@ -11,11 +11,11 @@ namespace tavrelo::clipboard {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kTypedTerminals = {
+constexpr std::array<std::string_view, 10> kXToolkitTerminals = {
     "xterm", "uxterm", "lxterm", "koi8rxterm", "urxvt", "rxvt", "urxvtd", "st", "aterm", "eterm",
 };
 
-constexpr std::array<std::string_view, 27> kCtrlShiftVTerminals = {
+constexpr std::array<std::string_view, 27> kOtherTerminals = {
     "sakura",
     "lxterminal",
     "gnome-terminal",
@@ -56,9 +56,8 @@ PasteChord paste_chord_for(std::string_view exe_name) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   if (name.ends_with(".exe")) name.resize(name.size() - 4);
-  if (listed(kTypedTerminals, name)) return PasteChord::typed;
-  if (listed(kCtrlShiftVTerminals, name)) return PasteChord::ctrl_shift_v;
-  return PasteChord::ctrl_v;
+  return listed(kXToolkitTerminals, name) || listed(kOtherTerminals, name) ? PasteChord::typed
+                                                                          : PasteChord::ctrl_v;
 }
 
 PasteChord foreground_paste_chord(InjectionContext& context) {

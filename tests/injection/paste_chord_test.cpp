@@ -5,7 +5,7 @@
 namespace tavrelo::clipboard {
 namespace {
 
-TEST(PasteChord, TerminalsGetTheirOwnWayAndEverythingElseCtrlV) {
+TEST(PasteChord, TerminalsGetTheTextTypedAndEverythingElseCtrlV) {
   struct Case {
     const char* exe;
     PasteChord chord;
@@ -13,10 +13,10 @@ TEST(PasteChord, TerminalsGetTheirOwnWayAndEverythingElseCtrlV) {
   const Case cases[] = {
       {"xterm", PasteChord::typed},
       {"URxvt", PasteChord::typed},
-      {"sakura", PasteChord::ctrl_shift_v},
-      {"gnome-terminal-server", PasteChord::ctrl_shift_v},
-      {"lxterminal", PasteChord::ctrl_shift_v},
-      {"Konsole.exe", PasteChord::ctrl_shift_v},
+      {"sakura", PasteChord::typed},
+      {"gnome-terminal-server", PasteChord::typed},
+      {"lxterminal", PasteChord::typed},
+      {"Konsole.exe", PasteChord::typed},
       {"gedit", PasteChord::ctrl_v},
       {"wish8.6", PasteChord::ctrl_v},
       // A name that only holds a terminal's is not one.

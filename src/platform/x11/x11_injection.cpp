@@ -224,14 +224,12 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
   }
   for (const auto& [keycode, down] : presses)
     XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
-  const bool regrabbed = !holding_ || grab_keyboard();
-  if (holding_) XUngrabServer(display);
-  if (!regrabbed) {
-    // Another client took the keyboard meanwhile: what was held goes to the application now.
-    holding_ = false;
-    send_mark();
-    take_grabbed_keys();
-    give_back(std::exchange(grabbed_, {}));
+  if (holding_) {
+    // A key of ours may have started another client's passive grab (its shortcut): until that
+    // ends, keys reach the application directly; the next send grabs again, and what was held
+    // goes back when the hold ends, never in the middle of a chord of ours.
+    (void)grab_keyboard();
+    XUngrabServer(display);
   }
   XSync(display, False);
   if (holding_) take_grabbed_keys();
