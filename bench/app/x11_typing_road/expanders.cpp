@@ -166,7 +166,7 @@ class AutokeyExpander final : public RunningExpander {
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
       pid_ = -1;
-      error = "autokey-gtk is not installed (bench/app/x11_typing_road/compare.sh installs it)";
+      error = "autokey-gtk is not installed (scripts/bootstrap installs it)";
       return false;
     }
     return true;

@@ -2,7 +2,7 @@
 // person types: a sentence of 50 keywords at a steady rate (how many come out right, and whether
 // a lone keyword still expands afterwards), and the time from the last key of a keyword to the
 // whole phrase in the box. TAVRELO_BENCH_EXPANDER=autokey runs the comparison program instead
-// (compare.sh runs both, quiet and under a parallel build).
+// (run it once with each).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
