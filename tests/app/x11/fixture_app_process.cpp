@@ -107,7 +107,9 @@ FixtureAppProcess::~FixtureAppProcess() {
 }
 
 bool FixtureAppProcess::wait_focused() {
-  for (int step = 0; step < 500 && pid_ > 0; ++step) {
+  // Generous: a terminal starting its shell on a loaded two-core machine takes seconds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
     if (has_focus()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -116,7 +118,11 @@ bool FixtureAppProcess::wait_focused() {
 
 bool FixtureAppProcess::has_focus() const {
   const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
-  return focused && *focused == title_ + "\n";
+  if (focused && *focused == title_ + "\n") return true;
+  // Under a window manager the focus may sit in a child of the window (xterm's text area): the
+  // window the manager calls active says then.
+  const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"});
+  return active && *active == title_ + "\n";
 }
 
 bool FixtureAppProcess::focus() {
