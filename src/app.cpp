@@ -35,7 +35,9 @@
 #include "utils/clock.h"
 #include "utils/file_modes.h"
 #include "utils/json.h"
+#include "utils/json_reader.h"
 #include "utils/rfc3339.h"
+#include "utils/threads/background_work.h"
 #include "utils/threads/runtime.h"
 #include "utils/version.h"
 #include "webui/maker_origin.h"
@@ -177,11 +179,15 @@ Result<Json> read_invoke_payload(const std::optional<std::string>& argument) {
   const std::string text =
       *argument == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : *argument;
   try {
-    return Json::parse(text);
+    [[maybe_unused]] const Json checked = Json::parse(text);
   } catch (const Json::parse_error& failure) {
     // The position only: the argument may hold secrets.
     return Error{"The JSON argument does not parse (at byte " + std::to_string(failure.byte) + ")"};
   }
+  // As the bridge reads it: a key given twice stays twice, so that its record refuses it.
+  auto arguments = json::parse_keeping_repeated_keys(text);
+  if (!arguments) return Error{"The JSON argument does not parse"};
+  return arguments;
 }
 
 int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
@@ -220,6 +226,9 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
     const services::InstalledFeedbackSounds sounds((*desktop)->audio(), process_clock_handle());
     const setup::WindowSide windows(setup::window_side_parts(host, **desktop, *data_folder));
     result = router.invoke_and_wait({"main", options.command, std::move(payload).value()});
+    // What the command started to run on after its answer (a Todoist follow-up) finishes first:
+    // at exit the runtime would drop it.
+    runtime::wait_for_background_work();
   }
   host.quit();
   main_loop.join();

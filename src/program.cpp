@@ -207,7 +207,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   host::HostOptions host_options;
   host_options.data_dir = data_folder;
   host_options.port = settings.port;
-  host_options.pages = std::make_shared<EmbeddedPageSource>();
+  // The real desktop here is a Linux one; the simulated one stands for Windows.
+  host_options.pages = std::make_shared<EmbeddedPageSource>(settings.desktop == "x11" ? "linux" : "");
   host_options.test_control = settings.test_control;
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);
@@ -216,7 +217,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
     host_options.image_roots = {std::move(downloads).value()};
   // A real desktop gets real windows; the simulated one keeps the headless window model.
   if (settings.desktop == "x11")
-    host_options.real_desktop = host::gtk::gtk_desktop(/*developer_extras=*/false);
+    host_options.real_desktop =
+        host::gtk::gtk_desktop({.developer_extras = false, .gpu_rendering = setup::gpu_rendering_allowed()});
   host::Host host(std::move(host_options), router, desktop.get());
   if (auto started = host.start(); !started) {
     std::cerr << started.error_text() << '\n';

@@ -26,5 +26,8 @@ export default defineConfig({
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/test/setup.ts'],
     restoreMocks: true,
+    // The page tests share a loaded machine with the C++ and browser suites in `make test`; a render that
+    // takes a few seconds there is slow, not wrong.
+    testTimeout: 60_000,
   },
 });

@@ -36,9 +36,21 @@
 #include "commands/snippets/snippet_commands.h"
 #include "commands/snippets/snippet_history_commands.h"
 #include "commands/snippets/snippet_read_commands.h"
+#include "commands/speech/speech_dictionary_commands.h"
+#include "commands/speech/speech_history_commands.h"
+#include "commands/speech/speech_retention_commands.h"
+#include "commands/speech/speech_settings_commands.h"
+#include "commands/speech/speech_statistics_commands.h"
 #include "commands/system/statistics_commands.h"
 #include "commands/system/system_commands.h"
 #include "commands/system/updater_commands.h"
+#include "commands/tasks/project_commands.h"
+#include "commands/tasks/quick_add_commands.h"
+#include "commands/tasks/task_commands.h"
+#include "commands/vault/mfa_commands.h"
+#include "commands/vault/password_generator_commands.h"
+#include "commands/vault/vault_account_commands.h"
+#include "commands/vault/vault_lock_commands.h"
 #include "commands/ai/video_search_commands.h"
 #include "commands/ai/web_search_commands.h"
 
@@ -84,11 +96,23 @@ void register_all(CommandRegistry& registry) {
   register_group_commands(registry);
   register_file_commands(registry);
   register_ghost_text_commands(registry);
+  register_speech_dictionary_commands(registry);
+  register_speech_history_commands(registry);
+  register_speech_retention_commands(registry);
+  register_speech_settings_commands(registry);
+  register_speech_statistics_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);
+  register_mfa_commands(registry);
+  register_password_generator_commands(registry);
+  register_vault_account_commands(registry);
+  register_vault_lock_commands(registry);
   register_video_search_commands(registry);
   register_web_search_commands(registry);
+  register_task_commands(registry);
+  register_project_commands(registry);
+  register_quick_add_commands(registry);
 }
 
 }  // namespace tavrelo::commands

@@ -36,9 +36,28 @@ Result<std::string> read_text_column(const Statement& row, int column) {
   return row.column_text(column);
 }
 
+Result<std::optional<std::string>> read_optional_text_column(const Statement& row, int column) {
+  if (row.column_type(column) == SQLITE_NULL) return std::optional<std::string>{};
+  TAVRELO_ASSIGN_OR_RETURN(std::string text, read_text_column(row, column));
+  return std::optional<std::string>(std::move(text));
+}
+
 Result<std::int64_t> read_int64_column(const Statement& row, int column) {
   if (row.column_type(column) != SQLITE_INTEGER) return invalid_column_type(row, column);
   return row.column_int64(column);
+}
+
+Result<std::optional<std::int64_t>> read_optional_int64_column(const Statement& row, int column) {
+  if (row.column_type(column) == SQLITE_NULL) return std::optional<std::int64_t>{};
+  TAVRELO_ASSIGN_OR_RETURN(const std::int64_t value, read_int64_column(row, column));
+  return std::optional<std::int64_t>(value);
+}
+
+Result<double> read_real_column(const Statement& row, int column) {
+  const int type = row.column_type(column);
+  if (type == SQLITE_FLOAT) return row.column_double(column);
+  if (type == SQLITE_INTEGER) return static_cast<double>(row.column_int64(column));
+  return invalid_column_type(row, column);
 }
 
 Result<std::int32_t> read_int32_column(const Statement& row, int column) {

@@ -46,6 +46,11 @@ Status Statement::bind_null(int index) {
   return {};
 }
 
+Status Statement::bind_double(int index, double value) {
+  if (sqlite3_bind_double(handle_.get(), index, value) != SQLITE_OK) return last_error();
+  return {};
+}
+
 Status Statement::bind_optional_text(int index, const std::optional<std::string>& text) {
   return text ? bind_text(index, *text) : bind_null(index);
 }
@@ -104,6 +109,10 @@ std::int64_t Statement::column_int64(int column) const {
   return sqlite3_column_int64(handle_.get(), column);
 }
 
+double Statement::column_double(int column) const {
+  return sqlite3_column_double(handle_.get(), column);
+}
+
 int Statement::column_type(int column) const {
   return sqlite3_column_type(handle_.get(), column);
 }
@@ -125,6 +134,10 @@ Result<Connection> Connection::open(const std::string& path, Serialisation seria
     return Error(handle ? sqlite3_errmsg(handle.get()) : sqlite3_errstr(code));
   }
   sqlite3_extended_result_codes(handle.get(), 1);
+  // Declared foreign keys hold on every connection the program opens: a task naming a project or
+  // parent that does not exist is refused ("FOREIGN KEY constraint failed").
+  if (sqlite3_exec(handle.get(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return Error(sqlite3_errmsg(handle.get()));
   return Connection(std::move(handle));
 }
 

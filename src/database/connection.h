@@ -31,6 +31,7 @@ class Statement {
   Status bind_text(int index, std::string_view text);
   Status bind_int64(int index, std::int64_t value);
   Status bind_null(int index);
+  Status bind_double(int index, double value);
   Status bind_optional_text(int index, const std::optional<std::string>& text);
   Status bind_optional_int64(int index, std::optional<std::int64_t> value);
 
@@ -45,6 +46,7 @@ class Statement {
   std::string column_text(int column) const;
   std::optional<std::string> column_optional_text(int column) const;
   std::int64_t column_int64(int column) const;
+  double column_double(int column) const;
   // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
   int column_type(int column) const;
   std::string column_name(int column) const;

@@ -8,6 +8,7 @@
 #include "database/runtime_settings.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
+#include "database/vault_preference_gate.h"
 #include "utils/threads/guarded_value.h"
 
 namespace tavrelo::database {
@@ -73,6 +74,7 @@ Result<PreferenceValue> get_preference(std::string_view key) {
 }
 
 Status set_preference(std::string_view key, std::string_view value) {
+  TAVRELO_TRY(check_page_preference_write(key, value));
   if (is_secret_preference(key) && value == kMaskedSecret) return {};
   update_copies_before_write(key, value);
   TAVRELO_TRY(write_preference(key, value));

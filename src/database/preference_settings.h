@@ -28,7 +28,8 @@ Result<PreferenceValue> get_preference(std::string_view key);
 
 // The pages' writer: updates the in-memory copies, stores the value, then runs the key's side
 // effects (clipboard retention, waking the embedding worker, reloading typing settings).
-// Writing kMaskedSecret to a secret keeps the stored secret.
+// Writing kMaskedSecret to a secret keeps the stored secret. The vault's own rows are refused
+// (vault_preference_gate.h).
 Status set_preference(std::string_view key, std::string_view value);
 
 }  // namespace tavrelo::database

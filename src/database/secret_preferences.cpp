@@ -14,9 +14,17 @@ constexpr std::array<std::string_view, 8> kStoreProtectedKeys{
     "todoist_api_token", "lan_crypto_secret",     "recommendation_hash_key", "youtube_search_relay_key",
 };
 
-// Vault PIN material and per-account secrets; the vault writes them already protected.
-constexpr std::array<std::string_view, 2> kVaultSecretKeys{"vault_pin_v1_salt", "vault_pin_v1_verifier"};
+// Vault PIN material, the unlock limiter and per-account secrets; the vault writes the secrets
+// already protected.
+constexpr std::array<std::string_view, 3> kVaultSecretKeys{"vault_pin_v1_salt", "vault_pin_v1_verifier",
+                                                           kVaultUnlockLimiterKey};
 constexpr std::array<std::string_view, 2> kVaultSecretPrefixes{"mfa_secret_", "vault_payload_"};
+
+bool is_vault_secret(std::string_view key) {
+  return std::ranges::find(kVaultSecretKeys, key) != kVaultSecretKeys.end() ||
+         std::ranges::any_of(kVaultSecretPrefixes,
+                             [key](std::string_view prefix) { return key.starts_with(prefix); });
+}
 
 GuardedValue<std::shared_ptr<SecretProtector>>& protector_slot() {
   static GuardedValue<std::shared_ptr<SecretProtector>> slot;
@@ -38,10 +46,11 @@ bool is_store_protected_preference(std::string_view key) {
 }
 
 bool is_secret_preference(std::string_view key) {
-  return is_store_protected_preference(key) ||
-         std::ranges::find(kVaultSecretKeys, key) != kVaultSecretKeys.end() ||
-         std::ranges::any_of(kVaultSecretPrefixes,
-                             [key](std::string_view prefix) { return key.starts_with(prefix); });
+  return is_store_protected_preference(key) || is_vault_secret(key);
+}
+
+bool is_vault_managed_preference(std::string_view key) {
+  return key == "vault_biometric_enabled" || is_vault_secret(key);
 }
 
 bool is_protected_text(std::string_view stored) {

@@ -25,6 +25,9 @@ inline constexpr std::string_view kProtectedPrefix = "dpapi:";
 // What pages receive in place of a stored secret; writing it back keeps the stored value.
 inline constexpr std::string_view kMaskedSecret = "********";
 
+// The vault's unlock limiter: its count of wrong PINs and the end of a lockout.
+inline constexpr std::string_view kVaultUnlockLimiterKey = "vault_unlock_limiter";
+
 // Preferences the store itself keeps protected at rest (API keys, bot and LAN tokens, the LAN
 // identity secret): written protected when a protector is installed, read back in plain.
 bool is_store_protected_preference(std::string_view key);
@@ -32,6 +35,10 @@ bool is_store_protected_preference(std::string_view key);
 // Every preference holding a secret, including the vault's entries that their owner protects:
 // pages never see these values.
 bool is_secret_preference(std::string_view key);
+
+// What only the vault itself writes: the PIN rows, the unlock limiter, the biometric switch and the
+// per-account secret entries.
+bool is_vault_managed_preference(std::string_view key);
 
 bool is_protected_text(std::string_view stored);
 

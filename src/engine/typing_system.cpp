@@ -18,6 +18,7 @@
 #include "keyboard/expansion_slots.h"
 #include "keyboard/keyboard_state.h"
 #include "mfa/password_generator.h"
+#include "mfa/vault_lock.h"
 #include "ollama/client.h"
 #include "ollama/generate.h"
 #include "ollama/models.h"
@@ -92,6 +93,8 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
   resilience_ = std::make_unique<keyboard::HookResilience>(platform_, *listener_, clock_);
   resilience_->set_clipboard_reregistration(
       [this] { return clipboard::request_clipboard_reregister(platform_->messaging()); });
+  // A session that comes back (logon, unlock, resume) finds the vault locked.
+  resilience_->set_resume_observer(mfa::lock_vault);
 }
 
 TypingSystem::~TypingSystem() {

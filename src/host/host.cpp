@@ -93,7 +93,7 @@ Status Host::start() {
   server_options.acl = options_.acl ? *options_.acl : default_command_acl();
   server_options.dialogs = &dialogs_;
   server_options.opener = &opener_;
-  server_options.writable_folder = options_.data_dir;
+  server_options.data_folder = options_.data_dir;
   auto server = std::make_unique<PageServer>(windows_, events_, router_, std::move(server_options));
 
   if (options_.test_control) {
@@ -107,12 +107,16 @@ Status Host::start() {
                                inspect_test_hosts_,
                                &opener_};
     TAVRELO_ASSIGN_OR_RETURN(test_control_, TestControl::create(std::move(targets)));
-    server->add_routes([control = test_control_.get()](httplib::Server& http) { control->install(http); });
+    server->add_routes([control = test_control_.get()](httplib::Server& http, BodyLimits& bodies) {
+      control->install(http, bodies);
+    });
   }
   server->allow_foreign_origins(std::string(kPickerEndpointPath) + "/");
-  server->add_routes([this](httplib::Server& http) { picker_endpoint_.install(http); });
   server->add_routes(
-      [this](httplib::Server& http) { install_media_route(http, windows_, options_.media_roots, options_.image_roots); });
+      [this](httplib::Server& http, BodyLimits& bodies) { picker_endpoint_.install(http, bodies); });
+  server->add_routes([this](httplib::Server& http, BodyLimits&) {
+    install_media_route(http, windows_, options_.media_roots, options_.image_roots);
+  });
   TAVRELO_TRY(server->start());
   server_ = std::move(server);
   if (real_desktop_)
@@ -153,6 +157,10 @@ Result<std::string> Host::window_url(std::string_view label) const {
   std::optional<std::string> token = windows_.token_of(label);
   if (!token) return Error("Window not found: " + std::string(label));
   return server_->origin() + "/?window=" + std::string(label) + "&wt=" + *token;
+}
+
+bool Host::desktop_asks_page_permissions() const {
+  return real_desktop_ ? real_desktop_->asks_page_permissions() : true;
 }
 
 std::optional<std::uint64_t> Host::native_handle(std::string_view label) const {

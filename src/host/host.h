@@ -97,6 +97,9 @@ class Host {
   // The desktop's handle of the window (its X window with real windows, its stand-in on the
   // simulated desktop); none for a missing window or without a desktop.
   std::optional<std::uint64_t> native_handle(std::string_view label) const;
+  // Whether the desktop asks the user in front of a window to grant its page a permission: the
+  // simulated desktop does, as the web view it stands for.
+  bool desktop_asks_page_permissions() const;
 
   // After `start()`.
   std::uint16_t port() const;

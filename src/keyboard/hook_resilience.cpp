@@ -47,6 +47,10 @@ void HookResilience::set_clipboard_reregistration(std::function<bool()> reregist
   reregister_clipboard_ = std::move(reregister);
 }
 
+void HookResilience::set_resume_observer(std::function<void()> resumed) {
+  resumed_ = std::move(resumed);
+}
+
 void HookResilience::start() {
   std::lock_guard lock(mutex_);
   stopping_ = false;
@@ -223,12 +227,14 @@ void HookResilience::handle_power_message(const platform::Message& message) {
     log::info(kHookResilienceLogTarget, "[RESILIENCE] Session change detected (reason=0x" +
                                             hex(message.wparam, 0) + "). Triggering recovery.");
     request_hook_recovery();
+    if (resumed_) resumed_();
   } else if (message.id == platform::msg::kPowerBroadcast &&
              (message.wparam == power::kResumeCritical || message.wparam == power::kResumeSuspend ||
               message.wparam == power::kResumeAutomatic)) {
     log::info(kHookResilienceLogTarget, "[RESILIENCE] Power resume detected (PBT=0x" +
                                             hex(message.wparam, 4) + "). Triggering recovery.");
     request_hook_recovery();
+    if (resumed_) resumed_();
   }
 }
 

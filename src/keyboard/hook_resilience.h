@@ -27,6 +27,8 @@ class HookResilience {
 
   // Asks the clipboard monitor to re-register its listener on recovery; false without a monitor.
   void set_clipboard_reregistration(std::function<bool()> reregister);
+  // Told on the listener's thread after each logon, unlock or resume from sleep; set before start.
+  void set_resume_observer(std::function<void()> resumed);
   void start();
   void stop();
 
@@ -47,6 +49,7 @@ class HookResilience {
   KeyboardListener& listener_;
   std::shared_ptr<Clock> clock_;
   std::function<bool()> reregister_clipboard_;
+  std::function<void()> resumed_;
   std::atomic<bool> recovery_in_progress_{false};
   std::atomic<std::uint64_t> recovery_generation_{0};
 

@@ -10,20 +10,16 @@ namespace {
 
 std::size_t saturating_sub(std::size_t a, std::size_t b) { return a > b ? a - b : 0; }
 
-void cut_in_place_to_tokens(std::string& text, std::size_t max_tokens) {
-  if (auto cut = tokenizer::truncate_tokens(text, max_tokens); cut.ok()) text = std::move(cut).value();
-}
-
-// The Part's budget lets a long system prompt plus a long message overrun the context; share
-// the room left for them instead, the message keeping at least half of it.
+// Budgeted separately, a long system prompt plus a long message would overrun the context; they
+// share the room left for them instead, the message keeping at least half of it.
 void fit_system_and_message(std::string& system_prompt, std::string& user_message) {
   const std::size_t room = kChatContextSize - kAnswerReserve - 2 * kMessageOverhead;
   const std::size_t system_tokens = token_count(system_prompt);
   const std::size_t message_tokens = token_count(user_message);
   if (system_tokens + message_tokens <= room) return;
   const std::size_t message_share = std::min(message_tokens, std::max(saturating_sub(room, system_tokens), room / 2));
-  if (message_share < message_tokens) cut_in_place_to_tokens(user_message, message_share);
-  cut_in_place_to_tokens(system_prompt, room - message_share);
+  if (message_share < message_tokens) user_message = tokenizer::truncate_tokens_or_keep(user_message, message_share);
+  system_prompt = tokenizer::truncate_tokens_or_keep(system_prompt, room - message_share);
 }
 
 std::optional<std::vector<std::string>> image_list(const std::optional<std::string>& image) {
@@ -43,7 +39,7 @@ std::vector<ChatMessage> assemble_chat_messages(std::string system_prompt, std::
                                                 const std::optional<std::string>& image,
                                                 const std::vector<ChatTurn>& history) {
   const std::string original_message = user_message;
-  // The history budget is the Part's, from the texts as given; the cut only ever shrinks them.
+  // The history's budget is taken from the texts as given; the cut only ever shrinks them.
   std::size_t budget = saturating_sub(kChatContextSize, token_count(system_prompt));
   budget = saturating_sub(budget, kAnswerReserve);
   budget = saturating_sub(budget, token_count(user_message));

@@ -1,6 +1,7 @@
 #include "ollama/model_image.h"
 
 #include "platform/image_codec.h"
+#include "platform/image_scaling.h"
 #include "utils/base64.h"
 
 namespace tavrelo::ollama {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/image_codec.h"
 #include "platform/unicode.h"
 
 namespace tavrelo::platform {
@@ -108,6 +109,7 @@ Result<RgbaImage> decode_dib(std::span<const std::uint8_t> data) {
   if (compression != kBiRgb && compression != kBiBitfields) return Error("Unsupported bitmap compression");
   const bool bottom_up = raw_height > 0;
   const auto height = static_cast<std::uint32_t>(bottom_up ? raw_height : -raw_height);
+  TAVRELO_TRY(check_image_dimensions(static_cast<std::uint32_t>(width), height));
   // A 40-byte header with bit fields is followed by three colour masks.
   std::size_t offset = header_size;
   if (header_size == kInfoHeaderSize && compression == kBiBitfields) offset += 12;

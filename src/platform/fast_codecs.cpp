@@ -55,6 +55,69 @@ struct JpegErrors {
   std::longjmp(errors->jump, 1);
 }
 
+struct JpegDecompressor {
+  jpeg_decompress_struct cinfo{};
+  JpegErrors errors;
+  jpeg_progress_mgr progress{};
+  ~JpegDecompressor() { jpeg_destroy_decompress(&cinfo); }
+};
+
+// Ends a decoding that has gone past the scans any encoder writes (libjpeg's advice for untrusted
+// progressive files): each scan walks the whole picture again.
+void limit_jpeg_scans(j_common_ptr cinfo) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (decompress->input_scan_number <= kMaxJpegScans) return;
+  auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+  std::snprintf(errors->message, sizeof(errors->message), "more than %d scans", kMaxJpegScans);
+  std::longjmp(errors->jump, 1);
+}
+
+// Adobe's CMYK JPEGs store the inks inverted, so each channel is the ink times the black.
+void cmyk_to_rgba(const std::uint8_t* cmyk, std::uint8_t* rgba, std::uint32_t width) {
+  for (std::uint32_t x = 0; x < width; ++x, cmyk += 4, rgba += 4) {
+    const unsigned black = cmyk[3];
+    for (int c = 0; c < 3; ++c) rgba[c] = static_cast<std::uint8_t>((cmyk[c] * black + 127) / 255);
+    rgba[3] = 0xFF;
+  }
+}
+
+void jpeg_message_ignored(j_common_ptr) {}
+
+enum class JpegRead { done, too_large, failed };
+
+// libjpeg reports failures by longjmp back to here: this frame holds nothing with a destructor,
+// and what it fills lives in the caller's.
+JpegRead read_jpeg(JpegDecompressor& jpeg, std::span<const std::uint8_t> data, RgbaImage& image,
+                   Bytes& cmyk_row) {
+  jpeg.cinfo.err = jpeg_std_error(&jpeg.errors.manager);
+  jpeg.errors.manager.error_exit = jpeg_failed;
+  jpeg.errors.manager.output_message = jpeg_message_ignored;
+  if (setjmp(jpeg.errors.jump)) return JpegRead::failed;
+  jpeg_create_decompress(&jpeg.cinfo);
+  jpeg.progress.progress_monitor = limit_jpeg_scans;
+  jpeg.cinfo.progress = &jpeg.progress;
+  jpeg_mem_src(&jpeg.cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&jpeg.cinfo, TRUE);
+  image.width = jpeg.cinfo.image_width;
+  image.height = jpeg.cinfo.image_height;
+  if (!check_image_dimensions(image.width, image.height).ok()) return JpegRead::too_large;
+  const bool cmyk = jpeg.cinfo.jpeg_color_space == JCS_CMYK || jpeg.cinfo.jpeg_color_space == JCS_YCCK;
+  jpeg.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(&jpeg.cinfo);
+  image.width = jpeg.cinfo.output_width;
+  image.height = jpeg.cinfo.output_height;
+  image.pixels.resize(std::size_t{image.width} * image.height * 4);
+  if (cmyk) cmyk_row.resize(std::size_t{image.width} * 4);
+  while (jpeg.cinfo.output_scanline < jpeg.cinfo.output_height) {
+    std::uint8_t* target = image.pixels.data() + std::size_t{jpeg.cinfo.output_scanline} * image.width * 4;
+    JSAMPROW row = cmyk ? cmyk_row.data() : target;
+    jpeg_read_scanlines(&jpeg.cinfo, &row, 1);
+    if (cmyk) cmyk_to_rgba(cmyk_row.data(), target, image.width);
+  }
+  jpeg_finish_decompress(&jpeg.cinfo);
+  return JpegRead::done;
+}
+
 struct JpegCompressor {
   jpeg_compress_struct cinfo{};
   JpegErrors errors;
@@ -101,6 +164,10 @@ std::optional<Result<RgbaImage>> decode_png(std::span<const std::uint8_t> data) 
   reader.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&reader, data.data(), data.size()))
     return Result<RgbaImage>(Error(reader.message));
+  if (Status allowed = check_image_dimensions(reader.width, reader.height); !allowed) {
+    png_image_free(&reader);
+    return Result<RgbaImage>(allowed.error());
+  }
   reader.format = PNG_FORMAT_RGBA;
   RgbaImage image;
   image.width = reader.width;
@@ -112,6 +179,22 @@ std::optional<Result<RgbaImage>> decode_png(std::span<const std::uint8_t> data) 
     return Result<RgbaImage>(Error(message));
   }
   return Result<RgbaImage>(std::move(image));
+}
+
+std::optional<Result<RgbaImage>> decode_jpeg(std::span<const std::uint8_t> data) {
+  if (data.size() < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return std::nullopt;
+  JpegDecompressor jpeg;
+  RgbaImage image;
+  Bytes cmyk_row;
+  switch (read_jpeg(jpeg, data, image, cmyk_row)) {
+    case JpegRead::done:
+      return Result<RgbaImage>(std::move(image));
+    case JpegRead::too_large:
+      return Result<RgbaImage>(check_image_dimensions(image.width, image.height).error());
+    case JpegRead::failed:
+      break;
+  }
+  return Result<RgbaImage>(Error(std::string("JPEG decoding failed: ") + jpeg.errors.message));
 }
 
 Result<Bytes> encode_jpeg(const RgbaImage& image, int quality) {

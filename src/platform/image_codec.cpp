@@ -1,13 +1,12 @@
 #include "platform/image_codec.h"
 
 #include <stb_image.h>
-#include <stb_image_resize.h>
 #include <stb_image_write.h>
 
-#include <algorithm>
 #include <climits>
-#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/fast_codecs.h"
 
@@ -41,43 +40,38 @@ Result<Bytes> encode_png(const RgbaImage& image) {
   return out;
 }
 
+Status check_image_dimensions(std::uint64_t width, std::uint64_t height) {
+  if (width == 0 || height == 0) return Error("Image has no pixels");
+  if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
+    return Error("Image too large: " + std::to_string(width) + "x" + std::to_string(height) +
+                 " pixels (at most " + std::to_string(kMaxImageSide) + " a side and " +
+                 std::to_string(kMaxImagePixels) + " in all)");
+  return {};
+}
+
 Result<RgbaImage> decode_image(std::span<const std::uint8_t> data) {
   if (data.empty() || data.size() > INT_MAX) return Error("No image data");
-  // The system's PNG library inflates several times faster than the portable decoder.
+  // The system's PNG and JPEG libraries decode several times faster than the portable decoder,
+  // and the JPEG one lets the work of a progressive picture be bounded.
   if (auto png = decode_png(data)) return std::move(*png);
+  if (auto jpeg = decode_jpeg(data)) return std::move(*jpeg);
+  const int length = static_cast<int>(data.size());
   int width = 0;
   int height = 0;
   int channels = 0;
+  if (stbi_info_from_memory(data.data(), length, &width, &height, &channels) == 0)
+    return Error(stbi_failure_reason() ? stbi_failure_reason() : "Image decoding failed");
+  // A top-down BMP reports its height negative.
+  TAVRELO_TRY(check_image_dimensions(static_cast<std::uint64_t>(std::llabs(width)),
+                                     static_cast<std::uint64_t>(std::llabs(height))));
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4),
-      stbi_image_free);
+      stbi_load_from_memory(data.data(), length, &width, &height, &channels, 4), stbi_image_free);
   if (!pixels) return Error(stbi_failure_reason() ? stbi_failure_reason() : "Image decoding failed");
   RgbaImage image;
   image.width = static_cast<std::uint32_t>(width);
   image.height = static_cast<std::uint32_t>(height);
   image.pixels.assign(pixels.get(), pixels.get() + std::size_t{image.width} * image.height * 4);
   return image;
-}
-
-Result<RgbaImage> fit_within(RgbaImage image, std::uint32_t max_side) {
-  TAVRELO_TRY(check_pixels(image));
-  if (max_side == 0) return Error("Image has no pixels");
-  if (image.width <= max_side && image.height <= max_side) return image;
-  const double scale = static_cast<double>(max_side) / std::max(image.width, image.height);
-  const auto side = [&](std::uint32_t length) {
-    return std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::lround(length * scale)), 1, max_side);
-  };
-  RgbaImage scaled;
-  scaled.width = side(image.width);
-  scaled.height = side(image.height);
-  scaled.pixels.resize(std::size_t{scaled.width} * scaled.height * 4);
-  if (stbir_resize_uint8_generic(image.pixels.data(), static_cast<int>(image.width),
-                                 static_cast<int>(image.height), 0, scaled.pixels.data(),
-                                 static_cast<int>(scaled.width), static_cast<int>(scaled.height), 0, 4,
-                                 STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE,
-                                 STBIR_COLORSPACE_LINEAR, nullptr) == 0)
-    return Error("Image scaling failed");
-  return scaled;
 }
 
 }  // namespace tavrelo::platform

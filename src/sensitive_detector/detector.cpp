@@ -69,7 +69,7 @@ bool token_is_secret(std::string_view token, double threshold) {
 
 bool is_sensitive_text(std::string_view text) {
   for (const auto& pattern : sensitive_patterns())
-    if (pattern.regex->is_match(text)) return true;
+    if (pattern.found_in(text)) return true;
   for (const auto& word : split_unicode_space(text))
     if (looks_like_secret_token(word.text)) return true;
   return false;

@@ -30,71 +30,84 @@ std::string masked_form(std::string_view secret) {
   return std::string(secret.substr(0, keep)) + std::string(kRedactedMarker);
 }
 
-std::vector<ByteSpan> protected_spans(std::string_view text) {
-  std::vector<ByteSpan> spans;
-  for (const Regex* regex : {&url_pattern(), &fenced_code_pattern()})
-    for (const auto& match : regex->find_all(text)) spans.push_back({match.start(), match.end()});
-  return spans;
-}
-
-bool overlaps_any(const ByteSpan& span, const std::vector<ByteSpan>& spans) {
-  return std::any_of(spans.begin(), spans.end(), [&](const ByteSpan& other) { return span.overlaps(other); });
-}
-
-// Every place where a finding's text occurs, so that a secret repeated in the text is masked
-// everywhere and not only where its pattern matched first.
-void add_occurrences(std::string_view text, std::string_view finding, const std::vector<ByteSpan>& spared,
-                     std::vector<Replacement>& out) {
-  if (finding.empty()) return;
-  for (std::size_t at = text.find(finding); at != std::string_view::npos;
-       at = text.find(finding, at + finding.size())) {
-    const ByteSpan span{at, at + finding.size()};
-    if (!overlaps_any(span, spared)) out.push_back({span, masked_form(finding)});
+// Links and fenced code, as disjoint spans in order, so that whether a span touches one is a
+// binary search.
+class SparedSpans {
+ public:
+  explicit SparedSpans(std::string_view text) {
+    std::vector<ByteSpan> found;
+    for (const Regex* regex : {&url_pattern(), &fenced_code_pattern()})
+      for (const auto& match : regex->find_all(text)) found.push_back({match.start(), match.end()});
+    std::sort(found.begin(), found.end(),
+              [](const ByteSpan& a, const ByteSpan& b) { return a.start < b.start; });
+    for (const ByteSpan& span : found) {
+      if (!merged_.empty() && span.start <= merged_.back().end)
+        merged_.back().end = std::max(merged_.back().end, span.end);
+      else
+        merged_.push_back(span);
+    }
   }
-}
 
-// Applies the spans that do not overlap an earlier one (by start); returns how many applied.
-std::size_t apply_replacements(std::string& text, std::vector<Replacement> replacements) {
+  bool overlap(const ByteSpan& span) const {
+    // The first spared span that ends after `span` starts is the only one that can overlap it.
+    const auto it =
+        std::upper_bound(merged_.begin(), merged_.end(), span.start,
+                         [](std::size_t start, const ByteSpan& spared) { return start < spared.end; });
+    return it != merged_.end() && span.overlaps(*it);
+  }
+
+ private:
+  std::vector<ByteSpan> merged_;
+};
+
+// `text` with the replacements applied that do not overlap an earlier one (by start; for equal
+// starts the first given), in one pass; `applied` receives how many were.
+std::string apply_replacements(std::string_view text, std::vector<Replacement> replacements,
+                               std::size_t& applied) {
   std::stable_sort(replacements.begin(), replacements.end(),
                    [](const Replacement& a, const Replacement& b) { return a.span.start < b.span.start; });
-  std::vector<const Replacement*> kept;
-  std::size_t kept_end = 0;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied_to = 0;
+  applied = 0;
   for (const auto& replacement : replacements) {
-    if (!kept.empty() && replacement.span.start < kept_end) continue;
-    kept.push_back(&replacement);
-    kept_end = replacement.span.end;
+    if (replacement.span.start < copied_to) continue;
+    out.append(text.substr(copied_to, replacement.span.start - copied_to)).append(replacement.text);
+    copied_to = replacement.span.end;
+    ++applied;
   }
-  for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-    text.replace((*it)->span.start, (*it)->span.end - (*it)->span.start, (*it)->text);
-  return kept.size();
+  out.append(text.substr(copied_to));
+  return out;
 }
 
-std::size_t mask_pattern_findings(std::string_view original, std::string& masked,
-                                  const std::vector<ByteSpan>& spared) {
+// Every match of every pattern outside the spared spans: a secret repeated in the text is
+// matched, and masked, wherever it stands.
+std::size_t mask_pattern_findings(std::string_view original, std::string& masked, const SparedSpans& spared) {
   std::vector<Replacement> replacements;
   for (const auto& pattern : sensitive_patterns())
-    for (const auto& match : pattern.regex->find_all(original))
-      add_occurrences(original, match.text(), spared, replacements);
-  return apply_replacements(masked, std::move(replacements));
+    for (const auto& match : pattern.findings(original)) {
+      const ByteSpan span{match.start(), match.end()};
+      if (!spared.overlap(span)) replacements.push_back({span, masked_form(match.text())});
+    }
+  std::size_t applied = 0;
+  masked = apply_replacements(original, std::move(replacements), applied);
+  return applied;
 }
 
-bool has_secret_token_outside(std::string_view text, const std::vector<ByteSpan>& spared, double threshold) {
+bool has_secret_token_outside(std::string_view text, const SparedSpans& spared, double threshold) {
   const auto tokens = split_ascii_space(text);
   return std::any_of(tokens.begin(), tokens.end(), [&](const Word& token) {
-    return !overlaps_any(token.span, spared) && token_is_secret(token.text, threshold);
+    return !spared.overlap(token.span) && token_is_secret(token.text, threshold);
   });
 }
 
 std::size_t mask_secret_tokens(std::string& text, double threshold) {
-  const std::string source = text;
-  std::size_t count = 0;
-  const auto tokens = split_ascii_space(source);
-  for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-    if (!token_is_secret(it->text, threshold)) continue;
-    text.replace(it->span.start, it->span.end - it->span.start, masked_form(it->text));
-    ++count;
-  }
-  return count;
+  std::vector<Replacement> replacements;
+  for (const Word& token : split_ascii_space(text))
+    if (token_is_secret(token.text, threshold)) replacements.push_back({token.span, masked_form(token.text)});
+  std::size_t applied = 0;
+  text = apply_replacements(text, std::move(replacements), applied);
+  return applied;
 }
 
 std::string summary_text(std::size_t count) {
@@ -106,7 +119,7 @@ std::string summary_text(std::size_t count) {
 
 MaskedText mask_sensitive_text(std::string_view text, std::optional<double> entropy_threshold) {
   const double threshold = entropy_threshold.value_or(kDefaultEntropyThreshold);
-  const auto spared = protected_spans(text);
+  const SparedSpans spared(text);
 
   MaskedText result{std::string(text), std::nullopt, false};
   std::size_t count = mask_pattern_findings(text, result.text, spared);

@@ -1,8 +1,11 @@
 #include "sensitive_detector/sensitive_patterns.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+
+#include "utils/ascii.h"
 
 namespace tavrelo::sensitive_detector {
 
@@ -11,7 +14,54 @@ namespace {
 struct PatternSource {
   std::string_view category;
   std::string_view pattern;
+  bool (*accepts)(const RegexMatch& match) = nullptr;
 };
+
+bool is_ascii_lower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool is_ascii_upper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Sentence punctuation after a value belongs to the sentence.
+std::string_view without_trailing_punctuation(std::string_view value) {
+  while (!value.empty() && std::string_view(".,;:!?)]}\"'").find(value.back()) != std::string_view::npos)
+    value.remove_suffix(1);
+  return value;
+}
+
+// "password is ..." names a password only when what follows looks like one: a word of prose
+// ("incorrect", "Required") has no digit, no symbol and no capital after its first letter. A PIN
+// is digits.
+bool password_phrase_value(const RegexMatch& match) {
+  const std::string_view keyword = match.group(1).value_or("");
+  const std::string_view value = without_trailing_punctuation(match.group(2).value_or(""));
+  const std::string keyword_lower = ascii::lower(keyword);
+  if (keyword_lower == "pin" || keyword_lower == "passcode")
+    return value.size() >= 4 && std::all_of(value.begin(), value.end(), is_ascii_digit);
+  if (value.size() < 6) return false;
+  const bool inner_capital = std::any_of(value.begin() + 1, value.end(), is_ascii_upper);
+  const bool digit_or_symbol = std::any_of(value.begin(), value.end(),
+                                           [](char c) { return !is_ascii_lower(c) && !is_ascii_upper(c); });
+  return inner_capital || digit_or_symbol;
+}
+
+// "name:password": the part after the colon must mix lower case, upper case and a digit or
+// symbol, as passwords are made to, which labels ("Subject:Hello"), codes ("SKU:ABC-12345"),
+// times and ports never do.
+bool credential_pair_password(const RegexMatch& match) {
+  const std::string_view password = without_trailing_punctuation(match.group(1).value_or(""));
+  if (password.size() < 8) return false;
+  const bool lower = std::any_of(password.begin(), password.end(), is_ascii_lower);
+  const bool upper = std::any_of(password.begin(), password.end(), is_ascii_upper);
+  const bool other = std::any_of(password.begin(), password.end(),
+                                 [](char c) { return !is_ascii_lower(c) && !is_ascii_upper(c); });
+  return lower && upper && other;
+}
 
 // clang-format off
 constexpr std::array<PatternSource, kSensitivePatternCount> kPatternSources{{
@@ -30,6 +80,10 @@ constexpr std::array<PatternSource, kSensitivePatternCount> kPatternSources{{
     {"business_legal_links", R"re((?i)(kontrak\s*(kerja|klien|vendor|rahasia)|nda|non-disclosure\s*agreement|proposal\s*rahasia|brief\s*brand|invoice\s*sponsor|rate\s*card|strategi\s*bisnis|roadmap\s*produk|source\s*code\s*privat|repo(sitory)?\s*privat|data(base)?\s*(pelanggan|leads)|crm|mailing\s*list|newsletter\s*subscriber\s*list|audience\s*list|custom\s*audience|lookalike\s*audience|pixel\s*id|data\s*analytics\s*internal|ga4\s*api\s*secret|server-side\s*tracking\s*key|api\s*marketplace|dokumen\s*hukum|gugatan|putusan\s*pengadilan|surat\s*panggilan|perjanjian\s*(kerja|sewa)|akta\s*(kelahiran|nikah|cerai)|sertifikat\s*(rumah|tanah)|shm|ajb|imb|pbb|polis\s*asuransi|klaim\s*asuransi|wasiat|data\s*notaris|konsultasi\s*(hukum|pajak)|google\s*meet|zoom\s*password|meeting\s*password|kode\s*zoom|link\s*meeting|invite\s*link|private\s*link|unlisted\s*video\s*link|private\s*video\s*link|google\s*drive\s*restricted|notion\s*private|figma\s*private|canva\s*private|staging\s*url|admin\s*panel|webhook\s*url)\s*[:=]\s*\S+)re"},
     {"media_travel_metadata", R"re((?i)(chat\s*pribadi|dm\s*pribadi|screenshot\s*chat|email\s*pribadi|lampiran\s*email|voice\s*note|rekaman\s*(telepon|meeting)|transkrip\s*meeting|kalender\s*pribadi|undangan\s*meeting\s*privat|boarding\s*pass|tiket\s*(pesawat|kereta)|nomor\s*booking|kode\s*reservasi|itinerary\s*pribadi|nomor\s*kamar\s*hotel|foto\s*(ktp|paspor|sim|kartu\s*keluarga|buku\s*tabungan|kartu\s*debit|kartu\s*kredit|anak|rumah)|plat\s*nomor\s*kendaraan|stnk|bpkb|nomor\s*(rangka|mesin)|ip\s*address|mac\s*address|imei|serial\s*number\s*perangkat|device\s*id|fingerprint\s*browser|metadata\s*(foto|dokumen)|exif\s*lokasi\s*foto|track\s*changes\s*dokumen|komentar\s*tersembunyi\s*dokumen|backup\s*(whatsapp|telegram|google\s*drive|icloud|onedrive)|clipboard\s*history|password\s*manager\s*export|reset\s*password\s*link|magic\s*link|recovery\s*(email|phone)|trusted\s*device)\s*[:=]\s*\S+)re"},
     {"cvv_otp", R"re((?i)(otp|kode|verifikasi|cvv|cvc)\s*[:=]?\s*\d{3,8}\b)re"},
+    {"url_credentials", R"re((?i)\b[a-z][a-z0-9+.\-]{1,15}://[^\s/:@]+:[^\s/@]+@[^\s/?#]+)re"},
+    {"password_phrase", R"re((?i)\b(password|passwd|passphrase|passcode|pwd|pin|kata\s*sandi)\s+(?:\w+\s+)?(?:is|was|adalah)\s*:?\s*["']?(\S+))re", password_phrase_value},
+    {"credential_pair", R"re((?<![\w:/@.\-])[A-Za-z][\w.\-]{1,63}:(?![/:\s])([^\s:/@]{8,128})(?![^\s]))re", credential_pair_password},
+    {"cloud_key", R"re(\b(?:(?:AKIA|ASIA|ABIA|ACCA|AGPA|AIDA|AIPA|ANPA|ANVA|AROA|APKA)[A-Z0-9]{16}|AIza[0-9A-Za-z_\-]{35}|gh[pousr]_[A-Za-z0-9]{36,255}|github_pat_[A-Za-z0-9_]{22,255}|glpat-[A-Za-z0-9_\-]{20,}|xox[abposr]-[A-Za-z0-9\-]{10,}|[sr]k_live_[A-Za-z0-9]{24,})\b)re"},
 }};
 // clang-format on
 
@@ -52,11 +106,26 @@ const std::array<SensitivePattern, kSensitivePatternCount>& sensitive_patterns()
       const auto& source = kPatternSources[i];
       compiled[i] = {source.category,
                      compile_or_die(source.pattern,
-                                    "hardcoded sensitive_detector pattern: " + std::string(source.category))};
+                                    "hardcoded sensitive_detector pattern: " + std::string(source.category)),
+                     source.accepts};
     }
     return compiled;
   }();
   return table;
+}
+
+std::vector<RegexMatch> SensitivePattern::findings(std::string_view text) const {
+  std::vector<RegexMatch> matches = regex->find_all(text);
+  if (accepts) std::erase_if(matches, [&](const RegexMatch& match) { return !accepts(match); });
+  return matches;
+}
+
+bool SensitivePattern::found_in(std::string_view text) const {
+  if (!accepts) return regex->is_match(text);
+  // Patterns with a test never match empty text, so each search starts past the previous match.
+  for (auto match = regex->find(text); match; match = regex->find(text, match->end()))
+    if (accepts(*match)) return true;
+  return false;
 }
 
 const Regex& url_pattern() {

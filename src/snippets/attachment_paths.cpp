@@ -1,5 +1,7 @@
 #include "snippets/attachment_paths.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -22,7 +24,8 @@ fs::path staging_dir() {
   std::error_code error;
   fs::path temp = fs::temp_directory_path(error);
   if (error) temp = "/tmp";
-  return temp / "tavrelo_staging";
+  // Per user: another user's folder of the same name never stands in the way.
+  return temp / ("tavrelo_staging_" + std::to_string(::geteuid()));
 }
 
 bool has_uuid_characters(std::string_view uuid) {

@@ -8,7 +8,7 @@
 #include "utils/result.h"
 
 // Where snippet files live: "attachments/<uuid>/<file name>" in the data folder, and staged
-// uploads in "tavrelo_staging" in the temporary folder.
+// uploads in the user's own "tavrelo_staging_<uid>" in the temporary folder.
 namespace tavrelo::services {
 
 inline constexpr std::string_view kInvalidUuid = "Invalid UUID";

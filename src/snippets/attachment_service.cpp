@@ -1,10 +1,13 @@
 #include "snippets/attachment_service.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "snippets/attachment_paths.h"
 #include "snippets/snippet_hooks.h"
 #include "utils/path_safety.h"
+#include "utils/private_folder.h"
 #include "utils/random.h"
 #include "utils/utf8.h"
 
@@ -26,6 +29,8 @@ Result<fs::path> snippet_folder_in(const fs::path& root, std::string_view uuid) 
   return root / std::string(uuid);
 }
 
+constexpr std::string_view kStagingFolder = "staging folder";
+
 Result<std::string> path_text(const fs::path& path, std::string_view failure) {
   std::string text = path.string();
   if (!utf8::is_valid(text)) return Error(std::string(failure));
@@ -36,10 +41,10 @@ Result<std::string> path_text(const fs::path& path, std::string_view failure) {
 
 Result<std::string> save_attachment_file(std::span<const std::uint8_t> bytes) {
   const fs::path folder = staging_dir();
-  TAVRELO_TRY(create_folders(folder));
-  const fs::path staged = folder / (new_uuid_v4() + ".bin");
-  TAVRELO_TRY(write_file_bytes(staged, bytes));
-  return path_text(staged, "Failed to convert staged path to string");
+  TAVRELO_ASSIGN_OR_RETURN(const UniqueFd folder_fd, open_private_folder(folder, true, kStagingFolder));
+  const std::string name = new_uuid_v4() + ".bin";
+  TAVRELO_TRY(write_new_private_file(folder_fd.get(), name, bytes));
+  return path_text(folder / name, "Failed to convert staged path to string");
 }
 
 Result<std::string> store_attachment_bytes_in(const fs::path& root, std::string_view uuid, std::string_view name,
@@ -61,17 +66,19 @@ Result<std::string> store_attachment_bytes(std::string_view uuid, std::string_vi
 Result<std::string> store_staged_attachment(std::string_view uuid, std::string_view name,
                                             std::string_view staged_path) {
   const fs::path folder = staging_dir();
-  TAVRELO_TRY(create_folders(folder));
+  TAVRELO_ASSIGN_OR_RETURN(const UniqueFd folder_fd, open_private_folder(folder, true, kStagingFolder));
   std::error_code error;
   const fs::path canonical_folder = fs::canonical(folder, error);
   if (error) return Error(error.message());
   const fs::path canonical_staged = fs::canonical(fs::path(staged_path), error);
   if (error) return Error("Invalid staged path: " + error.message());
-  if (!lies_within(canonical_folder, canonical_staged)) return Error(std::string(kOutsideStaging));
-  auto bytes = read_file_bytes(canonical_staged);
+  // Only a file the staging made: one directly in the folder, read through the folder checked.
+  if (canonical_staged.parent_path() != canonical_folder) return Error(std::string(kOutsideStaging));
+  const std::string staged_name = canonical_staged.filename().string();
+  auto bytes = read_private_file(folder_fd.get(), staged_name);
   if (!bytes.ok()) return Error("Failed to read staged attachment: " + bytes.error_text());
   TAVRELO_ASSIGN_OR_RETURN(std::string stored, store_attachment_bytes(uuid, name, *bytes));
-  fs::remove(canonical_staged, error);
+  ::unlinkat(folder_fd.get(), staged_name.c_str(), 0);
   return stored;
 }
 

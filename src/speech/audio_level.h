@@ -1,6 +1,7 @@
 #pragma once
 
-// Room src/speech: speech audio levels. Includes only lower rooms (docs/ARCHITECTURE.md).
+// Room src/speech: speech settings, dictionary, history, retention, statistics and audio levels.
+// Includes only lower rooms (docs/ARCHITECTURE.md).
 
 #include <array>
 #include <span>

@@ -11,7 +11,16 @@ namespace tavrelo::json {
 
 namespace {
 
-Result<Json> read_any(Reader& reader) {
+enum class RepeatedKeys { last_value_wins, all_kept };
+
+// Appends a member even when its key is already there (the object's map allows that through
+// its underlying list; lookups then find the first).
+void append_member(Json& object, std::string key, Json value) {
+  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+  members.emplace_back(std::move(key), std::move(value));
+}
+
+Result<Json> read_any(Reader& reader, RepeatedKeys repeats) {
   const Token& token = reader.next();
   switch (token.kind) {
     case Token::Kind::Null:
@@ -29,7 +38,7 @@ Result<Json> read_any(Reader& reader) {
     case Token::Kind::BeginArray: {
       Json array = Json::array();
       while (reader.peek().kind != Token::Kind::EndArray) {
-        TAVRELO_ASSIGN_OR_RETURN(Json item, read_any(reader));
+        TAVRELO_ASSIGN_OR_RETURN(Json item, read_any(reader, repeats));
         array.push_back(std::move(item));
       }
       reader.next();
@@ -39,8 +48,12 @@ Result<Json> read_any(Reader& reader) {
       Json object = Json::object();
       while (reader.peek().kind != Token::Kind::EndObject) {
         std::string key = reader.next().text;
-        TAVRELO_ASSIGN_OR_RETURN(Json value, read_any(reader));
-        object[key] = std::move(value);
+        TAVRELO_ASSIGN_OR_RETURN(Json value, read_any(reader, repeats));
+        if (repeats == RepeatedKeys::all_kept) {
+          append_member(object, std::move(key), std::move(value));
+        } else {
+          object[key] = std::move(value);
+        }
       }
       reader.next();
       return object;
@@ -128,6 +141,12 @@ Result<Json> parse(std::string_view text) {
   return read_text<Json>(text);
 }
 
+Result<Json> parse_keeping_repeated_keys(std::string_view text) {
+  TAVRELO_ASSIGN_OR_RETURN(Tokens tokens, tokenize_text(text));
+  Reader reader(std::move(tokens), text);
+  return read_any(reader, RepeatedKeys::all_kept);
+}
+
 Result<bool> Decoder<bool>::decode(Reader& reader) {
   const Token& token = reader.next();
   if (token.kind != Token::Kind::Boolean) return reader.invalid_type(token, expected());
@@ -141,7 +160,7 @@ Result<std::string> Decoder<std::string>::decode(Reader& reader) {
 }
 
 Result<Json> Decoder<Json>::decode(Reader& reader) {
-  return read_any(reader);
+  return read_any(reader, RepeatedKeys::last_value_wins);
 }
 
 }  // namespace tavrelo::json

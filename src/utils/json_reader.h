@@ -83,6 +83,10 @@ Result<T> read_value(const Json& value) {
 // twice keeps its first position and its last value.
 Result<Json> parse(std::string_view text);
 
+// The same, but a key given twice is kept twice, as written (lookups find the first), so that a
+// record read from the value later refuses it: how command arguments are read.
+Result<Json> parse_keeping_repeated_keys(std::string_view text);
+
 // ----- primitive decoders -----
 
 template <>

@@ -161,6 +161,23 @@ std::string_view trim_white_space(std::string_view text) {
   return text;
 }
 
+std::string collapse_white_space(std::string_view text) {
+  std::string out;
+  bool space_pending = false;
+  while (!text.empty()) {
+    if (const auto length = white_space_prefix(text)) {
+      space_pending = !out.empty();
+      text.remove_prefix(length);
+      continue;
+    }
+    if (space_pending) out += ' ';
+    space_pending = false;
+    out += text.front();
+    text.remove_prefix(1);
+  }
+  return out;
+}
+
 std::string join(const std::vector<std::string>& texts, std::string_view separator) {
   std::string out;
   for (std::size_t i = 0; i < texts.size(); ++i) {

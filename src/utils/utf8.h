@@ -25,6 +25,9 @@ std::string_view first_bytes(std::string_view text, std::size_t max_bytes);
 // The text without Unicode White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);
 
+// The pieces between runs of White_Space characters, empty ones dropped, joined by one blank.
+std::string collapse_white_space(std::string_view text);
+
 // The texts in order with `separator` between each two.
 std::string join(const std::vector<std::string>& texts, std::string_view separator);
 

@@ -2,42 +2,69 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 
 namespace tavrelo::webui {
 
 namespace {
 
-// `main_window`: the main window's own pages only (a grant of ours beyond the two capabilities).
-enum class Granted { windows_and_picker, windows, picker, main_window };
+// `listed`: the own pages of the windows an entry lists only. What lets a page take data off the
+// desktop (writing files, reading handed-over ones, dialogs that hand files over, addresses given
+// to the browser) and what replaces the program goes only to the windows whose pages call it, so
+// a pop-up that shows remote or model-written content gains nothing from a script slipped in.
+enum class Granted { windows_and_picker, windows, picker, listed };
 
 struct Entry {
   std::string_view plugin;
   std::initializer_list<std::string_view> commands;
   Granted to;
   const CommandScope* scope = nullptr;
+  std::span<const std::string_view> labels = {};
 };
 
-constexpr std::string_view kAppFolderOnly[] = {"$APP/**"};
+constexpr std::string_view kMainOnly[] = {kMainWindowLabel};
+// The snippet editor's attachments (main) and the files dropped on the snippet creator.
+constexpr std::string_view kFileReaders[] = {kMainWindowLabel, "ai-creator-menu"};
+// Pages that confirm with a message dialog and open the links of rendered answers.
+constexpr std::string_view kAnswerPages[] = {kMainWindowLabel, "floating-sidebar", "ai-chatbot"};
+
 constexpr std::string_view kReadAnywhere[] = {"$APP/**", "$DOWNLOAD/**", "$DESKTOP/**", "$DOCUMENT/**",
                                               "$HOME/**", "$TEMP/**",     "**"};
 constexpr std::string_view kOpenerUrls[] = {"mailto:*", "tel:*", "http://*", "https://*"};
 
-const CommandScope kScopeWriteText{"path", kAppFolderOnly, {}};
 const CommandScope kScopeReadFile{"path", kReadAnywhere, {}};
 const CommandScope kFsPluginScope{"path", {}, {}};
 const CommandScope kOpenerPluginScope{"url", kOpenerUrls, {}};
 
 const Entry kEntries[] = {
     {"app",
-     {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
-      "framework_version", "version"},
+     {"bundle_type", "identifier", "name", "register_listener", "remove_listener",
+      "supports_multiple_windows", "framework_version", "version"},
      Granted::windows_and_picker},
     {"event", {"emit", "emit_to", "listen", "unlisten"}, Granted::windows_and_picker},
     {"image", {"from_bytes", "from_path", "new", "rgba", "size"}, Granted::windows_and_picker},
     {"menu",
-     {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup", "prepend",
-      "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
-      "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon", "set_text",
+     {"append",
+      "create_default",
+      "get",
+      "insert",
+      "is_checked",
+      "is_enabled",
+      "items",
+      "new",
+      "popup",
+      "prepend",
+      "remove",
+      "remove_at",
+      "set_accelerator",
+      "set_as_app_menu",
+      "set_as_help_menu_for_nsapp",
+      "set_as_window_menu",
+      "set_as_windows_menu_for_nsapp",
+      "set_checked",
+      "set_enabled",
+      "set_icon",
+      "set_text",
       "text"},
      Granted::windows_and_picker},
     {"path",
@@ -45,38 +72,49 @@ const Entry kEntries[] = {
      Granted::windows_and_picker},
     {"resources", {"close"}, Granted::windows_and_picker},
     {"tray",
-     {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template", "set_menu",
-      "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"},
+     {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template",
+      "set_menu", "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip",
+      "set_visible"},
      Granted::windows_and_picker},
-    {"webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"},
+    {"webview",
+     {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"},
      Granted::windows_and_picker},
     {"webview", {"create_webview_window"}, Granted::windows},
     {"window",
-     {"activity_name",      "available_monitors", "current_monitor",  "cursor_position",
-      "get_all_windows",    "inner_position",     "inner_size",       "internal_toggle_maximize",
-      "is_always_on_top",   "is_closable",        "is_decorated",     "is_enabled",
-      "is_focused",         "is_fullscreen",      "is_maximizable",   "is_maximized",
-      "is_minimizable",     "is_minimized",       "is_resizable",     "is_visible",
-      "monitor_from_point", "outer_position",     "outer_size",       "primary_monitor",
-      "scale_factor",       "scene_identifier",   "theme",            "title"},
+     {"activity_name",      "available_monitors", "current_monitor", "cursor_position",
+      "get_all_windows",    "inner_position",     "inner_size",      "internal_toggle_maximize",
+      "is_always_on_top",   "is_closable",        "is_decorated",    "is_enabled",
+      "is_focused",         "is_fullscreen",      "is_maximizable",  "is_maximized",
+      "is_minimizable",     "is_minimized",       "is_resizable",    "is_visible",
+      "monitor_from_point", "outer_position",     "outer_size",      "primary_monitor",
+      "scale_factor",       "scene_identifier",   "theme",           "title"},
      Granted::windows_and_picker},
     {"window", {"close", "set_focus"}, Granted::windows_and_picker},
     {"window", {"destroy"}, Granted::picker},
-    {"window", {"center", "hide", "set_position", "set_size", "show", "start_dragging", "start_resize_dragging"},
+    {"window",
+     {"center", "hide", "set_position", "set_size", "show", "start_dragging", "start_resize_dragging"},
      Granted::windows},
-    {"dialog", {"message", "open", "save"}, Granted::windows},
+    {"dialog", {"message"}, Granted::listed, nullptr, kAnswerPages},
+    {"dialog", {"open", "save"}, Granted::listed, nullptr, kMainOnly},
     {"fs",
      {"exists", "mkdir", "read_dir", "read_file", "read_text_file", "read_text_file_lines",
       "read_text_file_lines_next"},
-     Granted::windows},
-    {"fs", {"write_text_file"}, Granted::windows, &kScopeWriteText},
-    {"fs", {"read_file"}, Granted::windows, &kScopeReadFile},
+     Granted::listed,
+     nullptr,
+     kFileReaders},
+    // Only to the file the user has just chosen in the window's save dialog (see the command).
+    {"fs", {"write_text_file"}, Granted::listed, nullptr, kMainOnly},
+    {"fs", {"read_file"}, Granted::listed, &kScopeReadFile, kFileReaders},
     {"global-shortcut", {"is_registered", "register", "unregister"}, Granted::windows},
-    {"opener", {"open_url", "reveal_item_in_dir"}, Granted::windows},
+    {"opener", {"open_url"}, Granted::listed, nullptr, kAnswerPages},
     // The main window opens the cheat sheet it has just saved; the command admits no other file.
-    {"opener", {"open_path"}, Granted::main_window},
-    {"process", {"restart"}, Granted::windows},
-    {"updater", {"check", "download", "download_and_install", "install"}, Granted::windows},
+    {"opener", {"open_path", "reveal_item_in_dir"}, Granted::listed, nullptr, kMainOnly},
+    {"process", {"restart"}, Granted::listed, nullptr, kMainOnly},
+    {"updater",
+     {"check", "download", "download_and_install", "install"},
+     Granted::listed,
+     nullptr,
+     kMainOnly},
 };
 
 constexpr std::string_view kPrefix = "plugin:";
@@ -102,7 +140,9 @@ bool is_picker_context(const PageOrigin& origin) {
 }
 
 bool entry_matches(const Entry& entry, std::string_view label, const PageOrigin& origin) {
-  if (entry.to == Granted::main_window) return !origin.remote_address && label == kMainWindowLabel;
+  if (entry.to == Granted::listed)
+    return !origin.remote_address &&
+           std::find(entry.labels.begin(), entry.labels.end(), label) != entry.labels.end();
   bool by_windows = entry.to != Granted::picker && !origin.remote_address && is_window_label(label);
   bool by_picker = entry.to != Granted::windows && label == kPickerLabel && is_picker_context(origin);
   return by_windows || by_picker;

@@ -16,8 +16,11 @@ namespace tavrelo::webui {
 // - W, for the windows: the application's own pages in any of the fifteen windows;
 // - P, for the picker: the "inspect-picker" window, with its own pages or any remote http or
 //   https page it shows.
-// Besides, the main window's own pages may call "plugin:opener|open_path", which admits only the
-// file that window has just saved.
+// Commands that let a page take data off the desktop or replace the program are narrowed to the
+// windows whose pages call them: files (writing to a just-chosen file, reading handed-over ones)
+// and the open and save dialogs, the updater, restarting, and revealing or opening saved files
+// for "main"; reading files also for "ai-creator-menu"; message dialogs and opening addresses
+// for "main", "floating-sidebar" and "ai-chatbot".
 
 inline constexpr std::array<std::string_view, 15> kCapabilityWindowLabels = {
     "main",           "magic-menu",         "clipboard-menu",   "ai-creator-menu",  "input-modal",

@@ -44,6 +44,9 @@ class RealDesktop {
   virtual void run() = 0;
   // The desktop's handle of the label's window; none while it does not exist there.
   virtual std::optional<std::uint64_t> native_handle(std::string_view label) const = 0;
+  // Whether the desktop asks the user, in front of a window, to grant its page a permission
+  // (the camera, notifications ...); one that refuses them all never asks.
+  virtual bool asks_page_permissions() const = 0;
 };
 
 // Opens the desktop (its display) before the host starts; fails when there is none.

@@ -175,18 +175,22 @@ TEST_F(SecretPagePreferenceTest, PagesSeeSecretsOnlyMasked) {
     std::string key;
     std::optional<std::string> stored;
     std::optional<std::string> page_sees;
+    bool vault_writes = false;  // pages may not write the vault's rows; the vault stores them itself
   };
   const std::vector<Case> cases = {
       {"ollama_api_key", "sk-live-123", std::string(kMaskedSecret)},
       {"telegram_bot_token", "", ""},
       {"todoist_api_token", std::nullopt, std::nullopt},
-      {"mfa_secret_abc", "dpapi:vault-form", std::string(kMaskedSecret)},
-      {"vault_pin_v1_salt", "c2FsdA==", std::string(kMaskedSecret)},
+      {"mfa_secret_abc", "dpapi:vault-form", std::string(kMaskedSecret), true},
+      {"vault_pin_v1_salt", "c2FsdA==", std::string(kMaskedSecret), true},
+      {"vault_unlock_limiter", R"({"failed_attempts":2,"locked_until_ms":null})", std::string(kMaskedSecret),
+       true},
       {"ollama_url", "http://127.0.0.1:11434", "http://127.0.0.1:11434"},
   };
   for (const auto& c : cases) {
     if (c.stored) {
-      ASSERT_TRUE(set_preference(c.key, *c.stored).ok());
+      ASSERT_TRUE(
+          (c.vault_writes ? write_preference(c.key, *c.stored) : set_preference(c.key, *c.stored)).ok());
     }
     EXPECT_EQ(*get_preference(c.key), c.page_sees) << c.key;
   }

@@ -193,6 +193,21 @@ TEST_F(FreshSchemaTest, DeclaresTheForeignKeys) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM pragma_foreign_key_list('todo_tasks')"), 2);
 }
 
+TEST_F(FreshSchemaTest, EnforcesTheForeignKeysOnEveryConnection) {
+  start();
+  EXPECT_EQ(count("PRAGMA foreign_keys"), 1);
+  const auto orphan = shared_connection().with_connection([](Connection& connection) {
+    return connection.execute(
+        "INSERT INTO todo_tasks (id, title, parent_id, created_at) VALUES ('t', 'x', 'none', 'c')");
+  });
+  EXPECT_EQ(orphan.error_text(), "FOREIGN KEY constraint failed");
+  auto own = Connection::open(database_path().string());
+  ASSERT_TRUE(own.ok());
+  auto enforced = own->prepare("PRAGMA foreign_keys");
+  ASSERT_TRUE(enforced.ok() && *enforced->step());
+  EXPECT_EQ(enforced->column_int64(0), 1);
+}
+
 TEST_F(FreshSchemaTest, EnforcesUniqueKeywordsAndMetricChecks) {
   start();
   exec(

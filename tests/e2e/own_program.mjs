@@ -9,10 +9,21 @@ import { waitForStartupWarmup } from './startup.mjs';
 
 const PROGRAM = process.env.TAVRELO_BIN ?? fileURLToPath(new URL('../../build/tavrelo', import.meta.url));
 
-// Resolves once the program printed the main window's address and its start-up warm-up ended.
-export async function startOwnProgram(prefix, extraArgs = []) {
-  const folder = mkdtempSync(join(tmpdir(), `tavrelo-${prefix}-`));
-  const dataDir = join(folder, 'data');
+// The program on the data folder `dataDir` (made when missing); resolves once it printed the main
+// window's address and its start-up warm-up ended. `restart()` ends it and starts it again on the same
+// folder; `stop` leaves the folder in place.
+export async function startProgramIn(dataDir, extraArgs = []) {
+  const program = { dataDir };
+  Object.assign(program, await launch(dataDir, extraArgs));
+  program.restart = async () => {
+    await program.end();
+    Object.assign(program, await launch(dataDir, extraArgs));
+  };
+  program.stop = () => program.end();
+  return program;
+}
+
+async function launch(dataDir, extraArgs) {
   const child = spawn(PROGRAM, ['--test-control', '--data-dir', dataDir, ...extraArgs], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
@@ -40,13 +51,24 @@ export async function startOwnProgram(prefix, extraArgs = []) {
     return answer;
   }
 
-  async function stop() {
+  async function end() {
     if (child.exitCode === null && child.signalCode === null) {
       child.kill('SIGTERM');
       await exited;
     }
-    rmSync(folder, { recursive: true, force: true });
   }
 
-  return { mainUrl, dataDir, exited, control, stop };
+  return { mainUrl, exited, control, end };
+}
+
+// The program on a fresh data folder of its own, which its `stop` removes.
+export async function startOwnProgram(prefix, extraArgs = []) {
+  const folder = mkdtempSync(join(tmpdir(), `tavrelo-${prefix}-`));
+  const program = await startProgramIn(join(folder, 'data'), extraArgs);
+  const stopProgram = program.stop;
+  program.stop = async () => {
+    await stopProgram();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return program;
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the end-to-end tests of the pages. The test files are dealt into shards that run at the same
-# time; each shard starts its own fake model server, fake ticket service and program (with the test
-# control and a fresh data folder), reads the main window's address the program prints, points the
-# program at its fakes (preference `ollama_url`; the ticket service as the maker's host) and runs its
-# files one after another against it.
+# time; each shard starts its own fake model server, fake ticket service, fake Todoist and program
+# (with the test control and a fresh data folder), reads the main window's address the program
+# prints, points the program at its fakes (preference `ollama_url`; the ticket service as the maker's
+# host; the fake Todoist as its Todoist API base) and runs its files one after another against it.
 #   tests/e2e/run.sh [path to tavrelo]   (default: build/tavrelo; the fake is built beside it)
 # TAVRELO_E2E_FILES (space-separated test files) narrows the run while working on a page;
 # TAVRELO_E2E_SHARDS sets the number of shards (default 2); TAVRELO_E2E_LOG_COPY (a file path) keeps
@@ -13,9 +13,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-${TAVRELO_BIN:-$root/build/tavrelo}}
 
 fake_model_server=${TAVRELO_FAKE_MODEL_SERVER:-$(dirname "$program")/tests/fakes/tavrelo_fake_model_server}
+fake_todoist=${TAVRELO_FAKE_TODOIST:-$(dirname "$program")/tests/fakes/tavrelo_fake_todoist}
 
 [ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 1; }
 [ -x "$fake_model_server" ] || { echo "e2e: $fake_model_server is not built" >&2; exit 1; }
+[ -x "$fake_todoist" ] || { echo "e2e: $fake_todoist is not built" >&2; exit 1; }
 # The pages are driven on the simulated desktop, whatever display the shell has.
 unset DISPLAY
 [ -d "$root/ui/node_modules/playwright-core" ] || { echo "e2e: run scripts/bootstrap first" >&2; exit 1; }
@@ -101,7 +103,15 @@ start_shard_program() {
   [ -n "$fake_ticket_url" ] || { echo "e2e: the fake ticket service printed no address" >&2; return 1; }
   echo "$fake_ticket_url" >"$dir/fake-ticket.url"
 
-  "$program" --test-control --maker-origin "$fake_ticket_url" --data-dir "$dir/data" >"$dir/stdout" 2>"$dir/stderr" &
+  "$fake_todoist" >"$dir/fake-todoist.out" &
+  pids+=($!)
+  local fake_todoist_url
+  fake_todoist_url=$(fake_address "$dir/fake-todoist.out" "$!")
+  [ -n "$fake_todoist_url" ] || { echo "e2e: the fake Todoist printed no address" >&2; return 1; }
+  echo "$fake_todoist_url" >"$dir/fake-todoist.url"
+
+  "$program" --test-control --maker-origin "$fake_ticket_url" --todoist-api-base "$fake_todoist_url/api/v1" \
+    --data-dir "$dir/data" >"$dir/stdout" 2>"$dir/stderr" &
   local program_pid=$!
   pids+=("$program_pid")
 
@@ -148,7 +158,7 @@ run_shard() (
   echo "e2e: shard $shard/$shards, main window at ${main_url%%wt=*}..."
   TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$dir/data \
     TAVRELO_FAKE_MODEL_URL=$(cat "$dir/fake-model.url") TAVRELO_FAKE_TICKET_URL=$(cat "$dir/fake-ticket.url") \
-    node --test --test-concurrency=1 "${files[@]}" || status=$?
+    TAVRELO_FAKE_TODOIST_URL=$(cat "$dir/fake-todoist.url") node --test --test-concurrency=1 "${files[@]}" || status=$?
   if [ "$status" -ne 0 ]; then
     # The data folder goes with the run: what the program logged is the only trace of a failure.
     echo "e2e: shard $shard, the program's log, last lines:" >&2

@@ -225,11 +225,14 @@ describe('settings sections', () => {
       const rows = await telegram.locator('.pending-settings-row').evaluateAll((items) =>
         items.map((item) => [item.querySelector('dt').textContent, item.querySelector('dd').textContent]),
       );
-      assert.deepEqual(rows.map(([key]) => key), ['telegram_bot_token', 'telegram_expiry', 'telegram_chat_id']);
-      assert.deepEqual(rows[0], ['telegram_bot_token', '••••••']);
+      assert.deepEqual(rows.map(([label]) => label), ['Telegram Bot Token', 'Pairing Expiration', 'Paired chat']);
+      assert.deepEqual(rows[0], ['Telegram Bot Token', '••••••']);
       assert.match(await telegram.innerText(), /This section is not built yet\.$/);
       assert.ok(!(await page.locator('[data-page="settings"]').innerText()).includes(token));
-      assert.equal(await pendingSection(page, 'lanSyncTitle').innerText(), 'This section is not built yet.');
+      const lan = pendingSection(page, 'lanSyncTitle');
+      assert.match(await lan.locator('.pending-settings-note').innerText(), /^Clipboard exchange with a peer is unencrypted on the local network/);
+      assert.match(await lan.innerText(), /This section is not built yet\.$/);
+      await screenshot(page, lan, 'settings-lan-sync.png');
 
       await page.locator('.settings-tab[data-tab="system"]').click();
       await section(page, 'systemDiagnostics').waitFor();

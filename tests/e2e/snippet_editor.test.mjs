@@ -120,6 +120,32 @@ describe('snippet editor', () => {
     await page.close();
   });
 
+  it('closes on Escape, and asks first when an edit is not saved', async () => {
+    const word = keyword('escape');
+    await library.add(word, 'Kept text', 'Escapable');
+    const page = await openMain();
+    await openRow(page, word);
+    await page.keyboard.press('Escape');
+    await editor(page).waitFor({ state: 'detached' });
+
+    await openRow(page, word);
+    const text = editor(page).getByPlaceholder('The text that replaces the keyword...');
+    await text.fill('Changed text');
+    await text.press('Escape');
+    const question = page.getByRole('dialog', { name: 'Discard unsaved changes?' });
+    await question.waitFor();
+    await screenshot(page, 'editor-discard-question.png');
+    await page.keyboard.press('Escape');
+    await question.waitFor({ state: 'detached' });
+    assert.equal(await text.inputValue(), 'Changed text');
+
+    await page.locator('#snippet-cancel-btn').click();
+    await question.getByRole('button', { name: 'Discard' }).click();
+    await editor(page).waitFor({ state: 'detached' });
+    assert.equal((await storedSnippet(word)).snippet, 'Kept text');
+    await page.close();
+  });
+
   it('deletes a snippet only once the question is confirmed', async () => {
     const word = keyword('delete');
     await library.add(word, 'Doomed', 'Doomed');

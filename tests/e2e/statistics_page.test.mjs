@@ -1,8 +1,10 @@
 // End-to-end checks of the statistics page against the real program: a first installation's
 // empty statistics, a keyword expanded three times in a simulated application, opening its
-// snippet from the page, and the range selector, which reloads the range's breakdown only.
+// snippet from the page, the range selector, which reloads the range's breakdown only, and the
+// vault's tab once accounts exist and codes were used.
 // The counts must start from nothing, so the file runs its own program on a fresh data folder.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
@@ -101,7 +103,7 @@ describe('statistics page', () => {
     );
     await screenshot(page, 'statistics-vault.png');
     await showTab(page, 'Audio');
-    await expectOwnError(page, 'speech_get_statistics', { range: 'days30' }, (error) => error);
+    await page.getByText('No Voice & Speech Activity Yet', { exact: true }).waitFor();
     await screenshot(page, 'statistics-audio.png');
     await showTab(page, 'Tasks');
     await expectOwnError(page, 'get_task_productivity_stats', { range: 'days30' }, (error) => `Failed to load task statistics. ${error}`);
@@ -114,6 +116,37 @@ describe('statistics page', () => {
     // A fresh installation has no model server; the frame says so. The page adds no toast of its own.
     const toasts = await page.evaluate(() => window.__toasts);
     assert.deepEqual(toasts.filter((text) => !text.startsWith('⚠️ Ollama is not installed.')), []);
+    await page.close();
+  });
+
+  it('shows dictated speech on the Audio tab, and its error with a retry when the statistics fail', async (t) => {
+    const now = Date.now();
+    const database = join(program.dataDir, 'tavrelo.db');
+    execFileSync('sqlite3', [
+      database,
+      'INSERT INTO speech_history (entry_type, transcription_text, result_text, duration_ms, word_count, wpm, ' +
+        `category, timestamp, saved) VALUES ('dictation', 'a', 'a', 90000, 150, 100, 'Email', ${now - 60000}, 0), ` +
+        `('dictation', 'b', 'b', 30000, 50, 100, 'Chat', ${now - 30000}, 0)`,
+    ]);
+    // The later tests count from an empty history.
+    t.after(() => execFileSync('sqlite3', [database, 'DELETE FROM speech_history']));
+    const { page } = await openStatistics();
+    await showTab(page, 'Audio');
+    assert.equal(await cardValue(page, 'Words Dictated').textContent(), '200');
+    assert.equal(await cardValue(page, 'Total Dictation Time').textContent(), '2m');
+    assert.equal(await cardValue(page, 'Avg Dictation Speed').textContent(), '100 WPM');
+    await screenshot(page, 'statistics-audio-dictated.png');
+
+    await page.route('**/ipc/speech_get_statistics', (route) =>
+      route.fulfill({ status: 500, contentType: 'application/json', body: '"database is locked"' }),
+    );
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.locator('.stats-error').getByText('database is locked', { exact: true }).waitFor();
+    await screenshot(page, 'statistics-audio-error.png');
+    await page.unroute('**/ipc/speech_get_statistics');
+    await page.locator('.stats-error').getByRole('button', { name: 'Retry' }).click();
+    await cardValue(page, 'Words Dictated').waitFor();
+    assert.equal(await cardValue(page, 'Words Dictated').textContent(), '200');
     await page.close();
   });
 
@@ -172,6 +205,58 @@ describe('statistics page', () => {
     // The frame keeps polling its own commands meanwhile; none of the page's state is read again.
     assert.deepEqual(since().filter((name) => STATE_COMMANDS.includes(name)), []);
     await page.locator('.stats-section-kicker', { hasText: '30 days' }).waitFor();
+    await page.close();
+  });
+
+  it('shows the vault accounts and ranks their code uses once the vault is open', async () => {
+    const vault = await browser.context.newPage();
+    await vault.goto(program.mainUrl);
+    const answered = async (name, args) => {
+      const { status, answer } = await command(vault, name, args);
+      assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
+      return answer;
+    };
+    await answered('vault_set_pin', { pin: '2468' });
+    const bank = await answered('vault_add_account', {
+      request: {
+        alias: 'bank',
+        issuer: 'Bank',
+        account_name: 'me@bank.example',
+        cipher_type: 1,
+        uri_match_type: 0,
+        reprompt: 0,
+        is_favorite: true,
+        payload: { password: 'Pa55-word', totp_secret: 'JBSWY3DPEHPK3PXP' },
+      },
+    });
+    const github = await answered('mfa_add_account', {
+      request: { alias: 'github', issuer: 'GitHub', account_name: 'me@github.example', secret_key: 'JBSWY3DPEHPK3PXP' },
+    });
+    // One code a second at most: the program's clock moves on between the uses.
+    for (const uuid of [github.uuid, bank.uuid, github.uuid]) {
+      await program.control('advance-clock', { ms: 1100 });
+      assert.match(await answered('mfa_generate_code', { uuid }), /^\d{6}$/);
+    }
+    await vault.close();
+
+    const { page } = await openStatistics();
+    await showTab(page, 'Vault');
+    await page.locator('.stats-vault').waitFor();
+    assert.equal(await cardValue(page, 'Total accounts').textContent(), '2');
+    assert.equal(await cardValue(page, 'Favorite accounts').textContent(), '1');
+    assert.equal(await cardValue(page, 'Password + MFA').textContent(), '1');
+    assert.equal(await cardValue(page, 'MFA only').textContent(), '1');
+    assert.equal(await cardValue(page, 'MFA triggers').textContent(), '3');
+    const rows = page.locator('.stats-ranking li');
+    assert.equal(await rows.count(), 2);
+    assert.equal(await rows.nth(0).locator('.stats-ranking-name').textContent(), 'me@github.example (GitHub)');
+    assert.equal(await rows.nth(0).locator('.stats-ranking-count').textContent(), '2');
+    assert.equal(await rows.nth(1).locator('.stats-ranking-name').textContent(), 'me@bank.example (Bank)');
+    assert.equal(await rows.nth(1).locator('.stats-ranking-count').textContent(), '1');
+    await screenshot(page, 'statistics-vault-open.png');
+    // Locking the vault from elsewhere locks the tab at once.
+    await command(page, 'vault_lock');
+    await page.getByText('Vault statistics are locked', { exact: true }).waitFor();
     await page.close();
   });
 });

@@ -11,6 +11,7 @@
 #include "desktop/feedback_sounds/sound_files.h"
 #include "platform/sim/sim_desktop.h"
 #include "desktop/feedback_sounds/feedback_sounds.h"
+#include "mfa/vault_lock.h"
 #include "snippets/snippet_store.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
@@ -130,6 +131,26 @@ TEST_F(TypingSystemWithSounds, AManualRequestFromAMenuInjectsWithoutErasingAnyth
   EXPECT_FALSE(outcome.erased);
   EXPECT_EQ(outcome.final_text, "Best regards");
   EXPECT_EQ(platform_->sim()->app_text(app_), "Hi Best regards");
+}
+
+// A session that comes back (here an unlock of the desktop session) finds the vault locked.
+TEST(TypingSystemVaultLock, ASessionThatComesBackLocksTheVault) {
+  tavrelo::testing::TempDir folder;
+  database::initialize_storage(folder / "data");
+  std::shared_ptr<platform::Platform> platform = testing::make_sim_platform(folder, process_clock_handle());
+  ASSERT_NE(platform, nullptr);
+  {
+    TypingSystem typing(platform);
+    typing.start();
+    mfa::set_vault_unlocked(true);
+    // The session listener starts with the typing system: an event sent before it listens is lost.
+    for (int i = 0; i < 200 && mfa::is_vault_unlocked(); ++i) {
+      platform->sim()->emit_session_change(platform::session_reason::kUnlock);
+      std::this_thread::sleep_for(25ms);
+    }
+    EXPECT_FALSE(mfa::is_vault_unlocked());
+  }
+  database::shared_connection().clear();
 }
 
 }  // namespace

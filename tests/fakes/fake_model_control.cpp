@@ -2,26 +2,17 @@
 // client never calls anything under /__fake/, and these calls are not recorded.
 #include <httplib.h>
 
+#include "fakes/fake_control.h"
 #include "fakes/fake_model_server.h"
 
 namespace tavrelo::fakes {
 
 namespace {
 
-void reply_json(httplib::Response& response, const FakeJson& body) {
-  response.set_content(body.dump(), "application/json");
-}
-
-void reply_bad_request(httplib::Response& response, const std::string& message) {
-  response.status = 400;
-  reply_json(response, FakeJson{{"error", message}});
-}
-
-// A text body is sent as it is; any other JSON value as its serialisation.
-std::string body_text(const FakeJson& value) {
-  if (value.is_null()) return "";
-  return value.is_string() ? value.get<std::string>() : value.dump();
-}
+using control::body_text;
+using control::recorded_json;
+using control::reply_bad_request;
+using control::reply_json;
 
 std::optional<ScriptedReply> scripted_reply_of(const FakeJson& request) {
   ScriptedReply reply;
@@ -33,15 +24,6 @@ std::optional<ScriptedReply> scripted_reply_of(const FakeJson& request) {
   }
   reply.drop_after_chunks = request.value("drop_after_chunks", false);
   return reply;
-}
-
-FakeJson recorded_json(const RecordedRequest& request) {
-  const FakeJson parsed = FakeJson::parse(request.body, nullptr, false);
-  return FakeJson{{"method", request.method},
-                  {"path", request.path},
-                  {"headers", request.headers},
-                  {"body", request.body},
-                  {"json", parsed.is_discarded() ? FakeJson() : parsed}};
 }
 
 // A listed model: an object as /api/tags lists it, or just its name.

@@ -238,7 +238,7 @@ TEST_F(HostOnSimDesktop, TestControlIsAbsentUnlessEnabled) {
   EXPECT_FALSE(std::filesystem::exists(temp_ / "data" / kTestControlTokenFile));
   auto reply = control("create-app", {{"exe", "intruder.exe"}}, std::string(64, 'a'));
   ASSERT_TRUE(reply);
-  EXPECT_EQ(reply->status, 404);
+  EXPECT_EQ(reply->status, 413) << "no route is there to take the request's body";
   EXPECT_FALSE(platform_->sim()->find_app("intruder.exe"));
   EXPECT_EQ(host_->inspect_test_hosts(), nullptr) << "inspect fetches cannot be redirected";
 }
@@ -358,10 +358,9 @@ TEST_F(HostOnSimDesktop, TestControlAnswersThePagesDialogsAndListsThem) {
 
   const auto data_file = temp_ / "data" / "notes.txt";
   EXPECT_EQ(
-      page_call("fs%7Cwrite_text_file", {{"path", data_file.string()}, {"contents", "kept here"}}).first,
-      200);
-  std::ifstream written(data_file);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "kept here");
+      page_call("fs%7Cwrite_text_file", {{"path", data_file.string()}, {"contents", "kept here"}}),
+      std::make_pair(400, Json("Only the file just chosen in this window's save dialog may be written")));
+  EXPECT_FALSE(std::filesystem::exists(data_file));
 
   Json shown = control_ok("dialogs");
   ASSERT_EQ(shown.size(), 4u);
@@ -388,6 +387,32 @@ TEST_F(HostOnSimDesktop, TestControlAnswersThePagesDialogsAndListsThem) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 400);
     EXPECT_EQ(Json::parse(refused->body), Json(error));
+  }
+}
+
+// A pop-up's page reaches no file command that writes, so the program's live files stay its own.
+TEST_F(HostOnSimDesktop, TheMagicMenuPageCannotOverwriteTheProgramsLiveFiles) {
+  start_host(true);
+  control_ok("open-window", {{"label", "magic-menu"}});
+  const std::string token = *host_->windows().token_of("magic-menu");
+  const auto data = temp_ / "data";
+  std::filesystem::create_directories(data / ".keys");
+  for (const char* name : {"tavrelo.db-wal", ".keys/user.key", "page-server.port"}) {
+    const auto path = data / name;
+    if (!std::filesystem::exists(path)) std::ofstream(path) << "live";
+    std::ifstream before_file(path);
+    const std::string before(std::istreambuf_iterator<char>(before_file), {});
+
+    httplib::Client client("127.0.0.1", host_->port());
+    auto reply =
+        client.Post("/ipc/plugin:fs%7Cwrite_text_file", {{"X-Tavrelo-Window", token}},
+                    Json{{"path", path.string()}, {"contents", "overwritten"}}.dump(), "application/json");
+    ASSERT_TRUE(reply) << name;
+    EXPECT_EQ(reply->status, 403) << name;
+    EXPECT_EQ(Json::parse(reply->body, nullptr, false),
+              Json("Command plugin:fs|write_text_file not allowed by ACL"));
+    std::ifstream after_file(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after_file), {}), before) << name;
   }
 }
 

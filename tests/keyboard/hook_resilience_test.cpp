@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "keyboard/keyboard_fixture.h"
@@ -63,6 +64,22 @@ TEST_F(HookResilienceTest, AnUnlockRequestsRecoveryALockDoesNot) {
       },
       10s));
   EXPECT_TRUE(advance_until([&] { return !resilience_->recovery_in_progress(); }, 5s));
+}
+
+TEST_F(HookResilienceTest, TheResumeObserverHearsUnlocksAndResumesNotLocks) {
+  std::atomic<int> resumed{0};
+  start();
+  resilience_ = std::make_unique<HookResilience>(platform_, *listener_, clock_);
+  resilience_->set_resume_observer([&resumed] { ++resumed; });
+  resilience_->start();
+  advance_until([] { return false; }, 1s);  // the session listener is up
+  desktop_->emit_session_change(platform::session_reason::kLock);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(resumed.load(), 0);
+  desktop_->emit_session_change(platform::session_reason::kUnlock);
+  EXPECT_TRUE(advance_until([&] { return resumed.load() == 1; }, 2s));
+  desktop_->emit_power_event(platform::power_event::kResumeSuspend);
+  EXPECT_TRUE(advance_until([&] { return resumed.load() == 2; }, 2s));
 }
 
 TEST_F(HookResilienceTest, TheListenerWatchdogReArmsAndRestartsOnlyWhileExpansionIsOn) {

@@ -52,6 +52,43 @@ INSTANTIATE_TEST_SUITE_P(
                       SensitiveCase{"empty", "", false}),
     [](const auto& info) { return info.param.name; });
 
+// Credentials written the way people write them, and the prose, times, numbers and addresses
+// that look a little like them but are not.
+INSTANTIATE_TEST_SUITE_P(
+    Credentials, SensitiveTextTest,
+    ::testing::Values(
+        SensitiveCase{"password_is_phrase", "my vpn password is Tr0ub4dor&3xyz ok.", true},
+        SensitiveCase{"password_was_phrase", "The wifi Password was: hunter22", true},
+        SensitiveCase{"pin_is_digits", "my PIN is 4821", true},
+        SensitiveCase{"kata_sandi_adalah", "kata sandi saya adalah Rahasia99", true},
+        SensitiveCase{"user_password_pair", "login with admin:Sup3rS3cret! please.", true},
+        SensitiveCase{"user_password_pair_quoted", "creds \"deploy:Wint3r-is-here\"", true},
+        SensitiveCase{"url_credentials", "postgres://app:PgPassw0rd99@db.internal:5432/prod", true},
+        SensitiveCase{"url_credentials_https", "clone https://bob:tok3n@git.example.com/repo.git", true},
+        SensitiveCase{"aws_key_id", "AKIAIOSFODNN7EXAMPLE", true},
+        SensitiveCase{"aws_key_id_in_text", "key id ASIAY34FZKBOKMUTVV7A for the bucket", true},
+        SensitiveCase{"google_api_key", "AIzaSyDaGmWKa4JsXZ-HjGw7ISLn_3namBGewQe", true},
+        SensitiveCase{"github_token", "ghp_A1b2C3d4E5f6G7h8I9j0K1l2M3n4O5p6Q7r8", true},
+        SensitiveCase{"gitlab_token", "glpat-xY7_zQ9kLm2NpR4sT6vW", true},
+        SensitiveCase{"slack_token", "xoxb-123456789012-abcdefABCDEF", true},
+        SensitiveCase{"stripe_live_key", "sk_live_4eC39HqLyjWDarjtT1zdp7dc", true},
+        SensitiveCase{"password_is_prose", "Your password is incorrect, try again.", false},
+        SensitiveCase{"password_is_required", "A password is required. The password was Changed.", false},
+        SensitiveCase{"pin_is_measure", "the pin is 3mm wide", false},
+        SensitiveCase{"times", "Standup at 09:30, lunch 12:00-13:15, call at 16:45:30.", false},
+        SensitiveCase{"ratio_and_verse", "Shot in 16:9, see John 3:16 and Note:see below", false},
+        SensitiveCase{"labels", "Re:Meeting Subject:Hello TODO:fix error:FileNotFound", false},
+        SensitiveCase{"host_port", "open localhost:8080 or 192.168.1.10:3000", false},
+        SensitiveCase{"code_scope", "use std::vector<int> and C:\\Users\\Name1", false},
+        SensitiveCase{"link_without_password", "see https://user@example.com/a:b and mailto:ann@example.com",
+                      false},
+        SensitiveCase{"link_with_port", "https://example.com:8443/path@v2", false},
+        SensitiveCase{"us_phone", "call +1 (555) 123-4567 or 555-867-5309", false},
+        SensitiveCase{"product_code", "order SKU:ABC-12345 today", false},
+        SensitiveCase{"aws_prefix_in_prose", "AKIA is the prefix; AKIAIOSFODNN7EXAMPL is one short", false},
+        SensitiveCase{"lower_case_key_like", "akiaiosfodnn7example", false}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(SecretTokenTest, ShapesThatAreNeverTokens) {
   EXPECT_TRUE(looks_like_secret_token(kRandomToken));
   EXPECT_TRUE(looks_like_secret_token("  " + std::string(kRandomToken) + "\n"));

@@ -45,6 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"token_in_link_and_outside",
                  std::string(kTokenA) + " https://example.com/" + std::string(kTokenB),
                  "q8[REDACTED] https://example.com/" + std::string(kTokenB), kOne},
+        MaskCase{"password_phrase", "my vpn password is Tr0ub4dor&3xyz ok.", "my vpn pa[REDACTED] ok.", kOne},
+        MaskCase{"url_credentials", "db postgres://app:PgPassw0rd99@db.internal:5432/prod",
+                 "db po[REDACTED]/prod", kOne},
+        MaskCase{"aws_key_id", "id AKIAIOSFODNN7EXAMPLE.", "id AK[REDACTED].", kOne},
         MaskCase{"fenced_code_spared", "```\npassword: x1\n```", "```\npassword: x1\n```", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
@@ -64,6 +68,23 @@ TEST(MaskingTest, MultiByteStartKeepsNoSplitCharacter) {
   EXPECT_EQ(mask_sensitive_text("n " + card).text, "n \u0664[REDACTED]");
   // A three-byte first character keeps nothing of it.
   EXPECT_EQ(mask_sensitive_text("\u20ACpassword: x").text, "\u20ACpa[REDACTED]");
+}
+
+// Thousands of findings, half of them one number repeated: each is masked once, where it stands.
+TEST(MaskingTest, ALargeTextOfRepeatedAndDistinctFindingsIsMaskedWhole) {
+  std::string text;
+  std::string expected;
+  constexpr int kNumbers = 3300;  // about 52 KB
+  for (int i = 0; i < kNumbers; ++i) {
+    const std::string suffix = std::to_string(1000 + i % 9000);
+    text += (i % 2 == 0 ? std::string("0812-3456-7890") : "0813-" + suffix + "-" + suffix) + "; ";
+    expected += "08[REDACTED]; ";
+  }
+  ASSERT_GT(text.size(), 52'000u);
+  const std::string url = "https://example.com/" + std::string(kTokenB);
+  const MaskedText result = mask_sensitive_text(url + " " + text + std::string(kTokenA));
+  EXPECT_TRUE(result.text == url + " " + expected + "q8[REDACTED]") << "the masked text differs";
+  EXPECT_EQ(result.summary, std::to_string(kNumbers + 1) + " sensitive spans redacted before sending to AI.");
 }
 
 TEST(MaskingTest, LowerThresholdMasksHexHashes) {

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
+#include "snippet_fixture.h"
 #include "snippets/attachment_migration.h"
 #include "snippets/attachment_paths.h"
 #include "snippets/attachment_service.h"
 #include "snippets/snippet_store.h"
-#include "snippet_fixture.h"
 #include "support/file_text.h"
 #include "utils/base64.h"
 
@@ -94,7 +95,9 @@ TEST_F(SnippetTest, StagingWritesBinFilesAndOnlyStagedFilesMoveIn) {
   start();
   const std::string staged = ok("stage_attachment_bytes", commands::Bytes{'h', 'i'}).get<std::string>();
   EXPECT_TRUE(staged.ends_with(".bin"));
-  EXPECT_EQ(fs::path(staged).parent_path().filename(), "tavrelo_staging");
+  EXPECT_EQ(fs::path(staged).parent_path().filename(), "tavrelo_staging_" + std::to_string(::geteuid()));
+  EXPECT_EQ(fs::status(fs::path(staged).parent_path()).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(staged).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(testing::file_text(staged), "hi");
   EXPECT_EQ(call("stage_attachment_bytes", Json::object()).error_text(),
             "stage_attachment_bytes expects a raw binary body");

@@ -237,6 +237,7 @@ TEST_F(GroupTest, DeletingAGroupKeepsItsSnippetsWithoutAGroup) {
 
 TEST_F(GroupTest, DeletingAGroupWithItsSnippetsRemovesEverythingKeptAboutThem) {
   ASSERT_TRUE(services::insert_group(group("g", "g")).ok());
+  ASSERT_TRUE(services::insert_group(group("elsewhere", "elsewhere")).ok());
   const std::string a = member("a", "g");
   const std::string b = member("b", "g");
   const std::string other = member("other", "elsewhere");
@@ -247,7 +248,7 @@ TEST_F(GroupTest, DeletingAGroupWithItsSnippetsRemovesEverythingKeptAboutThem) {
 
   ok("delete_group_cmd", {{"uuid", "g"}, {"deleteSnippets", true}});
   EXPECT_EQ(column("SELECT uuid FROM snippets"), std::vector<std::string>{other});
-  EXPECT_EQ(count("SELECT COUNT(*) FROM groups"), 0);
+  EXPECT_EQ(column("SELECT uuid FROM groups"), std::vector<std::string>{"elsewhere"});
   EXPECT_FALSE(fs::exists(attachments() / a));
   EXPECT_FALSE(fs::exists(attachments() / b));
   EXPECT_TRUE(fs::exists(attachments() / other));

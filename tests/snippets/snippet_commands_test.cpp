@@ -176,6 +176,7 @@ TEST_F(SnippetCommandsTest, FileBytesNeverReachOutsideTheSnippetFolder) {
 }
 
 TEST_F(SnippetCommandsTest, DuplicateDerivesKeywordAndNameAndStoresACopy) {
+  exec("INSERT INTO groups (uuid, name, created_at, modified_at) VALUES ('g', 'g', 't', 't')");
   const Json source = add(with(add_args("ty"), {{"isFavorite", true}, {"groupId", "g"}}));
   clock_->advance(std::chrono::seconds(5));
   exec("UPDATE snippets SET last_used_at = 'x'");

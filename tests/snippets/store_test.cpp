@@ -104,6 +104,9 @@ Snippet snippet_with_every_field(std::string keyword, std::string tag, bool alte
 
 TEST_F(SnippetTest, EveryColumnIsWrittenAndReadAtItsOwnPlace) {
   start();
+  exec(
+      "INSERT INTO groups (uuid, name, created_at, modified_at) VALUES "
+      "('group one', 'one', 't', 't'), ('group two', 'two', 't', 't')");
   Snippet s = snippet_with_every_field("kw", "one", false);
   ASSERT_TRUE(insert_snippet(s).ok());
   EXPECT_EQ(*fetch_snippet_by_uuid(s.uuid), s);

@@ -35,10 +35,14 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProgramRunner::ProgramRunner() : home_(dir_ / "home") {
+ProgramRunner::ProgramRunner(std::filesystem::path program)
+    : program_(std::move(program)), home_(dir_ / "home") {
   std::filesystem::create_directories(home_);
   set_env("HOME", home_.string());
   set_env("XDG_DATA_HOME", (home_ / "data").string());
+  // An address where no bus listens: without one the session bus would be looked for in the
+  // user's runtime folder.
+  set_env("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir_ / "no-session-bus").string());
 }
 
 void ProgramRunner::set_env(std::string name, std::string value) {
@@ -83,15 +87,15 @@ pid_t ProgramRunner::launch(const std::vector<std::string>& args, const std::str
   posix_spawn_file_actions_addopen(&files.actions, STDERR_FILENO, (dir_ / "stderr").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-  std::vector<std::string> argv_texts{TAVRELO_BINARY};
+  std::vector<std::string> argv_texts{program_.string()};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<std::string> env_texts = environment();
   auto argv = pointers_to(argv_texts);
   auto envp = pointers_to(env_texts);
 
   pid_t pid = 0;
-  const int failed = posix_spawn(&pid, TAVRELO_BINARY, &files.actions, nullptr, argv.data(), envp.data());
-  if (failed != 0) throw std::runtime_error("cannot start " + std::string(TAVRELO_BINARY));
+  const int failed = posix_spawn(&pid, program_.c_str(), &files.actions, nullptr, argv.data(), envp.data());
+  if (failed != 0) throw std::runtime_error("cannot start " + program_.string());
   return pid;
 }
 

@@ -17,12 +17,13 @@ struct ProgramOutput {
   std::string err;
 };
 
-// Runs the built `tavrelo`, one run at a time, with HOME and XDG_DATA_HOME pointing into a private temp
-// folder, so no run touches the real data folder, and without DISPLAY unless one is set here, so
-// that runs stay on the simulated desktop.
+// Runs the built `tavrelo` (or another program of the build), one run at a time, with HOME and
+// XDG_DATA_HOME pointing into a private temp folder, so no run touches the real data folder, without
+// DISPLAY unless one is set here, so that runs stay on the simulated desktop, and on no session bus
+// unless one is set here, so that no run reaches the user's keyring.
 class ProgramRunner {
  public:
-  ProgramRunner();
+  explicit ProgramRunner(std::filesystem::path program = TAVRELO_BINARY);
 
   // Sets (or overrides) one environment variable of the runs.
   void set_env(std::string name, std::string value);
@@ -39,6 +40,7 @@ class ProgramRunner {
   pid_t launch(const std::vector<std::string>& args, const std::string& input) const;
   std::vector<std::string> environment() const;
 
+  std::filesystem::path program_;
   TempDir dir_;
   std::filesystem::path home_;
   std::vector<std::pair<std::string, std::string>> overrides_;

@@ -71,4 +71,10 @@ WindowManager::~WindowManager() {
   end(manager_);
 }
 
+TrayPanel::TrayPanel(const std::string& display) : panel_(spawn_on(display, {"tint2"})) {}
+
+TrayPanel::~TrayPanel() {
+  end(panel_);
+}
+
 }  // namespace tavrelo::testing

@@ -26,4 +26,20 @@ class WindowManager {
   bool running_ = false;
 };
 
+// A panel with an XEmbed system tray (tint2) on an X display: the tray of many desktops that
+// have no status-notifier host. The destructor ends it.
+class TrayPanel {
+ public:
+  explicit TrayPanel(const std::string& display);
+  ~TrayPanel();
+  TrayPanel(const TrayPanel&) = delete;
+  TrayPanel& operator=(const TrayPanel&) = delete;
+
+  // False when tint2 is not installed. The tray is ready a moment later: wait for what it shows.
+  bool started() const { return panel_ > 0; }
+
+ private:
+  pid_t panel_ = -1;
+};
+
 }  // namespace tavrelo::testing

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "utils/json_field_change.h"
 #include "utils/json_record.h"
 
 namespace tavrelo {
@@ -162,6 +163,33 @@ TEST(JsonParse, KeepsStrictnessAndReturnsAValue) {
   ASSERT_TRUE(value.ok()) << value.error_text();
   EXPECT_EQ(value->dump(), R"({"b":2,"a":[true,null,"x"]})");
   EXPECT_EQ(json::parse("[1] [2]").error_text(), "trailing characters at line 1 column 5");
+}
+
+TEST(JsonParse, ArgumentsKeepARepeatedKeySoThatTheirRecordRefusesIt) {
+  auto arguments =
+      json::parse_keeping_repeated_keys(R"({"input":{"id":"a","order":1,"id":"b"},"n":1,"n":2})");
+  ASSERT_TRUE(arguments.ok()) << arguments.error_text();
+  EXPECT_EQ(arguments->dump(), R"({"input":{"id":"a","order":1,"id":"b"},"n":1,"n":2})");
+  EXPECT_EQ((*arguments)["n"], 1);
+  EXPECT_EQ(json::read_value<Item>(arguments->at("input")).error_text(), "duplicate field `id`");
+  EXPECT_EQ(json::parse_keeping_repeated_keys("{\"a\":").error_text(), json::parse("{\"a\":").error_text());
+}
+
+TEST(JsonFieldChange, MissingKeepsNullClearsAValueSets) {
+  const auto applied = [](std::string_view text) {
+    auto change = json::read_text<std::map<std::string, json::FieldChange<std::string>>>(text);
+    EXPECT_TRUE(change.ok()) << change.error_text();
+    const auto found = change->find("due");
+    const json::FieldChange<std::string> due =
+        found == change->end() ? json::FieldChange<std::string>() : found->second;
+    return due.applied_to("stored");
+  };
+  EXPECT_EQ(applied("{}"), "stored");
+  EXPECT_EQ(applied(R"({"due":null})"), std::nullopt);
+  EXPECT_EQ(applied(R"({"due":""})"), "");
+  EXPECT_EQ(applied(R"({"due":"2025-01-01"})"), "2025-01-01");
+  EXPECT_EQ(json::read_text<json::FieldChange<std::string>>("5").error_text(),
+            "invalid type: integer `5`, expected a string at line 1 column 1");
 }
 
 TEST(JsonMap, ReadsAnyKeysAndRefusesWrongValues) {

@@ -47,6 +47,18 @@ TEST(Utf8, CountsAndCutsByCharacters) {
   EXPECT_EQ(first_bytes(text, 10), text);
 }
 
+TEST(Utf8, CollapsesRunsOfWhiteSpaceToOneBlank) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {" \t\n ", ""},
+      {"  a  b ", "a b"},
+      {"Beli\u3000susu\u00a0\u2028 dan\u0085teh", "Beli susu dan teh"},
+      {"a\u200bb", "a\u200bb"},  // a zero-width space is not white space
+      {"é,  日!", "é, 日!"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(collapse_white_space(text), expected) << text;
+}
+
 TEST(Utf8, AppendsScalarValuesAndReplacesOthers) {
   std::string out;
   for (char32_t c : {U'A', U'é', U'日', U'🎉', char32_t{0xD800}, char32_t{0x110000}}) append(out, c);

@@ -60,6 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"main", std::nullopt, "get_preference", false},
         Call{"main", std::nullopt, "plugin:event", false}));
 
+// What a page could take away from the desktop (files, addresses, dialogs that hand over files)
+// is granted only to the windows whose pages use it.
+INSTANTIATE_TEST_SUITE_P(
+    ExfiltrationPaths, FrameworkCommandCheck,
+    ::testing::Values(Call{"main", std::nullopt, "plugin:fs|write_text_file", true},
+                      Call{"magic-menu", std::nullopt, "plugin:fs|write_text_file", false},
+                      Call{"ai-chatbot", std::nullopt, "plugin:fs|write_text_file", false},
+                      Call{"clipboard-menu", std::nullopt, "plugin:fs|write_text_file", false},
+                      Call{"main", std::nullopt, "plugin:dialog|open", true},
+                      Call{"main", std::nullopt, "plugin:dialog|save", true},
+                      Call{"ai-chatbot", std::nullopt, "plugin:dialog|open", false},
+                      Call{"floating-sidebar", std::nullopt, "plugin:dialog|save", false},
+                      Call{"magic-menu", std::nullopt, "plugin:dialog|open", false},
+                      Call{"ai-chatbot", std::nullopt, "plugin:dialog|message", true},
+                      Call{"floating-sidebar", std::nullopt, "plugin:dialog|message", true},
+                      Call{"tasks-menu", std::nullopt, "plugin:dialog|message", false},
+                      Call{"main", std::nullopt, "plugin:opener|open_url", true},
+                      Call{"ai-chatbot", std::nullopt, "plugin:opener|open_url", true},
+                      Call{"floating-sidebar", std::nullopt, "plugin:opener|open_url", true},
+                      Call{"magic-menu", std::nullopt, "plugin:opener|open_url", false},
+                      Call{"clipboard-menu", std::nullopt, "plugin:opener|open_url", false},
+                      Call{"input-modal", std::nullopt, "plugin:opener|open_url", false},
+                      Call{"clipboard-menu", std::nullopt, "plugin:opener|reveal_item_in_dir", false},
+                      Call{"main", std::nullopt, "plugin:fs|read_file", true},
+                      Call{"ai-creator-menu", std::nullopt, "plugin:fs|read_file", true},
+                      Call{"magic-menu", std::nullopt, "plugin:fs|read_file", false},
+                      Call{"ai-chatbot", std::nullopt, "plugin:fs|read_text_file", false},
+                      Call{"main", std::nullopt, "plugin:updater|download_and_install", true},
+                      Call{"ghost-text-overlay", std::nullopt, "plugin:updater|download_and_install", false},
+                      Call{"magic-menu", std::nullopt, "plugin:process|restart", false}));
+
 TEST(FrameworkCommandScopes, ReadFileCarriesBothEntriesScopesAndThePluginScope) {
   Result<Grant> read = check_framework_command("main", PageOrigin::own_pages(), "plugin:fs|read_file");
   ASSERT_TRUE(read.ok());
@@ -69,11 +100,11 @@ TEST(FrameworkCommandScopes, ReadFileCarriesBothEntriesScopesAndThePluginScope) 
   ASSERT_TRUE(read->plugin_scope.has_value());
   EXPECT_EQ(read->plugin_scope->field, "path");
 
+  // Writing reaches only the file the user has just chosen in a save dialog, never the
+  // application's folder.
   Result<Grant> write = check_framework_command("main", PageOrigin::own_pages(), "plugin:fs|write_text_file");
   ASSERT_TRUE(write.ok());
-  ASSERT_EQ(write->command_scopes.size(), 1u);
-  EXPECT_EQ(std::vector<std::string_view>(write->command_scopes[0].allow.begin(), write->command_scopes[0].allow.end()),
-            std::vector<std::string_view>{"$APP/**"});
+  EXPECT_TRUE(write->command_scopes.empty());
 }
 
 TEST(FrameworkCommandScopes, OpenerAdmitsOnlyItsFourSchemes) {

@@ -4,10 +4,11 @@
 #include <random>
 #include <string>
 
+#include "desktop/foreground/screen_pictures.h"
 #include "ollama/model_image.h"
 #include "platform/image_codec.h"
+#include "platform/image_scaling.h"
 #include "platform/screen_capture.h"
-#include "desktop/foreground/screen_pictures.h"
 #include "utils/base64.h"
 
 namespace tavrelo {

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "clipboard/history/content_types.h"
-#include "platform/local/fd_io.h"
 #include "utils/path_safety.h"
+#include "utils/private_folder.h"
 #include "utils/unique_fd.h"
 
 namespace tavrelo::clipboard {
@@ -20,8 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr mode_t kPrivateFolderMode = 0700;
-constexpr mode_t kPrivateFileMode = 0600;
+constexpr std::string_view kEditingFolder = "editing folder";
 
 std::string errno_text(int error = errno) {
   return std::strerror(error);
@@ -30,24 +29,6 @@ std::string errno_text(int error = errno) {
 // Per user, so that another user's folder of the same name never stands in the way.
 fs::path editor_folder_path(const fs::path& temp) {
   return temp / ("tavrelo_editor_" + std::to_string(::geteuid()));
-}
-
-// The folder opened without following a link, checked to be the user's own and made 0700. An
-// invalid descriptor when it does not exist and `create` is off.
-Result<UniqueFd> open_private_folder(const fs::path& folder, bool create) {
-  if (create && ::mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
-    return Error("Failed to create the editing folder: " + errno_text());
-  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) {
-    if (errno == ENOENT && !create) return UniqueFd();
-    return Error("Failed to open the editing folder: " + errno_text());
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return Error("Failed to open the editing folder: " + errno_text());
-  if (info.st_uid != ::geteuid()) return Error("The editing folder belongs to another user");
-  if ((info.st_mode & 07777) != kPrivateFolderMode && ::fchmod(fd.get(), kPrivateFolderMode) != 0)
-    return Error("Failed to restrict the editing folder: " + errno_text());
-  return fd;
 }
 
 struct DirCloser {
@@ -66,7 +47,7 @@ std::string editor_file_name(std::int64_t id, std::string_view content_type) {
 Result<fs::path> editor_folder(platform::KnownFolders& folders) {
   TAVRELO_ASSIGN_OR_RETURN(fs::path temp, folders.temp_folder());
   const fs::path folder = editor_folder_path(temp);
-  TAVRELO_TRY(open_private_folder(folder, true));
+  TAVRELO_TRY(open_private_folder(folder, true, kEditingFolder));
   return folder;
 }
 
@@ -75,25 +56,19 @@ Result<fs::path> write_editor_file(platform::KnownFolders& folders, std::string_
   if (!is_plain_file_name(file_name)) return Error("Invalid editing file name");
   TAVRELO_ASSIGN_OR_RETURN(fs::path temp, folders.temp_folder());
   const fs::path folder = editor_folder_path(temp);
-  TAVRELO_ASSIGN_OR_RETURN(UniqueFd folder_fd, open_private_folder(folder, true));
+  TAVRELO_ASSIGN_OR_RETURN(UniqueFd folder_fd, open_private_folder(folder, true, kEditingFolder));
   const std::string name(file_name);
   // A fresh file rather than a truncated one: whatever stood under the name (even a link) is
   // replaced, never written through.
   if (::unlinkat(folder_fd.get(), name.c_str(), 0) != 0 && errno != ENOENT) return Error(errno_text());
-  UniqueFd file(::openat(folder_fd.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         kPrivateFileMode));
-  if (!file.valid()) return Error(errno_text());
-  if (!platform::local::write_all(file.get(), bytes) || file.close_now() != 0) {
-    const std::string cause = errno_text();
-    ::unlinkat(folder_fd.get(), name.c_str(), 0);
-    return Error(cause);
-  }
+  TAVRELO_TRY(write_new_private_file(folder_fd.get(), name, bytes));
   return folder / name;
 }
 
 Result<std::size_t> remove_editor_leftovers(platform::KnownFolders& folders) {
   TAVRELO_ASSIGN_OR_RETURN(fs::path temp, folders.temp_folder());
-  TAVRELO_ASSIGN_OR_RETURN(UniqueFd folder_fd, open_private_folder(editor_folder_path(temp), false));
+  TAVRELO_ASSIGN_OR_RETURN(UniqueFd folder_fd,
+                           open_private_folder(editor_folder_path(temp), false, kEditingFolder));
   if (!folder_fd.valid()) return std::size_t{0};
   // fdopendir takes the descriptor over; the listing gets its own.
   const int listing_fd = ::dup(folder_fd.get());

@@ -1,7 +1,6 @@
 #include "clipboard/history/entry_tags.h"
 
 #include "clipboard/history/history_changes.h"
-#include "clipboard/history/history_events.h"
 #include "clipboard/history/text_case.h"
 #include "database/shared_connection.h"
 #include "sensitive_detector/text_spans.h"
@@ -23,8 +22,8 @@ Status insert_clipboard_tag(std::int64_t entry_id, std::string_view tag) {
     TAVRELO_TRY(statement.bind_text(2, normalized));
     return statement.run();
   }));
-  invalidate_clipboard_history_cache();
-  emit_clipboard_updated();
+  // A cached page would hide the new tag from the pages that reload on the event.
+  announce_history_change();
   return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include "clipboard/history/history_query.h"
 #include "clipboard/history/history_store.h"
+#include "clipboard/peers/peer_address.h"
 #include "clipboard/peers/peer_exchange_record.h"
 #include "database/preference_store.h"
 #include "sensitive_detector/protection.h"
@@ -18,6 +19,7 @@ namespace {
 
 struct PeerAddress {
   std::string url;
+  std::string ip;  // the connection goes here, whatever else the URL might be read to name
   std::string token;
 };
 
@@ -32,13 +34,16 @@ Result<PeerAddress> configured_peer() {
   if (!url) return Error(std::string(kNoPeerUrl));
   auto token = non_empty_preference(kLanTokenPreference);
   if (!token) return Error(std::string(kNoLanToken));
-  return PeerAddress{peer_clipboard_url(*url), std::move(*token)};
+  auto ip = private_peer_ip(*url);
+  if (!ip) return Error(std::string(kPeerNotOnThePrivateNetwork));
+  return PeerAddress{peer_clipboard_url(*url), std::move(*ip), std::move(*token)};
 }
 
 http::Request peer_request(const PeerAddress& peer, std::string method, std::chrono::milliseconds timeout) {
   http::Request request;
   request.method = std::move(method);
   request.url = peer.url;
+  request.pinned_address = peer.ip;
   request.headers.push_back({std::string(kPeerTokenHeader), peer.token});
   request.connect_timeout = timeout;
   request.total_timeout = timeout;
@@ -108,6 +113,9 @@ Result<std::int64_t> pull_clipboard_from_peer(const PeerExchangeLimits& limits) 
   request.max_body_bytes = limits.max_pull_body_bytes;
   TAVRELO_ASSIGN_OR_RETURN(http::Response response, exchange(request));
   TAVRELO_ASSIGN_OR_RETURN(auto records, parse_sync_clipboard_entries(response.body));
+  if (records.size() > kMaxPullRecords)
+    return Error("Peer answered " + std::to_string(records.size()) + " entries; a pull takes at most " +
+                 std::to_string(kMaxPullRecords));
   std::int64_t stored = 0;
   for (auto& record : records) {
     // The peer's time, tags and device are not kept: the entry is stamped with this pull.

@@ -6,6 +6,8 @@
 #include "database/autostart_setting.h"
 #include "database/user_data.h"
 #include "embeddings/vector_cache.h"
+#include "mfa/accounts_cache.h"
+#include "services/tasks/today_cache.h"
 #include "desktop/foreground/foreground_queries.h"
 #include "snippets/change_broadcast.h"
 #include "snippets/group_service.h"
@@ -60,10 +62,11 @@ Result<Json> get_active_app_context(const CommandCall&) {
 }
 
 // The pages drop what they show of the library; the clipboard history and the preferences stay.
-// No task list or authenticator accounts are cached in this build, so there is nothing of theirs
-// to drop.
+// Today's task list is dropped before the database is touched, the vault's account list after it.
 Result<Json> clear_all_data(const CommandCall&) {
+  tasks::invalidate_tasks_cache();
   TAVRELO_TRY(clear_user_data());
+  mfa::invalidate_mfa_accounts_cache();
   services::invalidate_snippet_list_cache();
   services::invalidate_group_list_cache();
   clipboard::clear_clipboard_page_cache();

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "database/preference_store.h"
 #include "services/updater/rollback.h"
-#include "utils/threads/guarded_value.h"
 #include "utils/log.h"
+#include "utils/threads/guarded_value.h"
 #include "utils/threads/quitting.h"
 #include "webui/maker_origin.h"
 #include "webui/updater_key.h"
@@ -35,6 +36,7 @@ Result<Json> rollback_to_previous_version(const CommandCall&) {
   targets.download_folder = desktop.data_folder;
   targets.installer = desktop.installer.get();
   targets.restart = desktop.restart;
+  targets.previous_version = database::preference_or_none(updater::kPreviousVersionPreference);
   TAVRELO_TRY(updater::roll_back_to_previous_version(targets));
   return Json(nullptr);
 }

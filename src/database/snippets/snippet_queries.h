@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/column_reads.h"
 #include "database/connection.h"
 #include "snippet_engine/types/snippet.h"
 #include "snippet_engine/types/snippet_summary.h"
@@ -13,8 +14,6 @@
 
 // Statements of the snippets table on a connection whose lock the caller holds.
 namespace tavrelo::database {
-
-inline constexpr std::string_view kQueryReturnedNoRows = "Query returned no rows";
 
 Result<std::vector<snippets::Snippet>> select_all_snippets(Connection& connection);
 Result<snippets::Snippet> select_snippet_by_uuid(Connection& connection, std::string_view uuid);

@@ -8,6 +8,7 @@
 #include "commands/router/command_table.h"
 #include "host/server/http_reply.h"
 #include "host/server/url_text.h"
+#include "utils/json_reader.h"
 #include "utils/log.h"
 
 namespace tavrelo::host {
@@ -18,6 +19,14 @@ constexpr std::string_view kCommandBridgeLogTarget = "tavrelo::host::bridge";
 constexpr std::string_view kCommandPrefix = "/ipc/";
 constexpr std::string_view kFrameworkPrefix = "plugin:";
 constexpr std::string_view kShuttingDown = "The program is shutting down";
+
+// The commands whose arguments carry a file's contents: a picture or attachment (as JSON numbers,
+// base64 or a data address) or a whole library to import. Raw-body commands count among them.
+constexpr std::string_view kFileCommands[] = {
+    "add_snippet",  "update_snippet_cmd",  "save_attachment_file_cmd", "copy_attachment_to_storage",
+    "import_json",  "import_csv",          "import_legacy_beeftext",   "telegram_send_image",
+    "chat_with_ai", "chat_with_companion",
+};
 
 // "plugin:{plugin}|{command}" in lower-case letters, digits, '-' and '_': nothing else can be a
 // framework command, and such a name is safe to echo and log.
@@ -52,9 +61,10 @@ std::optional<commands::Payload> payload_of(const httplib::Request& request) {
   if (is_raw_body(request))
     return commands::Payload(commands::Bytes(request.body.begin(), request.body.end()));
   if (request.body.empty()) return commands::Payload(Json::object());
-  Json arguments = Json::parse(request.body, nullptr, false);
-  if (arguments.is_discarded()) return std::nullopt;
-  return commands::Payload(std::move(arguments));
+  // A key given twice stays twice, so that the record it belongs to refuses it.
+  auto arguments = json::parse_keeping_repeated_keys(request.body);
+  if (!arguments) return std::nullopt;
+  return commands::Payload(std::move(arguments).value());
 }
 
 }  // namespace
@@ -76,7 +86,14 @@ CommandBridge::~CommandBridge() {
   stop();
 }
 
-void CommandBridge::install(httplib::Server& server) {
+void CommandBridge::install(httplib::Server& server, BodyLimits& bodies) {
+  const std::string prefix(kCommandPrefix);
+  bodies.allow(prefix, kMaxCommandBodyBytes);
+  for (std::string_view command : kFileCommands)
+    bodies.allow(prefix + std::string(command), kMaxFileCommandBodyBytes);
+  for (const commands::CommandSpec& spec : commands::command_table())
+    if (spec.body == commands::BodyKind::raw_bytes)
+      bodies.allow(prefix + std::string(spec.name), kMaxFileCommandBodyBytes);
   server.Post(R"(/ipc/.+)", [this](const httplib::Request& request, httplib::Response& response) {
     handle(request, response);
   });
@@ -108,6 +125,13 @@ void CommandBridge::handle(const httplib::Request& request, httplib::Response& r
   }
   std::optional<commands::Payload> payload = payload_of(request);
   if (!payload) return http::reply_error(response, http::status::kBadRequest, "Invalid JSON body");
+  // Raw bytes never satisfy a limited argument.
+  const Json* arguments = std::get_if<Json>(&*payload);
+  if (Status within = acl_.check_arguments(*label, command, arguments ? *arguments : Json()); !within) {
+    log::warn(kCommandBridgeLogTarget,
+              "[BRIDGE] Refused the arguments of " + command + " for window " + *label);
+    return http::reply_error(response, http::status::kForbidden, within.error_text());
+  }
   if (framework_.handles(command)) return call_framework(*label, command, *payload, response);
   call_router(*label, command, std::move(*payload), response);
 }

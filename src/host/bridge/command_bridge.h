@@ -9,6 +9,7 @@
 #include "commands/router/router.h"
 #include "host/bridge/command_acl.h"
 #include "host/framework/framework_commands.h"
+#include "host/server/body_limits.h"
 #include "window_model/window_registry.h"
 
 namespace tavrelo::host {
@@ -23,6 +24,13 @@ namespace tavrelo::host {
 // label taken from the token. The answer is 200 with the JSON result (or, for a framework
 // command that answers bytes, the bytes as application/octet-stream), or 400 with the error text
 // as a JSON string.
+//
+// Bodies: a command's arguments take up to 8 MiB; the commands that carry a file's contents
+// (attachments, library imports, images) up to 128 MiB. The server refuses a larger body from its
+// head.
+inline constexpr std::uint64_t kMaxCommandBodyBytes = std::uint64_t{8} << 20;
+inline constexpr std::uint64_t kMaxFileCommandBodyBytes = std::uint64_t{128} << 20;
+
 class CommandBridge {
  public:
   CommandBridge(WindowRegistry& windows, commands::Router& router, CommandAcl acl,
@@ -31,7 +39,8 @@ class CommandBridge {
   CommandBridge(const CommandBridge&) = delete;
   CommandBridge& operator=(const CommandBridge&) = delete;
 
-  void install(httplib::Server& server);
+  // Adds the route, and the sizes of the bodies it takes to `bodies`.
+  void install(httplib::Server& server, BodyLimits& bodies);
   // Calls still waiting for their command are answered 503; later calls too.
   void stop();
 

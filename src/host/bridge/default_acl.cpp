@@ -61,6 +61,10 @@ const PageGrants kMenuPageGrants[] = {
     {"ghost-text-overlay", {"accept_ghost_text", "dismiss_ghost_text", "is_ghost_text_active"}},
 };
 
+// The chat pop-up renders model output, so a script slipped into it must not change where the
+// program sends data or how it masks it: its page only picks the text model.
+constexpr std::string_view kChatbotLabel = "ai-chatbot";
+
 }  // namespace
 
 void grant_framework_commands(CommandAcl& acl) {
@@ -74,6 +78,7 @@ CommandAcl default_command_acl() {
     if (label != kMainLabel && label != kInspectPickerLabel) acl.grant_all(label, kEveryPageShell);
   }
   for (const PageGrants& page : kMenuPageGrants) acl.grant_all(page.label, page.commands);
+  acl.limit_argument(kChatbotLabel, "set_preference", "key", {"text_model"});
   grant_framework_commands(acl);
   return acl;
 }

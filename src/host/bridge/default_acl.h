@@ -8,6 +8,7 @@ namespace tavrelo::host {
 // - "main": every command of the command table;
 // - the menus: the commands their pages call, and `get_preference` for every page's shell
 //   (sounds and language); other pop-ups: `get_preference` only;
+// - "ai-chatbot": `set_preference` for the key "text_model" only;
 // - "inspect-picker": none of the program's commands, since it may show a remote page;
 // - the framework commands ("plugin:{plugin}|{command}") the window capability table grants
 //   each label's own pages.

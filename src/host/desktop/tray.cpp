@@ -77,6 +77,16 @@ bool Tray::visible() const {
   return icon_ && icon_->shown;
 }
 
+bool Tray::reachable() const {
+  std::shared_ptr<TrayPresenter> presenter;
+  {
+    std::lock_guard guard(mutex_);
+    if (!icon_ || !icon_->shown) return false;
+    presenter = presenter_;
+  }
+  return !presenter || presenter->has_tray();
+}
+
 std::string Tray::tooltip() const {
   std::lock_guard guard(mutex_);
   return icon_ ? icon_->options.tooltip : std::string();

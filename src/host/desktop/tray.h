@@ -63,6 +63,8 @@ class TrayPresenter {
   virtual ~TrayPresenter() = default;
   virtual void icon_changed(const TraySnapshot& snapshot) = 0;
   virtual void icon_removed() = 0;
+  // Whether the desktop has a tray that shows the icon (any thread).
+  virtual bool has_tray() const { return true; }
 };
 
 // The program's notification-area icon and its menu, as a model: what the menu shows, whether
@@ -89,6 +91,9 @@ class Tray {
   std::optional<std::string> icon_id() const;
   // Whether the shell shows the icon: it forgets every icon when it restarts.
   bool visible() const;
+  // Whether the user can reach the program through the icon: it is shown, and a real desktop
+  // has a tray to show it in (many a Linux desktop has none).
+  bool reachable() const;
   std::string tooltip() const;
 
   std::vector<TrayItem> items() const;

@@ -68,9 +68,10 @@ void add_app_commands(FrameworkCommands& commands);
 void add_dialog_commands(FrameworkCommands& commands, Dialogs& dialogs, WindowRegistry& windows,
                          std::shared_ptr<PathGrants> save_targets);
 
-// What the file commands may write: files inside `data_folder` (none when empty) and each save
-// target once. A save target written becomes one of `saved_files` (when set), which the window
-// may then open once.
+// What the file commands may write: each save target once, for the window that chose it, unless
+// it lies in `data_folder` (the program's live files, never written for a page; none when empty).
+// A save target written becomes one of `saved_files` (when set), which the window may then open
+// once.
 struct WritableFiles {
   std::filesystem::path data_folder;
   std::shared_ptr<PathGrants> save_targets;

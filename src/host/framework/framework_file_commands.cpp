@@ -1,12 +1,13 @@
 #include <cstdint>
 #include <string>
 
-#include "host/framework/framework_commands.h"
-#include "host/desktop/opener.h"
-#include "host/server/page_file_io.h"
 #include "host/bridge/path_grants.h"
-#include "window_model/window_registry.h"
+#include "host/desktop/opener.h"
+#include "host/framework/framework_commands.h"
+#include "host/server/page_file_io.h"
+#include "utils/path_safety.h"
 #include "utils/utf8.h"
+#include "window_model/window_registry.h"
 
 namespace tavrelo::host {
 
@@ -16,7 +17,9 @@ namespace {
 constexpr std::uint64_t kMaxReadBytes = std::uint64_t{100} << 20;
 constexpr std::string_view kOpenRefusal = "Only the file this window has just saved may be opened";
 constexpr std::string_view kWriteRefusal =
-    "Only files inside the program's data folder, or the file just chosen in a save dialog, may be written";
+    "Only the file just chosen in this window's save dialog may be written";
+constexpr std::string_view kDataFolderRefusal =
+    "Files in the program's data folder are not written for pages";
 
 Result<std::string> string_argument(const Json& arguments, std::string_view key, std::string_view missing) {
   auto it = arguments.find(key);
@@ -50,13 +53,11 @@ void add_file_commands(FrameworkCommands& commands, const WindowRegistry& window
                                           string_argument(arguments, "path", "Missing file path"));
                  TAVRELO_ASSIGN_OR_RETURN(std::string contents,
                                           string_argument(arguments, "contents", "Missing text contents"));
-                 if (writable.save_targets->take(caller, path)) {
-                   TAVRELO_TRY(write_chosen_file(path, contents));
-                   if (writable.saved_files) writable.saved_files->grant(caller, std::move(path));
-                   return Json(nullptr);
-                 }
-                 if (writable.data_folder.empty()) return Error(std::string(kWriteRefusal));
-                 TAVRELO_TRY(write_inside_folder(writable.data_folder, path, contents, kWriteRefusal));
+                 if (!writable.save_targets->take(caller, path)) return Error(std::string(kWriteRefusal));
+                 if (!writable.data_folder.empty() && lies_within(writable.data_folder, path, true))
+                   return Error(std::string(kDataFolderRefusal));
+                 TAVRELO_TRY(write_chosen_file(path, contents));
+                 if (writable.saved_files) writable.saved_files->grant(caller, std::move(path));
                  return Json(nullptr);
                });
 }

@@ -10,12 +10,13 @@ namespace {
 
 class GtkDesktop final : public RealDesktop {
  public:
-  explicit GtkDesktop(bool developer_extras) : developer_extras_(developer_extras) {}
+  explicit GtkDesktop(GtkDesktopOptions options) : options_(options) {}
 
   void attach(const RealDesktopModels& models, const std::string& server_origin) override {
     loop_ = std::make_unique<GtkMainLoop>(models.main_thread);
-    windows_ = std::make_unique<GtkWebWindows>(models.windows, models.main_thread, models.opener,
-                                               GtkWebWindowsOptions{server_origin, developer_extras_});
+    windows_ = std::make_unique<GtkWebWindows>(
+        models.windows, models.main_thread, models.opener,
+        GtkWebWindowsOptions{server_origin, options_.developer_extras, options_.gpu_rendering});
     present_on_gtk_desktop(
         {models.tray, models.notifications, models.dialogs, models.shortcuts, models.main_thread});
   }
@@ -26,18 +27,21 @@ class GtkDesktop final : public RealDesktop {
     return windows_ ? windows_->native_handle(label) : std::nullopt;
   }
 
+  // The web views refuse every permission request without asking.
+  bool asks_page_permissions() const override { return false; }
+
  private:
-  bool developer_extras_;
+  GtkDesktopOptions options_;
   std::unique_ptr<GtkMainLoop> loop_;
   std::unique_ptr<GtkWebWindows> windows_;
 };
 
 }  // namespace
 
-RealDesktopFactory gtk_desktop(bool developer_extras) {
-  return [developer_extras]() -> Result<std::unique_ptr<RealDesktop>> {
+RealDesktopFactory gtk_desktop(GtkDesktopOptions options) {
+  return [options]() -> Result<std::unique_ptr<RealDesktop>> {
     TAVRELO_TRY(GtkMainLoop::init_toolkit());
-    return std::unique_ptr<RealDesktop>(std::make_unique<GtkDesktop>(developer_extras));
+    return std::unique_ptr<RealDesktop>(std::make_unique<GtkDesktop>(options));
   };
 }
 

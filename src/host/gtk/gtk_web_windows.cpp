@@ -1,14 +1,17 @@
 #include "host/gtk/gtk_web_windows.h"
 
+#include <webkit2/webkit2.h>
+
 #include <map>
 #include <mutex>
 
+#include "host/desktop/opener.h"
+#include "host/gtk/gobject_ptr.h"
 #include "host/gtk/gtk_web_window.h"
 #include "host/gtk/page_address.h"
-#include "window_model/main_thread.h"
-#include "host/desktop/opener.h"
-#include "window_model/window_registry.h"
 #include "utils/log.h"
+#include "window_model/main_thread.h"
+#include "window_model/window_registry.h"
 
 namespace tavrelo::host {
 
@@ -45,12 +48,18 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
     }
     if (!window || !token) return;
     DesktopWindow built{*token,
-                        std::make_unique<GtkWebWindow>(*window, policy_for(*window, *token), actions())};
+                        std::make_unique<GtkWebWindow>(*window, policy_for(*window, *token), actions(),
+                                                       SharedWebViewParts{settings.get(), any_web_view()})};
     {
       std::lock_guard guard(handles_mutex);
       handles[label] = built.window->native_handle();
     }
     desktop.emplace(label, std::move(built));
+  }
+
+  // Every window's view is related to another live one: all pages share one web process.
+  GtkWidget* any_web_view() const {
+    return desktop.empty() ? nullptr : desktop.begin()->second.window->web_view();
   }
 
   WebViewPolicy policy_for(const WindowState& window, const std::string& token) {
@@ -60,7 +69,6 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
     policy.identity_script = window_identity_script(options.server_origin, window.options.label, token);
     policy.initialization_script = window.options.initialization_script;
     policy.transparent = window.options.transparent;
-    policy.developer_extras = options.developer_extras;
     policy.open_elsewhere = [this](const std::string& url) {
       if (auto opened = opener.open_url(url); !opened) {
         log::warn(kGtkWebWindowsLogTarget, "[WINDOWS] A link was not opened: " + opened.error_text());
@@ -90,6 +98,10 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
             },
         .moved = [this](const std::string& label,
                         PhysicalRect rect) { (void)windows.record_desktop_rect(label, rect); },
+        .minimized_changed =
+            [this](const std::string& label, bool minimized) {
+              (void)(minimized ? windows.minimize(label) : windows.unminimize(label));
+            },
     };
   }
 
@@ -97,6 +109,8 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
   MainThread& main_thread;
   Opener& opener;
   const GtkWebWindowsOptions options;
+  const gtk::GObjectPtr<WebKitSettings> settings{
+      make_web_view_settings(options.developer_extras, options.gpu_rendering)};
   struct DesktopWindow {
     std::string token;  // of the registry window it was built for
     std::unique_ptr<GtkWebWindow> window;
@@ -109,6 +123,8 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
 GtkWebWindows::GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, Opener& opener,
                              GtkWebWindowsOptions options)
     : state_(std::make_shared<State>(windows, main_thread, opener, std::move(options))) {
+  // The pages come from the loopback server: caching them for browsing only costs memory.
+  webkit_web_context_set_cache_model(webkit_web_context_get_default(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   changes_ = windows.add_change_listener([weak = std::weak_ptr<State>(state_)](const std::string& label) {
     if (auto state = weak.lock()) state->follow(label);
   });

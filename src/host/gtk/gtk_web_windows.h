@@ -17,6 +17,8 @@ class WindowRegistry;
 struct GtkWebWindowsOptions {
   std::string server_origin;  // "http://127.0.0.1:{port}"
   bool developer_extras = false;
+  // The web views draw with the graphics processor when the machine has one.
+  bool gpu_rendering = true;
 };
 
 // Gives every window of the registry a GTK window with a web view and keeps the two in step:

@@ -82,8 +82,10 @@ PickerActions PickerEndpoint::actions() const {
   return actions_;
 }
 
-void PickerEndpoint::install(httplib::Server& server) {
-  const std::string actions_pattern = std::string(kPickerEndpointPath) + "/(submit|close)";
+void PickerEndpoint::install(httplib::Server& server, BodyLimits& bodies) {
+  const std::string folder = std::string(kPickerEndpointPath).append("/");
+  const std::string actions_pattern = folder + "(submit|close)";
+  bodies.allow(folder, kMaxPickBodyBytes);
 
   server.Options(actions_pattern, [](const httplib::Request& request, httplib::Response& response) {
     if (!request.has_header("Origin") || !allow_caller(request, response))

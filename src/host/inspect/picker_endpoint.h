@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "window_model/window_registry.h"
+#include "host/server/body_limits.h"
 #include "snippet_engine/inspect/picker/picker_selection.h"
 #include "utils/result.h"
+#include "window_model/window_registry.h"
 
 namespace httplib {
 class Server;
@@ -50,7 +51,8 @@ class PickerEndpoint {
   Result<std::string> issue_token();
   void revoke_token();
 
-  void install(httplib::Server& server);
+  // The selection and close routes, whose bodies (a selection) take up to 256 KiB.
+  void install(httplib::Server& server, BodyLimits& bodies);
 
  private:
   bool holds_token(std::string_view presented) const;

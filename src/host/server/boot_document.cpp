@@ -76,6 +76,10 @@ std::string inject_window_identity(std::string_view html, std::string_view label
   return inject_meta_tags(html, {{kWindowMetaName, label}, {kWindowTokenMetaName, token}});
 }
 
+std::string inject_desktop_name(std::string_view html, std::string_view desktop) {
+  return inject_meta_tags(html, {{kDesktopMetaName, desktop}});
+}
+
 std::string inject_ticket_endpoint(std::string_view html, std::string_view endpoint) {
   return inject_meta_tags(html, {{kTicketEndpointMetaName, endpoint}});
 }

@@ -50,13 +50,6 @@ Status write_in_directory(const UniqueFd& directory, const std::string& name, st
   return {};
 }
 
-Result<UniqueFd> open_directory_at(int parent, const char* name) {
-  UniqueFd directory(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!directory.valid())
-    return errno == ELOOP ? write_error("the path leads through a symbolic link") : write_errno();
-  return directory;
-}
-
 }  // namespace
 
 Result<std::string> read_regular_file(const fs::path& path, std::uint64_t max_bytes) {
@@ -80,26 +73,6 @@ Result<std::string> read_regular_file(const fs::path& path, std::uint64_t max_by
   }
   bytes.resize(filled);
   return bytes;
-}
-
-Status write_inside_folder(const fs::path& root, const fs::path& path, std::string_view contents,
-                           std::string_view refusal) {
-  if (!path.is_absolute() || !is_plain_file_name(path.filename().string()))
-    return Error(std::string(refusal));
-  std::error_code error;
-  const fs::path canonical_root = fs::canonical(root, error);
-  if (error) return write_error(error.message());
-  const fs::path parent = fs::canonical(path.parent_path(), error);
-  if (error) return write_error(error.message());
-  if (!lies_within(canonical_root, parent, /*allow_root=*/true)) return Error(std::string(refusal));
-
-  UniqueFd directory(::open(canonical_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) return write_errno();
-  for (const fs::path& component : parent.lexically_relative(canonical_root)) {
-    if (component == ".") continue;
-    TAVRELO_ASSIGN_OR_RETURN(directory, open_directory_at(directory.get(), component.c_str()));
-  }
-  return write_in_directory(directory, path.filename().string(), contents, 0600);
 }
 
 Status write_chosen_file(const fs::path& path, std::string_view contents) {

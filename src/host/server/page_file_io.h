@@ -13,13 +13,6 @@ namespace tavrelo::host {
 // A regular file's bytes; one larger than `max_bytes` is refused by its size before any is read.
 Result<std::string> read_regular_file(const std::filesystem::path& path, std::uint64_t max_bytes);
 
-// Writes `contents` to `path` when it lies inside `root` (compared by components after resolving
-// links; the folders are then walked from `root` without following links, so a link swapped in
-// meanwhile cannot lead outside), otherwise fails with `refusal`. The file itself must not be a
-// link or have other names.
-Status write_inside_folder(const std::filesystem::path& root, const std::filesystem::path& path,
-                           std::string_view contents, std::string_view refusal);
-
 // Writes `contents` to `path` as given (a path the user chose), never through a link.
 Status write_chosen_file(const std::filesystem::path& path, std::string_view contents);
 

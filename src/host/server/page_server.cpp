@@ -5,14 +5,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <optional>
 
 #include "host/bridge/command_bridge.h"
 #include "host/bridge/event_streams.h"
+#include "host/bridge/path_grants.h"
 #include "host/server/gated_server.h"
 #include "host/server/http_reply.h"
 #include "host/server/origin_check.h"
 #include "host/server/page_routes.h"
-#include "host/bridge/path_grants.h"
 #include "host/server/port_file.h"
 #include "utils/log.h"
 
@@ -22,7 +24,8 @@ namespace {
 
 constexpr std::string_view kPageServerLogTarget = "tavrelo::host::page_server";
 constexpr const char* kLoopback = "127.0.0.1";
-constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
+constexpr int kLengthRequired = 411;
+constexpr int kPayloadTooLarge = 413;
 // A page makes many small calls; reconnecting every few requests would double their cost.
 constexpr std::size_t kKeepAliveRequests = 1000;
 
@@ -35,9 +38,36 @@ FrameworkCommands framework_commands(WindowRegistry& windows, EventHub& events,
   auto save_targets = std::make_shared<PathGrants>();
   auto saved_files = std::make_shared<PathGrants>();
   if (options.dialogs != nullptr) add_dialog_commands(commands, *options.dialogs, windows, save_targets);
-  add_file_commands(commands, windows, WritableFiles{options.writable_folder, save_targets, saved_files});
+  add_file_commands(commands, windows, WritableFiles{options.data_folder, save_targets, saved_files});
   if (options.opener != nullptr) add_opener_commands(commands, *options.opener, saved_files);
   return commands;
+}
+
+struct BodyRefusal {
+  int status;
+  std::string text;
+};
+
+// Whether the request's body may be read: only with one Content-Length, within what its address
+// takes. The library reads a body before the route sees the request, so this is decided here.
+std::optional<BodyRefusal> refuse_body(const httplib::Request& request, const BodyLimits& limits) {
+  if (request.has_header("Transfer-Encoding"))
+    return BodyRefusal{kLengthRequired, "A request body needs a Content-Length"};
+  const std::size_t lengths = request.get_header_value_count("Content-Length");
+  if (lengths == 0) return std::nullopt;
+  if (lengths > 1) return BodyRefusal{http::status::kBadRequest, "More than one Content-Length header"};
+  const std::string declared = request.get_header_value("Content-Length");
+  std::uint64_t length = 0;
+  const auto [end, error] = std::from_chars(declared.data(), declared.data() + declared.size(), length);
+  if (error != std::errc() || end != declared.data() + declared.size())
+    return BodyRefusal{http::status::kBadRequest, "Malformed Content-Length"};
+  if (length == 0) return std::nullopt;
+  const std::uint64_t limit = limits.limit_for(request.method, request.path);
+  if (limit == 0) return BodyRefusal{kPayloadTooLarge, "This address takes no request body"};
+  if (length > limit)
+    return BodyRefusal{kPayloadTooLarge,
+                       "Request body too large (at most " + std::to_string(limit) + " bytes)"};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -70,7 +100,6 @@ Status PageServer::start() {
   if (started_) return Error("The page server was started already");
   started_ = true;
   TAVRELO_ASSIGN_OR_RETURN(server_, GatedServer::create(options_.connections, options_.worker_threads));
-  server_->set_payload_max_length(kMaxBodyBytes);
   server_->set_keep_alive_max_count(kKeepAliveRequests);
   server_->set_tcp_nodelay(true);
   // The library's default also sets SO_REUSEPORT, which would let a second listener share our
@@ -85,8 +114,9 @@ Status PageServer::start() {
       });
   install_guard();
   streams_->install(*server_);
-  bridge_->install(*server_);
-  for (const RouteInstaller& installer : extra_routes_) installer(*server_);
+  bridge_->install(*server_, body_limits_);
+  for (const RouteInstaller& installer : extra_routes_) installer(*server_, body_limits_);
+  server_->set_payload_max_length(body_limits_.largest());
   install_page_routes(*server_, options_.pages, windows_);
 
   TAVRELO_ASSIGN_OR_RETURN(port_, bind());
@@ -163,6 +193,10 @@ void PageServer::install_guard() {
     if (request.method == "POST" && request.path.starts_with("/ipc/") &&
         !http::window_label_of(request, windows_, false)) {
       http::reply_error(response, http::status::kUnauthorized, http::kNoWindowToken);
+      return Handled::Handled;
+    }
+    if (std::optional<BodyRefusal> refused = refuse_body(request, body_limits_)) {
+      http::reply_error(response, refused->status, refused->text);
       return Handled::Handled;
     }
     return Handled::Unhandled;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "host/bridge/command_acl.h"
+#include "host/server/body_limits.h"
 #include "host/server/connection_limits.h"
 #include "host/server/page_source.h"
 #include "utils/result.h"
@@ -46,18 +47,21 @@ struct PageServerOptions {
   Dialogs* dialogs = nullptr;
   // Opens the files pages saved where the user chose; none: "open_path" is not served.
   Opener* opener = nullptr;
-  // The folder inside which pages may write files; empty: only where the user chose to save.
-  std::filesystem::path writable_folder;
+  // The program's data folder, which no page writes into, even where the user chose to save.
+  std::filesystem::path data_folder;
   // Each open event stream holds a worker for as long as its page lives.
   std::size_t worker_threads = 48;
 };
 
-// Adds routes before the page routes (the test control); gets the server to install them on.
-using RouteInstaller = std::function<void(httplib::Server&)>;
+// Adds routes before the page routes (the test control); gets the server to install them on, and
+// the table where a route that takes request bodies says how large.
+using RouteInstaller = std::function<void(httplib::Server&, BodyLimits&)>;
 
 // The loopback HTTP server of the pages and the command bridge, on 127.0.0.1 only. Every
 // request must name the server as its Host ("127.0.0.1:{port}" or "localhost:{port}"), and an
 // Origin, when sent, must be the server's own. Slow clients are held off by a ConnectionGate.
+// A body is read only once the head has passed these checks and its address takes a body of that
+// size (413, or 411 without a Content-Length, otherwise).
 class PageServer {
  public:
   PageServer(WindowRegistry& windows, EventHub& events, commands::Router& router, PageServerOptions options);
@@ -89,6 +93,7 @@ class PageServer {
   std::unique_ptr<EventStreams> streams_;
   std::vector<RouteInstaller> extra_routes_;
   std::vector<std::string> foreign_origin_prefixes_;
+  BodyLimits body_limits_;
   std::unique_ptr<GatedServer> server_;  // declared last: stops before what its routes use
   std::thread serving_;
   std::uint16_t port_ = 0;

@@ -12,22 +12,28 @@
 
 #include "commands/system/inspect_test_hosts.h"
 #include "host/desktop/global_shortcuts.h"
-#include "host/server/http_reply.h"
 #include "host/desktop/opener.h"
-#include "utils/secure_token.h"
-#include "host/test_control/test_control_dialogs.h"
 #include "host/desktop/tray.h"
+#include "host/server/http_reply.h"
 #include "host/server/url_text.h"
-#include "window_model/window_registry.h"
-#include "platform/sim/sim_desktop.h"
+#include "host/test_control/test_control_dialogs.h"
+#include "platform/clipboard.h"
+#include "platform/clipboard_formats.h"
 #include "platform/sim/model/user_keys.h"
+#include "platform/sim/sim_desktop.h"
 #include "platform/unicode.h"
+#include "utils/secure_token.h"
+#include "window_model/window_registry.h"
 
 namespace tavrelo::host {
 
 namespace {
 
+// Pictures for the simulated clipboard are the largest requests a test sends.
+constexpr std::uint64_t kMaxControlBodyBytes = std::uint64_t{64} << 20;
+
 constexpr std::string_view kPrefix = "/__test/";
+constexpr std::int64_t kMaxTestImageSide = 1024;
 
 using platform::sim::SimDesktop;
 
@@ -141,6 +147,31 @@ Result<Json> set_clipboard(const TestControlTargets& targets, const Json& argume
   TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
   TAVRELO_ASSIGN_OR_RETURN(std::string text, string_argument(arguments, "text"));
   TAVRELO_TRY(desktop->set_clipboard_text(text));
+  return Json(nullptr);
+}
+
+// Another program copies a picture of one colour.
+Result<Json> set_clipboard_image(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  const std::int64_t width = integer_argument(arguments, "width", 0);
+  const std::int64_t height = integer_argument(arguments, "height", 0);
+  const auto rgba = arguments.find("rgba");
+  if (width < 1 || height < 1 || width > kMaxTestImageSide || height > kMaxTestImageSide)
+    return Error("Bad image size");
+  if (rgba == arguments.end() || !rgba->is_array() || rgba->size() != 4)
+    return Error("Missing rgba [r, g, b, a]");
+  std::array<std::uint8_t, 4> pixel{};
+  for (std::size_t channel = 0; channel < pixel.size(); ++channel) {
+    const Json& value = (*rgba)[channel];
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 255)
+      return Error("Missing rgba [r, g, b, a]");
+    pixel[channel] = static_cast<std::uint8_t>(value.get<std::int64_t>());
+  }
+  platform::RgbaImage image{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};
+  for (std::int64_t n = 0; n < width * height; ++n)
+    image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
+  TAVRELO_TRY(
+      desktop->set_clipboard_content({{platform::clipboard_format::kDibV5, platform::encode_dib_v5(image)}}));
   return Json(nullptr);
 }
 
@@ -405,6 +436,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"settle", settle},
       {"app-text", app_text},
       {"set-clipboard", set_clipboard},
+      {"set-clipboard-image", set_clipboard_image},
       {"clipboard", clipboard},
       {"press-shortcut", press_shortcut},
       {"advance-clock", advance_clock},
@@ -444,7 +476,8 @@ Result<Json> TestControl::perform(std::string_view action, const Json& arguments
   return it->second(targets_, arguments.is_object() ? arguments : Json::object());
 }
 
-void TestControl::install(httplib::Server& server) {
+void TestControl::install(httplib::Server& server, BodyLimits& bodies) {
+  bodies.allow("/__test/", kMaxControlBodyBytes);
   server.Post(R"(/__test/.+)", [this](const httplib::Request& request, httplib::Response& response) {
     if (!secure_tokens_equal(request.get_header_value(http::kTestControlHeader), token_)) {
       return http::reply_error(response, http::status::kUnauthorized,

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/server/body_limits.h"
 #include "utils/clock.h"
 #include "utils/json.h"
 #include "utils/result.h"
@@ -49,6 +50,7 @@ struct TestControlTargets {
 //   type {text, perKeyMs?}    key {chord, times?}    settle {}
 //   app-text {exe?} -> {exe, text, injection_log, paste_log}   (the focused app without exe)
 //   set-clipboard {text}    clipboard {} -> {text}
+//   set-clipboard-image {width, height, rgba: [r, g, b, a]}   (a picture of one colour)
 //   press-shortcut {shortcut, state?: "press"|"release"|"tap"} -> {delivered}
 //   advance-clock {ms} -> {now_ms}    windows {} -> [{label, visible, focused}]
 //   open-window {label} -> {path}   (built when missing, shown unfocused; path carries its token)
@@ -83,7 +85,8 @@ class TestControl {
   const std::string& token() const { return token_; }
 
   Result<Json> perform(std::string_view action, const Json& arguments);
-  void install(httplib::Server& server);
+  // The "/__test/" routes, which take bodies of up to 64 MiB (pictures for the clipboard).
+  void install(httplib::Server& server, BodyLimits& bodies);
 
  private:
   TestControlTargets targets_;

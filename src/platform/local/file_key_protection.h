@@ -8,8 +8,8 @@
 
 namespace tavrelo::platform::local {
 
-// AES-256-GCM under a random 32-byte key kept in "<data_dir>/.keys/user.key" (mode 0600),
-// created on first use. A blob is nonce (12 bytes) || ciphertext || tag (16 bytes).
+// The user's data protection under a random key kept in "<data_dir>/.keys/user.key" (mode 0600 in
+// a 0700 folder), created on first use: the stand-in where the desktop keeps no keys.
 class FileKeyProtection final : public DataProtection {
  public:
   explicit FileKeyProtection(std::filesystem::path data_dir);
@@ -18,6 +18,8 @@ class FileKeyProtection final : public DataProtection {
   Result<Bytes> unprotect(std::span<const std::uint8_t> blob) override;
 
   static std::filesystem::path key_path(const std::filesystem::path& data_dir);
+  // The key the file holds; none when there is no file, an error when it is not a key.
+  static Result<std::optional<Bytes>> existing_key(const std::filesystem::path& data_dir);
 
  private:
   Result<Bytes> key();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -102,6 +103,30 @@ Result<std::optional<Bytes>> read_file_if_present(const fs::path& path) {
     data.insert(data.end(), chunk.begin(), chunk.begin() + n);
   }
   return std::optional<Bytes>{std::move(data)};
+}
+
+Status erase_file(const fs::path& path) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.get() < 0 && errno == ENOENT) return {};
+  if (fd.get() >= 0) {
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+      return Error("Failed to erase " + path.filename().string() + ": " + errno_text());
+    const std::array<std::uint8_t, 4096> zeros{};
+    for (off_t left = S_ISREG(info.st_mode) ? info.st_size : 0; left > 0;) {
+      const auto chunk = static_cast<std::size_t>(std::min<off_t>(left, zeros.size()));
+      if (!write_all(fd.get(), std::span(zeros.data(), chunk)))
+        return Error("Failed to erase " + path.filename().string() + ": " + errno_text());
+      left -= static_cast<off_t>(chunk);
+    }
+    if (::fsync(fd.get()) != 0 || fd.close_now() != 0)
+      return Error("Failed to erase " + path.filename().string() + ": " + errno_text());
+  } else if (errno != ELOOP) {
+    return Error("Failed to erase " + path.filename().string() + ": " + errno_text());
+  }
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    return Error("Failed to remove " + path.filename().string() + ": " + errno_text());
+  return {};
 }
 
 }  // namespace tavrelo::platform::local

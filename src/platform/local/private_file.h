@@ -24,4 +24,9 @@ Result<bool> create_private_file_once(const std::filesystem::path& path, std::sp
 // None when the file does not exist.
 Result<std::optional<Bytes>> read_file_if_present(const std::filesystem::path& path);
 
+// Overwrites the file's bytes in place with zeros, flushes them to disk, then removes the file, so
+// that what it held is not left readable on the disk; a missing file is fine. A link is removed
+// without touching what it points to.
+Status erase_file(const std::filesystem::path& path);
+
 }  // namespace tavrelo::platform::local

@@ -1,11 +1,16 @@
 #include "platform/sim/sim_platform.h"
 
+#include "platform/local/file_key_notice.h"
+
 namespace tavrelo::platform::sim {
 
 Result<std::unique_ptr<Platform>> SimPlatform::create(PlatformOptions options) {
   if (options.data_dir.empty()) return Error("The sim desktop needs a data folder");
   if (!options.clock) return Error("The sim desktop needs a clock");
   const auto profile = options.profile_root.empty() ? options.data_dir / "sim-profile" : options.profile_root;
+  // The simulated desktop never asks the session for a keyring, so that every run is the same
+  // wherever it runs: its secrets stay under the data folder's file key.
+  local::warn_file_key_only("the simulated desktop keeps no keys");
   return std::unique_ptr<Platform>(
       std::make_unique<SimPlatform>(options.data_dir, profile, std::move(options.clock)));
 }

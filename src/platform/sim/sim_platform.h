@@ -29,7 +29,7 @@
 namespace tavrelo::platform::sim {
 
 // The simulated desktop with the file-backed data protection, credentials, registry and known
-// folders. Every message queue must be closed before it is destroyed.
+// folders; never the session's keyring. Every message queue must be closed before it is destroyed.
 class SimPlatform final : public Platform {
  public:
   // The profile folder defaults to "sim-profile" in the data folder.

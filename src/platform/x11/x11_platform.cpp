@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/keyring/libsecret_keyring.h"
+
 namespace tavrelo::platform::x11 {
 
 namespace {
@@ -57,8 +59,7 @@ X11Platform::X11Platform(const PlatformOptions& options, std::unique_ptr<X11Inpu
     : input_(std::move(input)),
       windows_(std::move(windows)),
       screens_(std::move(screens)),
-      protection_(options.data_dir),
-      credentials_(options.data_dir, protection_),
+      secrets_(keyring::DataFolderSecrets::open(options.data_dir, keyring::connect_secret_service)),
       settings_(options.data_dir / "registry.json"),
       registry_(settings_, default_autostart_folder()),
       clipboard_(std::move(clipboard)) {}

@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/local/file_credential_store.h"
-#include "platform/local/file_key_protection.h"
+#include "platform/keyring/data_folder_secrets.h"
 #include "platform/local/file_registry.h"
 #include "platform/local/posix_processes.h"
 #include "platform/local/unsupported_code_signatures.h"
@@ -23,9 +22,9 @@
 
 namespace tavrelo::platform::x11 {
 
-// A real X11 desktop: the input side from X11Input, the rest from this folder, and the
-// file-backed data protection, credentials and registry in the data folder. Every facility
-// has its own connection to the server.
+// A real X11 desktop: the input side from X11Input, the rest from this folder, data protection
+// and credentials kept by the session's Secret Service (a file key in the data folder without
+// one), and the registry in the data folder. Every facility has its own connection to the server.
 class X11Platform final : public Platform {
  public:
   // With an input side already open (the clipboard posts its notices through its messaging).
@@ -46,8 +45,8 @@ class X11Platform final : public Platform {
   Clipboard& clipboard() override { return *clipboard_; }
   TextAutomation& automation() override { return automation_; }
   SessionEvents& session_events() override { return session_; }
-  DataProtection& data_protection() override { return protection_; }
-  CredentialStore& credentials() override { return credentials_; }
+  DataProtection& data_protection() override { return secrets_->protection(); }
+  CredentialStore& credentials() override { return secrets_->credentials(); }
   KnownFolders& known_folders() override { return folders_; }
   Registry& registry() override { return registry_; }
   SystemInfo& system() override { return system_; }
@@ -67,8 +66,7 @@ class X11Platform final : public Platform {
   std::unique_ptr<X11Screens> screens_;
   NoTextAutomation automation_;
   QuietSessionEvents session_;
-  local::FileKeyProtection protection_;
-  local::FileCredentialStore credentials_;
+  std::unique_ptr<keyring::DataFolderSecrets> secrets_;
   XdgFolders folders_;
   local::FileRegistry settings_;
   AutostartRegistry registry_;

@@ -6,9 +6,13 @@
 #include "database/preference_store.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
+#include "services/tasks/task_service.h"
 #include "snippets/change_broadcast.h"
 #include "snippets/group_store.h"
 #include "snippets/snippet_creation.h"
+#include "speech/dictionary/dictionary_store.h"
+#include "speech/history/speech_history_store.h"
+#include "speech/statistics/speech_statistics.h"
 
 namespace tavrelo::assistant_actions {
 
@@ -40,9 +44,16 @@ Result<ProductivityFigures> load_productivity_figures() {
                              metrics.longest_streak,   metrics.current_xp,    metrics.time_saved_minutes};
 }
 
+Result<SpeechFigures> load_speech_figures() {
+  TAVRELO_ASSIGN_OR_RETURN(const speech::SpeechStatistics statistics,
+                           speech::compute_speech_statistics("all"));
+  return SpeechFigures{statistics.total_words, statistics.total_duration_formatted,
+                       statistics.time_saved_formatted, statistics.average_wpm};
+}
+
 }  // namespace
 
-// Telegram, backup, tasks, speech, the activity journal and LAN discovery
+// Telegram, backup, the Todoist import, the activity journal and LAN discovery
 // are left empty until their subsystems are part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
@@ -57,6 +68,21 @@ HubActionServices installed_hub_action_services() {
   wired.load_productivity_figures = load_productivity_figures;
   wired.create_snippet = create_ai_snippet;
   wired.announce_snippet_saved = [] { services::broadcast_snippet_saved(); };
+  wired.add_dictionary_term = [](std::string_view word, std::string_view replacement) -> Status {
+    TAVRELO_TRY(speech::upsert_dictionary_entry(word, replacement, false, 1.0, std::nullopt));
+    return {};
+  };
+  wired.clear_speech_history = []() -> Status {
+    TAVRELO_TRY(speech::clear_speech_history(/*preserve_saved=*/true));
+    return {};
+  };
+  wired.compute_speech_statistics = load_speech_figures;
+  wired.complete_task = [](std::string_view id) -> Status {
+    auto completed = tasks::complete_task(std::string(id), std::nullopt);
+    if (!completed) return completed.error();
+    return {};
+  };
+  wired.delete_task = [](std::string_view id) { return tasks::delete_task(std::string(id)); };
   return wired;
 }
 

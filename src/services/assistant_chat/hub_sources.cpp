@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "mfa/mfa_account_store.h"
 #include "services/statistics/gamification.h"
+#include "speech/statistics/tts_statistics.h"
 
 namespace tavrelo::assistant_chat {
 
@@ -18,13 +20,23 @@ Result<T> not_built(std::string_view subsystem) {
 HubSources default_hub_sources() {
   HubSources sources;
   sources.journal_entries = [](std::size_t) { return not_built<std::vector<HubJournalEntry>>("Activity journal"); };
-  sources.mfa_accounts = [] { return not_built<std::vector<HubMfaAccount>>("Vault"); };
+  // A locked vault answers its error, and the hub leaves the accounts out.
+  sources.mfa_accounts = []() -> Result<std::vector<HubMfaAccount>> {
+    TAVRELO_ASSIGN_OR_RETURN(const mfa::MfaAccountList accounts, mfa::load_mfa_account_summaries());
+    std::vector<HubMfaAccount> hub;
+    hub.reserve(accounts->size());
+    for (const auto& account : *accounts) hub.push_back({account.uuid, account.issuer, account.account_name});
+    return hub;
+  };
   sources.gamification = [](database::Connection& connection, Clock::WallTime now) -> Result<HubGamification> {
     auto state = statistics::recompute_gamification(connection, now);
     if (!state) return state.error();
     return HubGamification{state->current_streak, state->current_xp, state->longest_streak};
   };
-  sources.read_aloud_stats = [] { return not_built<HubReadAloudStats>("Read-aloud statistics"); };
+  sources.read_aloud_stats = []() -> Result<HubReadAloudStats> {
+    const speech::ReadAloudContext context = speech::gather_read_aloud_context();
+    return HubReadAloudStats{context.sessions, context.listening_time};
+  };
   // Relative to the working directory; a developer's absolute checkout path is no place to look.
   sources.docs_folders = {"apps/dovrane-docs/content/docs", "../apps/dovrane-docs/content/docs",
                           "../../apps/dovrane-docs/content/docs"};

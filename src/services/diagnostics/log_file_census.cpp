@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "logging/log_reader.h"
+#include "platform/local/key_files.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::diagnostics {
@@ -12,9 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void count_if_regular(const fs::path& path, LogFileCensus& census) {
+void count_if_regular(const fs::path& data_dir, const fs::path& path, LogFileCensus& census) {
   std::error_code error;
   if (fs::symlink_status(path, error).type() != fs::file_type::regular) return;
+  if (platform::local::never_leaves_data_folder(data_dir, path)) return;
   const auto size = fs::file_size(path, error);
   if (error) return;
   ++census.files;
@@ -29,9 +31,11 @@ LogFileCensus count_log_files(const fs::path& log_dir) {
   LogFileCensus census;
   std::error_code error;
   fs::directory_iterator it(log_dir, error);
-  for (; !error && it != fs::directory_iterator(); it.increment(error)) count_if_regular(it->path(), census);
+  const fs::path data_dir = log_dir.parent_path();
+  for (; !error && it != fs::directory_iterator(); it.increment(error))
+    count_if_regular(data_dir, it->path(), census);
   for (std::string_view name : {log::kCrashLogName, log::kDatabaseErrorLogName})
-    count_if_regular(log_dir.parent_path() / name, census);
+    count_if_regular(data_dir, data_dir / name, census);
   std::sort(census.names.begin(), census.names.end());
   return census;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <exception>
 #include <functional>
-#include <future>
-#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "utils/result.h"
-#include "utils/threads/runtime.h"
+#include "utils/threads/blocking_call.h"
 
 namespace tavrelo::statistics {
 
@@ -24,23 +22,13 @@ std::optional<std::string> stats_worker_failure();
 // dropped before it runs) answers `failure_prefix` followed by the failure's text.
 template <typename T>
 Result<T> run_on_stats_worker(std::function<Result<T>()> work, std::string_view failure_prefix) {
-  auto outcome = std::make_shared<std::promise<Result<T>>>();
-  auto answer = outcome->get_future();
-  runtime::process_runtime().spawn_blocking([outcome, work = std::move(work)](const runtime::AbortHandle&) {
-    try {
-      if (auto failure = stats_worker_failure()) throw std::runtime_error(*failure);
-      outcome->set_value(work());
-    } catch (...) {
-      outcome->set_exception(std::current_exception());
-    }
-  });
-  try {
-    return answer.get();
-  } catch (const std::exception& failure) {
-    return Error(std::string(failure_prefix) + failure.what());
-  } catch (...) {
-    return Error(std::string(failure_prefix) + "unknown failure");
-  }
+  return runtime::run_blocking<T>(
+      runtime::process_runtime(),
+      [work = std::move(work)]() -> Result<T> {
+        if (auto failure = stats_worker_failure()) throw std::runtime_error(*failure);
+        return work();
+      },
+      failure_prefix);
 }
 
 }  // namespace tavrelo::statistics

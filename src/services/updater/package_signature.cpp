@@ -155,8 +155,8 @@ Result<Bytes> whole_file(const fs::path& path) {
 
 }  // namespace
 
-Status verify_package_signature(const fs::path& package, std::string_view signature_text,
-                                std::string_view public_key_text) {
+Result<std::string> verify_package_signature(const fs::path& package, std::string_view signature_text,
+                                             std::string_view public_key_text) {
   TAVRELO_ASSIGN_OR_RETURN(const PublicKey key, parse_public_key(public_key_text));
   TAVRELO_ASSIGN_OR_RETURN(const Signature signature, parse_signature(signature_text));
   if (signature.key_id != key.key_id)
@@ -178,7 +178,7 @@ Status verify_package_signature(const fs::path& package, std::string_view signat
                         signature.trusted_comment.end());
   if (!ed25519_verifies(key, signed_comment, signature.global_signature))
     return Error("The trusted comment of the package signature does not verify");
-  return {};
+  return signature.trusted_comment;
 }
 
 }  // namespace tavrelo::updater

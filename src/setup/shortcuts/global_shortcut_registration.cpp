@@ -9,6 +9,7 @@
 #include "popups/diagnostics.h"
 #include "services/magic_menu/queued_paste.h"
 #include "snippets/snippet_store.h"
+#include "speech/retention/retention_purge.h"
 #include "setup/shortcuts/global_shortcut_bypass.h"
 #include "setup/shortcuts/global_shortcut_handlers.h"
 #include "setup/shortcuts/global_shortcut_speech.h"
@@ -52,6 +53,7 @@ GlobalShortcutServices with_program_services(GlobalShortcutServices services) {
   if (!services.inject_text) services.inject_text = clipboard::insert_raw_text;
   if (!services.play_insert_sound) services.play_insert_sound = services::play_insert_sound;
   if (!services.play_toggle_sound) services.play_toggle_sound = services::play_toggle_sound;
+  if (!services.purge_speech_data) services.purge_speech_data = speech::run_startup_purge;
   return services;
 }
 
@@ -107,7 +109,8 @@ std::vector<std::string> GlobalShortcutRegistration::register_table() {
   parts_.menus.register_clipboard_search(read, failures);
   register_bypass_shortcuts(parts_.shortcuts, parts_.services.play_toggle_sound);
   snippet_hotkeys_.register_snippet_hotkeys(parts_.shortcuts, all_snippets());
-  register_speech_shortcuts(parts_.shortcuts, read);
+  register_speech_shortcuts(parts_.shortcuts,
+                            reload_speech_settings(read, parts_.services.purge_speech_data));
   if (parts_.prewarm_startup_menu_windows) parts_.prewarm_startup_menu_windows();
   return failure_texts(failures);
 }

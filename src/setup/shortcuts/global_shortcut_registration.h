@@ -35,6 +35,8 @@ struct GlobalShortcutServices {
   std::function<Status(std::string_view text)> inject_text;  // the standard injector
   std::function<void()> play_insert_sound;                   // the feedback sounds
   std::function<void()> play_toggle_sound;
+  // The purge of expired speech history and recordings, given the retention period in force.
+  std::function<void(std::string_view retention_period)> purge_speech_data;
 };
 
 struct GlobalShortcutParts {

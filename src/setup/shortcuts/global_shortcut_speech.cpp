@@ -4,20 +4,25 @@
 
 #include "setup/shortcuts/global_shortcut_handlers.h"
 #include "setup/shortcuts/menu_shortcuts.h"
+#include "speech/settings/settings_cache.h"
+#include "speech/settings/settings_save.h"
+#include "speech/settings/stored_settings.h"
 #include "utils/log.h"
-#include "utils/utf8.h"
 
 namespace tavrelo::setup {
 
-std::string speech_shortcut_text(const PreferenceReader& read, const SpeechShortcutRow& row) {
-  std::optional<std::string> stored = read(row.preference);
-  if (stored && !utf8::trim_white_space(*stored).empty()) return std::move(*stored);
-  return std::string(row.default_text);
+speech::DictationSettings reload_speech_settings(
+    const PreferenceReader& read, const std::function<void(std::string_view)>& purge_speech_data) {
+  speech::DictationSettings settings = speech::load_speech_settings(read);
+  speech::store_speech_settings(settings);
+  speech::apply_feedback_settings(settings);
+  purge_speech_data(settings.retention_period);
+  return settings;
 }
 
-void register_speech_shortcuts(host::GlobalShortcuts& shortcuts, const PreferenceReader& read) {
+void register_speech_shortcuts(host::GlobalShortcuts& shortcuts, const speech::DictationSettings& settings) {
   for (const SpeechShortcutRow& row : kSpeechShortcutRows) {
-    const std::string text = speech_shortcut_text(read, row);
+    const std::string& text = settings.*row.shortcut;
     const std::optional<host::Shortcut> shortcut = normalize_shortcut_modifiers(text);
     if (!shortcut) continue;
     const std::string label(row.label);

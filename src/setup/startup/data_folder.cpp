@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "database/storage_init.h"
+#include "platform/local/key_files.h"
 #include "utils/log.h"
 
 namespace tavrelo::setup {
@@ -80,6 +81,13 @@ Result<std::vector<WiderEntry>> ensure_data_folder(const fs::path& folder) {
   const std::string database(database::kDatabaseFileName);
   for (const std::string& name : {database, database + "-wal", database + "-shm"}) {
     if (auto entry = narrow_to_owner(folder / name, name)) wider.push_back(std::move(*entry));
+  }
+  // The file key and what it protects, as a copy or a restore may have brought them back.
+  const fs::path key_folder = platform::local::key_folder(folder);
+  if (auto entry = narrow_to_owner(key_folder, key_folder.filename().string()))
+    wider.push_back(std::move(*entry));
+  for (const fs::path& file : platform::local::files_never_leaving_data_folder(folder)) {
+    if (auto entry = narrow_to_owner(file, file.filename().string())) wider.push_back(std::move(*entry));
   }
   return wider;
 }

@@ -32,8 +32,9 @@ struct WiderEntry {
 };
 
 // Creates the folder (and its parents) when missing, readable by the user alone (0700). A folder
-// already there, or the database with its WAL and shared-memory files, that other users may read
-// is narrowed to the user; those entries are returned for the log, which is not open yet.
+// already there, the database with its WAL and shared-memory files, or the key folder with its
+// files, that other users may read is narrowed to the user; those entries are returned for the
+// log, which is not open yet.
 Result<std::vector<WiderEntry>> ensure_data_folder(const std::filesystem::path& folder);
 
 // One start-up log line per entry: fixed names and modes, never a path.

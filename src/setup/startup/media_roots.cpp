@@ -5,8 +5,8 @@
 namespace tavrelo::setup {
 
 std::vector<std::filesystem::path> media_roots(const std::filesystem::path& data_folder) {
-  return {services::attachments_dir_in(data_folder), services::staging_dir(), data_folder / "recordings",
-          data_folder / "screenshots", data_folder / "downloads"};
+  return {services::attachments_dir_in(data_folder), services::staging_dir(), data_folder / "screenshots",
+          data_folder / "downloads"};
 }
 
 }  // namespace tavrelo::setup

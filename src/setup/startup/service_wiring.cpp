@@ -12,7 +12,10 @@
 #include "commands/system/system_commands.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
+#include "database/vault_preference_gate.h"
 #include "engine/selection_shorthand.h"
+#include "mfa/secret_protection.h"
+#include "mfa/vault_lock.h"
 #include "platform/data_protection.h"
 #include "platform/opener.h"
 #include "platform/platform.h"
@@ -81,6 +84,8 @@ std::shared_ptr<clipboard::Injector> platform_injector(const std::shared_ptr<pla
 
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform) {
   database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
+  mfa::set_vault_data_protection(
+      std::shared_ptr<platform::DataProtection>(platform, &platform->data_protection()));
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
   files::set_desktop_files({std::shared_ptr<platform::Opener>(platform, &platform->opener()),
                             std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders())});
@@ -140,6 +145,7 @@ void connect_snippet_hooks() {
 
 void connect_preference_hooks() {
   database::set_preference_change_hooks(clipboard::retention_change_hooks());
+  database::set_vault_unlocked_probe([] { return mfa::vault_unlocked_guard().ok(); });
 }
 
 void connect_inspect_variables(variable::TemplateServices& services, inspect::InspectResolveOptions options) {

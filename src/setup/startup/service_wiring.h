@@ -14,10 +14,11 @@ class Platform;
 // start-up connects them; this is where they are connected.
 namespace tavrelo::setup {
 
-// Secret preferences are protected with the platform's data protection; the snippet library opens
-// folders through the platform's opener; template evaluation reads nested snippets, the clipboard
-// and the browser address (template_wiring.h); the clipboard history types into the focused
-// application through the platform's injector; the system commands reach its registry and windows.
+// Secret preferences and the vault's secrets are protected with the platform's data protection;
+// the snippet library opens folders through the platform's opener; template evaluation reads
+// nested snippets, the clipboard and the browser address (template_wiring.h); the clipboard
+// history types into the focused application through the platform's injector; the system
+// commands reach its registry and windows.
 // `platform` is kept alive by the connections.
 void connect_platform_services(const std::shared_ptr<platform::Platform>& platform);
 
@@ -30,6 +31,7 @@ void connect_snippet_hooks();
 
 // A new clipboard retention deletes the entries older than it at once, and the history's caches
 // and windows learn of it.
+// The pages' preference writes learn whether the vault is unlocked.
 void connect_preference_hooks();
 
 // Evaluation scans, fetches and extracts inspect variables through the inspect library; the

@@ -7,6 +7,7 @@
 #include "setup/windows/edge_dock_monitor.h"
 #include "setup/windows/main_window.h"
 #include "setup/workers/memory_trim_worker.h"
+#include "setup/workers/vault_idle_worker.h"
 #include "setup/windows/warmup_services.h"
 #include "setup/windows/window_side.h"
 #include "utils/threads/runtime.h"
@@ -38,6 +39,7 @@ void SetupHook::start_workers() {
       [&system = parts_.desktop.system(), own_pid = parts_.desktop.windows().current_process_id()] {
         memory::trim_webview_working_sets(system, own_pid);
       });
+  vault_idle_worker_ = start_vault_idle_worker();
 }
 
 // With the input form of template variables; failures are logged as the start-up's.
@@ -46,6 +48,7 @@ std::vector<std::string> SetupHook::register_global_shortcuts() {
 }
 
 void SetupHook::decide_permission_warmup(std::vector<std::string> shortcut_failures) {
+  if (!parts_.host.desktop_asks_page_permissions()) return skip_permission_warmup(kVersion);
   warmup_ = start_permission_warmup(host_warmup_services(parts_.host.main_thread(), parts_.host.windows(),
                                                          parts_.host.events(), parts_.window_side.overlays()),
                                     runtime::process_runtime(), std::string(kVersion),

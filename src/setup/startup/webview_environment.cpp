@@ -30,6 +30,10 @@ void apply_hardware_acceleration(const std::filesystem::path& database_path) {
     ::unsetenv(kDisableGpu);
 }
 
+bool gpu_rendering_allowed() {
+  return std::getenv(kDisableGpu) == nullptr;
+}
+
 std::filesystem::path webview_cache_folder(const std::filesystem::path& local_app_data) {
   return local_app_data / kBundleIdentifier / "EBWebView" / "Default" / "Cache";
 }

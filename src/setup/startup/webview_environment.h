@@ -18,6 +18,9 @@ void set_webview_environment();
 // inherited value alone.
 void apply_hardware_acceleration(const std::filesystem::path& database_path);
 
+// Whether the web views may draw with the graphics processor: not once the switch above is set.
+bool gpu_rendering_allowed();
+
 // The web view's cache folder under the user's local application-data folder.
 std::filesystem::path webview_cache_folder(const std::filesystem::path& local_app_data);
 

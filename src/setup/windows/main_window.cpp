@@ -32,7 +32,8 @@ void write_primary_hwnd_file(const std::filesystem::path& data_folder, std::uint
 Result<bool> recreate_main_window(const MainWindowPlace& place) {
   if (place.windows.exists("main")) return false;
   const Clock::SteadyTime started = process_clock().steady_now();
-  if (Status built = place.windows.create(recreated_main_window_options()); !built) {
+  if (Status built = place.windows.create(place.as_it_was.value_or(recreated_main_window_options()));
+      !built) {
     magic_menu::write_magic_menu_diagnostic("eviction",
                                             "main window recreation failed: " + built.error_text());
     return Error("Failed to recreate main window: " + built.error_text());

@@ -15,6 +15,7 @@ namespace tavrelo::setup {
 
 inline constexpr const char* kPrimaryWindowFileName = "tavrelo_primary_hwnd.txt";
 
+// How it is built again when nothing is known of how the user had it.
 host::WindowOptions recreated_main_window_options();
 
 // Writes the window's native handle where a second start of the program looks for the main
@@ -27,6 +28,8 @@ struct MainWindowPlace {
   std::function<std::optional<std::uint64_t>(std::string_view label)> native_handle;
   // Where the primary-window file goes; none: nowhere.
   std::optional<std::filesystem::path> data_folder;
+  // How the user last had it (MainWindowMemory); none: recreated_main_window_options.
+  std::optional<host::WindowOptions> as_it_was = std::nullopt;
 };
 
 // The window "main", built when missing (true then). Fails with "Failed to recreate main

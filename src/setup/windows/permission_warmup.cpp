@@ -186,6 +186,10 @@ PermissionWarmup::~PermissionWarmup() {
   gate_.close();
 }
 
+void skip_permission_warmup(std::string_view version) {
+  note("skipped version=" + std::string(version) + " desktop asks no permissions");
+}
+
 std::unique_ptr<PermissionWarmup> start_permission_warmup(std::unique_ptr<WarmupServices> services,
                                                           runtime::Runtime& runtime, std::string version,
                                                           std::vector<std::string> shortcut_failures) {

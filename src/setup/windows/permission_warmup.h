@@ -84,6 +84,11 @@ class PermissionWarmup {
 // The start-up decision: when the stored version equals `version` the "skipped" line is written
 // and none is returned; otherwise the run starts and lives as long as the returned object.
 // `shortcut_failures` are the texts the global shortcuts' registration reported.
+// On a desktop that never asks the user to grant a page anything the run has nothing to show the
+// menus for: the line "skipped version={} desktop asks no permissions" is written and nothing
+// else happens; the version is not stored, so a desktop that asks runs it at its next start.
+void skip_permission_warmup(std::string_view version);
+
 std::unique_ptr<PermissionWarmup> start_permission_warmup(std::unique_ptr<WarmupServices> services,
                                                           runtime::Runtime& runtime, std::string version,
                                                           std::vector<std::string> shortcut_failures);

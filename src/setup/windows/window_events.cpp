@@ -8,6 +8,7 @@
 #include "popups/menu_show_times.h"
 #include "utils/log.h"
 #include "utils/threads/quitting.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::setup {
 
@@ -35,6 +36,11 @@ void close_requested(const WindowEventTargets& targets, host::WindowEvent& event
   keyboard::focused_own_windows().lost(event.label());
   if (closes_for_good(event.label())) return;
   event.prevent_close();
+  // A hidden main window could only come back through a second start.
+  if (event.label() == host::kMainLabel && targets.tray_reachable && !targets.tray_reachable()) {
+    (void)targets.windows.minimize(event.label());
+    return;
+  }
   // Hiding the host window hides its desktop window too.
   (void)targets.windows.hide(event.label());
   targets.eviction.schedule(event.label());

@@ -10,8 +10,9 @@
 #include "popups/idle_eviction.h"
 
 // What a close request, a destruction and a change of keyboard focus do to the program's
-// windows: closing hides (the program lives on in the tray), a menu that loses the focus gets
-// out of the way, and a destroyed window's state is cleaned up.
+// windows: closing hides (the program lives on in the tray; without a tray to come back from,
+// the main window is minimised instead), a menu that loses the focus gets out of the way, and a
+// destroyed window's state is cleaned up.
 namespace tavrelo::setup {
 
 // A focus loss of the four timed menus this soon after their show is the show's own churn.
@@ -28,6 +29,8 @@ struct WindowEventTargets {
   magic_menu::EvictionSafety& safety;
   // Whether an input-form session waits for its answer.
   std::function<bool()> has_pending_input_session;
+  // Whether the tray icon can bring a hidden main window back; empty: it can.
+  std::function<bool()> tray_reachable = {};
 };
 
 // The handler of every event of every window; other events than close requests, destructions

@@ -58,6 +58,8 @@ WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
       [&host](std::string_view title, std::string_view body) {
         host.notifications().notify(std::string(title), std::string(body));
       },
+      {},
+      [&host] { return host.tray().reachable(); },
   };
 }
 
@@ -70,7 +72,8 @@ WindowSide::WindowSide(WindowSideParts parts)
       shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_),
       global_shortcuts_({parts_.shortcuts, shortcuts_, parts_.desktop.clipboard(), parts_.runtime,
                          [this] { overlays_.remember_previous_foreground(); }, parts_.notify,
-                         [this] { prewarm_startup_menu_windows(); }, parts_.shortcut_services}) {
+                         [this] { prewarm_startup_menu_windows(); }, parts_.shortcut_services}),
+      main_window_memory_(parts_.windows) {
   window_events_ =
       parts_.windows.add_event_handler([this](host::WindowEvent& event) { on_window_event(event); });
   magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(magic_menu::WindowServices{
@@ -121,12 +124,14 @@ void WindowSide::connect_input_form() {
 }
 
 Result<bool> WindowSide::recreate_main_window() {
-  return setup::recreate_main_window({parts_.windows, parts_.native_handle, parts_.data_folder});
+  return setup::recreate_main_window(
+      {parts_.windows, parts_.native_handle, parts_.data_folder, main_window_memory_.options_to_rebuild()});
 }
 
 void WindowSide::on_window_event(host::WindowEvent& event) {
   const WindowEventTargets targets{parts_.windows, eviction_, safety_,
-                                   [this] { return parts_.sessions.has_pending_session(); }};
+                                   [this] { return parts_.sessions.has_pending_session(); },
+                                   parts_.tray_reachable};
   setup::on_window_event(targets, event);
 }
 

@@ -11,20 +11,21 @@
 
 #include "host/bridge/event_hub.h"
 #include "host/desktop/global_shortcuts.h"
-#include "utils/threads/listeners.h"
-#include "window_model/main_thread.h"
-#include "window_model/window_registry.h"
 #include "popups/eviction_safety.h"
 #include "popups/idle_eviction.h"
-#include "services/magic_menu/insertion.h"
 #include "popups/overlay_windows.h"
+#include "services/magic_menu/insertion.h"
 #include "setup/shortcuts/global_shortcut_registration.h"
+#include "setup/shortcuts/menu_shortcuts.h"
 #include "setup/windows/input_form_window.h"
 #include "setup/windows/main_window.h"
-#include "setup/shortcuts/menu_shortcuts.h"
+#include "setup/windows/main_window_memory.h"
 #include "utils/clock.h"
+#include "utils/threads/listeners.h"
 #include "utils/threads/runtime.h"
 #include "variable/input/input_session.h"
+#include "window_model/main_thread.h"
+#include "window_model/window_registry.h"
 
 namespace tavrelo::host {
 class Host;
@@ -53,6 +54,8 @@ struct WindowSideParts {
   magic_menu::Notify notify = {};
   // What the global shortcuts reach outside the window side; the program's own when left empty.
   GlobalShortcutServices shortcut_services = {};
+  // Whether the tray icon can bring a hidden main window back; empty: it can.
+  std::function<bool()> tray_reachable = {};
 };
 
 // The host's facilities, the process runtime and clock, and the process's input-form sessions.
@@ -100,6 +103,7 @@ class WindowSide {
   MenuShortcuts shortcuts_;
   GlobalShortcutRegistration global_shortcuts_;
   std::unique_ptr<InputFormWindow> input_form_;
+  MainWindowMemory main_window_memory_;
   host::ListenerId window_events_ = 0;
 };
 

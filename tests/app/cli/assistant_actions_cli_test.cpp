@@ -57,10 +57,14 @@ TEST_F(AssistantActionsCli, CardsOfSubsystemsOutsideThisBuildFailHonestly) {
   EXPECT_EQ(telegram.exit_code, 1);
   EXPECT_EQ(telegram.err, "Telegram dispatch failed: Telegram bridge is not available in this build\n");
 
+  // The task cards reach the task list; its Todoist sync is not built.
+  const auto sync = run("execute_hub_action", {{"domain", "todoist"}, {"action", "sync"}});
+  EXPECT_EQ(sync.exit_code, 1);
+  EXPECT_EQ(sync.err, "Task list is not available in this build\n");
   const auto task = run("execute_hub_action",
                         {{"domain", "todoist"}, {"action", "complete"}, {"payload", {{"task_id", "42"}}}});
   EXPECT_EQ(task.exit_code, 1);
-  EXPECT_EQ(task.err, "Task list is not available in this build\n");
+  EXPECT_EQ(task.err, "Task not found (42): Query returned no rows\n");
 
   // Without a payload a card still runs, on no parameters; without a domain the router refuses it.
   EXPECT_EQ(answer("execute_hub_action", {{"domain", "pomodoro"}, {"action", "preset"}}),

@@ -101,6 +101,11 @@ TEST_F(PrivateDataFolder, AFolderOthersCouldReadIsNarrowedOnceAndTheLogSaysSo) {
   fs::permissions(data_, fs::perms(0755));
   std::ofstream(data_ / "tavrelo.db");
   fs::permissions(data_ / "tavrelo.db", fs::perms(0644));
+  // A file key brought back by a copy that kept no modes.
+  fs::create_directory(data_ / ".keys");
+  fs::permissions(data_ / ".keys", fs::perms(0755));
+  std::ofstream(data_ / ".keys/user.key", std::ios::binary) << std::string(32, 'k');
+  fs::permissions(data_ / ".keys/user.key", fs::perms(0644));
 
   for (int run = 0; run < 2; ++run) {
     const auto output = program_.run(with_data_dir({"invoke", "get_snippets"}));
@@ -113,7 +118,24 @@ TEST_F(PrivateDataFolder, AFolderOthersCouldReadIsNarrowedOnceAndTheLogSaysSo) {
   EXPECT_EQ(count_of(log, "[STARTUP] Narrowed the permissions of the data folder from 0755 to 0700"), 1u)
       << log;
   EXPECT_EQ(count_of(log, "[STARTUP] Narrowed the permissions of tavrelo.db from 0644 to 0600"), 1u) << log;
-  EXPECT_EQ(count_of(log, "Narrowed"), 2u) << log;
+  EXPECT_EQ(mode_of(data_ / ".keys"), "0700");
+  EXPECT_EQ(mode_of(data_ / ".keys/user.key"), "0600");
+  EXPECT_EQ(count_of(log, "[STARTUP] Narrowed the permissions of .keys from 0755 to 0700"), 1u) << log;
+  EXPECT_EQ(count_of(log, "[STARTUP] Narrowed the permissions of user.key from 0644 to 0600"), 1u) << log;
+  EXPECT_EQ(count_of(log, "Narrowed"), 4u) << log;
+}
+
+TEST_F(PrivateDataFolder, EachStartOnTheSimulatedDesktopSaysOnceThatAFileKeyProtectsTheSecrets) {
+  for (int run = 1; run <= 2; ++run) {
+    const auto output = program_.run(with_data_dir({"invoke", "get_snippets"}));
+    ASSERT_EQ(output.exit_code, 0) << output.err;
+    const std::string log = file_text(data_ / "logs/tavrelo.log");
+    EXPECT_EQ(count_of(log,
+                       "[WARN] [tavrelo_lib::platform::secrets] [SECRETS] Secrets are protected by a file "
+                       "key only (the simulated desktop keeps no keys)"),
+              static_cast<std::size_t>(run))
+        << log;
+  }
 }
 
 }  // namespace

@@ -45,14 +45,16 @@ TEST_F(TavreloCli, InvokeAnswersErrorsOnStandardErrorWithExitCodeOne) {
   const std::vector<Case> cases = {
       {{"invoke", "no_such_command"}, "", "Command no_such_command not found\n"},
       {{"invoke", "Get_snippets", "{}"}, "", "Command Get_snippets not found\n"},
-      {{"invoke", "speech_get_statistics"}, "", "Command speech_get_statistics is not available in this build\n"},
-      {{"invoke", "vault_unlock", R"({"pin":"1234"})"},
+      {{"invoke", "generate_cheat_sheet"},
        "",
-       "Command vault_unlock is not available in this build\n"},
+       "Command generate_cheat_sheet is not available in this build\n"},
+      {{"invoke", "telegram_send_text", R"({"text":"1234"})"},
+       "",
+       "Command telegram_send_text is not available in this build\n"},
       {{"invoke", "stage_attachment_bytes", "{}"}, "", "stage_attachment_bytes expects a raw binary body\n"},
-      {{"invoke", "speech_get_statistics", "-"},
+      {{"invoke", "generate_cheat_sheet", "-"},
        R"({"limit": 5})",
-       "Command speech_get_statistics is not available in this build\n"},
+       "Command generate_cheat_sheet is not available in this build\n"},
   };
   for (const auto& c : cases) {
     const auto output = program_.run(c.args, c.input);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fake_model_server.h"
+#include "platform/image_codec.h"
 #include "support/sim_program_fixture.h"
+#include "utils/base64.h"
 
 // Pictures through the real program on the simulated desktop: text read from copied images with
 // the fake model server's vision reply, and the screen capture command.
@@ -37,6 +39,21 @@ TEST_F(VisionCli, ACopiedImageIsFoundByTheTextInIt) {
   EXPECT_EQ(server_.requests_to("/api/embed").size(), 1u);
   const auto found = nlohmann::json::parse(invoke("get_clipboard_history", {{"search", "Revenue"}}));
   EXPECT_EQ(found.size(), 1u);
+}
+
+TEST_F(VisionCli, AScreenshotOfALaptopScreenIsScaledForTheModelAndTheProgramCarriesOn) {
+  server_.set_vision_reply("Inbox (3)");
+  sim("app notepad.exe\nclipimage 1366 768\nwait 4000\n");
+
+  const auto asked = server_.requests_to("/api/generate");
+  ASSERT_EQ(asked.size(), 1u);
+  const auto sent = base64_decode(asked[0].json().at("images").at(0).get<std::string>());
+  ASSERT_TRUE(sent.ok());
+  const auto picture = platform::decode_image(*sent);
+  ASSERT_TRUE(picture.ok()) << picture.error_text();
+  EXPECT_EQ(picture->width, 1024u);
+  EXPECT_EQ(picture->height, 576u);
+  EXPECT_EQ(history_texts(), std::vector<std::string>{"[Image OCR] Inbox (3)"});
 }
 
 TEST_F(VisionCli, RecognitionSwitchedOffOrAFailingServerLeavesTheImageEntryAsItWas) {

@@ -24,11 +24,13 @@ TEST_F(HistoryTest, TagsAreNormalisedAndLengthChecked) {
   EXPECT_EQ(insert_clipboard_tag(id, "   ").error_text(), kInvalidTagLength);
   ASSERT_TRUE(insert_clipboard_tag(id, std::string(64, 'a')).ok());
   events_->clear();
+  const int drops = caches_->page_cache_drops.load();
   ASSERT_TRUE(insert_clipboard_tag(id, "  Ärger ").ok());
   ASSERT_TRUE(insert_clipboard_tag(id, "ärger").ok());
   EXPECT_EQ(count("SELECT COUNT(*) FROM clipboard_entry_tags WHERE tag = 'ärger'"), 1);
-  // Adding a tag the entry already has still tells the pages.
+  // Adding a tag the entry already has still tells the pages, and no cached page hides it.
   EXPECT_EQ(events_->count(kClipboardUpdatedEvent), 2u);
+  EXPECT_GE(caches_->page_cache_drops.load(), drops + 2);
 }
 
 TEST_F(HistoryTest, TagListCountsColoursAndOrders) {

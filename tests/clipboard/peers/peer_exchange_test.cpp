@@ -85,6 +85,39 @@ TEST(PeerUrlTest, TrailingSlashesGoBeforeTheRoute) {
   for (const auto& [peer, url] : cases) EXPECT_EQ(peer_clipboard_url(peer), url) << peer;
 }
 
+TEST(PeerAddressTest, OnlyThisMachineAndPrivateNetworksAreTrustedWithTheToken) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"http://127.0.0.1:3030", "127.0.0.1"},
+      {"http://localhost:3030/", "127.0.0.1"},
+      {"http://10.1.2.3:3030", "10.1.2.3"},
+      {"http://172.16.0.9", "172.16.0.9"},
+      {"http://172.31.255.1", "172.31.255.1"},
+      {"http://192.168.1.20:3030", "192.168.1.20"},
+      {"http://169.254.10.10", "169.254.10.10"},
+      {"https://192.168.1.20:3030", "192.168.1.20"},
+      {"http://0x7f.1:3030", "127.0.0.1"},
+      {"http://[::1]:3030", "::1"},
+      {"http://[fd12:3456::1]:3030", "fd12:3456::1"},
+      {"http://[fe80::1]", "fe80::1"},
+      // Public addresses and names, which may resolve anywhere.
+      {"http://172.32.0.1", std::nullopt},
+      {"http://172.15.0.1", std::nullopt},
+      {"http://192.169.1.1", std::nullopt},
+      {"http://8.8.8.8:3030", std::nullopt},
+      {"http://[2001:db8::1]", std::nullopt},
+      {"http://[::ffff:8.8.8.8]", std::nullopt},
+      {"http://peer.example.com:3030", std::nullopt},
+      {"http://laptop.local:3030", std::nullopt},
+      {"http://10.0.0.2.evil.com", std::nullopt},
+      {"http://evil.com#@10.0.0.2", std::nullopt},
+      {"http://10.0.0.2@evil.com", std::nullopt},
+      {"ftp://10.0.0.2", std::nullopt},
+      {"10.0.0.2:3030", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [url, ip] : cases) EXPECT_EQ(private_peer_ip(url), ip) << url;
+}
+
 // A history with the peer's address and token configured.
 class PeerExchangeTest : public tests::HistoryTest {
  protected:
@@ -166,6 +199,21 @@ TEST_F(PeerExchangeTest, ConfigurationAndLookupFailuresComeFirst) {
   exec("DELETE FROM preferences WHERE key = 'sync_lan_peer_url'");
   EXPECT_EQ(pull_clipboard_from_peer(kTestLimits).error_text(), kNoPeerUrl);
   EXPECT_TRUE(peer_.requests().empty());
+}
+
+TEST_F(PeerExchangeTest, TheTokenGoesToNoPublicAddress) {
+  const std::int64_t id = store("x");
+  for (const char* url : {"http://203.0.113.7:3030", "http://peer.example.com:3030"}) {
+    set_preference(kPeerUrlPreference, url);
+    EXPECT_EQ(push_clipboard_to_peer(id, kTestLimits).error_text(), kPeerNotOnThePrivateNetwork) << url;
+    EXPECT_EQ(pull_clipboard_from_peer(kTestLimits).error_text(), kPeerNotOnThePrivateNetwork) << url;
+  }
+  // A name for this machine is reached at the loopback address.
+  set_preference(kPeerUrlPreference,
+                 "http://localhost:" + peer_.origin().substr(peer_.origin().rfind(':') + 1));
+  auto pulled = pull_clipboard_from_peer(kTestLimits);
+  ASSERT_TRUE(pulled.ok()) << pulled.error_text();
+  EXPECT_EQ(peer_.requests().size(), 1u);
 }
 
 TEST_F(PeerExchangeTest, PeerRefusalsNameTheStatus) {
@@ -254,13 +302,28 @@ TEST_F(PeerExchangeTest, UnusableAnswersStoreNothing) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM clipboard_history"), 0);
 }
 
-TEST_F(PeerExchangeTest, AnswerPastTheBodyLimitStoresNothing) {
+// An answer of `count` distinct text records.
+FakeJson text_records(std::size_t count) {
   FakeJson records = FakeJson::array();
-  for (int i = 0; i < 40; ++i)
+  for (std::size_t i = 0; i < count; ++i)
     records.push_back({{"device_id", "d"},
                        {"content", "entry " + std::to_string(i)},
                        {"content_type", "Text"},
                        {"created_at", "t"}});
+  return records;
+}
+
+// A peer serves one page of entries; an answer of more is no peer's and is refused whole.
+TEST_F(PeerExchangeTest, AnswerOfMoreThanAPageStoresNothing) {
+  peer_.serve_entries(text_records(kMaxPullRecords + 1));
+  auto refused = pull_clipboard_from_peer(kTestLimits);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error_text(), "Peer answered 21 entries; a pull takes at most 20");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM clipboard_history"), 0);
+}
+
+TEST_F(PeerExchangeTest, AnswerPastTheBodyLimitStoresNothing) {
+  const FakeJson records = text_records(kMaxPullRecords);
   peer_.serve_entries(records);
   const std::size_t body_size = records.dump().size();
 
@@ -275,7 +338,7 @@ TEST_F(PeerExchangeTest, AnswerPastTheBodyLimitStoresNothing) {
   limits.max_pull_body_bytes = body_size;
   auto taken = pull_clipboard_from_peer(limits);
   ASSERT_TRUE(taken.ok()) << taken.error_text();
-  EXPECT_EQ(*taken, 40);
+  EXPECT_EQ(*taken, 20);
 }
 
 // The commands as the pages reach them, through the program's full command set.

@@ -1,5 +1,7 @@
 #include "commands/router/args.h"
 
+#include "utils/json_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,6 +45,16 @@ TEST(Args, RecordsDescribedForTheStrictReaderDecodeWithIt) {
   EXPECT_EQ(args.required<PasswordOptions>("wrong").error_text(),
             "invalid args `wrong` for command `vault_generate_password`: invalid type: string \"16\", "
             "expected i64");
+}
+
+TEST(Args, ARecordWithAKeyGivenTwiceIsRefusedWhenTheArgumentsKeepWhatWasWritten) {
+  using sample_area::PasswordOptions;
+  const std::string repeated = R"({"options": {"length": 8, "symbols": true, "length": 16}})";
+  const Args as_written("vault_generate_password", json::parse_keeping_repeated_keys(repeated).value());
+  EXPECT_EQ(as_written.required<PasswordOptions>("options").error_text(),
+            "invalid args `options` for command `vault_generate_password`: duplicate field `length`");
+  const Args parsed_only("vault_generate_password", Json::parse(repeated));
+  EXPECT_EQ(parsed_only.required<PasswordOptions>("options")->length, 16) << "a parsed object keeps the last value";
 }
 
 TEST(Args, ListsOfNumbersAndAnyJson) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "commands/router/command_table.h"
+#include "utils/json.h"
 #include "window_model/labels.h"
 
 namespace tavrelo::host {
@@ -113,9 +114,49 @@ TEST(DefaultAcl, FrameworkCommandsFollowTheTwoCapabilities) {
            {"main", "plugin:dialog|open", true},
            {"main", "plugin:dialog|save", true},
            {"main", "plugin:dialog|message", true},
+           {"magic-menu", "plugin:fs|write_text_file", false},
+           {"magic-menu", "plugin:opener|open_url", false},
+           {"magic-menu", "plugin:dialog|open", false},
+           {"ai-chatbot", "plugin:opener|open_url", true},
+           {"ai-chatbot", "plugin:dialog|open", false},
        }) {
     EXPECT_EQ(acl().allows(c.label, c.command), c.allowed) << c.label << " " << c.command;
   }
+}
+
+// A window that shows model output sets only the preference its page sets; every other key
+// (addresses, tokens, privacy switches) is refused, whatever window asks.
+TEST(DefaultAcl, PreferenceKeysAreLimitedPerWindow) {
+  struct Case {
+    std::string_view label;
+    std::string_view key;
+    bool allowed;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"ai-chatbot", "text_model", true},
+           {"ai-chatbot", "ollama_url", false},
+           {"ai-chatbot", "sync_lan_peer_url", false},
+           {"ai-chatbot", "sync_lan_token", false},
+           {"ai-chatbot", "ai_privacy_masking", false},
+           {"ai-chatbot", "companion_mask_sensitive_data", false},
+           {"ai-chatbot", "TEXT_MODEL", false},
+           {"main", "ollama_url", true},
+           {"main", "sync_lan_token", true},
+           {"main", "text_model", true},
+       }) {
+    const Status checked =
+        acl().check_arguments(c.label, "set_preference", Json{{"key", c.key}, {"value", "x"}});
+    EXPECT_EQ(checked.ok(), c.allowed) << c.label << " " << c.key;
+    if (!c.allowed)
+      EXPECT_EQ(checked.error_text(), "Window " + std::string(c.label) +
+                                          " may not call set_preference with key " + Json(c.key).dump())
+          << c.key;
+  }
+  EXPECT_FALSE(acl().check_arguments("ai-chatbot", "set_preference", Json{{"value", "x"}}).ok()) << "no key";
+  EXPECT_FALSE(acl().check_arguments("ai-chatbot", "set_preference", Json{{"key", 5}}).ok()) << "not a text";
+  // Pop-ups without the command at all are refused by the allow-list before any argument is read.
+  for (std::string_view label : kWindowLabels)
+    EXPECT_EQ(acl().allows(label, "set_preference"), label == kMainLabel || label == "ai-chatbot") << label;
 }
 
 TEST(CommandAcl, RefusalText) {

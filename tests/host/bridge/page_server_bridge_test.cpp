@@ -227,6 +227,41 @@ TEST_F(PageServerBridge, OwnOriginUnderEitherHostNameIsAccepted) {
   EXPECT_EQ(fixture_.calls.size(), 3u);
 }
 
+// An argument the window's table limits is checked before the command runs.
+TEST(PageServerArgumentLimits, ALimitedArgumentOutsideTheWindowsListIsRefusedBeforeTheHandler) {
+  BridgeFixture fixture;
+  WindowOptions chatbot;
+  chatbot.label = "ai-chatbot";
+  chatbot.visible = false;
+  ASSERT_TRUE(fixture.windows.create(chatbot).ok());
+  fixture.registry->add("set_preference", [&](const commands::CommandCall& call) -> Result<Json> {
+    fixture.calls.add(call);
+    return Json(nullptr);
+  });
+  PageServerOptions options;
+  options.acl.grant("ai-chatbot", "set_preference");
+  options.acl.grant("main", "set_preference");
+  options.acl.limit_argument("ai-chatbot", "set_preference", "key", {"text_model"});
+  fixture.start(std::move(options));
+
+  auto refused =
+      fixture.call("ai-chatbot", "set_preference", R"({"key":"ollama_url","value":"http://evil"})");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 403);
+  EXPECT_EQ(Json::parse(refused->body),
+            Json("Window ai-chatbot may not call set_preference with key \"ollama_url\""));
+  EXPECT_EQ(fixture.calls.size(), 0u);
+
+  for (const auto& [label, body] :
+       {std::pair{"ai-chatbot", R"({"key":"text_model","value":"llama3"})"},
+        std::pair{"main", R"({"key":"ollama_url","value":"http://127.0.0.1:1"})"}}) {
+    auto reply = fixture.call(label, "set_preference", body);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200) << label;
+  }
+  EXPECT_EQ(fixture.calls.size(), 2u);
+}
+
 TEST(PageServerShutdown, ACallWaitingForItsCommandIsAnsweredWhenTheServerStops) {
   BridgeFixture fixture;
   std::promise<void> entered;

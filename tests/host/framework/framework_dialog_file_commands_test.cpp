@@ -22,11 +22,11 @@ namespace fs = std::filesystem;
 
 const std::string kReadRefusal = "Only files dropped on, picked for or opened in this window may be read";
 const std::string kOpenRefusal = "Only the file this window has just saved may be opened";
-const std::string kWriteRefusal =
-    "Only files inside the program's data folder, or the file just chosen in a save dialog, may be written";
+const std::string kWriteRefusal = "Only the file just chosen in this window's save dialog may be written";
+const std::string kDataFolderRefusal = "Files in the program's data folder are not written for pages";
 
 // Windows "main" and "magic-menu", headless dialogs, and the dialog and file commands over them,
-// writing inside the folder data/ of a temporary folder.
+// with the program's data folder at data/ of a temporary folder.
 class DialogAndFileCommands : public ::testing::Test {
  protected:
   DialogAndFileCommands() {
@@ -255,48 +255,32 @@ TEST_F(DialogAndFileCommands, AHandedOverFileIsRefusedWhenTooLargeOrNotText) {
   EXPECT_EQ(read_text("main", fifo).error_text(), "Failed to read file: not a regular file");
 }
 
-TEST_F(DialogAndFileCommands, TextIsWrittenInsideTheDataFolderOnly) {
-  fs::create_directories(data_ / "exports");
-  const fs::path inside = data_ / "exports" / "sheet.html";
-  ASSERT_TRUE(write_text("main", inside, "<p>1</p>").ok());
-  ASSERT_TRUE(write_text("magic-menu", inside, "<p>2</p>").ok()) << "overwritten";
-  EXPECT_EQ(contents_of(inside), "<p>2</p>");
+// The live database, the key store and the server's port file are the program's: no page
+// overwrites them, not even where the user chose one of them in a save dialog.
+TEST_F(DialogAndFileCommands, NoPageWritesIntoTheDataFolder) {
+  fs::create_directories(data_ / ".keys");
+  const std::vector<fs::path> live = {data_ / "tavrelo.db-wal", data_ / ".keys" / "user.key",
+                                      data_ / "page-server.port"};
+  for (const fs::path& path : live) write_file(path, "live");
+  for (const char* label : {"main", "magic-menu"})
+    for (const fs::path& path : live)
+      EXPECT_EQ(write_text(label, path, "changed").error_text(), kWriteRefusal) << path;
+
+  fs::create_directory_symlink(data_, temp_ / "shortcut");
+  for (const fs::path& chosen : {data_ / "tavrelo.db-wal", data_ / "exports" / ".." / "page-server.port",
+                                 temp_ / "shortcut" / ".keys" / "user.key", data_ / "new-file.txt"}) {
+    choose_in_save_dialog(chosen);
+    EXPECT_EQ(write_text("main", chosen, "changed").error_text(), kDataFolderRefusal) << chosen;
+  }
+  for (const fs::path& path : live) EXPECT_EQ(contents_of(path), "live") << path;
+  EXPECT_FALSE(fs::exists(data_ / "new-file.txt"));
 
   const fs::path outside = temp_ / "outside.txt";
-  write_file(outside, "kept");
-  // A sibling whose name starts like the data folder's is outside it.
-  fs::create_directory(temp_ / "data-other");
-  const std::vector<fs::path> refused = {
-      outside, temp_ / "data-other" / "x.txt",     data_ / ".." / "outside.txt", "relative.txt",
-      data_,   data_ / "missing-folder" / "x.txt",
-  };
-  for (const fs::path& path : refused) {
-    auto written = write_text("main", path, "changed");
-    EXPECT_FALSE(written.ok()) << path;
-  }
-  EXPECT_EQ(write_text("main", outside, "changed").error_text(), kWriteRefusal);
-  EXPECT_EQ(write_text("main", data_ / ".." / "outside.txt", "changed").error_text(), kWriteRefusal);
-  EXPECT_EQ(contents_of(outside), "kept");
-  EXPECT_FALSE(fs::exists(temp_ / "data-other" / "x.txt"));
-  EXPECT_EQ(call("main", "plugin:fs|write_text_file", {{"path", inside.string()}}).error_text(),
+  EXPECT_EQ(write_text("main", outside, "changed").error_text(), kWriteRefusal) << "not chosen";
+  EXPECT_FALSE(fs::exists(outside));
+  choose_in_save_dialog(outside);
+  EXPECT_EQ(call("main", "plugin:fs|write_text_file", {{"path", outside.string()}}).error_text(),
             "Missing text contents");
-}
-
-TEST_F(DialogAndFileCommands, NoSymbolicLinkLeadsAWriteOutOfTheDataFolder) {
-  const fs::path outside_folder = temp_ / "elsewhere";
-  fs::create_directory(outside_folder);
-  const fs::path target = write_file(outside_folder / "target.txt", "kept");
-  fs::create_symlink(target, data_ / "link.txt");
-  fs::create_directory_symlink(outside_folder, data_ / "linked-folder");
-  fs::create_hard_link(target, data_ / "hard.txt");
-
-  EXPECT_EQ(write_text("main", data_ / "link.txt", "changed").error_text(),
-            "Failed to write file: the path is a symbolic link");
-  EXPECT_EQ(write_text("main", data_ / "linked-folder" / "target.txt", "changed").error_text(),
-            kWriteRefusal);
-  EXPECT_EQ(write_text("main", data_ / "hard.txt", "changed").error_text(),
-            "Failed to write file: the file has other names");
-  EXPECT_EQ(contents_of(target), "kept");
 }
 
 TEST_F(DialogAndFileCommands, AJustSavedPathIsWritableOnceByTheWindowThatChoseIt) {
@@ -334,10 +318,10 @@ TEST_F(DialogAndFileCommands, AJustSavedFileOpensOnceForTheWindowThatSavedIt) {
   EXPECT_EQ(open_path("main", sheet).error_text(), kOpenRefusal) << "once";
   EXPECT_EQ(opener_.opened(), (std::vector<OpenRecord>{{OpenKind::path, sheet.string()}}));
 
-  // Written without a save dialog (inside the data folder): never opened.
-  const fs::path inside = data_ / "notes.txt";
-  ASSERT_TRUE(write_text("main", inside, "x").ok());
-  EXPECT_EQ(open_path("main", inside).error_text(), kOpenRefusal);
+  // Not chosen in a save dialog: neither written nor opened.
+  const fs::path unchosen = temp_ / "notes.txt";
+  ASSERT_FALSE(write_text("main", unchosen, "x").ok());
+  EXPECT_EQ(open_path("main", unchosen).error_text(), kOpenRefusal);
   // A failed write grants nothing.
   const fs::path linked = temp_ / "linked.html";
   fs::create_symlink(write_file(temp_ / "target.txt", "kept"), linked);

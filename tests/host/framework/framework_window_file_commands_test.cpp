@@ -145,6 +145,10 @@ TEST_F(HostFrameworkCommands, ADroppedPathThatCannotBeReadFailsWithTheReason) {
 // they are, a refusal as JSON text.
 TEST(PageServerHostFrameworkCommands, GrantedCallsAreServedAndUngrantedOnesRefused) {
   tests::BridgeFixture fixture;
+  WindowOptions creator;
+  creator.label = "ai-creator-menu";
+  creator.visible = false;
+  ASSERT_TRUE(fixture.windows.create(creator).ok());
   PageServerOptions options;
   options.acl = default_command_acl();
   fixture.start(std::move(options));
@@ -158,11 +162,17 @@ TEST(PageServerHostFrameworkCommands, GrantedCallsAreServedAndUngrantedOnesRefus
   EXPECT_EQ(read->status, 200);
   EXPECT_EQ(read->get_header_value("Content-Type"), "application/octet-stream");
   EXPECT_EQ(read->body, "hi");
-  auto refused = fixture.call("magic-menu", "plugin:fs%7Cread_file", Json{{"path", file.string()}}.dump());
+  // A window whose page reads files, but not this one.
+  auto refused =
+      fixture.call("ai-creator-menu", "plugin:fs%7Cread_file", Json{{"path", file.string()}}.dump());
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 400);
   EXPECT_EQ(Json::parse(refused->body),
             Json("Only files dropped on, picked for or opened in this window may be read"));
+  // A menu whose page reads no file is not granted the command at all.
+  auto ungranted = fixture.call("magic-menu", "plugin:fs%7Cread_file", Json{{"path", file.string()}}.dump());
+  ASSERT_TRUE(ungranted);
+  EXPECT_EQ(ungranted->status, 403);
 
   auto version = fixture.call("magic-menu", "plugin:app%7Cversion");
   ASSERT_TRUE(version);

@@ -52,7 +52,8 @@ class PickerEndpointTest : public ::testing::Test {
     options.acl.grant_all("main", std::vector<std::string>{"get_snippets"});
     fixture_.start(std::move(options), [this](PageServer& server) {
       server.allow_foreign_origins(std::string(kPickerEndpointPath) + "/");
-      server.add_routes([this](httplib::Server& http) { endpoint_.install(http); });
+      server.add_routes(
+          [this](httplib::Server& http, BodyLimits& bodies) { endpoint_.install(http, bodies); });
     });
     auto token = endpoint_.issue_token();
     ASSERT_TRUE(token.ok());

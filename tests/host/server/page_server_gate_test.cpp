@@ -211,6 +211,78 @@ TEST_F(PageServerGate, LongRepliesOutliveTheDeadlines) {
   EXPECT_TRUE(stream.wait_for("late-event"));
 }
 
+// The head of a request announcing `length` bytes of body, none of which is ever sent.
+std::string head_announcing(std::uint16_t port, std::string_view method, std::string_view path,
+                            std::uint64_t length, const std::string& extra_headers = "") {
+  return std::string(method) + " " + std::string(path) +
+         " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(length) + "\r\n" +
+         extra_headers + "\r\n";
+}
+
+// Where no route takes a body, or not that large a one, the request is answered from its head:
+// the reply comes although not one byte of the announced body was sent.
+TEST_F(PageServerGate, BodiesNoRouteTakesAreRefusedBeforeAnyIsRead) {
+  start(ConnectionLimits{});
+  const std::string token = "X-Tavrelo-Window: " + fixture_.token("main") + "\r\n";
+  const struct {
+    const char* name;
+    std::string head;
+    const char* status;
+  } cases[] = {
+      {"post to a page address", head_announcing(port(), "POST", "/", 100 << 20), "HTTP/1.1 413"},
+      {"post to an unknown address", head_announcing(port(), "POST", "/upload", 100 << 20), "HTTP/1.1 413"},
+      {"page request with a body", head_announcing(port(), "GET", "/", 100 << 20), "HTTP/1.1 413"},
+      {"event stream with a body", head_announcing(port(), "GET", "/ipc/events", 1 << 20, token),
+       "HTTP/1.1 413"},
+      {"command put instead of posted", head_announcing(port(), "PUT", "/ipc/get_snippets", 1 << 20, token),
+       "HTTP/1.1 413"},
+      {"command over its size", head_announcing(port(), "POST", "/ipc/get_snippets", 17 << 20, token),
+       "HTTP/1.1 413"},
+      {"attachment over its size",
+       head_announcing(port(), "POST", "/ipc/stage_attachment_bytes", 129 << 20, token), "HTTP/1.1 413"},
+      {"body without a length",
+       "POST /ipc/get_snippets HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port()) + "\r\n" + token +
+           "Transfer-Encoding: chunked\r\n\r\n",
+       "HTTP/1.1 411"},
+  };
+  for (const auto& c : cases) {
+    RawConnection connection(port());
+    connection.send(c.head);
+    auto reply = connection.read_reply();
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_TRUE(reply->starts_with(c.status)) << c.name << ": " << reply->substr(0, reply->find("\r\n"));
+    EXPECT_TRUE(connection.closed_by_server()) << c.name << ": the unread body ends the connection";
+  }
+  EXPECT_EQ(fixture_.calls.size(), 0u);
+}
+
+// A sender that keeps ahead of the body rate is still cut once the request has taken its time.
+TEST_F(PageServerGate, ASteadyBodyIsCutAtTheTimeARequestMayTake) {
+  ConnectionLimits limits;
+  limits.body_deadline_floor = 200ms;
+  limits.max_body_time = 1s;
+  start(limits);
+  RawConnection connection(port());
+  constexpr std::size_t kAnnounced = 8 << 20;
+  connection.send(call_head(kAnnounced));
+  // 16 KiB every 50 ms is five times the body rate: the rate alone would never cut it, and the
+  // whole body would take half a minute. Bounded at 60 s.
+  const std::string piece(16 << 10, ' ');
+  std::size_t sent = 0;
+  bool cut = false;
+  for (int round = 0; round < 1200 && !cut && sent < kAnnounced; ++round) {
+    connection.send(piece);
+    sent += piece.size();
+    std::this_thread::sleep_for(50ms);
+    cut = !connection.idle_and_open();
+  }
+  ASSERT_TRUE(cut);
+  EXPECT_LT(sent, kAnnounced);
+  EXPECT_TRUE(connection.closed_by_server());
+  EXPECT_EQ(fixture_.calls.size(), 0u);
+}
+
 struct HeadCase {
   std::string name;
   std::string bytes;

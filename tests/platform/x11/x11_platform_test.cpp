@@ -38,25 +38,32 @@ class StandInInput final : public X11Input {
   sim::SimInjection injection_{core_, pipeline_};
 };
 
-// Sets DISPLAY for one scope and puts the previous value back.
-class ScopedDisplay {
+// Sets an environment variable (unsets it for none) for one scope and puts the previous value back.
+class ScopedEnvironment {
  public:
-  explicit ScopedDisplay(const char* value) {
-    if (const char* old = std::getenv("DISPLAY")) previous_ = old;
-    if (value)
-      ::setenv("DISPLAY", value, 1);
-    else
-      ::unsetenv("DISPLAY");
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    set(value);
   }
-  ~ScopedDisplay() {
-    if (previous_)
-      ::setenv("DISPLAY", previous_->c_str(), 1);
-    else
-      ::unsetenv("DISPLAY");
-  }
+  ~ScopedEnvironment() { set(previous_ ? previous_->c_str() : nullptr); }
 
  private:
+  void set(const char* value) {
+    if (value)
+      ::setenv(name_, value, 1);
+    else
+      ::unsetenv(name_);
+  }
+
+  const char* name_;
   std::optional<std::string> previous_;
+};
+
+// The platform's data protection asks the session bus for a keyring: these tests keep to a bus
+// address where nothing listens, so that they never reach the keyring of whoever runs them.
+class X11PlatformTest : public ::testing::Test {
+ protected:
+  ScopedEnvironment no_session_bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tavrelo-test-bus"};
 };
 
 TEST(X11DesktopAvailable, NamesTheDisplayOrWhatIsMissing) {
@@ -65,16 +72,16 @@ TEST(X11DesktopAvailable, NamesTheDisplayOrWhatIsMissing) {
   ASSERT_TRUE(found.ok()) << found.error_text();
   EXPECT_EQ(*found, testing::shared_xvfb_display().name());
   {
-    ScopedDisplay none(nullptr);
+    ScopedEnvironment none("DISPLAY", nullptr);
     EXPECT_EQ(x11_desktop_available().error_text(), "DISPLAY is not set");
   }
   {
-    ScopedDisplay nowhere(":4093");
+    ScopedEnvironment nowhere("DISPLAY", ":4093");
     EXPECT_EQ(x11_desktop_available().error_text(), "Cannot open the X display :4093");
   }
 }
 
-TEST(X11Platform, AssemblesTheDesktopAroundTheInputSide) {
+TEST_F(X11PlatformTest, AssemblesTheDesktopAroundTheInputSide) {
   ASSERT_TRUE(testing::shared_xvfb_display().running());
   testing::TempDir data;
   auto clock = std::make_shared<RealClock>();
@@ -111,7 +118,7 @@ TEST(X11Platform, AssemblesTheDesktopAroundTheInputSide) {
   queue->reset();
 }
 
-TEST(X11Platform, MakePlatformOpensTheDesktopNamedByDisplay) {
+TEST_F(X11PlatformTest, MakePlatformOpensTheDesktopNamedByDisplay) {
   ASSERT_TRUE(testing::shared_xvfb_display().running());
   testing::TempDir data;
   auto platform = make_platform("x11", {data.path(), {}, std::make_shared<RealClock>()});
@@ -120,7 +127,7 @@ TEST(X11Platform, MakePlatformOpensTheDesktopNamedByDisplay) {
   ASSERT_TRUE(write_clipboard_text((*platform)->clipboard(), "made").ok());
   EXPECT_EQ(testing::xclip_get(), "made");
 
-  ScopedDisplay none(nullptr);
+  ScopedEnvironment none("DISPLAY", nullptr);
   EXPECT_EQ(make_platform("x11", {data.path(), {}, std::make_shared<RealClock>()}).error_text(),
             "DISPLAY is not set");
 }

@@ -109,6 +109,52 @@ TEST_F(InstalledServicesTest, StatisticsCardShowsTheLedgerAndTheGamificationStat
             "• Total Expansions: 4\n• Active Days: 4\n• Time Saved: 2 mins");
 }
 
+TEST_F(InstalledServicesTest, SpeechCardsReachTheDictionaryHistoryAndStatistics) {
+  EXPECT_EQ(act("speech", "add_term", {{"word", " tavrelo "}, {"replacement", "Tavrelo"}}).value(),
+            "Custom dictionary term ' tavrelo ' -> 'Tavrelo' saved.");
+  EXPECT_EQ(
+      first_column_texts("SELECT word || '|' || replacement || '|' || is_auto || '|' || confidence || '|' || "
+                         "COALESCE(original_heard, 'NULL') FROM speech_dictionary"),
+      Texts{"tavrelo|Tavrelo|0|1.0|NULL"});
+  EXPECT_EQ(act("audio", "add_dictionary", {{"word", " "}, {"replacement", "x"}}).error_text(),
+            "Failed to add dictionary entry: Word and replacement cannot be empty");
+
+  execute_shared_sql(
+      "INSERT INTO speech_history (entry_type, transcription_text, result_text, duration_ms, "
+      "word_count, wpm, timestamp, saved) VALUES ('dictation', 'a', 'b', 720000, 2048, 120, 1, 0), "
+      "('dictation', 'c', 'd', 45000, 10, 0, 2, 1)");
+  EXPECT_EQ(act("audio", "stats", Json::object()).value(),
+            "🎙️ Speech Audio Intelligence\n• Total Words Dictated: 2058\n• Audio Spoken Time: 12m\n"
+            "• Estimated Time Saved: 34m\n• Average WPM: 120.0");
+  EXPECT_EQ(act("speech", "clear_history", Json::object()).value(), "Speech transcription history cleared.");
+  EXPECT_EQ(first_column_texts("SELECT saved FROM speech_history"), Texts{"1"}) << "bookmarked entries stay";
+}
+
+// A task the assistant's cards act on, created as the task commands would have stored it.
+class TaskCardsTest : public InstalledServicesTest {
+ protected:
+  void SetUp() override {
+    InstalledServicesTest::SetUp();
+    execute_shared_sql(
+        "INSERT INTO todo_tasks (id, title, created_at) VALUES ('task-1', 'Laporan', "
+        "'2025-01-01T00:00:00Z')");
+  }
+};
+
+TEST_F(TaskCardsTest, CompleteCardCompletesTheTaskAndAnnouncesIt) {
+  EXPECT_EQ(act("tasks", "complete", {{"id", "task-1"}}).value(), "Task 'task-1' completed & synced.");
+  EXPECT_EQ(first_column_texts("SELECT status FROM todo_tasks"), Texts{"completed"});
+  EXPECT_EQ(events_.names(), (Texts{"tasks:updated", "cache:invalidated"}));
+  EXPECT_EQ(act("todoist", "complete", {{"task_id", "task-2"}}).error_text(),
+            "Task not found (task-2): Query returned no rows");
+}
+
+TEST_F(TaskCardsTest, DeleteCardDeletesTheTaskAndAnnouncesIt) {
+  EXPECT_EQ(act("todoist", "delete", {{"task_id", "task-1"}}).value(), "Task 'task-1' deleted & synced.");
+  EXPECT_EQ(first_column_texts("SELECT is_deleted FROM todo_tasks"), Texts{"1"});
+  EXPECT_EQ(events_.names(), (Texts{"tasks:updated", "cache:invalidated"}));
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -124,11 +170,7 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
             "create",
             {{"confirmed", true}},
             "Backup generation failed: Backup is not available in this build"},
-           {"todoist", "complete", {{"task_id", "42"}}, "Task list is not available in this build"},
-           {"speech",
-            "add_term",
-            {{"word", "a"}, {"replacement", "b"}},
-            "Failed to add dictionary entry: Speech is not available in this build"},
+           {"todoist", "sync", Json::object(), "Task list is not available in this build"},
            {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
            {"p2p", "start_discovery", Json::object(),
             "P2P discovery failed: LAN discovery is not available in this build"},

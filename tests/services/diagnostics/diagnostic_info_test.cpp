@@ -61,6 +61,17 @@ TEST_F(DiagnosticFolders, AMissingLogsFolderStillCountsTheCrashLog) {
   EXPECT_EQ(census.names, std::vector<std::string>{"crash.log"});
 }
 
+TEST_F(DiagnosticFolders, KeyMaterialIsNeverCountedWhereverTheLogsLie) {
+  // A log folder set up inside the key folder: the bundle still names nothing of what lies there.
+  const fs::path keys = data_ / ".keys";
+  write_bytes(keys / "user.key", 32);
+  write_bytes(keys / "credentials.json", 40);
+  write_bytes(data_ / "crash.log", 7);
+  const LogFileCensus census = count_log_files(keys);
+  EXPECT_EQ(census.files, 1u);
+  EXPECT_EQ(census.names, std::vector<std::string>{"crash.log"});
+}
+
 TEST(ModelServerStatus, PrefersTheClientsAddressThenTheOlderKey) {
   using Value = std::optional<std::string>;
   const std::tuple<Value, Value, std::string> cases[] = {
@@ -123,8 +134,8 @@ class DiagnosticsOnStorage : public DiagnosticFolders {
         "DELETE FROM snippets;"
         "INSERT INTO snippets (uuid, name, keyword, snippet, group_id, created_at, modified_at, is_deleted) "
         "VALUES "
-        "('s1', 'a', ':a', 'x', 'g1', 't', 't', 0), ('s2', 'b', ':b', 'y', 'g1', 't', 't', 1),"
-        "('s3', 'c', ':c', 'z', 'g1', 't', 't', 0);"
+        "('s1', 'a', ':a', 'x', NULL, 't', 't', 0), ('s2', 'b', ':b', 'y', NULL, 't', 't', 1),"
+        "('s3', 'c', ':c', 'z', NULL, 't', 't', 0);"
         "INSERT INTO clipboard_history (content, content_type, created_at, content_hash) VALUES "
         "('one', 'text', 't', 'h1'), ('two', 'text', 't', 'h2'), ('three', 'text', 't', 'h3');");
   }

@@ -81,6 +81,8 @@ TEST_F(UsageStatistics, LimitMustBeANonNegativeInteger) {
 TEST_F(UsageStatistics, ContentCounts) {
   execute_shared_sql("DELETE FROM snippets");  // the seeded welcome snippets and group
   execute_shared_sql("DELETE FROM groups");
+  execute_shared_sql(
+      "INSERT INTO groups (uuid, name, created_at, modified_at) VALUES ('g1', 'Work', 't', 't')");
   snippet({.uuid = "s1", .group_id = "'g1'", .embedded = true});
   snippet({.uuid = "s2", .group_id = "'g1'", .enabled = 0, .deleted = 1});
   snippet({.uuid = "s3"});
@@ -90,7 +92,8 @@ TEST_F(UsageStatistics, ContentCounts) {
 
   execute_shared_sql("INSERT INTO chat_history (role, content, created_at) VALUES ('user', 'x', 't')");
   execute_shared_sql("DROP TABLE companion_chat_history");
-  EXPECT_EQ(ok("get_comprehensive_stats"), Json::parse(R"({"snippets":3,"groups":0,"clipboard":0,"chat":0})"));
+  EXPECT_EQ(ok("get_comprehensive_stats"),
+            Json::parse(R"({"snippets":3,"groups":1,"clipboard":0,"chat":0})"));
 }
 
 TEST_F(UsageStatistics, InstallationDateIsStoredOrNow) {

@@ -107,7 +107,7 @@ TEST_F(PackageSignatureTest, TamperedPackagesAndForgedSignaturesAreRefused) {
     SCOPED_TRACE(c.name);
     testing::write_file_text(package_, original);
     if (c.tamper) c.tamper();
-    const Status verified = verify_package_signature(package_, base64_encode(c.signature_file), c.public_key);
+    const auto verified = verify_package_signature(package_, base64_encode(c.signature_file), c.public_key);
     ASSERT_FALSE(verified.ok());
     EXPECT_EQ(verified.error_text(), c.error);
   }

@@ -59,12 +59,14 @@ class RollbackTest : public ::testing::Test {
   }
   void TearDown() override { is_quitting().store(false); }
 
-  // Offers `bytes` as release `version`, signed by `signer`, under the platform key.
+  // Offers `bytes` as release `version`, signed by `signer` with `trusted_comment` (by default
+  // one that vouches for `version`), under the platform key.
   void offer(const std::string& version, const std::string& bytes, bool with_length = true,
-             const SigningKey* signer = nullptr) {
+             const SigningKey* signer = nullptr, std::optional<std::string> trusted_comment = std::nullopt) {
     const auto file = scratch_ / "package";
     std::ofstream(file, std::ios::binary) << bytes;
-    const std::string signature = (signer ? *signer : *key_).sign(file);
+    const std::string comment = trusted_comment.value_or("timestamp:1793613600\tversion:" + version);
+    const std::string signature = (signer ? *signer : *key_).sign(file, false, comment);
     server_.set_package("release.tar.gz", bytes, with_length);
     Json manifest = {
         {"version", version},
@@ -83,6 +85,8 @@ class RollbackTest : public ::testing::Test {
     targets.installer = &installer_;
     targets.restart = [this] { ++restarts_; };
     targets.max_package_bytes = max_bytes;
+    targets.running_version = "0.6.0";
+    targets.previous_version = "0.5.0";
     return targets;
   }
 
@@ -140,11 +144,55 @@ TEST_F(RollbackTest, AVerifiedPackageIsInstalledThenTheProgramQuitsAndRestarts) 
 }
 
 TEST_F(RollbackTest, TheRunningVersionIsInstalledAllTheSame) {
-  offer(std::string(kVersion), "same release");
+  offer("0.6.0", "same release");
   const auto [status, logged] = roll_back(targets());
   ASSERT_TRUE(status.ok()) << status.error_text();
   ASSERT_EQ(installer_.installs().size(), 1u);
-  EXPECT_EQ(installer_.installs()[0].version, kVersion);
+  EXPECT_EQ(installer_.installs()[0].version, "0.6.0");
+}
+
+// A feed may offer only what the signature vouches for, and no older release than the one that
+// ran before.
+TEST_F(RollbackTest, TheOfferedVersionMustBeSignedAndNoOlderThanThePrevious) {
+  struct Case {
+    std::string name;
+    std::string offered;
+    std::optional<std::string> trusted_comment;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a 0.1.0 package offered as 0.99.0", "0.99.0", "timestamp:1793613600\tversion:0.1.0",
+       "The package is signed as version 0.1.0, not 0.99.0"},
+      {"a release candidate offered as the release", "0.6.1", "version:0.6.1-rc.1 file:release.tar.gz",
+       "The package is signed as version 0.6.1-rc.1, not 0.6.1"},
+      {"a signature vouching for no version", "0.5.0", "timestamp:1793613600\tfile:release.tar.gz",
+       "The package signature does not name the package's version"},
+      {"a release older than the previous", "0.0.1", std::nullopt,
+       "Version 0.0.1 is older than the running version 0.6.0 and is not the version that ran before it"},
+      {"a release between the previous and the running", "0.5.9", std::nullopt,
+       "Version 0.5.9 is older than the running version 0.6.0 and is not the version that ran before it"},
+      {"no version number", "latest", std::nullopt,
+       "The offered release version \"latest\" is not a version number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    offer(c.offered, "signed release", true, nullptr, c.trusted_comment);
+    const auto [status, logged] = roll_back(targets());
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error_text(), c.error);
+    expect_nothing_installed();
+  }
+
+  // Without a recorded previous version no older release is taken; a newer one always is.
+  RollbackTargets unrecorded = targets();
+  unrecorded.previous_version.reset();
+  offer("0.5.0", "previous release");
+  EXPECT_THAT(roll_back(unrecorded).first.error_text(), HasSubstr("is older than the running version"));
+  expect_nothing_installed();
+  offer("0.7.0-beta.2", "newer release");
+  ASSERT_TRUE(roll_back(unrecorded).first.ok());
+  ASSERT_EQ(installer_.installs().size(), 1u);
+  EXPECT_EQ(installer_.installs()[0].version, "0.7.0-beta.2");
 }
 
 TEST_F(RollbackTest, WithoutContentLengthEveryProgressLineSaysNone) {

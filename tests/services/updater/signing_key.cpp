@@ -34,17 +34,20 @@ std::string SigningKey::public_key_setting() const {
   return base64_encode(testing::file_text(folder_->path() / "pub"));
 }
 
-std::string SigningKey::signature_file_text(const std::filesystem::path& file, bool legacy) const {
+std::string SigningKey::signature_file_text(const std::filesystem::path& file, bool legacy,
+                                            const std::string& trusted_comment) const {
   const auto signature = folder_->path() / "signature";
   std::filesystem::remove(signature);
+  const std::string comment = trusted_comment.empty() ? "" : " -t '" + trusted_comment + "'";
   const bool signed_ok =
       run(std::string("minisign -S ") + (legacy ? "-l " : "") + "-s " + quoted(folder_->path() / "sec") +
-          " -x " + quoted(signature) + " -m " + quoted(file));
+          " -x " + quoted(signature) + " -m " + quoted(file) + comment);
   return signed_ok ? testing::file_text(signature) : std::string();
 }
 
-std::string SigningKey::sign(const std::filesystem::path& file, bool legacy) const {
-  return base64_encode(signature_file_text(file, legacy));
+std::string SigningKey::sign(const std::filesystem::path& file, bool legacy,
+                             const std::string& trusted_comment) const {
+  return base64_encode(signature_file_text(file, legacy, trusted_comment));
 }
 
 }  // namespace tavrelo::updater::tests

@@ -18,10 +18,13 @@ class SigningKey {
   // The public key as the build setting carries it: its key file in one line of base64.
   std::string public_key_setting() const;
   // The signature file of `file`, base64-wrapped as a release manifest carries it. `legacy`
-  // signs the file itself instead of its BLAKE2b-512 digest.
-  std::string sign(const std::filesystem::path& file, bool legacy = false) const;
+  // signs the file itself instead of its BLAKE2b-512 digest; a `trusted_comment` replaces the
+  // tool's own.
+  std::string sign(const std::filesystem::path& file, bool legacy = false,
+                   const std::string& trusted_comment = {}) const;
   // The signature file as the tool wrote it.
-  std::string signature_file_text(const std::filesystem::path& file, bool legacy = false) const;
+  std::string signature_file_text(const std::filesystem::path& file, bool legacy = false,
+                                  const std::string& trusted_comment = {}) const;
 
  private:
   SigningKey() = default;

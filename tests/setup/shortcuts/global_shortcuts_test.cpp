@@ -11,14 +11,16 @@
 #include "clipboard/capture/capture_flags.h"
 #include "commands/router/registry.h"
 #include "commands/windows/shortcut_commands.h"
-#include "mfa/password_clipboard.h"
 #include "desktop/foreground/previous_foreground.h"
-#include "snippets/snippet_hooks.h"
+#include "mfa/password_clipboard.h"
 #include "setup/shortcuts/global_shortcut_bypass.h"
 #include "setup/shortcuts/global_shortcut_failures.h"
 #include "setup/shortcuts/password_shortcut.h"
 #include "setup/startup/service_wiring.h"
 #include "setup/windows/window_side_fixture.h"
+#include "snippets/snippet_hooks.h"
+#include "speech/settings/feedback_cue_state.h"
+#include "speech/settings/settings_cache.h"
 
 namespace tavrelo::setup {
 namespace {
@@ -393,6 +395,30 @@ TEST_F(GlobalShortcutsTest, SpeechShortcutsRegisterTheirCtrlFormAndLogTheTextAsS
   EXPECT_EQ(logged,
             "[INFO] [tavrelo_lib::setup::shortcuts] [SHORTCUT] dictation is not available in "
             "this build\n");  // the release says nothing
+}
+
+TEST_F(GlobalShortcutsTest, EveryRegistrationReloadsTheSpeechSettingsAndPurgesWithTheirPeriod) {
+  speech::forget_speech_settings_for_testing();
+  set_preferences({{"speech_shortcut_dictate", "Ctrl+Shift+8"},
+                   {"speech_retention_period", "1_week"},
+                   {"speech_soundpack", "soft_pop"},
+                   {"speech_interaction_sounds_enabled", "false"}});
+  ASSERT_TRUE(side_->register_global_shortcuts().empty());
+  EXPECT_TRUE(is_registered("Ctrl+Shift+8"));
+  EXPECT_EQ(effects().speech_purges, std::vector<std::string>{"1_week"});
+  EXPECT_EQ(speech::get_speech_settings().retention_period, "1_week");
+  EXPECT_EQ(speech::feedback_soundpack(), "soft_pop");
+  EXPECT_TRUE(speech::feedback_muted());
+
+  set_preferences({{"speech_shortcut_dictate", "Ctrl+Shift+7"}});
+  side_->reregister_global_shortcuts();
+  EXPECT_TRUE(is_registered("Ctrl+Shift+7"));
+  EXPECT_FALSE(is_registered("Ctrl+Shift+8"));
+  EXPECT_EQ(effects().speech_purges, (std::vector<std::string>{"1_week", "24_hours"}));
+  EXPECT_EQ(speech::get_speech_settings().shortcut_dictate, "Ctrl+Shift+7");
+  EXPECT_FALSE(speech::feedback_muted());
+  speech::forget_speech_settings_for_testing();
+  speech::set_feedback_soundpack("");
 }
 
 TEST_F(GlobalShortcutsTest, EachBypassPressFlipsTheSwitchWithTheToggleSound) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "database/early_preferences.h"
+#include "services/updater/rollback.h"
+#include "setup/startup/app_version_sync.h"
 #include "support/temp_dir.h"
 #include "utils/version.h"
 
@@ -73,6 +75,24 @@ TEST(WebviewEnvironment, TheCacheGoesOncePerVersionChange) {
   EXPECT_FALSE(sync_version_and_webview_cache(database, std::nullopt));  // base folder unknown
   EXPECT_TRUE(fs::exists(cache / "entry"));
   EXPECT_EQ(database::read_early_preference(database, "app_version", 1s).value(), std::string(kVersion));
+}
+
+// The version that ran before the running one is the one older release a rollback may install.
+TEST(AppVersionSync, TheVersionThatRanBeforeIsRecordedAsThePrevious) {
+  tavrelo::testing::TempDir dir;
+  const fs::path database = dir / "tavrelo.db";
+  const auto previous = [&] {
+    return database::read_early_preference(database, updater::kPreviousVersionPreference, 1s).value();
+  };
+
+  EXPECT_TRUE(sync_app_version(database));
+  EXPECT_EQ(previous(), std::nullopt) << "a first start has no previous version";
+
+  ASSERT_TRUE(database::write_early_preference(database, "app_version", "0.5.0", 1s));
+  EXPECT_TRUE(sync_app_version(database));
+  EXPECT_EQ(previous(), "0.5.0");
+  EXPECT_FALSE(sync_app_version(database));
+  EXPECT_EQ(previous(), "0.5.0") << "starting the same version again keeps it";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -10,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/foreground/previous_foreground.h"
 #include "keyboard/own_windows.h"
 #include "platform/sim/sim_desktop.h"
-#include "desktop/foreground/previous_foreground.h"
 #include "popups/diagnostics.h"
 #include "popups/popup_windows.h"
 #include "setup/windows/window_side.h"
@@ -30,6 +31,7 @@ struct ShortcutEffects {
   std::vector<std::pair<std::string, std::string>> notifications;
   int insert_sounds = 0;
   int toggle_sounds = 0;
+  std::vector<std::string> speech_purges;  // the retention period of each
 };
 
 // The window side on the headless registry over a simulated desktop. Show times are stamped from
@@ -49,7 +51,7 @@ class WindowSideTest : public ::testing::Test {
         [this](std::string_view title, std::string_view body) {
           record([&](ShortcutEffects& effects) { effects.notifications.emplace_back(title, body); });
         },
-        shortcut_services()});
+        shortcut_services(), [this] { return tray_reachable_.load(); }});
   }
 
   ~WindowSideTest() override {
@@ -89,6 +91,9 @@ class WindowSideTest : public ::testing::Test {
     };
     services.play_toggle_sound = [this] {
       record([](ShortcutEffects& effects) { ++effects.toggle_sounds; });
+    };
+    services.purge_speech_data = [this](std::string_view period) {
+      record([period](ShortcutEffects& effects) { effects.speech_purges.emplace_back(period); });
     };
     return services;
   }
@@ -178,6 +183,8 @@ class WindowSideTest : public ::testing::Test {
   std::map<std::string, std::string, std::less<>> preferences_;
   std::vector<snippets::Snippet> snippets_;
   ShortcutEffects effects_;
+  // Whether the desktop shows the tray icon.
+  std::atomic<bool> tray_reachable_{true};
   std::unique_ptr<WindowSide> side_;
 };
 

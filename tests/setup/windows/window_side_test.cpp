@@ -145,6 +145,22 @@ TEST_F(WindowSideTest, ACloseRequestHidesExceptForTheWindowsThatCloseForGoodOrOn
   }
 }
 
+TEST_F(WindowSideTest, WithoutATrayToBringItBackClosingTheMainWindowMinimisesIt) {
+  tray_reachable_ = false;
+  show_focused("main");
+  ASSERT_TRUE(windows_.close("main").ok());
+  ASSERT_TRUE(windows_.exists("main"));
+  EXPECT_TRUE(visible("main"));
+  EXPECT_TRUE(windows_.state("main")->minimized);
+  EXPECT_FALSE(side_->eviction().is_pending("main")) << "a minimised window stays built";
+
+  // The menus come back through their shortcuts: they hide as ever.
+  show_focused("clipboard-menu");
+  ASSERT_TRUE(windows_.close("clipboard-menu").ok());
+  EXPECT_FALSE(visible("clipboard-menu"));
+  side_->eviction().cancel("clipboard-menu", "test");
+}
+
 TEST_F(WindowSideTest, ADestroyedWindowLeavesTheFocusSetAndItsPagesOldReportsBehind) {
   show_focused("main");
   const std::uint64_t before = side_->safety().current_generation("main");
@@ -174,6 +190,32 @@ TEST_F(WindowSideTest, TheMainWindowIsBuiltAgainOnlyWhenMissing) {
   ASSERT_TRUE(again.ok());
   EXPECT_FALSE(*again);
   EXPECT_EQ(diagnostics("eviction").size(), 1u);
+}
+
+TEST_F(WindowSideTest, AfterItsEvictionTheMainWindowComesBackWithTheTitleSizeAndPlaceItHad) {
+  host::WindowOptions options;
+  options.label = "main";
+  options.url = "/?window=main";
+  options.title = "Tavrelo";
+  options.inner_size = {1200, 800};
+  options.center = true;
+  options.visible = false;
+  ASSERT_TRUE(windows_.create(options).ok());
+  ASSERT_TRUE(windows_.show("main").ok());
+  ASSERT_TRUE(windows_.set_title("main", "Tavrelo — Work").ok());
+  ASSERT_TRUE(windows_.set_size("main", host::PhysicalSize{900, 640}).ok());
+  ASSERT_TRUE(windows_.set_position("main", host::PhysicalPosition{120, 80}).ok());
+  ASSERT_TRUE(windows_.hide("main").ok());
+  ASSERT_TRUE(windows_.destroy("main").ok());
+
+  ASSERT_TRUE(side_->recreate_main_window().value_or(false));
+  const auto main = windows_.state("main");
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->title, "Tavrelo — Work");
+  EXPECT_EQ(main->inner_size, (host::PhysicalSize{900, 640}));
+  EXPECT_EQ(main->outer_position, (host::PhysicalPosition{120, 80}));
+  EXPECT_EQ(main->options.url, "/?window=main") << "the same page as before";
+  EXPECT_TRUE(main->visible);
 }
 
 // --- the permission warm-up's services

@@ -1,6 +1,7 @@
 import { createRoot } from 'react-dom/client';
 import { windowLabel } from '../bridge';
 import { initTheme } from '../services/theme';
+import { startMotionGate } from './motionGate';
 import { applyOverlayTreatment } from './overlay';
 import { isOverlayWindow, viewForLabel } from './routes';
 import { Shell } from './Shell';
@@ -11,7 +12,10 @@ import { loadView, VIEW_PROPS } from './viewModules';
 export async function bootPage(): Promise<void> {
   initTheme();
   const label = windowLabel();
-  if (isOverlayWindow(label, window.location.search)) applyOverlayTreatment();
+  const overlay = isOverlayWindow(label, window.location.search);
+  if (overlay) applyOverlayTreatment();
+  // Overlays that never take the focus still show what they show.
+  startMotionGate({ followsFocus: !overlay });
   const container = document.getElementById('root');
   if (!container) return;
   const view = viewForLabel(label);

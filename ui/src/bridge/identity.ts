@@ -4,6 +4,8 @@
 
 export const WINDOW_LABEL_META = 'tavrelo-window';
 export const WINDOW_TOKEN_META = 'tavrelo-window-token';
+// Which desktop the program runs on, as the page server writes it into the boot document.
+export const DESKTOP_META = 'tavrelo-desktop';
 export const MAIN_WINDOW_LABEL = 'main';
 
 function metaContent(name: string): string | null {
@@ -20,4 +22,11 @@ export function windowLabel(): string {
 
 export function windowToken(): string | null {
   return metaContent(WINDOW_TOKEN_META);
+}
+
+// The desktop whose words the pages use: "linux" when the program says so, "windows" otherwise.
+export type DesktopKind = 'windows' | 'linux';
+
+export function desktopKind(): DesktopKind {
+  return metaContent(DESKTOP_META) === 'linux' ? 'linux' : 'windows';
 }

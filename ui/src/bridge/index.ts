@@ -1,7 +1,7 @@
 // The page side of the command bridge: the only module that knows how pages reach the program.
 export { invoke, invokePlugin, type CommandArgs } from './invoke';
 export { emit, emitTo, listen, unlisten, type BridgeEvent, type EventHandler, type UnlistenFn } from './events';
-export { windowLabel, windowToken, MAIN_WINDOW_LABEL } from './identity';
+export { desktopKind, windowLabel, windowToken, MAIN_WINDOW_LABEL, type DesktopKind } from './identity';
 export { getCurrentWindow, windowByLabel, type CurrentWindow, type DragDrop } from './window';
 export * as dialog from './dialog';
 export { openUrl, openPath, revealItemInDir } from './opener';

@@ -1,15 +1,15 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createTranslator, translateEnglish } from './translator';
-import { translations } from './translations';
+import { linuxTranslations, translations } from './translations';
 
 const placeholders = (text: string) => (text.match(/\{\d\}/g) ?? []).sort();
 
 describe('translation table', () => {
   const englishKeys = Object.keys(translations.en).sort();
 
-  it('holds the same 796 keys in both languages', () => {
+  it('holds the same 801 keys in both languages', () => {
     expect(Object.keys(translations.id).sort()).toEqual(englishKeys);
-    expect(englishKeys).toHaveLength(796);
+    expect(englishKeys).toHaveLength(801);
   });
 
   it('has no empty text, and both texts of a key carry the same placeholders, each once', () => {
@@ -64,6 +64,37 @@ describe('createTranslator', () => {
   it('converts arguments to text', () => {
     expect(createTranslator('en')('toastUpdateFailed', 404)).toBe('Update Check Failed: 404');
     expect(createTranslator('id')('toastUpdateFailed', null)).toBe('Pemeriksaan Pembaruan Gagal: null');
+  });
+});
+
+describe('createTranslator on a Linux desktop', () => {
+  it.each([
+    ['en', 'launchOnStartup', 'Launch on Windows Startup', 'Launch at Log-in'],
+    ['id', 'launchOnStartup', 'Jalankan saat Startup Windows', 'Jalankan saat Masuk'],
+    ['en', 'openTaskManager', 'Open Task Manager', 'Open System Monitor'],
+    ['en', 'tabGeneral', 'General & Desktop', 'General & Desktop'],
+  ] as const)('reads %s %s as %j on Windows and %j on Linux', (language, key, windows, linux) => {
+    expect(createTranslator(language, 'windows')(key)).toBe(windows);
+    expect(createTranslator(language, 'linux')(key)).toBe(linux);
+  });
+
+  it('names no Windows part in any Linux text, in both languages', () => {
+    for (const table of [linuxTranslations.en, linuxTranslations.id]) {
+      for (const [key, text] of Object.entries(table)) expect(text, key).not.toMatch(/Windows|WebView2|Explorer|Task Manager/);
+    }
+  });
+
+  it('takes the desktop from the boot document', () => {
+    const meta = document.createElement('meta');
+    meta.name = 'tavrelo-desktop';
+    meta.content = 'linux';
+    document.head.prepend(meta);
+    try {
+      expect(createTranslator('en')('showInExplorer')).toBe('Show in Files');
+    } finally {
+      meta.remove();
+    }
+    expect(createTranslator('en')('showInExplorer')).toBe('Show in Explorer');
   });
 });
 

@@ -1,4 +1,5 @@
-import { translations } from './translations';
+import { desktopKind, type DesktopKind } from '../bridge/identity';
+import { linuxTranslations, translations } from './translations';
 
 export type Language = 'en' | 'id';
 export type Translator = (key: string, ...args: unknown[]) => string;
@@ -16,13 +17,19 @@ export function fillPlaceholders(text: string, args: readonly unknown[]): string
 }
 
 // "en" looks up English; every other code looks up Indonesian and falls back to English; a key
-// without a text gives the key itself.
-export function createTranslator(language: string = 'en'): Translator {
+// without a text gives the key itself. On a Linux desktop the texts that name Windows things
+// read as Linux names them.
+export function createTranslator(language: string = 'en', desktop: DesktopKind = desktopKind()): Translator {
+  const english: Readonly<Record<string, string>>[] = [translations.en];
+  const indonesian: Readonly<Record<string, string>>[] = [translations.id];
+  if (desktop === 'linux') {
+    english.unshift(linuxTranslations.en);
+    indonesian.unshift(linuxTranslations.id);
+  }
+  const find = (tables: Readonly<Record<string, string>>[], key: string) =>
+    tables.reduce<string | undefined>((found, table) => found ?? lookup(table, key), undefined);
   return (key, ...args) => {
-    const text =
-      language === 'en'
-        ? lookup(translations.en, key)
-        : (lookup(translations.id, key) ?? lookup(translations.en, key));
+    const text = language === 'en' ? find(english, key) : (find(indonesian, key) ?? find(english, key));
     return fillPlaceholders(text ?? key, args);
   };
 }

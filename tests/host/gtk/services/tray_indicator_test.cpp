@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/window_manager.h"
 #include "support/xvfb_display.h"
+#include "x_test_client.h"
 
 namespace tavrelo::host::gtk {
 namespace {
@@ -35,6 +40,17 @@ std::vector<std::string> describe(GtkMenu* menu) {
   std::vector<std::string> texts;
   for (GtkWidget* item : items_of(menu)) texts.push_back(describe(item));
   return texts;
+}
+
+// Runs the toolkit's loop until `done` holds, for at most 30 s: a tray answers in its own time.
+bool pump_until(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 class GtkTrayIndicatorTest : public ::testing::Test {
@@ -112,6 +128,34 @@ TEST_F(GtkTrayIndicatorTest, PickingAMenuItemClicksItInTheModel) {
   gtk_menu_item_activate(GTK_MENU_ITEM(items[3]));  // disabled: the model refuses it
   gtk_menu_item_activate(GTK_MENU_ITEM(items[4]));
   EXPECT_EQ(clicked_, (std::vector<std::string>{"pause", "quit"}));
+}
+
+TEST_F(GtkTrayIndicatorTest,
+       WithoutAStatusNotifierHostTheIconSitsInAnXEmbedTrayWhoseLeftClickReachesTheModel) {
+  std::vector<TrayIconEvent> icon_events;
+  TrayIconOptions with_clicks = options();
+  with_clicks.on_icon = [&](const TrayIconEvent& event) { icon_events.push_back(event); };
+  ASSERT_TRUE(tray_.create_icon(with_clicks).ok());
+  main_.run_pending();
+  pump_until([] { return true; });
+  EXPECT_FALSE(indicator_->has_tray());
+  EXPECT_FALSE(tray_.reachable()) << "nothing on the display shows the icon";
+  EXPECT_FALSE(indicator_->system_tray_icon());
+
+  tavrelo::testing::TrayPanel panel(tavrelo::testing::shared_xvfb_display().name());
+  ASSERT_TRUE(panel.started()) << "tint2 is not installed";
+  ASSERT_TRUE(pump_until([&] { return indicator_->system_tray_icon().has_value(); }));
+  EXPECT_TRUE(tray_.reachable());
+
+  const std::uint64_t icon = *indicator_->system_tray_icon();
+  ASSERT_TRUE(pump_until([&] {
+    return tavrelo::testing::xdotool("mousemove --window " + std::to_string(icon) + " 3 3 click 1") &&
+           pump_until([] { return true; }) && !icon_events.empty();
+  }));
+  EXPECT_EQ(icon_events.front().kind, TrayIconEventKind::click);
+  EXPECT_EQ(icon_events.front().button, TrayMouseButton::left);
+  EXPECT_EQ(icon_events.front().state, TrayButtonState::up);
+  EXPECT_TRUE(clicked_.empty()) << "a left click opens no menu item";
 }
 
 }  // namespace

@@ -9,11 +9,30 @@ namespace tavrelo::host::tests {
 
 namespace {
 
-// Red from edge to edge, so that a screenshot shows whether the page was drawn.
+// Red from edge to edge, so that a screenshot shows whether the page was drawn; with "card" in
+// its query, a red card with rounded corners on a transparent page, as the pop-ups draw. Like the
+// program's pages, it tells its window when it has painted, and of its card.
 constexpr const char* kBootDocument = R"(<!doctype html>
 <html><head><title>page</title>
-<style>html, body { margin: 0; height: 100%; background: #ff0000; }</style></head>
+<style>
+  html, body { margin: 0; height: 100%; background: #ff0000; }
+  html.card, html.card body { background: transparent; }
+  #card { position: absolute; left: 30px; top: 20px; width: 200px; height: 120px;
+          border-radius: 16px; background: #ff0000; }
+</style></head>
 <body><script>
+  const withCard = location.search.includes('card');
+  if (withCard) {
+    document.documentElement.className = 'card';
+    document.body.innerHTML = '<div id="card"></div>';
+  }
+  const channel = window.webkit && window.webkit.messageHandlers.tavreloWindow;
+  if (channel) {
+    requestAnimationFrame(() => requestAnimationFrame(() => channel.postMessage({
+      painted: true,
+      surface: withCard ? {x: 30, y: 20, width: 200, height: 120, radius: 16, color: 'rgb(255, 0, 0)'} : null,
+    })));
+  }
   const token = document.querySelector('meta[name="tavrelo-window-token"]');
   fetch('/ipc/get_snippets', {
     method: 'POST',
@@ -63,7 +82,7 @@ GtkHost::GtkHost() {
   HostOptions options;
   options.data_dir = data_.path() / "data";
   options.pages = std::make_shared<OnePageSource>();
-  options.real_desktop = gtk::gtk_desktop(/*developer_extras=*/false);
+  options.real_desktop = gtk::gtk_desktop({});
   CommandAcl acl;
   for (const char* label : {"main", "second"}) acl.grant(label, "get_snippets");
   options.acl = acl;

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
 
 #include "gtk_host.h"
 #include "platform/image_codec.h"
+#include "support/window_manager.h"
+#include "support/xvfb_display.h"
 #include "x_probe.h"
 
 namespace tavrelo::host {
@@ -50,6 +55,17 @@ void save_artifact(const platform::RgbaImage& shot, const std::string& name) {
       .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
 }
 
+WindowOptions popup_options(std::string label) {
+  WindowOptions popup = window_options(std::move(label));
+  popup.url += "&card";
+  popup.position = LogicalPosition{600, 50};
+  popup.transparent = true;
+  popup.always_on_top = true;
+  popup.skip_taskbar = true;
+  popup.decorations = false;
+  return popup;
+}
+
 class GtkWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,9 +93,67 @@ class GtkWindowsTest : public ::testing::Test {
     return std::find(calls.begin(), calls.end(), label) != calls.end();
   }
 
+  // Once shown in full: a window waiting for its page to paint shows one pixel of itself, or
+  // nothing under a compositor.
+  bool shown_in_full(std::uint64_t window) {
+    const std::optional<tests::XGeometry> shape = probe_->shape_extents(window);
+    const std::optional<std::uint32_t> opacity = probe_->opacity(window);
+    return probe_->is_viewable(window) && shape && shape->width > 1 && shape->height > 1 &&
+           (!opacity || *opacity > 0);
+  }
+
+  // Once the X server has answered everything asked so far, the main loop has handled the events
+  // it sent before: the registry has heard what the desktop said.
+  void settle_x_events() {
+    ASSERT_TRUE(host_
+                    ->on_main([] {
+                      gdk_display_sync(gdk_display_get_default());
+                      return Status{};
+                    })
+                    .ok());
+    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(host_->on_main([] { return Status{}; }).ok());
+  }
+
   std::unique_ptr<GtkHost> host_;
   std::unique_ptr<XProbe> probe_;
 };
+
+// The windows under a window manager (openbox), as users have them; with a compositing manager
+// beside it when the parameter says so.
+class GtkWindowsOnADesktopTest : public GtkWindowsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+#ifdef TAVRELO_SANITIZER_BUILD
+    GTEST_SKIP() << "GTK and WebKit are not built with the sanitizers";
+#endif
+    manager_ = std::make_unique<::tavrelo::testing::WindowManager>(
+        ::tavrelo::testing::shared_xvfb_display().name(), compositing());
+    ASSERT_TRUE(manager_->running()) << "openbox did not start";
+    GtkWindowsTest::SetUp();
+  }
+
+  bool compositing() const {
+    return GetParam();
+  }
+
+  // The toolkit has seen the compositing manager come or go.
+  bool toolkit_agrees() {
+    return host_
+        ->on_main([this]() -> Status {
+          const bool composited = gdk_screen_is_composited(gdk_screen_get_default()) != FALSE;
+          if (composited != compositing()) return Error("not yet");
+          return {};
+        })
+        .ok();
+  }
+
+  std::unique_ptr<::tavrelo::testing::WindowManager> manager_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Compositing, GtkWindowsOnADesktopTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithACompositor" : "WithoutACompositor";
+                         });
 
 TEST_F(GtkWindowsTest, AShownWindowIsMappedAsAskedAndItsPageReachesTheBridgeWithItsToken) {
   host_->drive([&] {
@@ -104,30 +178,6 @@ TEST_F(GtkWindowsTest, AShownWindowIsMappedAsAskedAndItsPageReachesTheBridgeWith
 
     // The bridge answers only a live token, and names the window it belongs to.
     EXPECT_TRUE(eventually([&] { return page_called_from("main"); })) << "the page never called the bridge";
-  });
-}
-
-TEST_F(GtkWindowsTest, APopUpsOptionsReachItsXWindow) {
-  host_->drive([&] {
-    WindowOptions plain = window_options("main");
-    WindowOptions popup = window_options("second");
-    popup.position = LogicalPosition{600, 50};
-    popup.transparent = true;
-    popup.always_on_top = true;
-    popup.skip_taskbar = true;
-    popup.decorations = false;
-    const std::uint64_t plain_window = open(plain);
-    const std::uint64_t popup_window = open(popup);
-    ASSERT_TRUE(
-        eventually([&] { return probe_->is_viewable(plain_window) && probe_->is_viewable(popup_window); }));
-
-    EXPECT_EQ(probe_->depth(popup_window), 32) << "no alpha channel for a transparent window";
-    EXPECT_EQ(probe_->depth(plain_window), 24);
-    const std::set<std::string> state = probe_->atoms(popup_window, "_NET_WM_STATE");
-    for (const char* expected :
-         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
-      EXPECT_TRUE(state.contains(expected)) << expected;
-    EXPECT_TRUE(probe_->atoms(plain_window, "_NET_WM_STATE").empty());
   });
 }
 
@@ -215,6 +265,45 @@ TEST_F(GtkWindowsTest, FocusFollowsTheRegistryAndTheUsersChoice) {
   });
 }
 
+// A menu of the program (the tray's) grabs the keyboard while it is open; the window the user
+// was in keeps the focus, so that the tray's "Show / Hide" still finds it in front.
+TEST_F(GtkWindowsTest, AKeyboardGrabLeavesTheFocusWhereItWas) {
+  host_->drive([&] {
+    const std::uint64_t main = open(window_options("main"));
+    ASSERT_TRUE(eventually([&] { return shown_in_full(main); }));
+    ASSERT_TRUE(host_->on_main([&] { return host_->windows().set_focus("main"); }).ok());
+    ASSERT_TRUE(eventually(
+        [&] { return probe_->input_focus() == main && host_->windows().focused_label() == "main"; }));
+
+    GtkWidget* menu = nullptr;
+    ASSERT_TRUE(host_
+                    ->on_main([&]() -> Status {
+                      menu = gtk_window_new(GTK_WINDOW_POPUP);
+                      gtk_window_move(GTK_WINDOW(menu), 700, 500);
+                      gtk_window_resize(GTK_WINDOW(menu), 80, 40);
+                      gtk_widget_show(menu);
+                      GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+                      if (gdk_seat_grab(seat, gtk_widget_get_window(menu), GDK_SEAT_CAPABILITY_KEYBOARD, TRUE,
+                                        nullptr, nullptr, nullptr, nullptr) != GDK_GRAB_SUCCESS)
+                        return Error("the keyboard was not grabbed");
+                      return {};
+                    })
+                    .ok());
+    settle_x_events();
+    EXPECT_EQ(host_->windows().focused_label(), "main");
+
+    ASSERT_TRUE(host_
+                    ->on_main([&]() -> Status {
+                      gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+                      gtk_widget_destroy(menu);
+                      return {};
+                    })
+                    .ok());
+    settle_x_events();
+    EXPECT_EQ(host_->windows().focused_label(), "main");
+  });
+}
+
 TEST_F(GtkWindowsTest, AWindowRebuiltUnderTheSameLabelLoadsItsPageWithTheNewToken) {
   host_->drive([&] {
     const std::uint64_t first = open(window_options("main"));
@@ -265,6 +354,97 @@ TEST_F(GtkWindowsTest, APageOfAnotherOriginNeverSeesTheWindowToken) {
     serving.join();
     ASSERT_TRUE(reported) << "the foreign page never loaded";
     EXPECT_EQ(reports, std::set<std::string>{"none"});
+  });
+}
+
+TEST_P(GtkWindowsOnADesktopTest, APopUpShowsItsOptionsAndIsSeeThroughOnlyWhereTheScreenCanShowIt) {
+  host_->drive([&] {
+    ASSERT_TRUE(eventually([&] { return toolkit_agrees(); }));
+    const std::uint64_t plain_window = open(window_options("main"));
+    const std::uint64_t popup_window = open(popup_options("second"));
+    ASSERT_TRUE(eventually([&] { return shown_in_full(plain_window) && shown_in_full(popup_window); }));
+
+    // Without a compositor an alpha channel shows as black: the pop-up is opaque, cut to its card.
+    EXPECT_EQ(probe_->depth(popup_window), compositing() ? 32 : 24);
+    EXPECT_EQ(probe_->depth(plain_window), 24);
+    // On a loaded machine the reveal's deadline can show the window before its page reported the
+    // card; the shape follows that report.
+    const tests::XGeometry expected =
+        compositing() ? tests::XGeometry{0, 0, 420, 300} : tests::XGeometry{30, 20, 200, 120};
+    std::optional<tests::XGeometry> shape;
+    EXPECT_TRUE(eventually([&] {
+      shape = probe_->shape_extents(popup_window);
+      return shape && std::tie(shape->x, shape->y, shape->width, shape->height) ==
+                          std::tie(expected.x, expected.y, expected.width, expected.height);
+    })) << "shape " << (shape ? std::to_string(shape->x) + "," + std::to_string(shape->y) + " " +
+                                     std::to_string(shape->width) + "x" + std::to_string(shape->height)
+                               : std::string("none"));
+
+    const std::optional<tests::XGeometry> place = probe_->geometry(popup_window);
+    ASSERT_TRUE(place);
+    const tests::XGeometry card{place->x + 30, place->y + 20, 200, 120};
+    platform::RgbaImage shot;
+    EXPECT_TRUE(eventually([&] {
+      shot = probe_->screenshot();
+      return red_pixels_in(shot, card) > card.width * card.height * 9 / 10;
+    })) << "the card was not drawn";
+    save_artifact(shot, compositing() ? "gtk-popup-composited.png" : "gtk-popup-opaque.png");
+
+    // Once shown, each window carries its own options, not those it was shown with meanwhile.
+    EXPECT_TRUE(eventually([&] {
+      const std::set<std::string> state = probe_->atoms(popup_window, "_NET_WM_STATE");
+      return state.contains("_NET_WM_STATE_ABOVE") && state.contains("_NET_WM_STATE_SKIP_TASKBAR") &&
+             state.contains("_NET_WM_STATE_SKIP_PAGER");
+    }));
+    EXPECT_TRUE(eventually([&] {
+      const std::set<std::string> state = probe_->atoms(plain_window, "_NET_WM_STATE");
+      return !state.contains("_NET_WM_STATE_SKIP_TASKBAR") && !state.contains("_NET_WM_STATE_ABOVE");
+    }));
+  });
+}
+
+TEST_P(GtkWindowsOnADesktopTest, AWindowShowsNothingOfItselfBeforeItsPageHasPainted) {
+  host_->drive([&] {
+    ASSERT_TRUE(eventually([&] { return toolkit_agrees(); }));
+    // The screen as it stays without the window (a compositor paints the root once it runs).
+    platform::RgbaImage before = probe_->screenshot();
+    ASSERT_TRUE(eventually([&] {
+      platform::RgbaImage again = probe_->screenshot();
+      const bool settled = again.pixels == before.pixels;
+      before = std::move(again);
+      return settled;
+    }));
+    const std::uint64_t window = open(window_options("main"));
+    ASSERT_NE(window, 0u);
+
+    // Every look at the screen until the page shows: what changed in the window's place is the
+    // page's red and nothing else (a blank page would be white).
+    std::size_t worst_foreign = 0;
+    const bool drawn = eventually([&] {
+      const platform::RgbaImage shot = probe_->screenshot();
+      const std::optional<tests::XGeometry> place = probe_->geometry(window);
+      if (!place || place->x < 0 || place->y < 0 || place->x + place->width > shot.width ||
+          place->y + place->height > shot.height)
+        return false;
+      std::size_t red = 0;
+      std::size_t foreign = 0;
+      for (int y = place->y; y < place->y + static_cast<int>(place->height); ++y) {
+        for (int x = place->x; x < place->x + static_cast<int>(place->width); ++x) {
+          const std::size_t at = (std::size_t(y) * shot.width + std::size_t(x)) * 4;
+          const bool is_red = shot.pixels[at] > 200 && shot.pixels[at + 1] < 60 && shot.pixels[at + 2] < 60;
+          const bool changed =
+              !std::equal(shot.pixels.begin() + at, shot.pixels.begin() + at + 3, before.pixels.begin() + at);
+          red += is_red ? 1 : 0;
+          foreign += changed && !is_red ? 1 : 0;
+        }
+      }
+      if (foreign > worst_foreign) save_artifact(shot, "gtk-window-before-painted.png");
+      worst_foreign = std::max(worst_foreign, foreign);
+      return red > place->width * place->height * 9 / 10;
+    });
+    ASSERT_TRUE(drawn) << "the page was not drawn";
+    // A window manager's frame edge may reach into the area; a page not yet drawn fills it.
+    EXPECT_LT(worst_foreign, std::size_t{420} * 300 / 50);
   });
 }
 

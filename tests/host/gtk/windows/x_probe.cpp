@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include "platform/x11/xlib.h"
 
@@ -73,6 +74,39 @@ int XProbe::depth(std::uint64_t window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes)) return 0;
   return attributes.depth;
+}
+
+std::optional<XGeometry> XProbe::shape_extents(std::uint64_t window) {
+  Bool bounding_shaped = False;
+  Bool clip_shaped = False;
+  int x = 0;
+  int y = 0;
+  int clip_x = 0;
+  int clip_y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned clip_width = 0;
+  unsigned clip_height = 0;
+  if (!XShapeQueryExtents(display_, window, &bounding_shaped, &x, &y, &width, &height, &clip_shaped, &clip_x,
+                          &clip_y, &clip_width, &clip_height))
+    return std::nullopt;
+  return XGeometry{x, y, width, height};
+}
+
+std::optional<std::uint32_t> XProbe::opacity(std::uint64_t window) {
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_WINDOW_OPACITY", False), 0, 1,
+                         False, XA_CARDINAL, &actual_type, &format, &items, &remaining, &data) != Success ||
+      data == nullptr)
+    return std::nullopt;
+  std::optional<std::uint32_t> value;
+  if (items == 1 && format == 32) value = static_cast<std::uint32_t>(*reinterpret_cast<unsigned long*>(data));
+  XFree(data);
+  return value;
 }
 
 std::set<std::string> XProbe::atoms(std::uint64_t window, const char* property) {

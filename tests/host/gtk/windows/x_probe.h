@@ -37,6 +37,11 @@ class XProbe {
   std::uint64_t input_focus();
   // Bits per pixel of the window's visual: 32 when it has an alpha channel.
   int depth(std::uint64_t window);
+  // The bounding box of the window's shape, relative to the window: the whole window when it has
+  // no shape of its own.
+  std::optional<XGeometry> shape_extents(std::uint64_t window);
+  // _NET_WM_WINDOW_OPACITY (0 transparent, 0xffffffff opaque); none when the window sets none.
+  std::optional<std::uint32_t> opacity(std::uint64_t window);
   // The names of the atoms in an atom-list property such as _NET_WM_STATE.
   std::set<std::string> atoms(std::uint64_t window, const char* property);
 

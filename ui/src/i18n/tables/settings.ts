@@ -228,6 +228,10 @@ export const settingsTexts = {
   telegramBotConfig: ["Bot Configuration", "Konfigurasi Bot"],
   telegramBotToken: ["Bot Token", "Token Bot"],
   lanSyncTitle: ["LAN Sync", "Sinkronisasi LAN"],
+  lanClipboardUnencrypted: [
+    "Clipboard exchange with a peer is unencrypted on the local network: its entries and the LAN token can be read by anyone on that network. The token is sent only to this computer or a private network address.",
+    "Pertukaran clipboard dengan perangkat lain tidak terenkripsi di jaringan lokal: entri dan token LAN dapat dibaca siapa pun di jaringan itu. Token hanya dikirim ke komputer ini atau alamat jaringan pribadi.",
+  ],
   lanDevicePublicKey: ["This Device's Public Key", "Kunci Publik Perangkat Ini"],
   lanFirewallWarning: ["Allow Tavrelo through the firewall", "Izinkan Tavrelo melewati firewall"],
   lanFirewallDesc: [

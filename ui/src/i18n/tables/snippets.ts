@@ -80,6 +80,13 @@ export const snippetsTexts = {
   keywordRequired: ["Keyword is required", "Kata kunci wajib diisi"],
   snippetTextRequired: ["Snippet text is required for Text, Both, and Text+media types", "Teks snippet wajib diisi untuk tipe Teks, Keduanya, dan Teks+media"],
   confirmDeleteSnippetText: ["Delete this snippet?", "Hapus snippet ini?"],
+  discardChangesTitle: ["Discard unsaved changes?", "Buang perubahan yang belum disimpan?"],
+  discardChangesText: [
+    "This snippet has changes that are not saved yet.",
+    "Snippet ini memiliki perubahan yang belum disimpan.",
+  ],
+  discardChanges: ["Discard", "Buang"],
+  keepEditing: ["Keep editing", "Lanjutkan mengedit"],
   confirm: ["Confirm", "Konfirmasi"],
   pastedFirst: ["(pasted first, attachment after ~150ms)", "(ditempel lebih dulu, lampiran setelah ~150 md)"],
   appWhitelistHelp: ["Snippet only triggers in these apps. Empty = all apps.", "Snippet hanya aktif di aplikasi ini. Kosong = semua aplikasi."],

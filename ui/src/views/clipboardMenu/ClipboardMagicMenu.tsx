@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { invoke, listen, type UnlistenFn } from '../../bridge';
+import { invoke } from '../../bridge';
 import { playSound } from '../../services/sound';
 import { useToast } from '../../services/toast';
+import { useProgramEvent } from '../../services/useProgramEvent';
 import { reportError } from '../../utils/apiError';
 import { handleClipboardKey } from './clipboardKeys';
 import { ClipboardRowItem } from './ClipboardRowItem';
@@ -9,7 +10,7 @@ import { ClipboardIcon, NumberedListIcon } from './icons';
 import { queueLabel, withoutExe } from './labels';
 import { toggleQueued } from './queueSelection';
 import type { ClipboardRow } from './types';
-import { useClipboardActions } from './useClipboardActions';
+import { useClipboardActions, type ActionFeedback, type ClipboardAction } from './useClipboardActions';
 import { useClipboardPages } from './useClipboardPages';
 import { useBlurredItems } from '../magicMenu/useBlurredSnippets';
 import { useDebouncedSearch } from '../magicMenu/useDebouncedSearch';
@@ -23,26 +24,19 @@ const SEARCH_MODE_FOCUS_DELAY_MS = 80;
 
 const logOnly = (context: string) => (error: unknown) => console.error(`[ClipboardHistory] ${context}:`, error);
 
+const ACTION_CONTEXTS: Record<ClipboardAction, string> = {
+  copy: 'Copy clipboard entry',
+  favorite: 'Toggle favorite',
+  send: 'Send to Telegram',
+};
+// The menu's row actions report to the console only.
+const MENU_FEEDBACK: ActionFeedback = {
+  missingImage: 'Could not retrieve image data',
+  onError: (action, error) => logOnly(ACTION_CONTEXTS[action])(error),
+};
+
 function hideMenu(): void {
   invoke('hide_clipboard_menu').catch(logOnly('Hide clipboard menu'));
-}
-
-// Listens to a program event for the page's life; `handler` may change between renders.
-function useProgramEvent(event: string, handler: () => void): void {
-  const latest = useRef(handler);
-  latest.current = handler;
-  useEffect(() => {
-    let active = true;
-    let unlisten: UnlistenFn | null = null;
-    listen(event, () => latest.current()).then(
-      (stop) => (active ? (unlisten = stop) : stop()),
-      logOnly(`Listen for ${event}`),
-    );
-    return () => {
-      active = false;
-      unlisten?.();
-    };
-  }, [event]);
 }
 
 // The picker over the clipboard history, shown over the application the user works in.
@@ -68,7 +62,7 @@ export default function ClipboardMagicMenu() {
   const logBlurError = useCallback((error: unknown, context: string) => logOnly(context)(error), []);
   const blur = useBlurredItems('clipboard', logBlurError);
   const reloadBlur = blur.reload;
-  const actions = useClipboardActions(pages.setRows);
+  const actions = useClipboardActions(pages.setRows, MENU_FEEDBACK);
   const { selectedIndex, selectedRow, setSelected, moveSelection, onListScroll } = useListSelection(
     rows,
     loadMore,

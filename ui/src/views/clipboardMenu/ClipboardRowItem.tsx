@@ -1,8 +1,7 @@
 import { memo, type MouseEvent } from 'react';
 import { playSound } from '../../services/sound';
-import { useClipboardImage } from '../../utils/hooks';
-import { previewText } from '../magicMenu/SnippetRowItem';
 import { entryAge } from './entryAge';
+import { ImagePreview } from './ImagePreview';
 import { SendIcon, StarIcon } from './icons';
 import { selectLabel } from './labels';
 import { TransformMenu } from './TransformMenu';
@@ -26,20 +25,6 @@ interface Props {
   onToggleFavorite: (row: ClipboardRow) => void;
   onSend: (row: ClipboardRow) => void;
   onTransformed: (text: string) => void;
-}
-
-function ImagePreview({ row }: { row: ClipboardRow }) {
-  const data = useClipboardImage(row.id, row.content_type, row.image_data);
-  return (
-    <>
-      {data ? (
-        <img className="clipboard-image-thumbnail" alt="Clipboard Image" src={`data:image/png;base64,${data}`} />
-      ) : (
-        <span>Loading image...</span>
-      )}
-      {row.content?.startsWith('[Image OCR]') && <em> {previewText(row.content)}</em>}
-    </>
-  );
 }
 
 // Enough for the two lines a preview shows; a long entry is not put in the page whole.

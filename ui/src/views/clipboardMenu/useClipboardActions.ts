@@ -1,50 +1,55 @@
-import { useCallback, type Dispatch, type SetStateAction } from 'react';
+import { useCallback, useRef, type Dispatch, type SetStateAction } from 'react';
 import { invoke } from '../../bridge';
 import { playSound } from '../../services/sound';
-import { bareBase64 } from './labels';
-import { IMAGE_TYPE, type ClipboardRow } from './types';
+import { sendEntryToTelegram } from './telegramSend';
+import type { ClipboardRow } from './types';
 import { useTimedMark } from './useTimedMark';
 
-const IMAGE_NOT_FOUND = 'Could not retrieve image data';
+export type ClipboardAction = 'copy' | 'favorite' | 'send';
 
-function withFavorite(rows: ClipboardRow[], id: number, isFavorite: boolean): ClipboardRow[] {
+// How a view tells the user about its row actions: the menu writes failures to the console, the
+// clipboard page shows toasts.
+export interface ActionFeedback {
+  // The failure of a send when an image entry has no image data.
+  missingImage: string;
+  onError: (action: ClipboardAction, error: unknown) => void;
+  onSending?: () => void;
+  onSent?: () => void;
+}
+
+function withFavorite<Row extends ClipboardRow>(rows: Row[], id: number, isFavorite: boolean): Row[] {
   return rows.map((row) => (row.id === id ? { ...row, is_favorite: isFavorite } : row));
 }
 
-async function sendToTelegram(row: ClipboardRow): Promise<void> {
-  if (row.content_type !== IMAGE_TYPE) {
-    await invoke('telegram_send_text', { text: row.content });
-    return;
-  }
-  const data = row.image_data ?? (await invoke<string | null>('get_clipboard_image', { id: row.id }));
-  if (!data) throw new Error(IMAGE_NOT_FOUND);
-  await invoke('telegram_send_image', { imageBase64: bareBase64(data) });
-}
-
 // A row's buttons: copy and send (each marked for a moment) and the favourite flag, which flips at
-// once and flips back when the program refuses it. Their failures go to the console only.
-export function useClipboardActions(setRows: Dispatch<SetStateAction<ClipboardRow[]>>) {
+// once and flips back when the program refuses it.
+export function useClipboardActions<Row extends ClipboardRow>(
+  setRows: Dispatch<SetStateAction<Row[]>>,
+  feedback: ActionFeedback,
+) {
   const copied = useTimedMark();
   const sent = useTimedMark();
   const markCopied = copied.mark;
   const markSent = sent.mark;
   const clearSent = sent.clear;
+  const latestFeedback = useRef(feedback);
+  latestFeedback.current = feedback;
 
   const copy = useCallback(
-    async (row: ClipboardRow) => {
+    async (row: Row) => {
       playSound('confirmation_001.ogg');
       try {
         await invoke('copy_clipboard_entry', { id: row.id });
         markCopied(row.id);
       } catch (error) {
-        console.error('[ClipboardHistory] Copy clipboard entry:', error);
+        latestFeedback.current.onError('copy', error);
       }
     },
     [markCopied],
   );
 
   const toggleFavorite = useCallback(
-    async (row: ClipboardRow) => {
+    async (row: Row) => {
       playSound('switch_001.ogg');
       const isFavorite = !row.is_favorite;
       setRows((rows) => withFavorite(rows, row.id, isFavorite));
@@ -52,21 +57,24 @@ export function useClipboardActions(setRows: Dispatch<SetStateAction<ClipboardRo
         await invoke('toggle_clipboard_favorite', { id: row.id, isFavorite });
       } catch (error) {
         setRows((rows) => withFavorite(rows, row.id, row.is_favorite));
-        console.error('[ClipboardHistory] Toggle favorite:', error);
+        latestFeedback.current.onError('favorite', error);
       }
     },
     [setRows],
   );
 
   const send = useCallback(
-    async (row: ClipboardRow) => {
+    async (row: Row) => {
+      const { missingImage, onSending, onSent, onError } = latestFeedback.current;
       playSound('confirmation_001.ogg');
       markSent(row.id);
+      onSending?.();
       try {
-        await sendToTelegram(row);
+        await sendEntryToTelegram(row, missingImage);
+        onSent?.();
       } catch (error) {
         clearSent();
-        console.error('[ClipboardHistory] Send to Telegram:', error);
+        onError('send', error);
       }
     },
     [markSent, clearSent],

@@ -25,7 +25,9 @@ export function useBlurredItems(itemType: string, onError: (error: unknown, cont
   }, [itemType, onError]);
 
   const isBlurred = useCallback((id: string) => blurEnabled && blurred.has(id), [blurEnabled, blurred]);
-  return { reload, isBlurred };
+  // On the list, whether or not the blur is switched on.
+  const isListed = useCallback((id: string) => blurred.has(id), [blurred]);
+  return { reload, isBlurred, isListed };
 }
 
 export function useBlurredSnippets(showToast: ShowToast) {

@@ -1,7 +1,7 @@
 import { useCallback, useRef, useState, type Dispatch, type RefObject, type SetStateAction } from 'react';
 import { PAGE_SIZE } from './types';
 
-// One page of `query` from `offset`, PAGE_SIZE rows at most.
+// One page of `query` from `offset`, a page size of rows at most.
 export type FetchPage<Row> = (query: string, offset: number) => Promise<Row[]>;
 
 export interface PagedRows<Row> {
@@ -21,6 +21,7 @@ export function usePagedRows<Row>(
   fetchPage: FetchPage<Row>,
   reportLoadError: (error: unknown) => void,
   listRef: RefObject<HTMLElement | null>,
+  pageSize: number = PAGE_SIZE,
 ): PagedRows<Row> {
   const [rows, setRows] = useState<Row[]>([]);
   // Refs, not state: a scroll and a key press in one frame must not start two loads.
@@ -47,14 +48,14 @@ export function usePagedRows<Row>(
           setRows(page);
           listRef.current?.scrollTo?.({ top: 0 });
         }
-        more.current = page.length === PAGE_SIZE;
+        more.current = page.length === pageSize;
       } catch (error) {
         if (mine === sequence.current) reportLoadError(error);
       } finally {
         if (mine === sequence.current) loading.current = false;
       }
     },
-    [fetchPage, listRef, reportLoadError],
+    [fetchPage, listRef, reportLoadError, pageSize],
   );
 
   const loadFirstPage = useCallback(

@@ -1,13 +1,13 @@
 import { SoundRows } from './general/SoundRows';
-import { PendingSettings } from './sections/pending/PendingSettings';
+import { SpeechRows } from './speech/SpeechRows';
 import type { SectionProps } from './types';
 
-// The sound rows, then the speech settings, which their own subsystem will bring.
+// The sound rows, then the speech settings.
 export default function AudioSection(props: SectionProps) {
   return (
     <>
       <SoundRows {...props} />
-      <PendingSettings owner="speech" t={props.t} />
+      <SpeechRows {...props} />
     </>
   );
 }

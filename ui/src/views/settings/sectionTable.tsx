@@ -18,6 +18,7 @@ import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
 import { PendingSettings } from './sections/pending/PendingSettings';
 import type { PendingOwnerId } from './sections/pending/pendingPreferences';
 import SystemDiagnosticsSection from './sections/SystemDiagnosticsSection';
+import TemplateVariablesSection from './sections/TemplateVariablesSection';
 import TextExpanderEngineSection from './sections/TextExpanderEngineSection';
 import {
   MENU_SHORTCUT_KEYS,
@@ -67,7 +68,13 @@ export const SECTIONS: readonly SectionSpec[] = [
     Component: GlobalShortcutsSection,
     saves: MENU_SHORTCUT_KEYS.map(textSave),
   },
-  pending('shortcuts', '📋', 'templateVariables'),
+  {
+    id: 'templateVariables',
+    group: 'shortcuts',
+    mark: '📋',
+    headingKey: 'templateVariables',
+    Component: TemplateVariablesSection,
+  },
   {
     id: 'interfaceLanguage',
     group: 'general',

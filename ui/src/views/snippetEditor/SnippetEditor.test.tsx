@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { DragDrop } from '../../bridge';
 import { createTranslator } from '../../i18n';
@@ -371,5 +371,58 @@ describe('snippet editor: keys and insertion', () => {
     expect(screen.getByRole('dialog', { name: 'inspect' }).textContent).toBe('https://h|.p');
     act(() => panel.onInsert!({ url: 'https://host', selector: 'a|b', content: '42' }));
     expect(textArea().value).toBe('#{inspect:https://host|a\\|b}');
+  });
+});
+
+describe('snippet editor: closing', () => {
+  const escape = () => fireEvent.keyDown(window, { key: 'Escape' });
+  const question = () => screen.queryByRole('dialog', { name: 'Discard unsaved changes?' });
+
+  it('closes on Escape, the close button and Cancel when nothing changed, also after a stored snippet loaded', async () => {
+    program({ get_snippet_detail: () => ({ uuid: 's1', keyword: 'kw', snippet: 'Stored', content_type: 'Text' }) });
+    for (const close of [escape, () => fireEvent.click(screen.getByRole('button', { name: 'Cancel' }))]) {
+      const { onClose } = open({ uuid: 's1' });
+      await screen.findByText('Edit Snippet');
+      close();
+      expect(onClose).toHaveBeenCalledTimes(1);
+      expect(question()).toBeNull();
+      cleanup();
+    }
+  });
+
+  it.each<[string, () => void]>([
+    ['a typed keyword', () => type('Keyword', 'changed')],
+    ['a dropped file', () => dropFiles('/a.png')],
+  ])('asks before closing with %s; Escape or "Keep editing" keeps the editor, "Discard" closes it', async (_, change) => {
+    program({});
+    files.set('/a.png', new Uint8Array([1]));
+    const { onClose } = open({ keyword: 'kw', snippet: 'text' });
+    change();
+    await act(async () => undefined);
+
+    escape();
+    expect(question()).not.toBeNull();
+    escape();
+    expect(question()).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    fireEvent.click(within(question()!).getByRole('button', { name: 'Keep editing' }));
+    expect(question()).toBeNull();
+    expect(screen.getByRole('button', { name: 'Save' })).toBeTruthy();
+    expect(onClose).not.toHaveBeenCalled();
+
+    escape();
+    fireEvent.click(within(question()!).getByRole('button', { name: 'Discard' }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('leaves Escape to the inspect panel while it is open', async () => {
+    program({});
+    const { onClose } = open({ keyword: 'kw', snippet: '' });
+    const inner = document.createElement('div');
+    document.body.append(inner);
+    inner.addEventListener('keydown', (event) => event.preventDefault());
+    fireEvent.keyDown(inner, { key: 'Escape' });
+    expect(onClose).not.toHaveBeenCalled();
+    inner.remove();
   });
 });

@@ -2,6 +2,8 @@ import '../../styles/snippet-editor.css';
 import { playSound } from '../../services/sound';
 import { EditorLoadingPlaceholder } from '../snippets/EditorLoadingPlaceholder';
 import { AttachmentList } from './attachments/AttachmentList';
+import { DiscardChangesDialog } from './close/DiscardChangesDialog';
+import { useCloseGuard } from './close/useCloseGuard';
 import { ContentTypePicker } from './ContentTypePicker';
 import { EditorFooter } from './EditorFooter';
 import { EditorHeader } from './EditorHeader';
@@ -20,6 +22,7 @@ export default function SnippetEditor(props: SnippetEditorProps) {
   const { groups, onClose, t } = props;
   const editor = useSnippetEditor(props);
   const { form, updateForm, attachments, inspectPanel } = editor;
+  const closing = useCloseGuard(editor.hasUnsavedChanges, onClose);
 
   if (editor.loading) {
     return <EditorLoadingPlaceholder message={t('loadingEditor')} closeLabel={t('close')} onClose={onClose} />;
@@ -39,7 +42,7 @@ export default function SnippetEditor(props: SnippetEditorProps) {
           editing={editor.mode === 'edit'}
           isFavorite={form.isFavorite}
           onToggleFavorite={() => updateForm({ isFavorite: !form.isFavorite })}
-          onClose={onClose}
+          onClose={closing.requestClose}
           t={t}
         />
         <div className="modal-body snippet-editor-body">
@@ -80,10 +83,13 @@ export default function SnippetEditor(props: SnippetEditorProps) {
           editing={editor.mode === 'edit'}
           saving={editor.saving}
           onDelete={() => void editor.deleteSnippet()}
-          onCancel={onClose}
+          onCancel={closing.requestClose}
           onSave={() => void editor.save()}
           t={t}
         />
+        {closing.asking && (
+          <DiscardChangesDialog onKeepEditing={closing.keepEditing} onDiscard={closing.discard} t={t} />
+        )}
       </div>
     </div>
   );

@@ -3,7 +3,8 @@ import { invoke } from '../../bridge';
 import { useAttachments } from './attachments/useAttachments';
 import { attachmentsOfRecord } from './attachments/legacyAttachments';
 import { usePreparedFiles } from './attachments/usePreparedFiles';
-import { editModeOf, formFromSnippet, type EditorForm } from './form/editorForm';
+import { useUserAttachments } from './attachments/useUserAttachments';
+import { editModeOf, formFromSnippet, sameForm, type EditorForm } from './form/editorForm';
 import { inspectVariableText } from './inspect/inspectVariableText';
 import { useInsertVariable } from './insertion/useInsertVariable';
 import { useAutoMetadata } from './metadata/useAutoMetadata';
@@ -29,6 +30,10 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
   const mode = editModeOf(snippet);
   const uuid = mode === 'edit' ? (snippet!.uuid as string) : null;
   const [form, setForm] = useState<EditorForm>(() => formFromSnippet(snippet));
+  // What the editor opened with: the form differs from it, or the user changed the attachments,
+  // while there are unsaved changes.
+  const openedWith = useRef(form);
+  const attachmentsChanged = useRef(false);
   useEffect(() => {
     if (snippet?.content_type === 'RichText') void loadRichTextEditor().catch(() => undefined);
   }, [snippet]);
@@ -60,7 +65,8 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
 
   const loading = useSnippetDetail(uuid, showToast, (record) => {
     setStored(record);
-    updateForm(formFromSnippet(record));
+    openedWith.current = formFromSnippet(record);
+    updateForm(openedWith.current);
     attachments.replaceItems(attachmentsOfRecord(record));
   });
 
@@ -86,8 +92,16 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
     [insertVariable],
   );
 
+  const userAttachments = useUserAttachments(attachments, () => {
+    attachmentsChanged.current = true;
+  });
+  const hasUnsavedChanges = useCallback(
+    () => attachmentsChanged.current || !sameForm(latestForm.current, openedWith.current),
+    [],
+  );
+
   useEditorWindowEvents({
-    onFilesDropped: (paths) => void attachments.addDropped(paths),
+    onFilesDropped: (paths) => void userAttachments.addDropped(paths),
     onEditInspectVariable: ({ url, selector }) => openInspect(url, selector),
   });
 
@@ -131,7 +145,8 @@ export function useSnippetEditor({ snippet, onSave, showToast, t }: SnippetEdito
     updateForm,
     setText,
     changeContentType,
-    attachments,
+    attachments: userAttachments,
+    hasUnsavedChanges,
     saving,
     save,
     deleteSnippet,

@@ -23,6 +23,8 @@ const FEATURE_LABELS: Readonly<Record<string, string>> = {
   mfa: 'MFA & Vault',
   tasks: 'Tasks',
   speech: 'Audio & Dictation',
+  // The bonus for days active across features; its key is no name to show anyone.
+  cross_feature: 'Cross-Feature Bonus',
 };
 
 const ACTION_LABELS: Readonly<Record<string, string>> = {

@@ -131,10 +131,10 @@ describe('level block', () => {
     [75, 'Master Typist'],
   ])('level %i is titled %s', (level, title) => expect(rankTitle(level).english).toBe(title));
 
-  it('lists the XP sources largest first, by label, and cross_feature by its key', () => {
+  it('lists the XP sources largest first, by label (the cross-feature bonus too), unknown ones by key', () => {
     expect(xpSources({ clipboard: 9, cross_feature: 20, tavrelo: 120, mfa: 0, new_feature: 3 })).toEqual([
       'Snippets 120 XP',
-      'cross_feature 20 XP',
+      'Cross-Feature Bonus 20 XP',
       'Clipboard History 9 XP',
       'new_feature 3 XP',
     ]);

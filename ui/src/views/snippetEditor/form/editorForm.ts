@@ -40,6 +40,10 @@ export function formFromSnippet(snippet: SnippetDraft | null | undefined): Edito
   };
 }
 
+export function sameForm(a: EditorForm, b: EditorForm): boolean {
+  return (Object.keys(a) as (keyof EditorForm)[]).every((field) => a[field] === b[field]);
+}
+
 export type EditMode = 'new' | 'prepared' | 'edit';
 
 export function editModeOf(snippet: SnippetDraft | null | undefined): EditMode {

@@ -7,7 +7,7 @@ describe('the model metadata reply', () => {
     [
       'an object inside prose',
       'Sure! {"title":"Greeting","keywords":["hi","hello"],"group":"Work"} Enjoy.',
-      { title: 'Greeting', description: undefined, keyword: 'hi' },
+      { title: 'Greeting', description: undefined, keyword: 'hi', group: 'Work' },
     ],
     ['name before title', '{"name":"N","title":"T"}', { title: 'N', description: undefined, keyword: undefined }],
     ['a keyword over keywords', '{"keyword":"k","keywords":["x"]}', { title: undefined, description: undefined, keyword: 'k' }],

@@ -7,6 +7,7 @@ export interface SnippetMetadata {
   title?: string;
   description?: string;
   keyword?: string;
+  group?: string;
 }
 
 const textOrUndefined = (value: unknown) => (typeof value === 'string' ? value : undefined);
@@ -29,6 +30,7 @@ export function parseMetadataReply(reply: string): SnippetMetadata | null {
     title: textOrUndefined(fields.name) ?? textOrUndefined(fields.title),
     description: textOrUndefined(fields.description),
     keyword: textOrUndefined(keywords[0]),
+    group: textOrUndefined(fields.group),
   };
 }
 

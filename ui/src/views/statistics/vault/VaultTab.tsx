@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from '../../../bridge';
 import type { PageText } from '../labels';
 import type { StatsRange } from '../statisticsTypes';
-import { useProgramEvent } from '../useProgramEvent';
+import { useProgramEvent } from '../../../services/useProgramEvent';
 import { VAULT_LOCKED_ERROR, type MfaStatistics } from './vaultFigures';
 import { VaultStatisticsView } from './VaultStatisticsView';
 

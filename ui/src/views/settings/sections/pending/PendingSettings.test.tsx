@@ -30,9 +30,9 @@ describe('PendingSettings', () => {
   it('shows each stored text, or the default when nothing or an empty text is stored', async () => {
     const { rows, text } = await show('telegramSyncTitle', { telegram_bot_token: null, telegram_expiry: '', telegram_chat_id: null });
     expect(rows).toEqual([
-      ['telegram_bot_token', '—'],
-      ['telegram_expiry', 'indefinitely'],
-      ['telegram_chat_id', '—'],
+      ['Telegram Bot Token', '—'],
+      ['Pairing Expiration', 'indefinitely'],
+      ['Paired chat', '—'],
     ]);
     expect(text.endsWith(PENDING_LINE)).toBe(true);
     expect(bridge.callsOf('get_preference')).toEqual([
@@ -40,32 +40,34 @@ describe('PendingSettings', () => {
       { key: 'telegram_expiry' },
       { key: 'telegram_chat_id' },
     ]);
-    const speech = await show('speech', { speech_trigger_mode: 'toggle', speech_inference_language: '' });
-    expect(speech.rows.slice(0, 2)).toEqual([
-      ['speech_trigger_mode', 'toggle'],
-      ['speech_inference_language', 'auto'],
-    ]);
   });
 
   it.each([
-    ['telegramSyncTitle', 'telegram_bot_token', '123456:AAE-secret_token'],
-    ['telegramSyncTitle', 'telegram_chat_id', '987654321'],
-  ] as const)('never shows the secret %s.%s in the clear', async (owner, key, secret) => {
+    ['telegramSyncTitle', 'telegram_bot_token', 'Telegram Bot Token', '123456:AAE-secret_token'],
+    ['telegramSyncTitle', 'telegram_chat_id', 'Paired chat', '987654321'],
+  ] as const)('never shows the secret %s.%s in the clear', async (owner, key, label, secret) => {
     const { rows, text } = await show(owner, { [key]: secret });
-    expect(rows).toContainEqual([key, '••••••']);
+    expect(rows).toContainEqual([label, '••••••']);
     expect(text).not.toContain(secret);
   });
 
   it('shows an unset secret as nothing rather than a mask', async () => {
     const { rows } = await show('telegramSyncTitle', { telegram_bot_token: null, telegram_expiry: '7d' });
     expect(rows).toEqual([
-      ['telegram_bot_token', '—'],
-      ['telegram_expiry', '7d'],
-      ['telegram_chat_id', '—'],
+      ['Telegram Bot Token', '—'],
+      ['Pairing Expiration', '7d'],
+      ['Paired chat', '—'],
     ]);
   });
 
-  it.each<Owner>(['templateVariables', 'lanSyncTitle', 'backupRestore'])(
+  it('warns that the clipboard exchange of the LAN section travels unencrypted', async () => {
+    const { rows, text } = await show('lanSyncTitle', {});
+    expect(rows).toEqual([]);
+    expect(text).toBe(t('lanClipboardUnencrypted') + PENDING_LINE);
+    expect(text).toContain('unencrypted on the local network');
+  });
+
+  it.each<Owner>(['backupRestore'])(
     '%s, which stores no preference, shows only the line',
     async (owner) => {
       const { rows, text } = await show(owner, {});
@@ -74,11 +76,4 @@ describe('PendingSettings', () => {
       expect(bridge.invoke).not.toHaveBeenCalled();
     },
   );
-
-  it('lists the speech settings under their stored keys', async () => {
-    const { rows } = await show('speech', { speech_shortcut_dictate: 'Ctrl+Alt+V' });
-    expect(rows).toHaveLength(23);
-    expect(rows[0]).toEqual(['speech_trigger_mode', 'hybrid']);
-    expect(rows).toContainEqual(['speech_shortcut_dictate', 'Ctrl+Alt+V']);
-  });
 });

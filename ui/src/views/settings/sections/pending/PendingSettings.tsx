@@ -2,7 +2,12 @@ import { useEffect, useState } from 'react';
 import { invoke } from '../../../../bridge';
 import type { Translator } from '../../../../i18n';
 import '../sections.css';
-import { PENDING_PREFERENCES, type PendingOwnerId, type PendingPreference } from './pendingPreferences';
+import {
+  PENDING_NOTES,
+  PENDING_PREFERENCES,
+  type PendingOwnerId,
+  type PendingPreference,
+} from './pendingPreferences';
 
 export const PENDING_LINE = 'This section is not built yet.';
 export const SECRET_MASK = '••••••';
@@ -18,8 +23,9 @@ export function shownValue(preference: PendingPreference, stored: string | null 
 
 // What an unbuilt section will edit, read-only: each preference with its stored text or default.
 // It adds nothing to the Save batch.
-export function PendingSettings({ owner }: { owner: PendingOwnerId; t: Translator }) {
+export function PendingSettings({ owner, t }: { owner: PendingOwnerId; t: Translator }) {
   const preferences = PENDING_PREFERENCES[owner];
+  const note = PENDING_NOTES[owner];
   const [stored, setStored] = useState<Readonly<Record<string, string | null>>>({});
 
   useEffect(() => {
@@ -43,12 +49,13 @@ export function PendingSettings({ owner }: { owner: PendingOwnerId; t: Translato
         <dl className="pending-settings">
           {preferences.map((preference) => (
             <div key={preference.key} className="pending-settings-row">
-              <dt>{preference.key}</dt>
+              <dt>{preference.label}</dt>
               <dd>{shownValue(preference, stored[preference.key])}</dd>
             </div>
           ))}
         </dl>
       )}
+      {note && <p className="pending-settings-note">{t(note)}</p>}
       <p className="pending-settings-line">{PENDING_LINE}</p>
     </div>
   );

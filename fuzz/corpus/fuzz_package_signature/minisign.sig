@@ -1,0 +1,4 @@
+untrusted comment: signature from minisign secret key
+RUSO+A8WDVW3SQlcnxMkuoPG7O6VfElwaR0sTBXRvWhwogBYMhOSCYp6MB2z4o/62+59t/M8QiWzaPBfYJCbLbPllfXM3OWVtQk=
+trusted comment: timestamp:1793613600	version:0.6.1
+5gYP2qihbamk4qBpF8UdNFcZ7vanHVhApF4krGg620EW3PygqLUmiBF7mR9Ut29gTdD/rdkx9efZZp5mQ5qZAg==

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/x11/x11_program_fixture.h"
+#include "support/file_text.h"
+
+namespace tavrelo::testing {
+namespace {
+
+using FirstStartX11 = X11ProgramTest;
+
+// The menus' warm-up exists for a desktop that asks the user for page permissions through them;
+// here it would only flash three menus over the user's work and take the focus.
+TEST_F(FirstStartX11, TheFirstStartShowsNoMenusForAPermissionWarmUp) {
+  ASSERT_TRUE(start_program());
+  const std::string diagnostics = file_text(data_ / "magic-menu-diagnostics.log");
+  EXPECT_NE(diagnostics.find("[permission_warmup] skipped version="), std::string::npos) << diagnostics;
+  EXPECT_NE(diagnostics.find("desktop asks no permissions"), std::string::npos);
+  EXPECT_EQ(diagnostics.find("[permission_warmup] started"), std::string::npos);
+  EXPECT_EQ(diagnostics.find("[permission_warmup] completed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavrelo::testing

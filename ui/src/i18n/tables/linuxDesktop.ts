@@ -1,0 +1,22 @@
+import type { TextPairs } from '../textPairs';
+
+// The texts that name Windows or its parts, as a Linux desktop user knows those things. They
+// replace the texts of the same keys when the program runs on a Linux desktop.
+export const linuxDesktopTexts = {
+  launchOnStartup: ["Launch at Log-in", "Jalankan saat Masuk"],
+  launchOnStartupDesc: [
+    "Automatically launch Tavrelo when you log in",
+    "Jalankan Tavrelo secara otomatis saat Anda masuk",
+  ],
+  hardwareAccelerationDesc: [
+    "Enables GPU-accelerated rendering of the web view. May improve scrolling performance but can cause issues with some GPU drivers.",
+    "Mengaktifkan render tampilan web dengan akselerasi GPU. Dapat meningkatkan performa gulir tetapi dapat menyebabkan masalah dengan beberapa driver GPU.",
+  ],
+  systemMemory: ["System Memory & System Monitor", "Memori Sistem & Monitor Sistem"],
+  openTaskManager: ["Open System Monitor", "Buka Monitor Sistem"],
+  memoryTrimmingDesc: [
+    "Reclaims unused memory of the web view and returns pages to the OS",
+    "Memadatkan dan mengembalikan memori tampilan web yang tidak terpakai ke sistem operasi",
+  ],
+  showInExplorer: ["Show in Files", "Tampilkan di Berkas"],
+} satisfies TextPairs;
