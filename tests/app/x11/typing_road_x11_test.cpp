@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "app/x11/x11_program_fixture.h"
-#include "support/window_manager.h"
 #include "support/xtest_typer.h"
-#include "support/xvfb_display.h"
 
 // Typing on while expansions run, on a desktop with a window manager and a Tk text box, keys
 // sent through XTEST at a steady rate as a person types.
@@ -24,10 +22,9 @@ constexpr const char* kPhrase = "Best regards, Ann Example";
 // The program and a box of `kind` on a desktop with a window manager, the snippets added.
 class DesktopX11Test : public X11ProgramTest {
  protected:
+  DesktopX11Test() { with_window_manager_ = true; }
+
   void start_on_desktop(BoxKind kind, const std::vector<std::pair<std::string, std::string>>& snippets) {
-    ASSERT_TRUE(shared_xvfb_display().running()) << "Xvfb could not be started";
-    manager_ = std::make_unique<WindowManager>(shared_xvfb_display().name());
-    ASSERT_TRUE(manager_->running()) << "openbox did not take the display";
     box_kind_ = kind;
     X11ProgramTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -37,55 +34,53 @@ class DesktopX11Test : public X11ProgramTest {
     ASSERT_TRUE(typer_->ok());
   }
 
-  void SetUp() override {}
-
   void TearDown() override {
-    if (manager_) X11ProgramTest::TearDown();
-    manager_.reset();
+    // Its connection goes before the server does.
+    typer_.reset();
+    X11ProgramTest::TearDown();
   }
 
-  std::unique_ptr<WindowManager> manager_;
   std::unique_ptr<XTestTyper> typer_;
 };
 
-class TypingRoadX11 : public DesktopX11Test {
+// "zz1 ;sig zz2 ;sig … ;sig zzend" and what it becomes.
+std::pair<std::string, std::string> sentence(int keywords) {
+  std::string typed;
+  std::string expected;
+  for (int i = 1; i <= keywords; ++i) {
+    const std::string marker = "zz" + std::to_string(i);
+    typed += marker + " " + kKeyword + " ";
+    expected += marker + " " + kPhrase + " ";
+  }
+  return {typed + "zzend", expected + "zzend"};
+}
+
+// Keys typed per second, as a person types steadily or a quick burst.
+class TypingRoadX11 : public DesktopX11Test, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override { start_on_desktop(BoxKind::tk, {{kKeyword, kPhrase}}); }
-
-  void clear_box() {
-    typer_->tap("Escape");
-    EXPECT_EQ(app_->wait_for_text(""), "");
-  }
-
-  // "zz01 ;sig zz02 ;sig … ;sig zzend" and what it becomes.
-  static std::pair<std::string, std::string> sentence(int keywords) {
-    std::string typed;
-    std::string expected;
-    for (int i = 1; i <= keywords; ++i) {
-      const std::string marker = "zz" + std::to_string(i);
-      typed += marker + " " + kKeyword + " ";
-      expected += marker + " " + kPhrase + " ";
-    }
-    return {typed + "zzend", expected + "zzend"};
-  }
 };
 
-// Keys typed while an expansion erases, pastes and restores are held and follow the phrase:
-// none lost, doubled or moved, at any rate; and the road is whole afterwards.
-TEST_F(TypingRoadX11, KeysTypedDuringExpansionsFollowThemAndALoneKeywordStillExpands) {
-  const std::chrono::microseconds intervals[] = {100ms, 33ms, 10ms};
-  for (const auto interval : intervals) {
-    SCOPED_TRACE(std::to_string(1'000'000 / interval.count()) + " keys/s");
-    clear_box();
-    const auto [typed, expected] = sentence(8);
-    typer_->type(typed, interval);
-    EXPECT_EQ(app_->wait_for_text(expected, 30s), expected);
+// Keys typed while an expansion erases, pastes and restores are held and follow the phrase: none
+// lost, doubled or moved, at any rate, the next keyword often typed before the last one is through;
+// and the road is whole afterwards: a lone keyword typed later expands. Text only: how fast the
+// phrases arrive is the benchmark's.
+TEST_P(TypingRoadX11, KeysTypedDuringExpansionsFollowThemAndALoneKeywordStillExpands) {
+  constexpr int kKeywords = 8;
+  const auto [typed, expected] = sentence(kKeywords);
+  typer_->type(typed, std::chrono::microseconds(1'000'000 / GetParam()));
+  // Bounded by what a loaded two-core machine needs, not by a rate the test asks for.
+  EXPECT_TRUE(wait_for_expansions(kKeywords, 60s));
+  EXPECT_EQ(app_->wait_for_text(expected, 60s), expected);
 
-    clear_box();
-    typer_->type(std::string("x ") + kKeyword, 60ms);
-    EXPECT_EQ(app_->wait_for_text(std::string("x ") + kPhrase), std::string("x ") + kPhrase);
-  }
+  typer_->tap("Escape");
+  ASSERT_EQ(app_->wait_for_text(""), "");
+  typer_->type(std::string("x ") + kKeyword, 60ms);
+  EXPECT_EQ(app_->wait_for_text(std::string("x ") + kPhrase, 30s), std::string("x ") + kPhrase);
 }
+
+INSTANTIATE_TEST_SUITE_P(KeysPerSecond, TypingRoadX11, ::testing::Values(10, 30, 100),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 // A terminal reads Ctrl+V as a control character: each gets the text its own way, whole.
 class TerminalX11 : public DesktopX11Test, public ::testing::WithParamInterface<BoxKind> {
