@@ -117,12 +117,12 @@ bool FixtureAppProcess::wait_focused() {
 }
 
 bool FixtureAppProcess::has_focus() const {
+  // Under a window manager the window it calls active is where the program looks for the
+  // application in front (the input focus may sit in a child of it, as in xterm); without one,
+  // the input focus is.
+  if (const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"})) return *active == title_ + "\n";
   const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
-  if (focused && *focused == title_ + "\n") return true;
-  // Under a window manager the focus may sit in a child of the window (xterm's text area): the
-  // window the manager calls active says then.
-  const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"});
-  return active && *active == title_ + "\n";
+  return focused && *focused == title_ + "\n";
 }
 
 bool FixtureAppProcess::focus() {
@@ -131,7 +131,9 @@ bool FixtureAppProcess::focus() {
   constexpr auto kSteadyFor = std::chrono::seconds(1);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-    run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
+    // As a click would: through the window manager where one runs, else the input focus alone.
+    if (!run_tool({"xdotool", "search", "--name", title_, "windowactivate"}))
+      run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
     const auto steady_until = std::chrono::steady_clock::now() + kSteadyFor;
     bool kept = true;
     while (kept && std::chrono::steady_clock::now() < steady_until) {

@@ -51,9 +51,9 @@ void X11ProgramTest::TearDown() {
   while (std::chrono::steady_clock::now() < deadline) {
     hooked = hooked || log_text().find("hooks installed") != std::string::npos;
     warm = warm || std::regex_search(file_text(data_ / "magic-menu-diagnostics.log"), warmed_up);
-    // The main window maps once its page has painted, seconds after the rest on a loaded machine,
-    // and takes the focus then: typing begins after it came.
-    shown = shown || (warm && main_window_shown());
+    // The main window shows once its page has painted, seconds after the rest on a loaded
+    // machine, and takes the focus then: typing begins after it came.
+    shown = shown || (warm && main_window_in_front());
     if (hooked && shown) {
       if (app_->focus()) return ::testing::AssertionSuccess();
       return ::testing::AssertionFailure() << "the fixture application did not get the focus back";
@@ -65,8 +65,11 @@ void X11ProgramTest::TearDown() {
                                                 : "the start-up menus were never shown and hidden");
 }
 
-bool X11ProgramTest::main_window_shown() const {
-  return run_tool({"xdotool", "search", "--onlyvisible", "--name", "^Tavrelo$"}).has_value();
+bool X11ProgramTest::main_window_in_front() const {
+  // It is mapped (one pixel of it) while its page paints, and comes to the front once painted.
+  const std::string main_window = "Tavrelo\n";
+  return run_tool({"xdotool", "getactivewindow", "getwindowname"}) == main_window ||
+         run_tool({"xdotool", "getwindowfocus", "getwindowname"}) == main_window;
 }
 
 void X11ProgramTest::type(const std::string& text) {

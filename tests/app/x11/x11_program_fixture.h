@@ -43,7 +43,7 @@ class X11ProgramTest : public SimProgramTest {
   std::unique_ptr<FixtureAppProcess> app_;
 
  private:
-  bool main_window_shown() const;
+  bool main_window_in_front() const;
 
   pid_t program_pid_ = -1;
 };
