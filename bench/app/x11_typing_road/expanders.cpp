@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/x11/fixture_app_process.h"
+
 extern char** environ;
 
 namespace tavrelo::bench {
@@ -70,10 +72,13 @@ class TavreloExpander final : public RunningExpander {
       }
     }
     pid_ = program_.start({"--desktop", "x11", "--data-dir", data_.string()});
-    // A first start shows the menus once for a moment: typing starts after that.
+    // A first start shows the menus once for a moment, and the main window comes to the front
+    // once its page has painted: typing starts after that.
     const std::regex warmed_up(R"(\] \[permission_warmup\] (completed|not completed|aborted|skipped))");
     for (int step = 0; step < 6000; ++step) {
-      if (std::regex_search(file_text(data_ / "magic-menu-diagnostics.log"), warmed_up)) return true;
+      if (std::regex_search(file_text(data_ / "magic-menu-diagnostics.log"), warmed_up) &&
+          testing::window_in_front("Tavrelo"))
+        return true;
       std::this_thread::sleep_for(20ms);
     }
     error = "the program never finished its start";

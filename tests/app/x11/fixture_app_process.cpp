@@ -116,13 +116,14 @@ bool FixtureAppProcess::wait_focused() {
   return false;
 }
 
-bool FixtureAppProcess::has_focus() const {
-  // Under a window manager the window it calls active is where the program looks for the
-  // application in front (the input focus may sit in a child of it, as in xterm); without one,
-  // the input focus is.
-  if (const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"})) return *active == title_ + "\n";
+bool window_in_front(const std::string& title) {
+  if (const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"})) return *active == title + "\n";
   const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
-  return focused && *focused == title_ + "\n";
+  return focused && *focused == title + "\n";
+}
+
+bool FixtureAppProcess::has_focus() const {
+  return window_in_front(title_);
 }
 
 bool FixtureAppProcess::focus() {

@@ -45,6 +45,11 @@ class FixtureAppProcess {
   pid_t pid_ = -1;
 };
 
+// Whether the top-level window titled `title` is in front: the one a window manager calls active
+// where one runs (the input focus may sit in a child of it, as in xterm), else the one with the
+// input focus. Where the program looks for the application in front, too.
+bool window_in_front(const std::string& title);
+
 // Runs a command (no shell) to completion; its standard output, or none when it failed.
 std::optional<std::string> run_tool(const std::vector<std::string>& argv, const std::string& input = {});
 

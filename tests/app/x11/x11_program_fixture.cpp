@@ -51,9 +51,9 @@ void X11ProgramTest::TearDown() {
   while (std::chrono::steady_clock::now() < deadline) {
     hooked = hooked || log_text().find("hooks installed") != std::string::npos;
     warm = warm || std::regex_search(file_text(data_ / "magic-menu-diagnostics.log"), warmed_up);
-    // The main window shows once its page has painted, seconds after the rest on a loaded
-    // machine, and takes the focus then: typing begins after it came.
-    shown = shown || (warm && main_window_in_front());
+    // The main window is mapped (one pixel of it) while its page paints and comes to the front
+    // once painted, seconds after the rest on a loaded machine: typing begins after it came.
+    shown = shown || (warm && window_in_front("Tavrelo"));
     if (hooked && shown) {
       if (app_->focus()) return ::testing::AssertionSuccess();
       return ::testing::AssertionFailure() << "the fixture application did not get the focus back";
@@ -63,13 +63,6 @@ void X11ProgramTest::TearDown() {
   if (!hooked) return ::testing::AssertionFailure() << "the program never installed its input hooks";
   return ::testing::AssertionFailure() << (warm ? "the main window never showed"
                                                 : "the start-up menus were never shown and hidden");
-}
-
-bool X11ProgramTest::main_window_in_front() const {
-  // It is mapped (one pixel of it) while its page paints, and comes to the front once painted.
-  const std::string main_window = "Tavrelo\n";
-  return run_tool({"xdotool", "getactivewindow", "getwindowname"}) == main_window ||
-         run_tool({"xdotool", "getwindowfocus", "getwindowname"}) == main_window;
 }
 
 void X11ProgramTest::type(const std::string& text) {

@@ -43,8 +43,6 @@ class X11ProgramTest : public SimProgramTest {
   std::unique_ptr<FixtureAppProcess> app_;
 
  private:
-  bool main_window_in_front() const;
-
   pid_t program_pid_ = -1;
 };
 
