@@ -34,7 +34,7 @@ SavedClipboard OwnPaste::read_current() {
 bool OwnPaste::send_paste_keys(std::chrono::milliseconds step) {
   KeySender& keys = context_.keys;
   keys.send_key_down(vk::kLeftControl);
-  keys.wait(step);
+  keys.pace(step);
   // Another program's copy in the meantime is newer than what we kept: that is what the user
   // expects on the clipboard afterwards.
   for (int rewrite = 0; !holds_own_content(); ++rewrite) {
@@ -47,9 +47,9 @@ bool OwnPaste::send_paste_keys(std::chrono::milliseconds step) {
     (void)write();
   }
   keys.send_key_down(vk::letter('V'));
-  keys.wait(step);
+  keys.pace(step);
   keys.send_key_up(vk::letter('V'));
-  keys.wait(step);
+  keys.pace(step);
   keys.send_key_up(vk::kLeftControl);
   // An application reads the selection after it handled the chord, while it goes on taking keys.
   (void)context_.clipboard.wait_until_read(*written_, kReadWait);

@@ -43,6 +43,8 @@ class X11Injection final : public InputInjection {
   ~X11Injection() override;
 
   std::uint32_t send_input(std::span<const InputRecord> records) override;
+  // Every send ends with a round trip to the server.
+  bool confirms_delivery() const override { return true; }
 
   // Grabs the keyboard and sends the start mark; false when the server refused the grab
   // (another client holds one).
