@@ -146,7 +146,7 @@ TEST(TypedBuffer, AStalledHoldIsReleasedOnlyAfterALookFindsNothingMoved) {
   ASSERT_TRUE(buffer.begin_replay());
   ASSERT_TRUE(buffer.next_replay_step().has_value());
   EXPECT_FALSE(buffer.next_replay_step().has_value());
-  ASSERT_TRUE(buffer.hold(held_char("b")));  // typed while the replayed "a" is on its way
+  ASSERT_TRUE(buffer.hold(held_char("b")));         // typed while the replayed "a" is on its way
   EXPECT_FALSE(buffer.release_stalled_hold(seen));  // the replay moved since the last look
   EXPECT_TRUE(buffer.holding());
 

@@ -117,7 +117,8 @@ bool FixtureAppProcess::wait_focused() {
 }
 
 bool window_in_front(const std::string& title) {
-  if (const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"})) return *active == title + "\n";
+  if (const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"}))
+    return *active == title + "\n";
   const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
   return focused && *focused == title + "\n";
 }

@@ -61,8 +61,8 @@ void X11ProgramTest::TearDown() {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (!hooked) return ::testing::AssertionFailure() << "the program never installed its input hooks";
-  return ::testing::AssertionFailure() << (warm ? "the main window never showed"
-                                                : "the start-up menus were never shown and hidden");
+  return ::testing::AssertionFailure()
+         << (warm ? "the main window never showed" : "the start-up menus were never shown and hidden");
 }
 
 void X11ProgramTest::type(const std::string& text) {
