@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "activity/runtime/activity_services.h"
 #include "clipboard/capture/change_capture.h"
 #include "clipboard/editor/editor_files.h"
 #include "clipboard/history/history_events.h"
@@ -68,6 +69,7 @@ BackgroundServices::BackgroundServices(const std::shared_ptr<platform::Platform>
 
 Status BackgroundServices::start() {
   start_embedding_cache_load();
+  activity::resume_activity_runtime_on_startup();
   // Editing files of an earlier run may hold a decrypted secret.
   (void)clipboard::remove_editor_leftovers(desktop_->known_folders());
   // The copies the typing and injection paths read instead of the database, before any of

@@ -1,5 +1,7 @@
 #include "commands/register_all.h"
 
+#include "commands/activity/activity_context_commands.h"
+#include "commands/activity/activity_runtime_commands.h"
 #include "commands/ai/ai_inline_commands.h"
 #include "commands/ai/assistant_action_commands.h"
 #include "commands/ai/assistant_chat_commands.h"
@@ -47,6 +49,7 @@
 #include "commands/tasks/project_commands.h"
 #include "commands/tasks/quick_add_commands.h"
 #include "commands/tasks/task_commands.h"
+#include "commands/telegram/telegram_commands.h"
 #include "commands/vault/mfa_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
@@ -60,6 +63,8 @@
 namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
+  register_activity_context_commands(registry);
+  register_activity_runtime_commands(registry);
   register_ai_inline_commands(registry);
   register_assistant_action_commands(registry);
   register_assistant_chat_commands(registry);
@@ -111,6 +116,7 @@ void register_all(CommandRegistry& registry) {
   register_video_search_commands(registry);
   register_web_search_commands(registry);
   register_task_commands(registry);
+  register_telegram_commands(registry);
   register_project_commands(registry);
   register_quick_add_commands(registry);
 }

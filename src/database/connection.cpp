@@ -124,11 +124,11 @@ std::string Statement::column_name(int column) const {
 
 Connection::Connection(ConnectionHandle handle) : handle_(std::move(handle)) {}
 
-Result<Connection> Connection::open(const std::string& path, Serialisation serialisation) {
+Result<Connection> Connection::open(const std::string& path, Serialisation serialisation, const char* vfs) {
   sqlite3* raw = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                     (serialisation == Serialisation::by_sqlite ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX);
-  const int code = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  const int code = sqlite3_open_v2(path.c_str(), &raw, flags, vfs);
   ConnectionHandle handle(raw);
   if (code != SQLITE_OK) {
     return Error(handle ? sqlite3_errmsg(handle.get()) : sqlite3_errstr(code));

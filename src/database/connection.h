@@ -67,9 +67,11 @@ class Connection {
     by_caller,  // the owner's lock guards every use (and the statements made from it)
   };
 
-  // Opens (creating when missing) the database file at `path`.
+  // Opens (creating when missing) the database file at `path`, through the registered VFS named
+  // `vfs` when one is given.
   static Result<Connection> open(const std::string& path,
-                                 Serialisation serialisation = Serialisation::by_sqlite);
+                                 Serialisation serialisation = Serialisation::by_sqlite,
+                                 const char* vfs = nullptr);
 
   Status set_busy_timeout(std::chrono::milliseconds timeout);
   // Runs one or more statements separated by semicolons, in autocommit mode.

@@ -9,9 +9,10 @@ namespace tavrelo::database {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kStoreProtectedKeys{
-    "ollama_api_key",    "ai_web_search_api_key", "telegram_bot_token",      "sync_lan_token",
-    "todoist_api_token", "lan_crypto_secret",     "recommendation_hash_key", "youtube_search_relay_key",
+constexpr std::array<std::string_view, 9> kStoreProtectedKeys{
+    "ollama_api_key",          "ai_web_search_api_key",    "telegram_bot_token",
+    "sync_lan_token",          "todoist_api_token",        "lan_crypto_secret",
+    "recommendation_hash_key", "youtube_search_relay_key", "telegram_relay_key",
 };
 
 // Vault PIN material, the unlock limiter and per-account secrets; the vault writes the secrets

@@ -14,10 +14,12 @@ program=${1:-${TAVRELO_BIN:-$root/build/tavrelo}}
 
 fake_model_server=${TAVRELO_FAKE_MODEL_SERVER:-$(dirname "$program")/tests/fakes/tavrelo_fake_model_server}
 fake_todoist=${TAVRELO_FAKE_TODOIST:-$(dirname "$program")/tests/fakes/tavrelo_fake_todoist}
+fake_telegram=${TAVRELO_FAKE_TELEGRAM:-$(dirname "$program")/tests/fakes/tavrelo_fake_telegram_relay}
 
 [ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 1; }
 [ -x "$fake_model_server" ] || { echo "e2e: $fake_model_server is not built" >&2; exit 1; }
 [ -x "$fake_todoist" ] || { echo "e2e: $fake_todoist is not built" >&2; exit 1; }
+[ -x "$fake_telegram" ] || { echo "e2e: $fake_telegram is not built" >&2; exit 1; }
 # The pages are driven on the simulated desktop, whatever display the shell has.
 unset DISPLAY
 [ -d "$root/ui/node_modules/playwright-core" ] || { echo "e2e: run scripts/bootstrap first" >&2; exit 1; }
@@ -110,6 +112,13 @@ start_shard_program() {
   [ -n "$fake_todoist_url" ] || { echo "e2e: the fake Todoist printed no address" >&2; return 1; }
   echo "$fake_todoist_url" >"$dir/fake-todoist.url"
 
+  "$fake_telegram" >"$dir/fake-telegram.out" &
+  pids+=($!)
+  local fake_telegram_url
+  fake_telegram_url=$(fake_address "$dir/fake-telegram.out" "$!")
+  [ -n "$fake_telegram_url" ] || { echo "e2e: the fake Telegram relay printed no address" >&2; return 1; }
+  echo "$fake_telegram_url" >"$dir/fake-telegram.url"
+
   "$program" --test-control --maker-origin "$fake_ticket_url" --todoist-api-base "$fake_todoist_url/api/v1" \
     --data-dir "$dir/data" >"$dir/stdout" 2>"$dir/stderr" &
   local program_pid=$!
@@ -158,7 +167,8 @@ run_shard() (
   echo "e2e: shard $shard/$shards, main window at ${main_url%%wt=*}..."
   TAVRELO_BIN=$program TAVRELO_MAIN_URL=$main_url TAVRELO_DATA_DIR=$dir/data \
     TAVRELO_FAKE_MODEL_URL=$(cat "$dir/fake-model.url") TAVRELO_FAKE_TICKET_URL=$(cat "$dir/fake-ticket.url") \
-    TAVRELO_FAKE_TODOIST_URL=$(cat "$dir/fake-todoist.url") node --test --test-concurrency=1 "${files[@]}" || status=$?
+    TAVRELO_FAKE_TODOIST_URL=$(cat "$dir/fake-todoist.url") TAVRELO_FAKE_TELEGRAM_URL=$(cat "$dir/fake-telegram.url") \
+    node --test --test-concurrency=1 "${files[@]}" || status=$?
   if [ "$status" -ne 0 ]; then
     # The data folder goes with the run: what the program logged is the only trace of a failure.
     echo "e2e: shard $shard, the program's log, last lines:" >&2

@@ -211,25 +211,11 @@ describe('settings sections', () => {
     await page.close();
   });
 
-  it('shows an unbuilt section read-only: stored texts, defaults, a masked token and its line', async () => {
-    const token = '123456:AAE-e2e_only_token';
-    let formerToken;
-    // Stored before the page opens: the section reads its preferences when it appears.
-    const page = await openSettings('sync', async (main) => {
-      formerToken = await command(main, 'get_preference', { key: 'telegram_bot_token' });
-      await command(main, 'set_preference', { key: 'telegram_bot_token', value: token });
-    });
+  it('shows an unbuilt section read-only with its note and its line', async () => {
+    const page = await openSettings('sync');
     try {
-      const telegram = pendingSection(page, 'telegramSyncTitle');
-      await telegram.locator('dd', { hasText: '••••••' }).waitFor();
-      const rows = await telegram.locator('.pending-settings-row').evaluateAll((items) =>
-        items.map((item) => [item.querySelector('dt').textContent, item.querySelector('dd').textContent]),
-      );
-      assert.deepEqual(rows.map(([label]) => label), ['Telegram Bot Token', 'Pairing Expiration', 'Paired chat']);
-      assert.deepEqual(rows[0], ['Telegram Bot Token', '••••••']);
-      assert.match(await telegram.innerText(), /This section is not built yet\.$/);
-      assert.ok(!(await page.locator('[data-page="settings"]').innerText()).includes(token));
       const lan = pendingSection(page, 'lanSyncTitle');
+      await lan.waitFor();
       assert.match(await lan.locator('.pending-settings-note').innerText(), /^Clipboard exchange with a peer is unencrypted on the local network/);
       assert.match(await lan.innerText(), /This section is not built yet\.$/);
       await screenshot(page, lan, 'settings-lan-sync.png');
@@ -239,9 +225,6 @@ describe('settings sections', () => {
       await page.setViewportSize({ width: 1100, height: 1500 });
       await screenshot(page, page.locator('.settings-body'), 'settings-system.png');
     } finally {
-      // A stored secret reads back masked, and writing the mask changes nothing: an unset token
-      // is restored as the empty text, which counts as none.
-      await command(page, 'set_preference', { key: 'telegram_bot_token', value: formerToken ?? '' });
       await page.close();
     }
   });

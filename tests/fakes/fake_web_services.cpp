@@ -38,6 +38,8 @@ FakeWebServices::FakeWebServices()
     RecordedWebRequest recorded{request.method, request.path, {}, {}, request.body};
     for (const auto& [name, value] : request.params) recorded.params.emplace(name, value);
     for (const auto& [name, value] : request.headers) recorded.headers.emplace(name, value);
+    for (const auto& [name, part] : request.files)
+      recorded.form_parts.push_back({part.name, part.filename, part.content_type, part.content});
     std::unique_lock lock(state->mutex);
     state->requests.push_back(recorded);
     state->changed.notify_all();
@@ -46,7 +48,11 @@ FakeWebServices::FakeWebServices()
       response.status = 404;
       return;
     }
-    const WebReply reply = found->second(recorded);
+    // Answered outside the lock, so that a responder may wait without holding up other requests.
+    const Responder responder = found->second;
+    lock.unlock();
+    const WebReply reply = responder(recorded);
+    lock.lock();
     if (reply.hang) {
       state->changed.wait(lock, [&] { return state->ending; });
       return;
@@ -107,22 +113,28 @@ std::string duckduckgo_page(const std::vector<FakeDuckDuckGoResult>& results) {
   return page + "</div></body></html>";
 }
 
+bool carries_signature(const RecordedWebRequest& request, const std::string& key,
+                       const std::string& time_header, const std::string& sign_header) {
+  const auto time = request.header(time_header);
+  const auto sign = request.header(sign_header);
+  if (!time || !sign) return false;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(time->data()), time->size(), digest, &length);
+  std::string expected;
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned int i = 0; i < length; ++i) {
+    expected += kDigits[digest[i] >> 4];
+    expected += kDigits[digest[i] & 0x0f];
+  }
+  return *sign == expected;
+}
+
 FakeWebServices::Responder signed_video_relay(std::string key, std::string items_json) {
   return [key = std::move(key), items_json = std::move(items_json)](const RecordedWebRequest& request) {
-    const auto time = request.header("X-Tavrelo-YT-Search-Time");
-    const auto sign = request.header("X-Tavrelo-YT-Search-Sign");
-    if (!time || !sign) return WebReply{.status = 401, .body = R"({"error":"unsigned"})"};
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-         reinterpret_cast<const unsigned char*>(time->data()), time->size(), digest, &length);
-    std::string expected;
-    constexpr char kDigits[] = "0123456789abcdef";
-    for (unsigned int i = 0; i < length; ++i) {
-      expected += kDigits[digest[i] >> 4];
-      expected += kDigits[digest[i] & 0x0f];
-    }
-    if (*sign != expected) return WebReply{.status = 401, .body = R"({"error":"bad signature"})"};
+    if (!carries_signature(request, key, "X-Tavrelo-YT-Search-Time", "X-Tavrelo-YT-Search-Sign"))
+      return WebReply{.status = 401, .body = R"({"error":"bad signature"})"};
     return WebReply{.body = R"({"items":)" + items_json + "}"};
   };
 }

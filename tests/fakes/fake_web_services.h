@@ -16,6 +16,14 @@ class Server;
 
 namespace tavrelo::fakes {
 
+// One part of a multipart form.
+struct RecordedFormPart {
+  std::string name;
+  std::string filename;
+  std::string content_type;
+  std::string content;
+};
+
 // What one request carried.
 struct RecordedWebRequest {
   std::string method;
@@ -23,6 +31,7 @@ struct RecordedWebRequest {
   std::multimap<std::string, std::string> params;  // decoded query (and form body) pairs
   std::multimap<std::string, std::string> headers;
   std::string body;
+  std::vector<RecordedFormPart> form_parts;  // of a multipart body, by name
 
   std::optional<std::string> header(const std::string& name) const;
   std::optional<std::string> param(const std::string& name) const;
@@ -70,6 +79,10 @@ struct FakeDuckDuckGoResult {
   std::string snippet;
 };
 std::string duckduckgo_page(const std::vector<FakeDuckDuckGoResult>& results);
+
+// Whether the request's `sign_header` is the HMAC-SHA256 (hex) of its `time_header` under `key`.
+bool carries_signature(const RecordedWebRequest& request, const std::string& key,
+                       const std::string& time_header, const std::string& sign_header);
 
 // The video relay's check: a request whose "X-Tavrelo-YT-Search-Sign" is the HMAC-SHA256 (hex) of
 // its "X-Tavrelo-YT-Search-Time" under `key` gets `items_json` as {"items": ...}; any other gets 401.

@@ -7,6 +7,7 @@
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
 #include "services/tasks/task_service.h"
+#include "services/telegram_service/sending.h"
 #include "snippets/change_broadcast.h"
 #include "snippets/group_store.h"
 #include "snippets/snippet_creation.h"
@@ -53,7 +54,7 @@ Result<SpeechFigures> load_speech_figures() {
 
 }  // namespace
 
-// Telegram, backup, the Todoist import, the activity journal and LAN discovery
+// Backup, the Todoist import, the activity journal and LAN discovery
 // are left empty until their subsystems are part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
@@ -83,6 +84,9 @@ HubActionServices installed_hub_action_services() {
     return {};
   };
   wired.delete_task = [](std::string_view id) { return tasks::delete_task(std::string(id)); };
+  wired.send_telegram_text = [](std::string_view text) {
+    return telegram::send_telegram_text(text, process_clock());
+  };
   return wired;
 }
 

@@ -1,4 +1,5 @@
 #include "setup/startup/service_wiring.h"
+#include "activity/runtime/activity_services.h"
 
 #include "clipboard/capture/clipboard_text_reader.h"
 #include "injection/platform_injector.h"
@@ -86,6 +87,8 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
   database::set_secret_protector(std::make_shared<PlatformSecretProtector>(platform));
   mfa::set_vault_data_protection(
       std::shared_ptr<platform::DataProtection>(platform, &platform->data_protection()));
+  activity::connect_activity_services(
+      std::shared_ptr<platform::CredentialStore>(platform, &platform->credentials()));
   services::set_folder_opener(std::make_shared<PlatformFolderOpener>(platform));
   files::set_desktop_files({std::shared_ptr<platform::Opener>(platform, &platform->opener()),
                             std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders())});

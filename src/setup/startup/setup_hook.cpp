@@ -2,6 +2,7 @@
 
 #include "host/host.h"
 #include "platform/platform.h"
+#include "services/telegram_service/polling.h"
 #include "desktop/memory/webview_trim.h"
 #include "setup/workers/alignment_worker.h"
 #include "setup/windows/edge_dock_monitor.h"
@@ -40,6 +41,7 @@ void SetupHook::start_workers() {
         memory::trim_webview_working_sets(system, own_pid);
       });
   vault_idle_worker_ = start_vault_idle_worker();
+  telegram_polling_ = telegram::spawn_telegram_polling();
 }
 
 // With the input form of template variables; failures are logged as the start-up's.

@@ -52,10 +52,11 @@ TEST_F(AssistantActionsCli, SnippetCardCreatesASnippetThatExpands) {
 }
 
 TEST_F(AssistantActionsCli, CardsOfSubsystemsOutsideThisBuildFailHonestly) {
+  // The Telegram card reaches the bridge, which has no linked bot here.
   const auto telegram =
       run("execute_hub_action", {{"domain", "telegram"}, {"action", "send"}, {"payload", {{"text", "hi"}}}});
   EXPECT_EQ(telegram.exit_code, 1);
-  EXPECT_EQ(telegram.err, "Telegram dispatch failed: Telegram bridge is not available in this build\n");
+  EXPECT_EQ(telegram.err, "Telegram dispatch failed: Telegram Bot Token not configured\n");
 
   // The task cards reach the task list; its Todoist sync is not built.
   const auto sync = run("execute_hub_action", {{"domain", "todoist"}, {"action", "sync"}});

@@ -155,6 +155,11 @@ TEST_F(TaskCardsTest, DeleteCardDeletesTheTaskAndAnnouncesIt) {
   EXPECT_EQ(events_.names(), (Texts{"tasks:updated", "cache:invalidated"}));
 }
 
+TEST_F(InstalledServicesTest, TelegramCardSendsThroughTheBridge) {
+  EXPECT_EQ(act("telegram", "send", {{"text", "hello"}}).error_text(),
+            "Telegram dispatch failed: Telegram Bot Token not configured");
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -162,10 +167,6 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
     std::string error;
   };
   for (const Case& c : std::vector<Case>{
-           {"telegram",
-            "send",
-            {{"text", "hello"}},
-            "Telegram dispatch failed: Telegram bridge is not available in this build"},
            {"backup",
             "create",
             {{"confirmed", true}},

@@ -7,6 +7,7 @@
 #include "database/preference_store.h"
 #include "database/storage_init.h"
 #include "services/crash/crash_entry.h"
+#include "services/updater/maker_host.h"
 #include "support/commands_on_storage.h"
 
 namespace tavrelo::crash::tests {
@@ -16,6 +17,7 @@ namespace tavrelo::crash::tests {
 class CrashStorageTest : public tavrelo::testing::CommandsOnStorageTest {
  protected:
   CrashStorageTest() : CommandsOnStorageTest(commands::register_crash_commands) {
+    tavrelo::testing::maker_host();
     EXPECT_TRUE(database::initialize_storage(data_dir_).database_ready);
   }
 

@@ -5,30 +5,21 @@
 
 #include <memory>
 
-#include "fakes/fake_update_server.h"
 #include "platform/sim/facilities/sim_update_installer.h"
+#include "services/updater/maker_host.h"
 #include "support/commands_on_storage.h"
 #include "utils/json.h"
 #include "utils/threads/quitting.h"
-#include "webui/maker_origin.h"
 #include "webui/updater_key.h"
 
 namespace tavrelo::commands {
 namespace {
 
-// The maker's host of this test process: the origin can be set only once, before it is read.
-fakes::FakeUpdateServer& update_host() {
-  static fakes::FakeUpdateServer server;
-  static const bool pointed_at_it = webui::set_maker_origin(server.base_url()).ok();
-  EXPECT_TRUE(pointed_at_it);
-  return server;
-}
-
 class UpdaterCommandsTest : public testing::CommandsOnStorageTest {
  protected:
   UpdaterCommandsTest() : CommandsOnStorageTest(register_updater_commands) {
     is_quitting().store(false);
-    update_host().clear_manifest();
+    testing::maker_host().clear_manifest();
     set_updater_desktop({installer_, data_dir_, [this] { ++restarts_; }});
   }
   ~UpdaterCommandsTest() override {
@@ -53,11 +44,11 @@ TEST_F(UpdaterCommandsTest, PrepareUpdateAnswersNullAndMarksTheProcessAsQuitting
 }
 
 TEST_F(UpdaterCommandsTest, RollbackAsksTheMakersHostForThePreviousRelease) {
-  const auto before = update_host().requested_paths().size();
+  const auto before = testing::maker_host().requested_paths().size();
   const auto answer = call("rollback_to_previous_version");
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error_text(), "No previous version found for rollback.");
-  const auto paths = update_host().requested_paths();
+  const auto paths = testing::maker_host().requested_paths();
   ASSERT_EQ(paths.size(), before + 1);
   EXPECT_EQ(paths.back(), "/api/updater/previous.json");
 }
@@ -65,9 +56,9 @@ TEST_F(UpdaterCommandsTest, RollbackAsksTheMakersHostForThePreviousRelease) {
 TEST_F(UpdaterCommandsTest, TheDefaultBuildKeyRefusesEveryPackage) {
   if (webui::kConfiguredUpdaterPublicKey != webui::kPlaceholderUpdaterPublicKey)
     GTEST_SKIP() << "this build was given a real updater key";
-  update_host().set_package("any", "whatever is offered");
-  update_host().set_manifest(
-      Json({{"version", "0.1.0"}, {"url", update_host().package_url("any")}, {"signature", "c2ln"}}).dump());
+  testing::maker_host().set_package("any", "whatever is offered");
+  testing::maker_host().set_manifest(
+      Json({{"version", "0.1.0"}, {"url", testing::maker_host().package_url("any")}, {"signature", "c2ln"}}).dump());
   const auto answer = call("rollback_to_previous_version");
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error_text(),

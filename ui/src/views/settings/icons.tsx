@@ -120,3 +120,39 @@ export const ResetIcon = ({ size = 16, className }: IconProps) => (
     <path d="M3 3v5h5" />
   </LineIcon>
 );
+
+export const EyeIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <path d="M2 12s3.5-7 10-7 10 7 10 7-3.5 7-10 7S2 12 2 12z" />
+    <circle cx="12" cy="12" r="3" />
+  </LineIcon>
+);
+
+export const EyeOffIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <path d="M10.6 5.1A10 10 0 0 1 12 5c6.5 0 10 7 10 7a17 17 0 0 1-3.2 4.1M6.6 6.6C3.9 8.4 2 12 2 12s3.5 7 10 7a9.7 9.7 0 0 0 5.4-1.6" />
+    <path d="M9.9 9.9a3 3 0 0 0 4.2 4.2" />
+    <path d="m2 2 20 20" />
+  </LineIcon>
+);
+
+export const PhoneIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <rect x="6" y="2" width="12" height="20" rx="2" />
+    <path d="M11 18h2" />
+  </LineIcon>
+);
+
+export const CheckCircleIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <circle cx="12" cy="12" r="10" />
+    <path d="m8 12 3 3 5-6" />
+  </LineIcon>
+);
+
+export const RefreshIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <path d="M21 12a9 9 0 1 1-2.6-6.4" />
+    <path d="M21 3v6h-6" />
+  </LineIcon>
+);

@@ -18,6 +18,7 @@ import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
 import { PendingSettings } from './sections/pending/PendingSettings';
 import type { PendingOwnerId } from './sections/pending/pendingPreferences';
 import SystemDiagnosticsSection from './sections/SystemDiagnosticsSection';
+import TelegramSyncSection from './sections/telegram/TelegramSyncSection';
 import TemplateVariablesSection from './sections/TemplateVariablesSection';
 import TextExpanderEngineSection from './sections/TextExpanderEngineSection';
 import {
@@ -135,7 +136,13 @@ export const SECTIONS: readonly SectionSpec[] = [
     Component: DownloadsFolderSection,
   },
   pending('sync', headingIcon(SyncIcon), 'lanSyncTitle'),
-  pending('sync', headingIcon(PaperPlaneIcon), 'telegramSyncTitle'),
+  {
+    id: 'telegramSyncTitle',
+    group: 'sync',
+    mark: headingIcon(PaperPlaneIcon),
+    headingKey: 'telegramSyncTitle',
+    Component: TelegramSyncSection,
+  },
   pending('system', '💾', 'backupRestore'),
   {
     id: 'applicationUpdates',

@@ -4,7 +4,7 @@ import { createTranslator } from '../../../../i18n';
 
 vi.mock('../../../../bridge', () => import('../../../../test/bridgeDouble'));
 const bridge = await import('../../../../test/bridgeDouble');
-const { PendingSettings, PENDING_LINE } = await import('./PendingSettings');
+const { PendingSettings, PENDING_LINE, shownValue } = await import('./PendingSettings');
 type Owner = import('./pendingPreferences').PendingOwnerId;
 
 const t = createTranslator('en');
@@ -27,37 +27,20 @@ async function show(owner: Owner, stored: Record<string, string | null>) {
 beforeEach(() => bridge.resetBridgeDouble());
 
 describe('PendingSettings', () => {
-  it('shows each stored text, or the default when nothing or an empty text is stored', async () => {
-    const { rows, text } = await show('telegramSyncTitle', { telegram_bot_token: null, telegram_expiry: '', telegram_chat_id: null });
-    expect(rows).toEqual([
-      ['Telegram Bot Token', '—'],
-      ['Pairing Expiration', 'indefinitely'],
-      ['Paired chat', '—'],
-    ]);
-    expect(text.endsWith(PENDING_LINE)).toBe(true);
-    expect(bridge.callsOf('get_preference')).toEqual([
-      { key: 'telegram_bot_token' },
-      { key: 'telegram_expiry' },
-      { key: 'telegram_chat_id' },
-    ]);
+  const token = { key: 'telegram_bot_token', label: 'Telegram Bot Token', defaultValue: '', secret: true };
+  const expiry = { key: 'telegram_expiry', label: 'Pairing Expiration', defaultValue: 'indefinitely' };
+
+  it('shows each stored text, or the default when nothing or an empty text is stored', () => {
+    expect(shownValue(expiry, null)).toBe('indefinitely');
+    expect(shownValue(expiry, '')).toBe('indefinitely');
+    expect(shownValue(expiry, '7d')).toBe('7d');
+    expect(shownValue({ ...expiry, defaultValue: '' }, undefined)).toBe('—');
   });
 
-  it.each([
-    ['telegramSyncTitle', 'telegram_bot_token', 'Telegram Bot Token', '123456:AAE-secret_token'],
-    ['telegramSyncTitle', 'telegram_chat_id', 'Paired chat', '987654321'],
-  ] as const)('never shows the secret %s.%s in the clear', async (owner, key, label, secret) => {
-    const { rows, text } = await show(owner, { [key]: secret });
-    expect(rows).toContainEqual([label, '••••••']);
-    expect(text).not.toContain(secret);
-  });
-
-  it('shows an unset secret as nothing rather than a mask', async () => {
-    const { rows } = await show('telegramSyncTitle', { telegram_bot_token: null, telegram_expiry: '7d' });
-    expect(rows).toEqual([
-      ['Telegram Bot Token', '—'],
-      ['Pairing Expiration', '7d'],
-      ['Paired chat', '—'],
-    ]);
+  it('never shows a secret in the clear, and an unset one as nothing rather than a mask', () => {
+    expect(shownValue(token, '123456:AAE-secret_token')).toBe('••••••');
+    expect(shownValue(token, null)).toBe('—');
+    expect(shownValue(token, '')).toBe('—');
   });
 
   it('warns that the clipboard exchange of the LAN section travels unencrypted', async () => {

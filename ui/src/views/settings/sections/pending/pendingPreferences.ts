@@ -3,7 +3,6 @@ import type { TranslationKey } from '../../../../i18n';
 // Sections whose owners are not built yet, named by their heading key.
 export type PendingOwnerId =
   | 'lanSyncTitle'
-  | 'telegramSyncTitle'
   | 'backupRestore';
 
 // A stored preference an unbuilt section will edit, with the value that section assumes when
@@ -18,11 +17,6 @@ export interface PendingPreference {
 
 export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly PendingPreference[]>> = {
   lanSyncTitle: [],
-  telegramSyncTitle: [
-    { key: 'telegram_bot_token', label: 'Telegram Bot Token', defaultValue: '', secret: true },
-    { key: 'telegram_expiry', label: 'Pairing Expiration', defaultValue: 'indefinitely' },
-    { key: 'telegram_chat_id', label: 'Paired chat', defaultValue: '', secret: true },
-  ],
   backupRestore: [],
 };
 
