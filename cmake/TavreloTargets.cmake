@@ -123,7 +123,12 @@ function(tavrelo_test_programs)
     # Exported symbols name the frames of a crash report's backtrace, as in the program.
     set_target_properties(tavrelo_${room}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAVRELO_TEST_PROGRAM_DIR}
                                                            ENABLE_EXPORTS ON)
-    gtest_discover_tests(tavrelo_${room}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    # A room whose tests start whole desktops may ask for more time per test (TAVRELO_TEST_TIMEOUT_<room>).
+    get_property(timeout GLOBAL PROPERTY TAVRELO_TEST_TIMEOUT_${room})
+    if(NOT timeout)
+      set(timeout 120)
+    endif()
+    gtest_discover_tests(tavrelo_${room}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
   endforeach()
 endfunction()
 

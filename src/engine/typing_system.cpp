@@ -142,7 +142,13 @@ std::optional<std::string> TypingSystem::foreground_exe_name() {
 }
 
 std::optional<std::string> TypingSystem::claim_typed_buffer(const keyboard::BufferSnapshot& snapshot) {
-  return listener_->state()->typed_buffer->claim(snapshot);
+  std::optional<std::string> typed_ahead;
+  // The keys typed from the claim on are held until the expansion and its replay are through.
+  platform_->hooks().hold_keys([&] {
+    typed_ahead = listener_->state()->typed_buffer->claim(snapshot);
+    return typed_ahead.has_value();
+  });
+  return typed_ahead;
 }
 
 void TypingSystem::release_typed_buffer() {

@@ -16,7 +16,7 @@ constexpr milliseconds kAfterCaretMove{5};
 void move_caret(KeySender& keys, platform::VirtualKey arrow, std::size_t count) {
   (void)keys.release_held_modifiers();
   keys.tap_key_repeated(arrow, count);
-  keys.wait(kAfterCaretMove);
+  keys.pace(kAfterCaretMove);
   keys.release_all_modifier_keys();
 }
 
@@ -26,9 +26,9 @@ void erase_typed_chars(KeySender& keys, std::size_t count) {
   (void)keys.release_held_modifiers();
   for (std::size_t i = 0; i < count; ++i) {
     keys.tap_key(vk::kBackspace);
-    keys.wait(kChordStepDelay);
+    keys.pace(kChordStepDelay);
   }
-  keys.wait(kAfterErase);
+  keys.pace(kAfterErase);
   keys.release_all_modifier_keys();
 }
 
@@ -42,12 +42,12 @@ void press_chord(KeySender& keys, std::span<const Key> modifiers, Key key) {
   (void)keys.release_held_modifiers();
   for (Key modifier : modifiers) {
     keys.send_key_down(key_to_vk(modifier));
-    keys.wait(kChordStepDelay);
+    keys.pace(kChordStepDelay);
   }
   keys.tap_key(key_to_vk(key));
   for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
     keys.send_key_up(key_to_vk(*modifier));
-    keys.wait(kChordStepDelay);
+    keys.pace(kChordStepDelay);
   }
   keys.release_all_modifier_keys();
 }

@@ -67,7 +67,7 @@ std::vector<VirtualKey> KeySender::release_held_modifiers() {
       released.push_back(key);
     }
   }
-  if (!released.empty()) wait(kAfterRelease);
+  if (!released.empty()) pace(kAfterRelease);
   return released;
 }
 
@@ -91,14 +91,14 @@ void KeySender::erase_chars_by_selection(std::size_t count) {
   records.push_back(key_record(vk::kBackspace, true));
   send(records);
   if (!released.empty()) {
-    wait(kAfterRelease);
+    pace(kAfterRelease);
     press_keys_down(released);
   }
 }
 
 void KeySender::tap_key(VirtualKey key) {
   send_key_down(key);
-  wait(kTapHold);
+  pace(kTapHold);
   send_key_up(key);
 }
 
@@ -110,7 +110,7 @@ void KeySender::type_text(std::string_view utf8) {
     } else {
       for (char16_t unit : platform::utf32_to_utf16(std::u32string_view(&ch, 1))) send_unicode_char(unit);
     }
-    wait(kStepDelay);
+    pace(kStepDelay);
   }
 }
 
@@ -132,11 +132,11 @@ void KeySender::tap_key_repeated(VirtualKey key, std::size_t count) {
 
 void KeySender::press_two_key_chord(VirtualKey modifier, VirtualKey key) {
   send_key_down(modifier);
-  wait(kStepDelay);
+  pace(kStepDelay);
   send_key_down(key);
-  wait(kStepDelay);
+  pace(kStepDelay);
   send_key_up(key);
-  wait(kStepDelay);
+  pace(kStepDelay);
   send_key_up(modifier);
   release_all_modifier_keys();
 }
@@ -153,6 +153,10 @@ void KeySender::paste_chord() {
 
 void KeySender::wait(milliseconds duration) {
   if (duration > milliseconds::zero()) clock_->sleep_for(duration);
+}
+
+void KeySender::pace(milliseconds duration) {
+  if (!injection_.confirms_delivery()) wait(duration);
 }
 
 }  // namespace tavrelo::clipboard

@@ -14,9 +14,10 @@
 namespace tavrelo::clipboard {
 
 // The key primitives every injection is made of. Each call sends its records with the platform's
-// input injection; the program never waits for the target application, it only spaces events
-// by fixed delays taken from the clock. Stateless apart from its references, so one sender
-// serves any number of threads; input of concurrent calls may interleave.
+// input injection; the program never waits for the target application, it only spaces events by
+// fixed delays taken from the clock where the injection does not confirm delivery. Stateless apart
+// from its references, so one sender serves any number of threads; input of concurrent calls may
+// interleave.
 class KeySender {
  public:
   KeySender(platform::InputInjection& injection, platform::KeyboardLayout& keyboard,
@@ -48,7 +49,11 @@ class KeySender {
   // Ctrl+V as the paste queue sends it.
   void paste_chord();
 
+  // A configured or deliberate wait: always taken.
   void wait(std::chrono::milliseconds duration);
+  // Spacing that only keeps input in order where the desktop queues it unconfirmed: skipped
+  // where the injection confirms each delivery.
+  void pace(std::chrono::milliseconds duration);
   Clock& clock() { return *clock_; }
 
  private:

@@ -7,7 +7,11 @@ namespace tavrelo::clipboard {
 namespace vk = platform::vk;
 
 OwnPaste::OwnPaste(InjectionContext& context, ClipboardFill content, Keep keep)
-    : context_(context), turn_(context.paste_turn), content_(std::move(content)), keep_(keep) {
+    : context_(context),
+      turn_(context.paste_turn),
+      content_(std::move(content)),
+      keep_(keep),
+      chord_(foreground_paste_chord(context)) {
   kept_ = keep_ == Keep::text ? context_.keep_text() : context_.keep_text_and_image();
 }
 
@@ -30,7 +34,7 @@ SavedClipboard OwnPaste::read_current() {
 bool OwnPaste::send_paste_keys(std::chrono::milliseconds step) {
   KeySender& keys = context_.keys;
   keys.send_key_down(vk::kLeftControl);
-  keys.wait(step);
+  keys.pace(step);
   // Another program's copy in the meantime is newer than what we kept: that is what the user
   // expects on the clipboard afterwards.
   for (int rewrite = 0; !holds_own_content(); ++rewrite) {
@@ -43,10 +47,12 @@ bool OwnPaste::send_paste_keys(std::chrono::milliseconds step) {
     (void)write();
   }
   keys.send_key_down(vk::letter('V'));
-  keys.wait(step);
+  keys.pace(step);
   keys.send_key_up(vk::letter('V'));
-  keys.wait(step);
+  keys.pace(step);
   keys.send_key_up(vk::kLeftControl);
+  // An application reads the selection after it handled the chord, while it goes on taking keys.
+  (void)context_.clipboard.wait_until_read(*written_, kReadWait);
   return true;
 }
 

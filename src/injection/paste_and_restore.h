@@ -5,8 +5,9 @@
 #include <mutex>
 #include <optional>
 
-#include "injection/injection_context.h"
 #include "clipboard/capture/own_write.h"
+#include "injection/injection_context.h"
+#include "injection/paste_chord.h"
 #include "injection/saved_clipboard.h"
 
 namespace tavrelo::clipboard {
@@ -20,16 +21,22 @@ class OwnPaste {
   enum class Keep { text, text_and_image };
   // A paste whose content keeps being replaced gives up after this many writes of its own.
   static constexpr int kRewrites = 3;
+  // How long the chord waits for the application to read our content, where the desktop tells.
+  static constexpr std::chrono::milliseconds kReadWait{500};
 
-  // Waits for its turn, then keeps the user's content.
+  // Waits for its turn, then keeps the user's content and picks the chord of the application in
+  // front.
   OwnPaste(InjectionContext& context, ClipboardFill content, Keep keep);
 
+  // Where the application in front takes no paste chord, its text is typed instead.
+  bool types_instead() const { return chord_ == PasteChord::typed; }
   // One attempt at putting the content on the clipboard.
   bool write();
   // Left Ctrl down, V down, V up, left Ctrl up, `step` apart. Right before V: when another
   // program has replaced our content since, its content becomes the one to put back and ours is
   // written again (at most kRewrites times). False when ours could not be put back in place:
-  // left Ctrl goes up and V is never sent.
+  // left Ctrl goes up and V is never sent. After the chord, waits (at most kReadWait) until the
+  // application has read the content, so that keys sent afterwards land after the paste.
   bool send_paste_keys(std::chrono::milliseconds step);
   // The kept content goes back after the restore delay, unless the clipboard has changed from
   // our paste by then.
@@ -43,6 +50,7 @@ class OwnPaste {
   std::unique_lock<std::mutex> turn_;
   ClipboardFill content_;
   Keep keep_;
+  PasteChord chord_;
   SavedClipboard kept_;
   std::optional<std::uint32_t> written_;
 };

@@ -82,6 +82,10 @@ void inject_text(InjectionContext& context, std::string_view text) {
   ScopedCaptureFlag active(injection_active());
   KeySender& keys = context.keys;
   OwnPaste paste(context, text_fill(std::string(text)), OwnPaste::Keep::text);
+  if (paste.types_instead()) {
+    type_instead(keys, text);
+    return;
+  }
 
   if (!write_with_backoff(paste, keys)) {
     log::warn(kTextTarget, "inject_text: clipboard write failed, using SendInput fallback");
@@ -89,9 +93,9 @@ void inject_text(InjectionContext& context, std::string_view text) {
     return;
   }
 
-  keys.wait(milliseconds(15));
+  keys.pace(milliseconds(15));
   (void)keys.release_held_modifiers();
-  keys.wait(milliseconds(10));
+  keys.pace(milliseconds(10));
   if (!paste.send_paste_keys(milliseconds(5))) {
     log::warn(kTextTarget, "inject_text: another program kept replacing the clipboard, typing instead");
     type_instead(keys, text);

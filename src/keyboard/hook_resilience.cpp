@@ -173,8 +173,14 @@ void HookResilience::run_hook_watchdog() {
 void HookResilience::run_listener_watchdog() {
   const auto& state = listener_.state();
   if (!sleep(kListenerWatchdogStart)) return;
+  std::uint64_t hold_progress = 0;
   while (sleep(kListenerWatchdogInterval)) {
     if (is_quitting().load() || !state->expander_enabled->load()) continue;
+    if (state->typed_buffer->release_stalled_hold(hold_progress)) {
+      log::warn(kWatchdogTarget,
+                "[WATCHDOG] Typed keys held with no expansion or replay under way. Releasing the hold.");
+      listener_.replay_held();
+    }
     const bool running = state->listener_running->load();
     const bool active = state->listener_active->load();
     if (running && active) continue;

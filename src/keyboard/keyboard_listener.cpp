@@ -112,6 +112,8 @@ void KeyboardListener::replay_held() {
       if (await_trigger_) await_trigger_();
     }
   }
+  // After the expansion and what it typed again: the keys the desktop held follow them.
+  platform_->hooks().release_keys_if([&buffer] { return !buffer.claimed_or_waiting(); });
 }
 
 void KeyboardListener::stop() {

@@ -115,12 +115,14 @@ std::optional<std::string> TypedBuffer::claim(const BufferSnapshot& snapshot) {
   text_.clear();
   begin_epoch_locked();
   ++claims_;
+  ++progress_;
   return typed_ahead;
 }
 
 void TypedBuffer::end_claim(std::string_view retype) {
   std::lock_guard lock(mutex_);
   if (claims_ > 0) --claims_;
+  ++progress_;
   // Typed again one character at a time, ahead of the keys held since.
   std::vector<HeldKey> again;
   for (char32_t ch : platform::utf8_to_utf32(retype)) {
@@ -150,6 +152,7 @@ std::optional<ReplayStep> TypedBuffer::next_replay_step(const ReplaySend& send) 
     }
     HeldKey key = std::move(held_.front());
     held_.pop_front();
+    ++progress_;
     replay_pending_ += count_key_downs(key.replay);
     step.records = std::move(key.replay);
     for (auto& record : step.records) record.extra_info = kReplayMark;
@@ -201,6 +204,7 @@ bool TypedBuffer::consume_replayed() {
   std::lock_guard lock(mutex_);
   if (replay_pending_ == 0) return false;
   --replay_pending_;
+  ++progress_;
   return true;
 }
 
@@ -209,6 +213,21 @@ bool TypedBuffer::take_held_key_up(platform::VirtualKey vk) {
   const auto it = held_down_.find(vk);
   if (it == held_down_.end()) return false;
   held_down_.erase(it);
+  return true;
+}
+
+bool TypedBuffer::claimed_or_waiting() const {
+  std::lock_guard lock(mutex_);
+  return claims_ > 0 || !held_.empty();
+}
+
+bool TypedBuffer::release_stalled_hold(std::uint64_t& last_progress) {
+  std::lock_guard lock(mutex_);
+  const bool moved = std::exchange(last_progress, progress_) != progress_;
+  if (moved || !holding_locked() || claims_ > 0 || replaying_) return false;
+  replay_pending_ = 0;
+  ++progress_;
+  last_progress = progress_;
   return true;
 }
 

@@ -111,6 +111,14 @@ class TypedBuffer {
   bool take_held_key_up(platform::VirtualKey vk);
   // Keys are waiting that no running replay will send (they arrived as the last one ended).
   bool needs_replay_round() const;
+  // A claim is open or keys wait for their replay: the keys the desktop holds must stay held.
+  bool claimed_or_waiting() const;
+
+  // For a watchdog that looks now and then: true when keys have been held since its last look
+  // (`last_progress`, updated) with no claim open, no replay running and nothing having moved: a
+  // replayed key whose report never came back would hold every later key for good. The keys
+  // still to come are then no longer waited for, and the held ones need a replay round.
+  bool release_stalled_hold(std::uint64_t& last_progress);
 
  private:
   BufferSnapshot snapshot_locked() const;
@@ -128,6 +136,8 @@ class TypedBuffer {
   std::uint64_t epoch_ = 0;
   std::uint64_t epoch_began_at_ = 0;
   std::uint32_t claims_ = 0;
+  // Counts every step a hold takes towards its end: claims begun and ended, keys replayed and seen.
+  std::uint64_t progress_ = 0;
   std::uint64_t replay_pending_ = 0;
   bool replaying_ = false;
   std::deque<HeldKey> held_;

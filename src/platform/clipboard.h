@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,6 +62,14 @@ class Clipboard {
   // After this, every change posts `msg::kClipboardUpdate` to the queue's thread.
   virtual Status add_format_listener(MessageQueue& queue) = 0;
   virtual bool remove_format_listener(MessageQueue& queue) = 0;
+  // Waits, at most `timeout`, until another program has read the content written as `sequence`
+  // (a paste took it) and its answer is on its way ahead of any later input. False when it was
+  // not read in time or the desktop cannot tell, at once.
+  virtual bool wait_until_read(std::uint32_t sequence, std::chrono::milliseconds timeout) {
+    (void)sequence;
+    (void)timeout;
+    return false;
+  }
 };
 
 }  // namespace tavrelo::platform

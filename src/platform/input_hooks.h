@@ -30,6 +30,18 @@ class InputHooks {
   virtual bool uninstall(HookHandle hook) = 0;
   // False once the system has removed the hook (uninstalled, its queue closed, or dropped).
   virtual bool is_installed(HookHandle hook) = 0;
+
+  // Holding the user's keys while an expansion replaces text. Where a swallowing procedure keeps
+  // the key from the application (the default), `hold_keys` only runs `claim`. A desktop whose
+  // hooks only observe takes the keys from the applications first: every key the applications
+  // received before the hold has passed the procedures when `claim` runs, and every later one
+  // reaches neither the procedures nor an application until `release_keys_if` lets them go
+  // again, in order, as if typed then. Holds do not nest: a hold while one stands only runs
+  // `claim`. False (no hold taken) when `claim` is false; a hold the desktop refuses (another
+  // program has the keyboard) leaves the keys flowing, with one line in the log.
+  virtual bool hold_keys(const std::function<bool()>& claim) { return claim(); }
+  // Ends the hold when `may_release` (asked while no hold can start) is true.
+  virtual void release_keys_if(const std::function<bool()>& may_release) { (void)may_release; }
 };
 
 }  // namespace tavrelo::platform

@@ -16,6 +16,9 @@ class InputInjection {
 
   // Returns the number of records queued.
   virtual std::uint32_t send_input(std::span<const InputRecord> records) = 0;
+  // True where `send_input` returns only once the desktop has taken the records in, ahead of
+  // anything asked of it later (a round trip): input then needs no spacing to arrive in order.
+  virtual bool confirms_delivery() const { return false; }
 };
 
 }  // namespace tavrelo::platform

@@ -77,6 +77,27 @@ TEST(KeyPrimitives, TypedTextSkipsCarriageReturnAndPressesEnterForLineFeed) {
             (Lines{"u+0061 u-0061", "wait 2", "v13", "wait 1", "^13", "wait 2", "u+0062 u-0062", "wait 2"}));
 }
 
+// Where each delivery is confirmed, input arrives in order without spacing: an erase and a
+// chord go out with no wait between their keys, and a deliberate wait is still taken in full.
+TEST(KeyPrimitives, ConfirmedDeliveryDropsThePacingButNotADeliberateWait) {
+  for (const bool confirms : {false, true}) {
+    SCOPED_TRACE(confirms ? "confirmed" : "queued");
+    KeyTimeline timeline;
+    timeline.confirms = confirms;
+    erase_typed_chars(timeline.keys, 2);
+    timeline.keys.paste_chord();
+    timeline.keys.wait(std::chrono::milliseconds(40));
+    std::vector<std::string> waits;
+    for (const std::string& line : timeline.lines())
+      if (line.starts_with("wait ")) waits.push_back(line);
+    if (confirms)
+      EXPECT_EQ(waits, (Lines{"wait 40"}));
+    else
+      EXPECT_EQ(waits, (Lines{"wait 1", "wait 2", "wait 1", "wait 2", "wait 15", "wait 2", "wait 2", "wait 2",
+                              "wait 40"}));
+  }
+}
+
 TEST(KeyPrimitives, CharacterOutsideTheBmpIsSentAsSurrogatePairHighFirst) {
   KeyTimeline timeline;
   timeline.keys.type_text("\U0001F600");

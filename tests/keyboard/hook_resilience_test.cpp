@@ -98,5 +98,20 @@ TEST_F(HookResilienceTest, TheListenerWatchdogReArmsAndRestartsOnlyWhileExpansio
   EXPECT_TRUE(state_->listener_running->load());
 }
 
+// Keys held after an expansion whose replayed key never came back are let go by the watchdog,
+// and typing matches again.
+TEST_F(HookResilienceTest, TheListenerWatchdogReleasesAHoldThatNoLongerMoves) {
+  start_all();
+  TypedBuffer& buffer = *state_->typed_buffer;
+  const auto typed_ahead = buffer.claim(buffer.append("sig"));
+  ASSERT_TRUE(typed_ahead.has_value());
+  buffer.end_claim(" ");
+  ASSERT_TRUE(buffer.begin_replay());
+  ASSERT_TRUE(buffer.next_replay_step().has_value());  // sent, its report lost
+  EXPECT_FALSE(buffer.next_replay_step().has_value());
+  ASSERT_TRUE(buffer.holding());
+  EXPECT_TRUE(advance_until([&] { return !buffer.holding(); }, 30s));
+}
+
 }  // namespace
 }  // namespace tavrelo::keyboard::tests

@@ -129,6 +129,39 @@ TEST(TypedBuffer, HeldKeysReplayAfterTheRetypedCharactersOneStepAtATime) {
   EXPECT_FALSE(buffer.holding());
 }
 
+// A replayed key whose report never comes back would leave every later key held. A look that
+// finds the hold moved, or a claim open (an input form can stay open for minutes), leaves it be;
+// the next look that finds nothing moved since releases it, and the held keys replay.
+TEST(TypedBuffer, AStalledHoldIsReleasedOnlyAfterALookFindsNothingMoved) {
+  TypedBuffer buffer;
+  std::uint64_t seen = 0;
+  EXPECT_FALSE(buffer.release_stalled_hold(seen));  // nothing held
+
+  const auto typed_ahead = buffer.claim(buffer.append("sig"));
+  ASSERT_TRUE(buffer.hold(held_char("a")));
+  EXPECT_FALSE(buffer.release_stalled_hold(seen));
+  EXPECT_FALSE(buffer.release_stalled_hold(seen));  // the claim is open however long
+  buffer.end_claim(*typed_ahead);
+
+  ASSERT_TRUE(buffer.begin_replay());
+  ASSERT_TRUE(buffer.next_replay_step().has_value());
+  EXPECT_FALSE(buffer.next_replay_step().has_value());
+  ASSERT_TRUE(buffer.hold(held_char("b")));         // typed while the replayed "a" is on its way
+  EXPECT_FALSE(buffer.release_stalled_hold(seen));  // the replay moved since the last look
+  EXPECT_TRUE(buffer.holding());
+
+  // The report of "a" never comes.
+  EXPECT_TRUE(buffer.release_stalled_hold(seen));
+  EXPECT_TRUE(buffer.needs_replay_round());
+  ASSERT_TRUE(buffer.begin_replay());
+  const auto step = buffer.next_replay_step();
+  ASSERT_TRUE(step && step->snapshot);
+  EXPECT_EQ(step->snapshot->text, "ab");
+  EXPECT_TRUE(buffer.consume_replayed());
+  EXPECT_FALSE(buffer.holding());
+  EXPECT_FALSE(buffer.release_stalled_hold(seen));
+}
+
 TEST(TypedBuffer, AReplayStopsWhenAReplayedKeyCompletesAnotherMatch) {
   TypedBuffer buffer;
   const auto first = buffer.claim(buffer.append("sig"));

@@ -18,6 +18,7 @@ class KeyTimeline : public platform::InputInjection, public platform::KeyboardLa
   KeyTimeline();
 
   std::uint32_t send_input(std::span<const platform::InputRecord> records) override;
+  bool confirms_delivery() const override { return confirms; }
 
   std::int16_t key_state(platform::VirtualKey key) override;
   std::int16_t async_key_state(platform::VirtualKey key) override;
@@ -37,6 +38,8 @@ class KeyTimeline : public platform::InputInjection, public platform::KeyboardLa
   std::vector<std::size_t> call_sizes() const;
 
   std::set<platform::VirtualKey> held;
+  // Whether the recorded desktop confirms each delivery (X11's round trip).
+  bool confirms = false;
   std::shared_ptr<VirtualTimeClock> clock = std::make_shared<VirtualTimeClock>();
   clipboard::KeySender keys{*this, *this, clock};
 

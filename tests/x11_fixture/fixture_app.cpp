@@ -1,4 +1,5 @@
 // tavrelo_x11_fixture OUTPUT [TITLE]
+// tavrelo_x11_fixture --tty OUTPUT TITLE     (inside a terminal: see tty_box.h)
 //
 // One focused window that behaves like a plain text box: printable keys insert their character,
 // BackSpace removes one, Return inserts a line break, Escape empties the box, Ctrl+V pastes the CLIPBOARD
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "text_box.h"
+#include "tty_box.h"
 
 namespace {
 
@@ -101,6 +103,10 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("usage: tavrelo_x11_fixture OUTPUT [TITLE]\n", stderr);
     return 2;
+  }
+  if (std::string(argv[1]) == "--tty") {
+    if (argc < 4) return 2;
+    return tavrelo::fixture::run_tty_box(argv[2], argv[3]);
   }
   const std::string title = argc > 2 ? argv[2] : "Tavrelo fixture";
   Display* display = XOpenDisplay(nullptr);

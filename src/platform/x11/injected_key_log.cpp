@@ -13,21 +13,23 @@ void InjectedKeyLog::push(std::vector<SentKey> keys) {
   for (auto& key : keys) entries_.push_back(Entry{std::move(key), now});
 }
 
-std::optional<std::vector<KeyEvent>> InjectedKeyLog::match(std::uint8_t keycode, bool down) {
+std::optional<SentReport> InjectedKeyLog::match(std::uint8_t keycode, bool down) {
   const auto stale_before = clock_->steady_now() - expiry_;
   std::lock_guard guard(mutex_);
   while (!entries_.empty() && entries_.front().sent_at < stale_before) entries_.pop_front();
   // The server drops the release of a key that is not down (the injection lets go of every
   // modifier, held or not), so releases the recording never reports may precede the match.
+  // A key given back to the application is the user's either way: one the server dropped (or
+  // that came out of turn) holds nothing up.
   auto entry = entries_.begin();
   while (entry != entries_.end() && (entry->key.keycode != keycode || entry->key.down != down)) {
-    if (entry->key.down) return std::nullopt;
+    if (entry->key.down && !entry->key.users) return std::nullopt;
     ++entry;
   }
   if (entry == entries_.end()) return std::nullopt;
-  auto reports = std::move(entry->key.reports);
+  SentReport report{std::move(entry->key.reports), entry->key.users};
   entries_.erase(entries_.begin(), std::next(entry));
-  return reports;
+  return report;
 }
 
 }  // namespace tavrelo::platform::x11

@@ -19,11 +19,20 @@ struct SentKey {
   std::uint8_t keycode = 0;
   bool down = true;
   std::vector<KeyEvent> reports;
+  // A key of the user's, held back and given to the application now: reported as the user's.
+  bool users = false;
+};
+
+// What the recording should report for a key event the injection sent.
+struct SentReport {
+  std::vector<KeyEvent> reports;
+  bool users = false;
 };
 
 // The keys the injection sent that the recording has not seen yet, oldest first. X marks no
 // event as injected, so a recorded event that matches the oldest entry is taken as ours; releases
-// before it that the server dropped (of keys that were not down) are passed over.
+// before it that the server dropped (of keys that were not down) are passed over, and so are
+// keys given back to the application after a hold.
 class InjectedKeyLog {
  public:
   InjectedKeyLog(std::shared_ptr<Clock> clock, Clock::Duration expiry);
@@ -31,7 +40,7 @@ class InjectedKeyLog {
   void push(std::vector<SentKey> keys);
   // The reports of the oldest entry when it is this key event, or when only releases come before
   // it (dropping entries older than the expiry first); nothing for a key the injection did not send.
-  std::optional<std::vector<KeyEvent>> match(std::uint8_t keycode, bool down);
+  std::optional<SentReport> match(std::uint8_t keycode, bool down);
 
  private:
   struct Entry {

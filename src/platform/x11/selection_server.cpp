@@ -63,6 +63,7 @@ Status SelectionServer::take_ownership(std::map<std::string, Bytes> targets) {
   {
     std::lock_guard guard(mutex_);
     served_.clear();
+    data_served_ = false;
     for (auto& [name, data] : targets)
       served_[connection_->atom(name)] = std::make_shared<const Bytes>(std::move(data));
   }
@@ -183,6 +184,17 @@ void SelectionServer::serve(const XSelectionRequestEvent& request) {
   reply.xselection.property = ours ? answer(request, property) : None;
   XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
   trap.sync();  // a requestor that vanished meanwhile is no failure of ours
+  if (reply.xselection.property == None || request.target == targets_atom_) return;
+  {
+    std::lock_guard guard(mutex_);
+    data_served_ = true;
+  }
+  data_served_changed_.notify_all();
+}
+
+bool SelectionServer::wait_data_served(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return data_served_changed_.wait_for(lock, timeout, [this] { return data_served_; });
 }
 
 void SelectionServer::continue_transfer(const XPropertyEvent& event) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +40,10 @@ class SelectionServer {
   Status take_ownership(std::map<std::string, Bytes> targets);
   // Whether we hold the selection now, as the server says.
   bool owns();
+  // Waits until another program has been sent the data (not only the target list) of the
+  // content taken last, at most `timeout`; the answer has reached the server then, ahead of
+  // anything sent after this returns. False when no one asked in time.
+  bool wait_data_served(std::chrono::milliseconds timeout);
 
   // Data above this size is sent in increments.
   static constexpr std::size_t kIncrementSize = 256 * 1024;
@@ -73,6 +79,8 @@ class SelectionServer {
 
   std::mutex mutex_;
   std::map<Atom, std::shared_ptr<const Bytes>> served_;  // guarded by mutex_
+  bool data_served_ = false;                             // of the content taken last; mutex_
+  std::condition_variable data_served_changed_;
 
   std::vector<Transfer> transfers_;  // clipboard thread only
   std::thread thread_;

@@ -147,6 +147,11 @@ Status X11Clipboard::publish(std::map<ClipboardFormat, Bytes> content) {
   return {};
 }
 
+bool X11Clipboard::wait_until_read(std::uint32_t sequence, std::chrono::milliseconds timeout) {
+  if (sequence_number() != sequence) return false;
+  return server_->wait_data_served(timeout);
+}
+
 void X11Clipboard::on_owner_changed(bool ours) {
   {
     std::lock_guard guard(mutex_);

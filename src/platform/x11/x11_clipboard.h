@@ -33,6 +33,7 @@ class X11Clipboard final : public Clipboard {
   std::uint32_t sequence_number() override;
   Status add_format_listener(MessageQueue& queue) override;
   bool remove_format_listener(MessageQueue& queue) override;
+  bool wait_until_read(std::uint32_t sequence, std::chrono::milliseconds timeout) override;
 
   // For the open session.
   std::optional<Bytes> current(ClipboardFormat format);

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "platform/x11/key_positions.h"
+#include "utils/log.h"
 
 namespace tavrelo::platform::x11 {
 
 namespace {
 
 constexpr std::int32_t kWheelStep = 120;
+constexpr std::string_view kHoldLogTarget = "tavrelo_lib::platform::x11_hooks";
+// The recording reports a mark within a round trip or two; this long means it lost it.
+constexpr auto kMarkWait = std::chrono::seconds(1);
 
 struct ButtonMessages {
   std::uint32_t down;
@@ -33,8 +37,13 @@ std::optional<ButtonMessages> messages_of_button(std::uint8_t button) {
 
 }  // namespace
 
-X11Hooks::X11Hooks(std::string display_name, InputCore& core, X11Keyboard& keyboard, InjectedKeyLog& injected)
-    : display_name_(std::move(display_name)), core_(core), keyboard_(keyboard), injected_(injected) {}
+X11Hooks::X11Hooks(std::string display_name, InputCore& core, X11Keyboard& keyboard, InjectedKeyLog& injected,
+                   X11Injection& injection)
+    : display_name_(std::move(display_name)),
+      core_(core),
+      keyboard_(keyboard),
+      injected_(injected),
+      injection_(injection) {}
 
 X11Hooks::~X11Hooks() {
   std::unique_ptr<KeyRecorder> recorder;
@@ -110,12 +119,84 @@ void X11Hooks::on_dispatched(std::function<void(std::chrono::nanoseconds)> obser
 
 void X11Hooks::receive(const RecordedInput& input) {
   const auto arrived = std::chrono::steady_clock::now();
-  if (input.type == KeyPress || input.type == KeyRelease)
-    receive_key(input);
-  else
-    receive_button(input);
+  {
+    std::lock_guard dispatching(dispatch_mutex_);
+    handle_locked(input);
+  }
   std::lock_guard guard(observer_mutex_);
   if (observer_) observer_(std::chrono::steady_clock::now() - arrived);
+}
+
+bool X11Hooks::is_mark(const RecordedInput& input) const {
+  return (input.type == KeyPress || input.type == KeyRelease) && injection_.mark_keycode() == input.detail;
+}
+
+void X11Hooks::handle_locked(const RecordedInput& input) {
+  if (is_mark(input)) {
+    if (input.type != KeyRelease) return;
+    if (mode_ == Mode::paused) {
+      mark_seen_ = true;
+    } else if (mode_ == Mode::holding) {
+      mode_ = Mode::live;
+    }
+    mode_changed_.notify_all();
+    return;
+  }
+  if (mode_ == Mode::paused) {
+    paused_.push_back(input);
+    return;
+  }
+  if (input.type != KeyPress && input.type != KeyRelease) return receive_button(input);
+  const bool down = input.type == KeyPress;
+  // A key the grab took never reached the application: it comes back when the hold ends.
+  if (mode_ == Mode::holding && injection_.grabbed(input.detail, down, input.time_ms)) return;
+  deliver_key(input, injected_.match(input.detail, down));
+}
+
+void X11Hooks::resume_live_locked() {
+  mode_ = Mode::live;
+  for (const RecordedInput& input : std::exchange(paused_, {})) handle_locked(input);
+}
+
+void X11Hooks::resume_into_hold_locked() {
+  mode_ = Mode::holding;
+  for (const RecordedInput& input : std::exchange(paused_, {})) handle_locked(input);
+}
+
+bool X11Hooks::hold_keys(const std::function<bool()>& claim) {
+  std::lock_guard holding(hold_mutex_);
+  if (!injection_.mark_keycode() || !recording() || injection_.holding()) return claim();
+  {
+    std::unique_lock dispatching(dispatch_mutex_);
+    // The end mark of the hold before must have passed: the keys after it reached the application.
+    mode_changed_.wait_for(dispatching, kMarkWait, [this] { return mode_ == Mode::live; });
+    mode_ = Mode::paused;
+    paused_.clear();
+    mark_seen_ = false;
+  }
+  const bool grabbed = injection_.begin_hold();
+  std::unique_lock dispatching(dispatch_mutex_);
+  if (!grabbed) {
+    resume_live_locked();
+    dispatching.unlock();
+    log::warn(kHoldLogTarget,
+              "[X11] Another program holds the keyboard: keys typed during this expansion are not held");
+    return claim();
+  }
+  // Every key before the mark is in: the grab's copy tells which of them the application never had.
+  if (!mode_changed_.wait_for(dispatching, kMarkWait, [this] { return mark_seen_; }))
+    log::warn(kHoldLogTarget, "[X11] The recording did not report the start of a hold in time");
+  resume_into_hold_locked();
+  dispatching.unlock();
+  if (claim()) return true;
+  injection_.end_hold();
+  return false;
+}
+
+void X11Hooks::release_keys_if(const std::function<bool()>& may_release) {
+  std::lock_guard holding(hold_mutex_);
+  if (!injection_.holding() || !may_release()) return;
+  injection_.end_hold();
 }
 
 void X11Hooks::complete(KeyEvent& event, bool down, std::uint32_t time_ms) {
@@ -136,12 +217,11 @@ void X11Hooks::complete(KeyEvent& event, bool down, std::uint32_t time_ms) {
   event.time_ms = time_ms;
 }
 
-void X11Hooks::receive_key(const RecordedInput& input) {
+void X11Hooks::deliver_key(const RecordedInput& input, const std::optional<SentReport>& sent) {
   const bool down = input.type == KeyPress;
-
   std::vector<KeyEvent> events;
-  if (auto ours = injected_.match(input.detail, down)) {
-    events = std::move(*ours);
+  if (sent && !sent->users) {
+    events = sent->reports;
     for (auto& event : events) event.flags |= key_flag::kInjected;
   } else {
     KeyEvent event;

@@ -89,6 +89,12 @@ void X11Injection::find_spare_keycodes() {
   XFree(syms);
   // The highest codes first: no keyboard has keys there.
   std::reverse(spares_.begin(), spares_.end());
+  // The first one stays without symbols for good, to mark where a hold of the user's keys begins
+  // and ends.
+  if (spares_.size() > 1) {
+    mark_ = spares_.front();
+    spares_.erase(spares_.begin());
+  }
 }
 
 bool X11Injection::is_spare(std::uint8_t keycode) const {
@@ -185,15 +191,23 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
       queued += add_key(record, sent) ? 1 : 0;
       continue;
     }
-    std::vector<KeyEvent> reports{report_of(record)};
-    char32_t ch = record.scan;
-    const bool pair = is_high_surrogate(record.scan) && i + 1 < records.size() && records[i + 1].unicode() &&
-                      is_low_surrogate(records[i + 1].scan) && records[i + 1].key_up() == record.key_up();
-    if (pair) {
-      const InputRecord& low = records[++i];
-      ch = 0x10000 + ((static_cast<char32_t>(record.scan) - 0xD800) << 10) + (low.scan - 0xDC00);
-      reports.push_back(report_of(low));
+    // A character outside the BMP is one key: its high unit waits for the low one of the same
+    // direction, whether they come down-down-up-up or each unit pressed and released in turn,
+    // in one call or two.
+    auto& high = pending_high_[record.key_up() ? 1 : 0];
+    if (is_high_surrogate(record.scan)) {
+      high = record;
+      continue;
     }
+    std::vector<KeyEvent> reports;
+    char32_t ch = record.scan;
+    const bool pair = high && is_low_surrogate(record.scan);
+    if (pair) {
+      ch = 0x10000 + ((static_cast<char32_t>(high->scan) - 0xD800) << 10) + (record.scan - 0xDC00);
+      reports.push_back(report_of(*high));
+    }
+    high.reset();
+    reports.push_back(report_of(record));
     if (add_character(ch, !record.key_up(), caps_lock, std::move(reports), sent)) queued += pair ? 2 : 1;
   }
   // The log must hold the keys before the server can report them.
@@ -202,9 +216,23 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
   for (const SentKey& key : sent) presses.emplace_back(key.keycode, key.down);
   log_.push(std::move(sent));
   Display* display = connection_->get();
+  // Our keys pass a hold with the grab lifted for them alone, while no other client's request
+  // (another program typing through XTEST) can come between.
+  if (holding_) {
+    XGrabServer(display);
+    XUngrabKeyboard(display, CurrentTime);
+  }
   for (const auto& [keycode, down] : presses)
     XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
+  if (holding_) {
+    // A key of ours may have started another client's passive grab (its shortcut): until that
+    // ends, keys reach the application directly; the next send grabs again, and what was held
+    // goes back when the hold ends, never in the middle of a chord of ours.
+    (void)grab_keyboard();
+    XUngrabServer(display);
+  }
   XSync(display, False);
+  if (holding_) take_grabbed_keys();
   // Keys sent on a connection that turned out to be dead reached no one.
   return connection_->lost() ? 0 : queued;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,12 @@ namespace tavrelo::platform::x11 {
 // Synthetic keys through XTEST on a connection of its own. Characters the keymap lacks are typed
 // through a spare key code mapped to them for a while; every such mapping is undone once idle
 // and on destruction.
+//
+// The same connection holds the user's keys during an expansion (see X11Hooks::hold_keys): it
+// grabs the keyboard, so that the server hands every key to it instead of the application, and
+// sends its own keys in between with the grab lifted for them alone, in one batch of requests
+// that no other client's input can enter. A spare key code without symbols marks, in what the
+// recording sees, where a hold began and where it ended.
 class X11Injection final : public InputInjection {
   // Only `open` constructs one: the tag is private.
   struct Private {
@@ -35,6 +43,21 @@ class X11Injection final : public InputInjection {
   ~X11Injection() override;
 
   std::uint32_t send_input(std::span<const InputRecord> records) override;
+  // Every send ends with a round trip to the server.
+  bool confirms_delivery() const override { return true; }
+
+  // Grabs the keyboard and sends the start mark; false when the server refused the grab
+  // (another client holds one).
+  bool begin_hold();
+  // Lets the keyboard go, sends the end mark, then gives the application every key the grab
+  // took, in order, as the user's. Nothing when no hold stands.
+  void end_hold();
+  bool holding();
+  // Whether the grab of the current hold took this key event (key code, press, server time):
+  // then the application never had it. Each taken event answers true once.
+  bool grabbed(std::uint8_t keycode, bool down, std::uint32_t time);
+  // The spare key code of the marks; none when the keymap has no spare code to give.
+  std::optional<std::uint8_t> mark_keycode() const { return mark_; }
 
   // How long a spare key code keeps its character after its last use.
   static constexpr auto kRemapHold = std::chrono::seconds(1);
@@ -59,6 +82,18 @@ class X11Injection final : public InputInjection {
                      std::vector<SentKey>& sent);
   // Undoes each remap once it has been idle for kRemapHold, until destruction.
   void run_restorer();
+  void send_mark();
+  struct GrabbedKey {
+    std::uint8_t keycode = 0;
+    bool down = false;
+    std::uint32_t time = 0;
+  };
+  // Moves the key events the grab delivered into `grabbed_` and `taken_`.
+  void take_grabbed_keys();
+  bool grab_keyboard();
+  // Sends `keys` to the application as the user's own.
+  void give_back(const std::vector<GrabbedKey>& keys);
+  bool was_taken(std::uint8_t keycode, bool down, std::uint32_t time);
 
   X11Keyboard& keyboard_;
   InjectedKeyLog& log_;
@@ -67,6 +102,12 @@ class X11Injection final : public InputInjection {
   std::unique_ptr<XConnection> connection_;
   std::vector<std::uint8_t> spares_;
   std::vector<Remap> remaps_;
+  std::optional<std::uint8_t> mark_;
+  // The high surrogate of a character whose low one is still to come: [0] pressed, [1] released.
+  std::array<std::optional<InputRecord>, 2> pending_high_;
+  bool holding_ = false;
+  std::vector<GrabbedKey> grabbed_;  // taken by the grab and not given back yet, in order
+  std::vector<GrabbedKey> taken_;    // every key the grab took in this hold and not asked about
   std::condition_variable remaps_changed_;
   bool stopping_ = false;
   std::thread restorer_;

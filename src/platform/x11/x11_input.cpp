@@ -43,7 +43,7 @@ class X11InputImpl final : public X11Input {
     auto injection = X11Injection::open(display_name, *keyboard_, injected_, core_.clock);
     if (!injection) return injection.error();
     injection_ = std::move(injection).value();
-    hooks_ = std::make_unique<X11Hooks>(display_name, core_, *keyboard_, injected_);
+    hooks_ = std::make_unique<X11Hooks>(display_name, core_, *keyboard_, injected_, *injection_);
     return hooks_->start();
   }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,27 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts) {
   pointers.push_back(nullptr);
   return pointers;
 }
+
+// A Tk text box that publishes its text like the fixture does. Tk pastes CLIPBOARD on Ctrl+V and
+// reads a selection in a nested event loop, so keys that arrive meanwhile are inserted first.
+constexpr std::string_view kTkBoxScript = R"(lassign $argv out title
+wm title . $title
+text .t -width 60 -height 12 -undo 0
+pack .t
+proc publish {} {
+  global out
+  set f [open $out.partial w]
+  fconfigure $f -encoding utf-8 -translation lf
+  puts -nonewline $f [.t get 1.0 end-1c]
+  close $f
+  file rename -force $out.partial $out
+  .t edit modified 0
+}
+bind .t <<Modified>> publish
+bind .t <Key-Escape> {.t delete 1.0 end}
+publish
+focus -force .t
+)";
 
 }  // namespace
 
@@ -51,10 +73,30 @@ std::optional<std::string> run_tool(const std::vector<std::string>& argv, const 
   return file_text(dir / "out");
 }
 
-FixtureAppProcess::FixtureAppProcess(std::string title) : output_(dir_ / "text"), title_(std::move(title)) {
-  std::vector<std::string> argv{TAVRELO_X11_FIXTURE, output_.string(), title_};
+FixtureAppProcess::FixtureAppProcess(std::string title, BoxKind kind)
+    : output_(dir_ / "text"), title_(std::move(title)) {
+  std::vector<std::string> argv = command(kind);
   auto pointers = pointers_to(argv);
-  if (posix_spawn(&pid_, argv[0].c_str(), nullptr, nullptr, pointers.data(), environ) != 0) pid_ = -1;
+  if (posix_spawnp(&pid_, argv[0].c_str(), nullptr, nullptr, pointers.data(), environ) != 0) pid_ = -1;
+}
+
+std::vector<std::string> FixtureAppProcess::command(BoxKind kind) const {
+  const std::string fixture = TAVRELO_X11_FIXTURE;
+  switch (kind) {
+    case BoxKind::fixture:
+      break;
+    case BoxKind::tk: {
+      const auto script = dir_ / "box.tcl";
+      std::ofstream(script) << kTkBoxScript;
+      return {"wish", script.string(), output_.string(), title_};
+    }
+    case BoxKind::xterm:
+      return {"xterm", "-u8", "-e", fixture, "--tty", output_.string(), title_};
+    case BoxKind::vte:
+      // Sakura takes its command as one line, split as a shell would.
+      return {"sakura", "-x", fixture + " --tty '" + output_.string() + "' '" + title_ + "'"};
+  }
+  return {fixture, output_.string(), title_};
 }
 
 FixtureAppProcess::~FixtureAppProcess() {
@@ -65,16 +107,24 @@ FixtureAppProcess::~FixtureAppProcess() {
 }
 
 bool FixtureAppProcess::wait_focused() {
-  for (int step = 0; step < 500 && pid_ > 0; ++step) {
+  // Generous: a terminal starting its shell on a loaded two-core machine takes seconds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
     if (has_focus()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }
 
-bool FixtureAppProcess::has_focus() const {
+bool window_in_front(const std::string& title) {
+  if (const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"}))
+    return *active == title + "\n";
   const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
-  return focused && *focused == title_ + "\n";
+  return focused && *focused == title + "\n";
+}
+
+bool FixtureAppProcess::has_focus() const {
+  return window_in_front(title_);
 }
 
 bool FixtureAppProcess::focus() {
@@ -83,7 +133,9 @@ bool FixtureAppProcess::focus() {
   constexpr auto kSteadyFor = std::chrono::seconds(1);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-    run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
+    // As a click would: through the window manager where one runs, else the input focus alone.
+    if (!run_tool({"xdotool", "search", "--name", title_, "windowactivate"}))
+      run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
     const auto steady_until = std::chrono::steady_clock::now() + kSteadyFor;
     bool kept = true;
     while (kept && std::chrono::steady_clock::now() < steady_until) {

@@ -12,10 +12,15 @@
 
 namespace tavrelo::testing {
 
-// The one-box fixture application running on the test display, focused; ended on destruction.
+// Where the typed text lands: the fixture's own box, a Tk text box (wish), or the fixture's box
+// inside a terminal: xterm, or a VTE-based one (sakura).
+enum class BoxKind { fixture, tk, xterm, vte };
+
+// A one-box application running on the test display, focused; ended on destruction. Every kind
+// writes its whole text to a file after each change.
 class FixtureAppProcess {
  public:
-  explicit FixtureAppProcess(std::string title = "Tavrelo fixture");
+  explicit FixtureAppProcess(std::string title = "Tavrelo fixture", BoxKind kind = BoxKind::fixture);
   ~FixtureAppProcess();
   FixtureAppProcess(const FixtureAppProcess&) = delete;
   FixtureAppProcess& operator=(const FixtureAppProcess&) = delete;
@@ -32,12 +37,18 @@ class FixtureAppProcess {
 
  private:
   bool has_focus() const;
+  std::vector<std::string> command(BoxKind kind) const;
 
   TempDir dir_;
   std::filesystem::path output_;
   std::string title_;
   pid_t pid_ = -1;
 };
+
+// Whether the top-level window titled `title` is in front: the one a window manager calls active
+// where one runs (the input focus may sit in a child of it, as in xterm), else the one with the
+// input focus. Where the program looks for the application in front, too.
+bool window_in_front(const std::string& title);
 
 // Runs a command (no shell) to completion; its standard output, or none when it failed.
 std::optional<std::string> run_tool(const std::vector<std::string>& argv, const std::string& input = {});

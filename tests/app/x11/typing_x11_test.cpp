@@ -10,8 +10,8 @@ namespace {
 
 using TypingX11 = X11ProgramTest;
 
-// Each keyword is typed at once and what follows it after the expansion: an X server lets every
-// key through to the application, so keys typed while an expansion runs cannot be held back.
+// Each keyword is typed at once and what follows it after the expansion (typing on during an
+// expansion is typing_road_x11_test's).
 TEST_F(TypingX11, TypedKeywordsExpandInTheFocusedApplication) {
   add_snippet("sig", "Best regards");
   add_snippet("Hey;", "hello there", {{"case_sensitivity", "CaseInsensitive"}});

@@ -2,12 +2,12 @@
 
 #include <signal.h>
 
+#include <iostream>
 #include <regex>
 #include <thread>
 
 #include "database/connection.h"
 #include "support/file_text.h"
-#include "support/xvfb_display.h"
 
 namespace tavrelo::testing {
 
@@ -15,9 +15,14 @@ void X11ProgramTest::SetUp() {
 #ifdef TAVRELO_SANITIZER_BUILD
   GTEST_SKIP() << "GTK and WebKit are not built with the sanitizers";
 #endif
-  ASSERT_TRUE(shared_xvfb_display().running()) << "Xvfb could not be started";
-  program_.set_env("DISPLAY", shared_xvfb_display().name());
-  app_ = std::make_unique<FixtureAppProcess>();
+  display_ = std::make_unique<XvfbDisplay>();
+  ASSERT_TRUE(display_->running()) << "Xvfb could not be started";
+  if (with_window_manager_) {
+    manager_ = std::make_unique<WindowManager>(display_->name());
+    ASSERT_TRUE(manager_->running()) << "openbox did not take the display";
+  }
+  program_.set_env("DISPLAY", display_->name());
+  app_ = std::make_unique<FixtureAppProcess>("Tavrelo fixture", box_kind_);
   ASSERT_TRUE(app_->wait_focused()) << "the fixture application never got the focus";
 }
 
@@ -26,8 +31,12 @@ void X11ProgramTest::TearDown() {
     ::kill(program_pid_, SIGTERM);
     const ProgramOutput output = program_.finish(program_pid_);
     EXPECT_EQ(output.exit_code, 0) << output.err;
+    // What the program did tells a desktop race from a fault (the log holds no typed text).
+    if (HasFailure()) std::cerr << "The program's log:\n" << log_text();
   }
   app_.reset();
+  manager_.reset();
+  display_.reset();
 }
 
 ::testing::AssertionResult X11ProgramTest::start_program() {
@@ -38,17 +47,22 @@ void X11ProgramTest::TearDown() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   bool hooked = false;
   bool warm = false;
+  bool shown = false;
   while (std::chrono::steady_clock::now() < deadline) {
     hooked = hooked || log_text().find("hooks installed") != std::string::npos;
     warm = warm || std::regex_search(file_text(data_ / "magic-menu-diagnostics.log"), warmed_up);
-    if (hooked && warm) {
+    // The main window is mapped (one pixel of it) while its page paints and comes to the front
+    // once painted, seconds after the rest on a loaded machine: typing begins after it came.
+    shown = shown || (warm && window_in_front("Tavrelo"));
+    if (hooked && shown) {
       if (app_->focus()) return ::testing::AssertionSuccess();
       return ::testing::AssertionFailure() << "the fixture application did not get the focus back";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return ::testing::AssertionFailure() << (hooked ? "the start-up menus were never shown and hidden"
-                                                  : "the program never installed its input hooks");
+  if (!hooked) return ::testing::AssertionFailure() << "the program never installed its input hooks";
+  return ::testing::AssertionFailure()
+         << (warm ? "the main window never showed" : "the start-up menus were never shown and hidden");
 }
 
 void X11ProgramTest::type(const std::string& text) {
@@ -59,8 +73,9 @@ void X11ProgramTest::press(const std::string& chord) {
   ASSERT_TRUE(run_tool({"xdotool", "key", chord}));
 }
 
-bool X11ProgramTest::wait_for_expansions(int count) const {
-  for (int step = 0; step < 500; ++step) {
+bool X11ProgramTest::wait_for_expansions(int count, std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
     if (auto connection = database::Connection::open((data_ / "tavrelo.db").string())) {
       auto statement =
           connection->prepare("SELECT count(*) FROM analytics_events WHERE action = 'snippet_expanded'");

@@ -27,15 +27,16 @@ TEST(InjectedKeyLog, MatchesOnlyTheOldestKeyAndForgetsStaleOnes) {
   EXPECT_FALSE(log.match(38, false).has_value());
   const auto down = log.match(38, true);
   ASSERT_TRUE(down.has_value());
-  ASSERT_EQ(down->size(), 1u);
-  EXPECT_EQ((*down)[0].extra_info, 1u);
+  ASSERT_EQ(down->reports.size(), 1u);
+  EXPECT_EQ(down->reports[0].extra_info, 1u);
+  EXPECT_FALSE(down->users);
 
   // A key the recording never reported stops blocking the log once it is stale.
   clock->advance(std::chrono::seconds(3));
   log.push({SentKey{40, true, {}}});
   const auto helper = log.match(40, true);
   ASSERT_TRUE(helper.has_value());
-  EXPECT_TRUE(helper->empty());
+  EXPECT_TRUE(helper->reports.empty());
   EXPECT_FALSE(log.match(38, false).has_value());
 }
 
@@ -48,13 +49,30 @@ TEST(InjectedKeyLog, ReleasesTheServerDroppedDoNotHideTheKeysAfterThem) {
             SentKey{62, true, {}}, SentKey{55, false, {report(8)}}});
   const auto pressed = log.match(55, true);
   ASSERT_TRUE(pressed.has_value());
-  EXPECT_EQ((*pressed)[0].extra_info, 7u);
+  EXPECT_EQ(pressed->reports[0].extra_info, 7u);
   // A press is never passed over: the release after it belongs to someone else until it came.
   EXPECT_FALSE(log.match(55, false).has_value());
   EXPECT_TRUE(log.match(62, true).has_value());
   const auto released = log.match(55, false);
   ASSERT_TRUE(released.has_value());
-  EXPECT_EQ((*released)[0].extra_info, 8u);
+  EXPECT_EQ(released->reports[0].extra_info, 8u);
+}
+
+// Keys held back during an expansion and given back afterwards are the user's: reported as such,
+// and one the recording reports in another order holds up none of the program's own keys.
+TEST(InjectedKeyLog, KeysGivenBackAreTheUsersAndHoldNothingUp) {
+  auto clock = std::make_shared<ManualClock>();
+  InjectedKeyLog log(clock, std::chrono::seconds(2));
+  log.push({SentKey{40, true, {}, true}, SentKey{40, false, {}, true}, SentKey{55, true, {report(9)}}});
+  const auto ours = log.match(55, true);
+  ASSERT_TRUE(ours.has_value());
+  EXPECT_FALSE(ours->users);
+  EXPECT_EQ(ours->reports[0].extra_info, 9u);
+
+  log.push({SentKey{41, true, {}, true}});
+  const auto given_back = log.match(41, true);
+  ASSERT_TRUE(given_back.has_value());
+  EXPECT_TRUE(given_back->users);
 }
 
 TEST(KeyPositions, GiveSetOneScanCodesAndTheExtendedFlag) {

@@ -1,0 +1,199 @@
+// The typing road on a real (virtual) X server with a window manager, typed through XTEST as a
+// person types: a sentence of 50 keywords at a steady rate (how many come out right, and whether
+// a lone keyword still expands afterwards), and the time from the last key of a keyword to the
+// whole phrase in the box. TAVRELO_BENCH_EXPANDER=autokey runs the comparison program instead
+// (run it once with each).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/x11/fixture_app_process.h"
+#include "bench/app/x11_typing_road/expanders.h"
+#include "bench/support/latency_report.h"
+#include "support/window_manager.h"
+#include "support/xtest_typer.h"
+#include "support/xvfb_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tavrelo::bench::ExpanderSetup;
+using tavrelo::testing::BoxKind;
+using tavrelo::testing::FixtureAppProcess;
+
+constexpr const char* kKeyword = ";sig";
+constexpr const char* kPhrase = "Best regards, Ann Example";
+constexpr int kSentenceKeywords = 50;
+
+std::string expander_name() {
+  const char* which = std::getenv("TAVRELO_BENCH_EXPANDER");
+  return which ? which : "tavrelo";
+}
+
+std::string marker(int index) {
+  char text[8];
+  std::snprintf(text, sizeof text, "zz%02d", index);
+  return text;
+}
+
+// One desktop per box kind, kept for every benchmark that types into it.
+struct Desktop {
+  tavrelo::testing::XvfbDisplay xvfb;
+  std::unique_ptr<tavrelo::testing::WindowManager> manager;
+  std::unique_ptr<FixtureAppProcess> box;
+  std::unique_ptr<tavrelo::bench::RunningExpander> expander;
+  std::unique_ptr<tavrelo::testing::XTestTyper> typer;
+  std::string error;
+};
+
+// Polls the box closely, so that the poll adds little to what is measured.
+bool wait_for(const FixtureAppProcess& box, const std::string& expected, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (box.text() != expected) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(100us);
+  }
+  return true;
+}
+
+// Waits until the box has not changed for `quiet`.
+std::string settled_text(const FixtureAppProcess& box, std::chrono::milliseconds quiet) {
+  std::string text = box.text();
+  auto since = std::chrono::steady_clock::now();
+  const auto deadline = since + 60s;
+  while (std::chrono::steady_clock::now() - since < quiet && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+    std::string now = box.text();
+    if (now != text) {
+      text = std::move(now);
+      since = std::chrono::steady_clock::now();
+    }
+  }
+  return text;
+}
+
+// The box cleared and a lone keyword typed slowly: true when it expands.
+bool lone_keyword_expands(Desktop& desktop) {
+  desktop.typer->type("\x1b", 0us);
+  if (!wait_for(*desktop.box, "", 3s)) return false;
+  desktop.typer->type(std::string("x ") + kKeyword, 150ms);
+  return wait_for(*desktop.box, std::string("x ") + kPhrase, 3s);
+}
+
+Desktop& desktop_with(BoxKind kind) {
+  static std::map<BoxKind, std::unique_ptr<Desktop>> desktops;
+  auto& slot = desktops[kind];
+  if (slot) return *slot;
+  slot = std::make_unique<Desktop>();
+  Desktop& desktop = *slot;
+  if (!desktop.xvfb.running()) {
+    desktop.error = "Xvfb could not be started";
+    return desktop;
+  }
+  desktop.manager = std::make_unique<tavrelo::testing::WindowManager>(desktop.xvfb.name());
+  desktop.box = std::make_unique<FixtureAppProcess>("Typing road box", kind);
+  if (!desktop.box->wait_focused()) {
+    desktop.error = "the box never got the focus";
+    return desktop;
+  }
+  ExpanderSetup setup{kKeyword, kPhrase, {}};
+  desktop.expander = tavrelo::bench::start_expander(expander_name(), setup, desktop.error);
+  if (!desktop.expander) return desktop;
+  if (!desktop.box->focus()) {
+    desktop.error = "the box did not get the focus back";
+    return desktop;
+  }
+  desktop.typer = std::make_unique<tavrelo::testing::XTestTyper>();
+  // The comparison program starts without telling when it is ready: the first expansion says.
+  for (int attempt = 0; attempt < 30 && !lone_keyword_expands(desktop); ++attempt)
+    std::this_thread::sleep_for(1s);
+  if (!lone_keyword_expands(desktop)) desktop.error = "the keyword never expanded: " + desktop.box->text();
+  return desktop;
+}
+
+// zz01 ;sig zz02 ;sig … zz50 ;sig zzend, typed at `state.range(0)` keys per second.
+void BM_FiftyKeywordSentence(benchmark::State& state) {
+  Desktop& desktop = desktop_with(BoxKind::tk);
+  if (!desktop.error.empty()) return state.SkipWithError(desktop.error.c_str());
+  std::string sentence;
+  std::string expected;
+  for (int i = 1; i <= kSentenceKeywords; ++i) {
+    sentence += marker(i) + " " + kKeyword + " ";
+    expected += marker(i) + " " + kPhrase + " ";
+  }
+  sentence += "zzend";
+  expected += "zzend";
+  const auto interval = std::chrono::microseconds(1'000'000 / state.range(0));
+  int right = 0;
+  int lone = 0;
+  for (auto _ : state) {
+    desktop.typer->type("\x1b", 0us);
+    wait_for(*desktop.box, "", 3s);
+    desktop.typer->type(sentence, interval);
+    const std::string text = settled_text(*desktop.box, 1500ms);
+    right = 0;
+    // A keyword is right when everything from its own marker to the next one is.
+    for (int i = 1; i <= kSentenceKeywords; ++i) {
+      const std::string next = i == kSentenceKeywords ? "zzend" : marker(i + 1);
+      if (text.find(marker(i) + " " + kPhrase + " " + next) != std::string::npos) ++right;
+    }
+    std::this_thread::sleep_for(1s);
+    lone = lone_keyword_expands(desktop) ? 1 : 0;
+  }
+  state.counters["right_of_50"] = right;
+  state.counters["lone_keyword_after"] = lone;
+}
+BENCHMARK(BM_FiftyKeywordSentence)->Arg(10)->Arg(30)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+
+// From the key that completes the keyword to the whole phrase in the box.
+void last_key_to_phrase(benchmark::State& state, BoxKind kind) {
+  Desktop& desktop = desktop_with(kind);
+  if (!desktop.error.empty()) return state.SkipWithError(desktop.error.c_str());
+  const std::string keyword = kKeyword;
+  const std::string before = " " + keyword.substr(0, keyword.size() - 1);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    // A program that mixed up keys typed around its last expansion gets a few more tries.
+    bool ready = false;
+    for (int attempt = 0; attempt < 5 && !ready; ++attempt) {
+      desktop.typer->type("\x1b", 0us);
+      wait_for(*desktop.box, "", 2s);
+      desktop.typer->type(before, 40ms);
+      ready = wait_for(*desktop.box, before, 2s);
+    }
+    if (!ready) {
+      state.SkipWithError(("the box did not get the keys: " + desktop.box->text()).c_str());
+      break;
+    }
+    // Apart from the keys before, as a person pauses between keys.
+    std::this_thread::sleep_for(50ms);
+    const auto typed = std::chrono::steady_clock::now();
+    desktop.typer->type(keyword.substr(keyword.size() - 1), 0us);
+    if (!wait_for(*desktop.box, " " + std::string(kPhrase), 5s)) {
+      state.SkipWithError(("no expansion; the box holds: " + desktop.box->text()).c_str());
+      break;
+    }
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count();
+    state.SetIterationTime(seconds);
+    micros.push_back(seconds * 1e6);
+    std::this_thread::sleep_for(300ms);
+  }
+  tavrelo::bench::report_latency(state, micros);
+  state.counters["configured_waits_ms"] = desktop.expander ? desktop.expander->configured_wait_ms() : 0;
+}
+
+void BM_LastKeyToPhrase_TkBox(benchmark::State& state) {
+  last_key_to_phrase(state, BoxKind::tk);
+}
+BENCHMARK(BM_LastKeyToPhrase_TkBox)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+void BM_LastKeyToPhrase_Xterm(benchmark::State& state) {
+  last_key_to_phrase(state, BoxKind::xterm);
+}
+BENCHMARK(BM_LastKeyToPhrase_Xterm)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace

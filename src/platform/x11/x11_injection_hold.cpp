@@ -1,0 +1,116 @@
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/x11/x11_injection.h"
+#include "platform/x11/xlib.h"
+
+// Holding the user's keys: the keyboard grab of X11Injection and the marks around it.
+namespace tavrelo::platform::x11 {
+
+bool X11Injection::grab_keyboard() {
+  Display* display = connection_->get();
+  return XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                       CurrentTime) == GrabSuccess;
+}
+
+void X11Injection::send_mark() {
+  Display* display = connection_->get();
+  XTestFakeKeyEvent(display, *mark_, True, CurrentTime);
+  XTestFakeKeyEvent(display, *mark_, False, CurrentTime);
+}
+
+void X11Injection::take_grabbed_keys() {
+  Display* display = connection_->get();
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != KeyPress && event.type != KeyRelease) continue;
+    const auto keycode = static_cast<std::uint8_t>(event.xkey.keycode);
+    if (keycode == mark_) continue;
+    const GrabbedKey key{keycode, event.type == KeyPress, static_cast<std::uint32_t>(event.xkey.time)};
+    grabbed_.push_back(key);
+    taken_.push_back(key);
+  }
+}
+
+void X11Injection::give_back(const std::vector<GrabbedKey>& keys) {
+  if (keys.empty()) return;
+  std::vector<SentKey> sent;
+  for (const GrabbedKey& key : keys) sent.push_back(SentKey{key.keycode, key.down, {}, true});
+  log_.push(std::move(sent));
+  Display* display = connection_->get();
+  for (const GrabbedKey& key : keys)
+    XTestFakeKeyEvent(display, key.keycode, key.down ? True : False, CurrentTime);
+}
+
+bool X11Injection::begin_hold() {
+  std::lock_guard guard(mutex_);
+  if (!mark_ || connection_->lost()) return false;
+  if (holding_) return true;
+  Display* display = connection_->get();
+  XSync(display, False);
+  while (XPending(display) > 0) {
+    XEvent stale;
+    XNextEvent(display, &stale);
+  }
+  grabbed_.clear();
+  taken_.clear();
+  if (!grab_keyboard()) return false;
+  holding_ = true;
+  send_mark();
+  XSync(display, False);
+  take_grabbed_keys();
+  return true;
+}
+
+void X11Injection::end_hold() {
+  std::lock_guard guard(mutex_);
+  if (!holding_ || connection_->lost()) {
+    holding_ = false;
+    return;
+  }
+  Display* display = connection_->get();
+  // No other client's request comes between the last look at what the grab took and the keys
+  // given back.
+  XGrabServer(display);
+  XSync(display, False);
+  take_grabbed_keys();
+  XUngrabKeyboard(display, CurrentTime);
+  holding_ = false;
+  send_mark();
+  give_back(std::exchange(grabbed_, {}));
+  XUngrabServer(display);
+  XSync(display, False);
+  // Keys of a device that the grab took meanwhile: after the others, in order.
+  take_grabbed_keys();
+  give_back(std::exchange(grabbed_, {}));
+  XSync(display, False);
+}
+
+bool X11Injection::holding() {
+  std::lock_guard guard(mutex_);
+  return holding_;
+}
+
+bool X11Injection::was_taken(std::uint8_t keycode, bool down, std::uint32_t time) {
+  const auto found = std::find_if(taken_.begin(), taken_.end(), [&](const GrabbedKey& key) {
+    return key.keycode == keycode && key.down == down && key.time == time;
+  });
+  if (found == taken_.end()) return false;
+  taken_.erase(found);
+  return true;
+}
+
+bool X11Injection::grabbed(std::uint8_t keycode, bool down, std::uint32_t time) {
+  std::lock_guard guard(mutex_);
+  if (was_taken(keycode, down, time)) return true;
+  if (!holding_ || connection_->lost()) return false;
+  // The recording saw the event before the grab's copy was read: one round trip brings it in.
+  XSync(connection_->get(), False);
+  take_grabbed_keys();
+  return was_taken(keycode, down, time);
+}
+
+}  // namespace tavrelo::platform::x11

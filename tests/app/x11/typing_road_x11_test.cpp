@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/x11/x11_program_fixture.h"
+#include "support/xtest_typer.h"
+
+// Typing on while expansions run, on a desktop with a window manager and a Tk text box, keys
+// sent through XTEST at a steady rate as a person types.
+namespace tavrelo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kKeyword = ";sig";
+constexpr const char* kPhrase = "Best regards, Ann Example";
+
+// The program and a box of `kind` on a desktop with a window manager, the snippets added.
+class DesktopX11Test : public X11ProgramTest {
+ protected:
+  DesktopX11Test() { with_window_manager_ = true; }
+
+  void start_on_desktop(BoxKind kind, const std::vector<std::pair<std::string, std::string>>& snippets) {
+    box_kind_ = kind;
+    X11ProgramTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const auto& [keyword, text] : snippets) add_snippet(keyword, text);
+    ASSERT_TRUE(start_program());
+    typer_ = std::make_unique<XTestTyper>();
+    ASSERT_TRUE(typer_->ok());
+  }
+
+  void TearDown() override {
+    // Its connection goes before the server does.
+    typer_.reset();
+    X11ProgramTest::TearDown();
+  }
+
+  std::unique_ptr<XTestTyper> typer_;
+};
+
+// "zz1 ;sig zz2 ;sig … ;sig zzend" and what it becomes.
+std::pair<std::string, std::string> sentence(int keywords) {
+  std::string typed;
+  std::string expected;
+  for (int i = 1; i <= keywords; ++i) {
+    const std::string marker = "zz" + std::to_string(i);
+    typed += marker + " " + kKeyword + " ";
+    expected += marker + " " + kPhrase + " ";
+  }
+  return {typed + "zzend", expected + "zzend"};
+}
+
+// Keys typed per second, as a person types steadily or a quick burst.
+class TypingRoadX11 : public DesktopX11Test, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override { start_on_desktop(BoxKind::tk, {{kKeyword, kPhrase}}); }
+};
+
+// Keys typed while an expansion erases, pastes and restores are held and follow the phrase: none
+// lost, doubled or moved, at any rate, the next keyword often typed before the last one is through;
+// and the road is whole afterwards: a lone keyword typed later expands. Text only: how fast the
+// phrases arrive is the benchmark's.
+TEST_P(TypingRoadX11, KeysTypedDuringExpansionsFollowThemAndALoneKeywordStillExpands) {
+  constexpr int kKeywords = 8;
+  const auto [typed, expected] = sentence(kKeywords);
+  typer_->type(typed, std::chrono::microseconds(1'000'000 / GetParam()));
+  // Bounded by what a loaded two-core machine needs, not by a rate the test asks for.
+  EXPECT_TRUE(wait_for_expansions(kKeywords, 60s));
+  EXPECT_EQ(app_->wait_for_text(expected, 60s), expected);
+
+  typer_->tap("Escape");
+  ASSERT_EQ(app_->wait_for_text(""), "");
+  typer_->type(std::string("x ") + kKeyword, 60ms);
+  EXPECT_EQ(app_->wait_for_text(std::string("x ") + kPhrase, 30s), std::string("x ") + kPhrase);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysPerSecond, TypingRoadX11, ::testing::Values(10, 30, 100),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+// A terminal reads Ctrl+V as a control character: each gets the text its own way, whole.
+class TerminalX11 : public DesktopX11Test, public ::testing::WithParamInterface<BoxKind> {
+ protected:
+  void SetUp() override { start_on_desktop(GetParam(), {{kKeyword, kPhrase}, {"ru;", "Привет 👋"}}); }
+};
+
+TEST_P(TerminalX11, ExpansionsArriveWholeInATerminal) {
+  typer_->type(std::string("Hello ") + kKeyword + " end", 40ms);
+  const std::string expected = std::string("Hello ") + kPhrase + " end";
+  EXPECT_EQ(app_->wait_for_text(expected), expected);
+  typer_->type(" ru;", 40ms);
+  EXPECT_EQ(app_->wait_for_text(expected + " Привет 👋"), expected + " Привет 👋");
+}
+
+INSTANTIATE_TEST_SUITE_P(XtermAndVte, TerminalX11, ::testing::Values(BoxKind::xterm, BoxKind::vte),
+                         [](const auto& info) { return info.param == BoxKind::xterm ? "xterm" : "vte"; });
+
+}  // namespace
+}  // namespace tavrelo::testing
