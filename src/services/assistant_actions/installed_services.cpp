@@ -1,12 +1,14 @@
 #include <string>
 
 #include "clipboard/history/entry_tags.h"
-#include "injection/paste_queue/paste_queue.h"
 #include "database/blur_list.h"
 #include "database/preference_store.h"
+#include "injection/paste_queue/paste_queue.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
 #include "services/tasks/task_service.h"
+#include "services/tasks/todoist_link.h"
+#include "services/tasks/todoist_sync.h"
 #include "snippets/change_broadcast.h"
 #include "snippets/group_store.h"
 #include "snippets/snippet_creation.h"
@@ -53,7 +55,7 @@ Result<SpeechFigures> load_speech_figures() {
 
 }  // namespace
 
-// Telegram, backup, the Todoist import, the activity journal and LAN discovery
+// Telegram, backup, the activity journal and LAN discovery
 // are left empty until their subsystems are part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
@@ -83,6 +85,11 @@ HubActionServices installed_hub_action_services() {
     return {};
   };
   wired.delete_task = [](std::string_view id) { return tasks::delete_task(std::string(id)); };
+  wired.start_todoist_sync = [] { return tasks::start_todoist_sync(); };
+  wired.build_todoist_sync_status = []() -> Result<TodoistSyncFlags> {
+    const tasks::TodoistSyncStatus status = tasks::build_todoist_sync_status();
+    return TodoistSyncFlags{status.is_connected, status.has_token};
+  };
   return wired;
 }
 

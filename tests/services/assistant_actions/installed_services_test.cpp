@@ -155,6 +155,21 @@ TEST_F(TaskCardsTest, DeleteCardDeletesTheTaskAndAnnouncesIt) {
   EXPECT_EQ(events_.names(), (Texts{"tasks:updated", "cache:invalidated"}));
 }
 
+TEST_F(InstalledServicesTest, TodoistSyncCardNeedsASavedToken) {
+  const auto refused = act("todoist", "sync", Json::object());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error_text(), "No Todoist token configured. Please save your API token first.");
+  EXPECT_TRUE(events_.names().empty());
+}
+
+TEST_F(InstalledServicesTest, TodoistStatusCardReportsTheSavedToken) {
+  EXPECT_EQ(act("todoist", "status", Json::object()).value(),
+            "Todoist sync status: connected=false, token_saved=false.");
+  ASSERT_TRUE(database::write_preference("todoist_api_token", "tok-3").ok());
+  EXPECT_EQ(act("todoist", "status", Json::object()).value(),
+            "Todoist sync status: connected=true, token_saved=true.");
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -170,7 +185,6 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
             "create",
             {{"confirmed", true}},
             "Backup generation failed: Backup is not available in this build"},
-           {"todoist", "sync", Json::object(), "Task list is not available in this build"},
            {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
            {"p2p", "start_discovery", Json::object(),
             "P2P discovery failed: LAN discovery is not available in this build"},
