@@ -155,7 +155,9 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
         if (!complete_task_in_db(connection, local_id, false)) break;
         if (!delete_todoist_mapping(connection, local_id)) break;
       }
-      return connection.execute("COMMIT");
+      Status committed = connection.execute("COMMIT");
+      if (!committed) (void)connection.execute("ROLLBACK");
+      return committed;
     });
   }
 
