@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { resetTodoist, scriptTodoistReply } from './fake_todoist.mjs';
-import { recordToasts } from './in-page.mjs';
+import { callCommand, recordToasts } from './in-page.mjs';
 import { until } from './polling.mjs';
 import { invokeAsMain, mainUrl } from './program.mjs';
 
@@ -352,6 +352,30 @@ describe('the detail drawer', () => {
     await waitForToast(page, 'Task deleted');
     await page.locator('.tasks-drawer.open').waitFor({ state: 'detached' });
     assert.equal(await card(page, 'Final proposal').count(), 0);
+    await page.close();
+  });
+});
+
+describe('routing from other windows', () => {
+  it('switches to the tasks page on "tasks:open-main" and opens the drawer on "tasks:open-detail"', async () => {
+    const task = await invokeAsMain('tasks_create', { input: { title: 'Dari menu' } });
+    const page = await browser.context.newPage();
+    await page.goto(mainUrl);
+    await page.locator('.main-content [data-page="snippets"]').waitFor();
+    const emit = (event, payload) => page.evaluate(callCommand, ['plugin:event|emit', { event, payload }]);
+
+    // The tasks page is not mounted yet when the request arrives.
+    assert.equal((await emit('tasks:open-detail', task.id)).status, 200);
+    await page.locator('.tasks-drawer.open').waitFor();
+    assert.equal(await page.locator('.tasks-drawer').getByLabel('Title').inputValue(), 'Dari menu');
+    await page.locator('.tasks-drawer-close').click();
+    await page.locator('.tasks-drawer.open').waitFor({ state: 'detached' });
+
+    await page.locator('.nav-item', { hasText: 'Snippets' }).first().click();
+    await page.locator('.main-content [data-page="snippets"]').waitFor();
+    assert.equal((await emit('tasks:open-main', null)).status, 200);
+    await page.locator('.main-content [data-page="tasks"]').waitFor();
+    assert.equal(await page.locator('.tasks-drawer.open').count(), 0);
     await page.close();
   });
 });

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from '../../bridge';
 import { playSound } from '../../services/sound';
+import { useTaskDetailRequests } from '../../services/taskDetailRequest';
 import { useToast } from '../../services/toast';
 import { useProgramEvent } from '../../services/useProgramEvent';
 import { CaptureView } from './CaptureView';
@@ -98,9 +99,7 @@ export default function TasksPage() {
     if (overview) void loadProjects();
     else if (listShown) void list.reload();
   });
-  useProgramEvent('tasks:open-detail', (payload) => {
-    if (typeof payload === 'string') void openDetail(payload);
-  });
+  useTaskDetailRequests((id) => void openDetail(id));
   useProgramEvent('todoist-sync-started', () => setProgress({ current: 0, total: 0, percentage: 0 }));
   useProgramEvent('todoist-sync-progress', (payload) => setProgress(payload as SyncProgress));
   useProgramEvent('todoist-sync-complete', (payload) => {
