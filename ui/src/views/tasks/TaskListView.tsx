@@ -8,7 +8,7 @@ import {
   type DragEndEvent,
 } from '@dnd-kit/core';
 import { SortableContext, rectSortingStrategy, sortableKeyboardCoordinates } from '@dnd-kit/sortable';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { playSound } from '../../services/sound';
 import { FilterPanel } from './FilterPanel';
 import { focusSessionsByTask } from './focusSessions';
@@ -18,6 +18,8 @@ import { EMPTY_PROJECT_TEXT, EMPTY_TEXTS } from './taskPresentation';
 import { NO_FILTERS, type TaskFilters, type TaskViewItem } from './taskTypes';
 
 const SEARCH_DELAY_MS = 200;
+// Cards are drawn a batch at a time as the list scrolls: a long list shows its first card at once.
+const CARD_BATCH = 30;
 const DRAG_START_DISTANCE_PX = 5;
 
 interface TaskListViewProps {
@@ -43,8 +45,23 @@ export function TaskListView({ view, heading, tasks, onBack, onOpen, onComplete,
     return () => clearTimeout(timer);
   }, [typed]);
 
+  const [limit, setLimit] = useState(CARD_BATCH);
+  const sentinel = useRef<HTMLDivElement>(null);
+  useEffect(() => setLimit(CARD_BATCH), [search, filters]);
+
   const now = new Date();
   const shown = orderForDisplay(filterTasks(tasks, search, filters, now), now);
+  const drawn = shown.slice(0, limit);
+  const more = shown.length > drawn.length;
+  useEffect(() => {
+    const marker = sentinel.current;
+    if (!marker || !more || typeof IntersectionObserver !== 'function') return;
+    const observer = new IntersectionObserver((entries) => {
+      if (entries.some((entry) => entry.isIntersecting)) setLimit((current) => current + CARD_BATCH);
+    });
+    observer.observe(marker);
+    return () => observer.disconnect();
+  }, [more, limit]);
   const tags = useMemo(() => [...new Set(tasks.flatMap((task) => task.tags))].sort(), [tasks]);
   const sessions = useMemo(() => focusSessionsByTask(), [tasks]);
   const filterCount = activeFilterCount(filters);
@@ -111,6 +128,7 @@ export function TaskListView({ view, heading, tasks, onBack, onOpen, onComplete,
           </button>
         </div>
       </div>
+      <div className="tasks-results">
       {shown.length === 0 ? (
         <div className="tasks-empty">
           <p className="tasks-empty-title">{narrowed ? 'No tasks match your search or filters' : emptyText}</p>
@@ -118,9 +136,9 @@ export function TaskListView({ view, heading, tasks, onBack, onOpen, onComplete,
         </div>
       ) : (
         <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
-          <SortableContext items={shown.map((task) => task.id)} strategy={rectSortingStrategy}>
+          <SortableContext items={drawn.map((task) => task.id)} strategy={rectSortingStrategy}>
             <div className={`tasks-cards ${mode}`}>
-              {shown.map((task) => (
+              {drawn.map((task) => (
                 <TaskCard
                   key={task.id}
                   task={task}
@@ -133,9 +151,11 @@ export function TaskListView({ view, heading, tasks, onBack, onOpen, onComplete,
                 />
               ))}
             </div>
+            {more && <div ref={sentinel} className="tasks-more" aria-hidden="true" />}
           </SortableContext>
         </DndContext>
       )}
+      </div>
     </section>
   );
 }
