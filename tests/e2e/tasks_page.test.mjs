@@ -20,13 +20,18 @@ after(async () => {
   await browser?.close();
 });
 
-// Every test starts from no tasks at all.
-async function deleteAllTasks() {
+// Every test starts from no tasks and no active projects (projects can only be archived), also
+// after other files' tests.
+async function clearTasksAndProjects() {
   for (const task of await invokeAsMain('tasks_get_all', { includeCompleted: true })) {
     await invokeAsMain('tasks_delete', { id: task.id });
   }
+  for (const project of await invokeAsMain('tasks_get_projects')) {
+    if (!project.isArchived) await invokeAsMain('tasks_archive_project', { id: project.id });
+  }
 }
-afterEach(deleteAllTasks);
+before(clearTasksAndProjects);
+afterEach(clearTasksAndProjects);
 
 const pad = (value) => String(value).padStart(2, '0');
 // A local calendar date `days` from today, as the page reads due dates.
@@ -351,7 +356,7 @@ describe('the detail drawer', () => {
     await drawer.getByRole('button', { name: 'Delete' }).click();
     await waitForToast(page, 'Task deleted');
     await page.locator('.tasks-drawer.open').waitFor({ state: 'detached' });
-    assert.equal(await card(page, 'Final proposal').count(), 0);
+    await until(async () => (await card(page, 'Final proposal').count()) === 0, 'the reloaded list');
     await page.close();
   });
 });

@@ -120,6 +120,8 @@ export default function TasksPage() {
     setView(tab);
   };
   const selectedProject = projects.find((project) => project.id === projectId);
+  // New tasks and moved ones go to active projects only.
+  const activeProjects = projects.filter((project) => !project.isArchived);
   const openTask = (task: { id: string }) => void openDetail(task.id);
 
   return (
@@ -140,7 +142,7 @@ export default function TasksPage() {
         ))}
       </nav>
       <div className="tasks-content">
-        {view === 'add' && <CaptureView tasks={list.tasks} projects={projects} onCreate={list.create} onOpen={openTask} />}
+        {view === 'add' && <CaptureView tasks={list.tasks} projects={activeProjects} onCreate={list.create} onOpen={openTask} />}
         {listShown && view !== 'add' && (
           <TaskListView
             key={`${view}:${projectId ?? ''}`}
@@ -164,7 +166,7 @@ export default function TasksPage() {
       <TaskDrawer
         task={drawerTask}
         open={drawerOpen}
-        projects={projects.filter((project) => !project.isArchived)}
+        projects={activeProjects}
         onClose={closeDrawer}
         onSaved={() => void afterDrawerSave()}
         onGone={afterDrawerGone}
