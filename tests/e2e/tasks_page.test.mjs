@@ -300,8 +300,9 @@ describe('list views', () => {
     const moved = full.splice(full.indexOf(shown[1]), 1)[0];
     full.splice(afterPointer.indexOf(shown[0]), 0, moved);
     assert.deepEqual(orders[1].taskIds, full.map((title) => ids[title]));
-    const stored = await invokeAsMain('tasks_get_all', { projectFilter: 'inbox' });
-    assert.deepEqual(stored.map((task) => task.title), full);
+    // The request was seen leaving the page; the program stores the order a moment later.
+    const storedTitles = async () => (await invokeAsMain('tasks_get_all', { projectFilter: 'inbox' })).map((task) => task.title);
+    await until(async () => JSON.stringify(await storedTitles()) === JSON.stringify(full), 'the stored order');
     await page.close();
   });
 });
