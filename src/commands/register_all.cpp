@@ -47,6 +47,7 @@
 #include "commands/tasks/quick_add_commands.h"
 #include "commands/tasks/task_commands.h"
 #include "commands/telegram/telegram_commands.h"
+#include "commands/tasks/todoist_commands.h"
 #include "commands/vault/mfa_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
@@ -123,6 +124,7 @@ void register_all(CommandRegistry& registry) {
   register_telegram_commands(registry);
   register_project_commands(registry);
   register_quick_add_commands(registry);
+  register_todoist_commands(registry);
 }
 
 }  // namespace tavrelo::commands

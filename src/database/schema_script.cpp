@@ -293,6 +293,7 @@ CREATE INDEX IF NOT EXISTS idx_analytics_events_source ON analytics_events(featu
 CREATE INDEX IF NOT EXISTS idx_todo_tasks_status ON todo_tasks(status, is_deleted);
 CREATE INDEX IF NOT EXISTS idx_todo_tasks_due_date ON todo_tasks(due_date, is_deleted);
 CREATE INDEX IF NOT EXISTS idx_todo_tasks_project ON todo_tasks(project_id, is_deleted);
+CREATE INDEX IF NOT EXISTS idx_todo_tasks_order ON todo_tasks(is_deleted, sort_order);
 CREATE UNIQUE INDEX IF NOT EXISTS idx_todoist_task_map_todoist_id ON todoist_task_map(todoist_id);
 CREATE INDEX IF NOT EXISTS idx_mfa_alias ON mfa_accounts(alias);
 CREATE INDEX IF NOT EXISTS idx_speech_history_ts ON speech_history(timestamp DESC);

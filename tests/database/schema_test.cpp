@@ -89,6 +89,7 @@ const std::map<std::string, std::string> kExpectedIndices = {
     {"idx_todo_tasks_status", "todo_tasks(status,is_deleted)"},
     {"idx_todo_tasks_due_date", "todo_tasks(due_date,is_deleted)"},
     {"idx_todo_tasks_project", "todo_tasks(project_id,is_deleted)"},
+    {"idx_todo_tasks_order", "todo_tasks(is_deleted,sort_order)"},
     {"idx_todoist_task_map_todoist_id", "unique todoist_task_map(todoist_id)"},
     {"idx_mfa_alias", "mfa_accounts(alias)"},
     {"idx_speech_history_ts", "speech_history(timestamp)"},

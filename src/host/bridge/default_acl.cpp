@@ -59,6 +59,9 @@ const PageGrants kMenuPageGrants[] = {
       "tasks_create", "get_groups", "get_snippet_summaries", "add_group_cmd", "add_snippet",
       "stage_attachment_bytes"}},
     {"ghost-text-overlay", {"accept_ghost_text", "dismiss_ghost_text", "is_ghost_text_active"}},
+    {"tasks-menu",
+     {"tasks_get_today", "tasks_get_projects", "tasks_parse_nlp", "tasks_create", "tasks_complete",
+      "hide_tasks_menu"}},
 };
 
 // The chat pop-up renders model output, so a script slipped into it must not change where the

@@ -10,6 +10,8 @@
 #include "services/assistant_chat/hub_metrics.h"
 #include "services/tasks/task_service.h"
 #include "services/telegram_service/sending.h"
+#include "services/tasks/todoist_link.h"
+#include "services/tasks/todoist_sync.h"
 #include "snippets/change_broadcast.h"
 #include "snippets/group_store.h"
 #include "snippets/snippet_creation.h"
@@ -56,7 +58,7 @@ Result<SpeechFigures> load_speech_figures() {
 
 }  // namespace
 
-// Backup, the Todoist import, the activity journal and LAN discovery
+// The activity journal and LAN discovery
 // are left empty until their subsystems are part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
@@ -93,6 +95,11 @@ HubActionServices installed_hub_action_services() {
   wired.delete_task = [](std::string_view id) { return tasks::delete_task(std::string(id)); };
   wired.send_telegram_text = [](std::string_view text) {
     return telegram::send_telegram_text(text, process_clock());
+  };
+  wired.start_todoist_sync = [] { return tasks::start_todoist_sync(); };
+  wired.build_todoist_sync_status = []() -> Result<TodoistSyncFlags> {
+    const tasks::TodoistSyncStatus status = tasks::build_todoist_sync_status();
+    return TodoistSyncFlags{status.is_connected, status.has_token};
   };
   return wired;
 }

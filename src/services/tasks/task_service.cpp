@@ -16,12 +16,6 @@ using database::Connection;
 
 constexpr std::string_view kCommandsLogTarget = "tavrelo_lib::commands::tasks_cmds";
 
-void announce_tasks_changed() {
-  invalidate_tasks_cache();
-  services::emit_all(kTasksUpdatedEvent, Json(nullptr));
-  services::emit_all(kCacheInvalidatedEvent, Json{{"surface", "tasks"}});
-}
-
 // Runs the job and announces its success.
 template <typename T>
 Result<T> announced(std::function<Result<T>(Connection&)> job) {
@@ -31,6 +25,12 @@ Result<T> announced(std::function<Result<T>(Connection&)> job) {
 }
 
 }  // namespace
+
+void announce_tasks_changed() {
+  invalidate_tasks_cache();
+  services::emit_all(kTasksUpdatedEvent, Json(nullptr));
+  services::emit_all(kCacheInvalidatedEvent, Json{{"surface", "tasks"}});
+}
 
 Result<Task> create_task(CreateTaskInput input) {
   TAVRELO_ASSIGN_OR_RETURN(Task task, announced<Task>([input = std::move(input)](Connection& connection) {

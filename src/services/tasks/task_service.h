@@ -18,6 +18,9 @@ namespace tavrelo::tasks {
 inline constexpr std::string_view kTasksUpdatedEvent = "tasks:updated";
 inline constexpr std::string_view kCacheInvalidatedEvent = "cache:invalidated";
 
+// Empties today's list and sends "tasks:updated" and "cache:invalidated" to every window.
+void announce_tasks_changed();
+
 Result<Task> create_task(CreateTaskInput input);
 // Never reaches Todoist.
 Result<Task> change_task(std::string id, UpdateTaskInput input);

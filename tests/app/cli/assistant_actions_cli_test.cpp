@@ -58,10 +58,10 @@ TEST_F(AssistantActionsCli, CardsOfSubsystemsOutsideThisBuildFailHonestly) {
   EXPECT_EQ(telegram.exit_code, 1);
   EXPECT_EQ(telegram.err, "Telegram dispatch failed: Telegram Bot Token not configured\n");
 
-  // The task cards reach the task list; its Todoist sync is not built.
+  // The task cards reach the task list; a sync needs a saved Todoist token.
   const auto sync = run("execute_hub_action", {{"domain", "todoist"}, {"action", "sync"}});
   EXPECT_EQ(sync.exit_code, 1);
-  EXPECT_EQ(sync.err, "Task list is not available in this build\n");
+  EXPECT_EQ(sync.err, "No Todoist token configured. Please save your API token first.\n");
   const auto task = run("execute_hub_action",
                         {{"domain", "todoist"}, {"action", "complete"}, {"payload", {{"task_id", "42"}}}});
   EXPECT_EQ(task.exit_code, 1);

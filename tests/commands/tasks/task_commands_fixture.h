@@ -9,6 +9,7 @@
 #include "commands/tasks/project_commands.h"
 #include "commands/tasks/quick_add_commands.h"
 #include "commands/tasks/task_commands.h"
+#include "commands/tasks/todoist_commands.h"
 #include "database/storage_init.h"
 #include "services/tasks/today_cache.h"
 #include "snippets/snippet_hooks.h"
@@ -25,6 +26,7 @@ inline void register_every_task_command(CommandRegistry& registry) {
   register_task_commands(registry);
   register_project_commands(registry);
   register_quick_add_commands(registry);
+  register_todoist_commands(registry);
 }
 
 // The task commands behind the router on a started storage, recording the events they send.

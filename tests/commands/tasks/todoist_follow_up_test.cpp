@@ -14,6 +14,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 // The commands' Todoist follow-ups, against the fake Todoist.
 class TodoistFollowUpTest : public TaskCommandsTest {
@@ -95,7 +96,8 @@ TEST_F(TodoistFollowUpTest, DeletionRemovesTheRemoteTaskUnderEitherSwitch) {
   (void)ok("tasks_delete", {{"id", removed}});
   switches("true", "false");
   (void)ok("tasks_delete", {{"id", also_removed}});
-  EXPECT_THAT(requests(), ElementsAre("DELETE /tasks/81", "DELETE /tasks/82"));
+  // Two detached follow-ups: either may reach Todoist first.
+  EXPECT_THAT(requests(), UnorderedElementsAre("DELETE /tasks/81", "DELETE /tasks/82"));
   EXPECT_EQ(tasks::get_mapped_todoist_id(removed), std::nullopt);
   EXPECT_EQ(tasks::get_mapped_todoist_id(also_removed), std::nullopt);
 }

@@ -72,6 +72,10 @@ TEST(DefaultAcl, PopupsGetOnlyWhatTheirPagesCall) {
            {"ghost-text-overlay", "accept_ghost_text", true},
            {"ghost-text-overlay", "dismiss_ghost_text", true},
            {"ghost-text-overlay", "suggest_ghost_text", false},
+           {"tasks-menu", "tasks_parse_nlp", true},
+           {"tasks-menu", "tasks_complete", true},
+           {"tasks-menu", "tasks_delete", false},
+           {"tasks-menu", "todoist_save_token", false},
            {"inspect-picker", "get_preference", false},
            {"unknown-window", "get_preference", false},
        }) {

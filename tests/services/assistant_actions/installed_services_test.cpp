@@ -173,6 +173,21 @@ TEST_F(InstalledServicesTest, TelegramCardSendsThroughTheBridge) {
             "Telegram dispatch failed: Telegram Bot Token not configured");
 }
 
+TEST_F(InstalledServicesTest, TodoistSyncCardNeedsASavedToken) {
+  const auto refused = act("todoist", "sync", Json::object());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error_text(), "No Todoist token configured. Please save your API token first.");
+  EXPECT_TRUE(events_.names().empty());
+}
+
+TEST_F(InstalledServicesTest, TodoistStatusCardReportsTheSavedToken) {
+  EXPECT_EQ(act("todoist", "status", Json::object()).value(),
+            "Todoist sync status: connected=false, token_saved=false.");
+  ASSERT_TRUE(database::write_preference("todoist_api_token", "tok-3").ok());
+  EXPECT_EQ(act("todoist", "status", Json::object()).value(),
+            "Todoist sync status: connected=true, token_saved=true.");
+}
+
 TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   struct Case {
     std::string domain, action;
@@ -180,7 +195,6 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
     std::string error;
   };
   for (const Case& c : std::vector<Case>{
-           {"todoist", "sync", Json::object(), "Task list is not available in this build"},
            {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
            {"p2p", "start_discovery", Json::object(),
             "P2P discovery failed: LAN discovery is not available in this build"},

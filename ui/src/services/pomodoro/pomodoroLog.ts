@@ -50,7 +50,8 @@ export function localDateText(date: Date): string {
   return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
 }
 
-function storageOrNull(): Storage | null {
+// The page's local storage; none where it cannot be reached.
+export function storageOrNull(): Storage | null {
   try {
     return globalThis.localStorage ?? null;
   } catch {
@@ -58,7 +59,7 @@ function storageOrNull(): Storage | null {
   }
 }
 
-const isRecord = (value: unknown): value is Record<string, unknown> =>
+export const isRecord = (value: unknown): value is Record<string, unknown> =>
   value !== null && typeof value === 'object' && !Array.isArray(value);
 
 export function loadPomodoroSessions(storage: Storage | null = storageOrNull()): PomodoroSession[] {

@@ -14,6 +14,7 @@ import { invoke } from '../../bridge';
 import { createTranslator, type Language, type Translator } from '../../i18n';
 import { readPomodoroRuntimeState } from '../../services/pomodoroRuntime';
 import { updateSearchResult } from '../../services/searchResults';
+import { requestTaskDetail } from '../../services/taskDetailRequest';
 import { getStoredTheme, toggleTheme, type Theme } from '../../services/theme';
 import { useToast } from '../../services/toast';
 import { preloadRoute, scheduleIdleTask } from '../../services/preload';
@@ -98,6 +99,11 @@ export default function App() {
     onOpenPomodoro: () => {
       showPage('pomodoro');
       void bringMainWindowForward({ restore: true });
+    },
+    onOpenTasks: (detailId) => {
+      if (detailId !== null) requestTaskDetail(detailId);
+      showPage('tasks');
+      void bringMainWindowForward({ restore: false });
     },
     onSuggestion: (text) => {
       handleDraftSnippet({ snippet: text, _autoGenerateMetadata: true });

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from 'react';
 import { getCurrentWindow, invoke, listen, type UnlistenFn } from '../../bridge';
 import { closeFloatingCompanionWindows, showFloatingCompanion } from '../../services/companionWindows';
+import { POMODORO_CHANNEL_NAME } from '../../services/pomodoro/pomodoroSyncNames';
 import { THEME_CHANGED_EVENT, type Theme } from '../../services/theme';
 import { warmUpCompanion } from './useFrameStartup';
 
@@ -12,12 +13,15 @@ export const OPEN_COMPANION_SETTINGS_EVENT = 'tavrelo:open-companion-settings';
 export const OPEN_POMODORO_EVENT = 'tavrelo:open-pomodoro-page';
 export const PERMISSION_WARMUP_EVENT = 'magic-menu-permission-warmup-started';
 export const COMPANION_ENABLED_EVENT = 'tavrelo:companion-enabled-changed';
-export const POMODORO_CHANNEL = 'tavrelo_pomodoro_sync';
+export const POMODORO_CHANNEL = POMODORO_CHANNEL_NAME;
+export const OPEN_TASKS_EVENT = 'tasks:open-main';
+export const OPEN_TASK_DETAIL_EVENT = 'tasks:open-detail';
 
 export interface FrameEventHandlers {
   onThemeChanged: (theme: Theme) => void;
   onOpenCompanionSettings: () => void;
   onOpenPomodoro: () => void;
+  onOpenTasks: (detailId: string | null) => void;
   onSuggestion: (text: string) => void;
   onFilesOpened: (paths: unknown) => void;
   onPermissionWarmup: () => void;
@@ -54,6 +58,10 @@ export function useFrameEvents(handlers: FrameEventHandlers): void {
     const subscriptions: Promise<UnlistenFn>[] = [
       listen(OPEN_COMPANION_SETTINGS_EVENT, () => on().onOpenCompanionSettings()),
       listen(OPEN_POMODORO_EVENT, () => on().onOpenPomodoro()),
+      listen(OPEN_TASKS_EVENT, () => on().onOpenTasks(null)),
+      listen(OPEN_TASK_DETAIL_EVENT, ({ payload }) => {
+        if (typeof payload === 'string') on().onOpenTasks(payload);
+      }),
       listen<{ text?: unknown }>(SUGGESTION_EVENT, ({ payload }) => {
         if (typeof payload?.text === 'string') on().onSuggestion(payload.text);
       }),
