@@ -10,12 +10,16 @@ ContentKeeper::ContentKeeper(std::function<Content()> read, std::function<std::u
     : read_(std::move(read)), sequence_(std::move(sequence)), thread_([this] { run(); }) {}
 
 ContentKeeper::~ContentKeeper() {
+  stop();
+}
+
+void ContentKeeper::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void ContentKeeper::owner_changed(std::uint32_t sequence) {

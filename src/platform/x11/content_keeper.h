@@ -26,6 +26,8 @@ class ContentKeeper {
   ContentKeeper(const ContentKeeper&) = delete;
   ContentKeeper& operator=(const ContentKeeper&) = delete;
 
+  // Ends the reading thread; nothing is read afterwards.
+  void stop();
   // Another program took the selection at `sequence`: its content is read soon.
   void owner_changed(std::uint32_t sequence);
   // The selection changed otherwise: what was kept is no longer on it.

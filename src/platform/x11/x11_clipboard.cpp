@@ -35,6 +35,12 @@ X11Clipboard::X11Clipboard(Messaging& messaging) : messaging_(messaging) {
 }
 
 X11Clipboard::~X11Clipboard() {
+  {
+    std::lock_guard guard(mutex_);
+    closing_ = true;
+  }
+  // Both call into the server, which goes first.
+  if (keeper_) keeper_->stop();
   server_.reset();
 }
 
@@ -195,32 +201,21 @@ bool X11Clipboard::keeps_current_content() {
 }
 
 bool X11Clipboard::keep_departed_content() {
-  std::map<ClipboardFormat, Bytes> kept;
-  {
-    std::lock_guard guard(mutex_);
-    // A session under way decides the content itself.
-    if (session_open_) return false;
-    auto read = keeper_->content_at(sequence_);
-    if (!read || read->empty()) return false;
-    kept = std::move(*read);
-    session_open_ = true;
-  }
-  // Another program may have taken the selection since its owner went away.
-  const bool unowned = reader_->owner() == None;
-  bool taken = false;
-  if (unowned) {
-    auto targets = export_targets(kept, registered());
-    {
-      std::lock_guard guard(mutex_);
-      content_ = std::move(kept);
-      ++own_notices_due_;
-    }
-    taken = server_->take_ownership(std::move(targets)).ok();
-  }
+  const RegisteredFormats formats = registered();
   std::lock_guard guard(mutex_);
-  if (unowned && !taken) --own_notices_due_;
-  session_open_ = false;
-  return taken;
+  // A session under way decides the content itself.
+  if (closing_ || session_open_) return false;
+  auto kept = keeper_->content_at(sequence_);
+  if (!kept || kept->empty()) return false;
+  // Another program may have taken the selection since its owner went away.
+  if (reader_->owner() != None) return false;
+  ++own_notices_due_;
+  if (!server_->take_ownership(export_targets(*kept, formats)).ok()) {
+    --own_notices_due_;
+    return false;
+  }
+  content_ = std::move(*kept);
+  return true;
 }
 
 void X11Clipboard::notify_listeners() {

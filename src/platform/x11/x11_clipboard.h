@@ -68,6 +68,7 @@ class X11Clipboard final : public Clipboard {
   Messaging& messaging_;
   std::mutex mutex_;
   bool session_open_ = false;
+  bool closing_ = false;
   std::uint32_t sequence_ = 1;
   int own_notices_due_ = 0;  // our ownerships whose XFIXES notice is still to come
   std::map<ClipboardFormat, Bytes> content_;
