@@ -197,7 +197,8 @@ void X11Clipboard::on_owner_changed(SelectionServer::OwnerChange change) {
 }
 
 bool X11Clipboard::keeps_current_content() {
-  return keeper_->content_at(sequence_number()).has_value();
+  const auto kept = keeper_->content_at(sequence_number());
+  return kept && !kept->empty();
 }
 
 bool X11Clipboard::keep_departed_content() {

@@ -94,20 +94,26 @@ class ClipboardRestoreX11 : public X11ProgramTest {
     return history_texts(data_ / "tavrelo.db") == texts;
   }
 
-  // Once the menu window has the focus, presses Enter until the box holds `expected`: the page takes
-  // the key only once its rows have loaded.
-  bool menu_inserts(const std::string& title, const std::string& expected) {
-    const auto menu_active = [&] {
+  // Opens the menu with its shortcut over the box and, once the menu has the focus, presses Enter
+  // until the box holds `expected` (the page takes the key only once its rows have loaded). A menu
+  // that loses the focus early hides: it is opened again, a few times at most.
+  bool menu_inserts(const std::string& shortcut, const std::string& title, const std::string& expected) {
+    const auto menu_focused = [&] {
       return run_tool({"xdotool", "getwindowfocus", "getwindowname"}) == title + "\n";
     };
-    for (int step = 0; step < 3000 && !menu_active(); ++step)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    while (menu_active() && app_->text() != expected) {
-      press("Return");
-      for (int step = 0; step < 100 && app_->text() != expected; ++step)
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!app_->focus()) continue;
+      press(shortcut);
+      for (int step = 0; step < 3000 && !menu_focused(); ++step)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      while (menu_focused() && app_->text() != expected) {
+        press("Return");
+        for (int step = 0; step < 100 && app_->text() != expected; ++step)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (app_->wait_for_text(expected, std::chrono::seconds(3)) == expected) return true;
     }
-    return app_->wait_for_text(expected) == expected;
+    return false;
   }
 };
 
@@ -184,9 +190,7 @@ TEST_F(ClipboardRestoreX11, TheUsersCopyIsBackAfterAMagicMenuAndAClipboardMenuIn
       copier.end();
       ASSERT_TRUE(clipboard_becomes(menu.copy)) << "the copy left with its program";
     }
-    ASSERT_TRUE(app_->focus());
-    press(menu.shortcut);
-    ASSERT_TRUE(menu_inserts(menu.title, menu.box)) << app_->text();
+    ASSERT_TRUE(menu_inserts(menu.shortcut, menu.title, menu.box)) << app_->text();
     EXPECT_TRUE(clipboard_becomes(menu.copy)) << clipboard_text().value_or("(none)");
   }
   EXPECT_TRUE(history_becomes(copies));
