@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -95,25 +96,31 @@ class ClipboardRestoreX11 : public X11ProgramTest {
   }
 
   // Opens the menu with its shortcut over the box and, once the menu has the focus, presses Enter
-  // until the box holds `expected` (the page takes the key only once its rows have loaded). A menu
-  // that loses the focus early hides: it is opened again, a few times at most.
-  bool menu_inserts(const std::string& shortcut, const std::string& title, const std::string& expected) {
+  // until something is inserted (the page takes the key only once its rows have loaded); what was
+  // inserted. A menu that loses the focus early hides: it is opened again, a few times at most.
+  std::string menu_insertion(const std::string& shortcut, const std::string& title) {
+    const std::string before = app_->text();
+    const auto inserted = [&] { return app_->text() != before; };
     const auto menu_focused = [&] {
       return run_tool({"xdotool", "getwindowfocus", "getwindowname"}) == title + "\n";
     };
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 3 && !inserted(); ++attempt) {
       if (!app_->focus()) continue;
       press(shortcut);
       for (int step = 0; step < 3000 && !menu_focused(); ++step)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      while (menu_focused() && app_->text() != expected) {
+      while (menu_focused() && !inserted()) {
         press("Return");
-        for (int step = 0; step < 100 && app_->text() != expected; ++step)
+        for (int step = 0; step < 100 && !inserted(); ++step)
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
-      if (app_->wait_for_text(expected, std::chrono::seconds(3)) == expected) return true;
+      for (int step = 0; step < 150 && !inserted(); ++step)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
+    // The paste arrives whole, after the box's earlier text.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string after = app_->text();
+    return after.starts_with(before) ? after.substr(before.size()) : after;
   }
 };
 
@@ -174,11 +181,11 @@ TEST_F(ClipboardRestoreX11, TheUsersCopyIsBackAfterAMagicMenuAndAClipboardMenuIn
     const char* title;
     const char* copy;  // the user's copy before the insertion
     bool copier_ends;
-    const char* box;
+    std::vector<std::string> insertable;  // the first row; another while the page is still loading
   };
   const Menu menus[] = {
-      {"ctrl+bracketleft", "Tavrelo Magic Menu", "ORIGINAL-CLIP", false, "Best regards, Ann"},
-      {"ctrl+bracketright", "Tavrelo Clipboard Menu", "LATEST-CLIP", true, "Best regards, AnnOLDER-CLIP"},
+      {"ctrl+bracketleft", "Tavrelo Magic Menu", "ORIGINAL-CLIP", false, {"Best regards, Ann"}},
+      {"ctrl+bracketright", "Tavrelo Clipboard Menu", "LATEST-CLIP", true, {"OLDER-CLIP", "ORIGINAL-CLIP"}},
   };
   std::vector<std::string> copies{"OLDER-CLIP"};
   for (const Menu& menu : menus) {
@@ -190,7 +197,8 @@ TEST_F(ClipboardRestoreX11, TheUsersCopyIsBackAfterAMagicMenuAndAClipboardMenuIn
       copier.end();
       ASSERT_TRUE(clipboard_becomes(menu.copy)) << "the copy left with its program";
     }
-    ASSERT_TRUE(menu_inserts(menu.shortcut, menu.title, menu.box)) << app_->text();
+    const std::string inserted = menu_insertion(menu.shortcut, menu.title);
+    ASSERT_THAT(menu.insertable, ::testing::Contains(inserted));
     EXPECT_TRUE(clipboard_becomes(menu.copy)) << clipboard_text().value_or("(none)");
   }
   EXPECT_TRUE(history_becomes(copies));
