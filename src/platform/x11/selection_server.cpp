@@ -110,7 +110,11 @@ void SelectionServer::run() {
 void SelectionServer::handle(XEvent& event) {
   if (event.type == xfixes_event_base_ + XFixesSelectionNotify) {
     const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
-    if (notice.selection == clipboard_) on_change_(notice.owner == window_);
+    if (notice.selection != clipboard_) return;
+    if (notice.subtype != XFixesSetSelectionOwnerNotify)
+      on_change_(OwnerChange::gone);
+    else
+      on_change_(notice.owner == window_ ? OwnerChange::ours : OwnerChange::other);
     return;
   }
   switch (event.type) {

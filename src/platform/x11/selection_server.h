@@ -23,8 +23,13 @@ namespace tavrelo::platform::x11 {
 // increments), and hears every change of the selection's owner through XFIXES.
 class SelectionServer {
  public:
-  // Called on the clipboard thread at every change of the owner; `ours` when it is our window.
-  using OwnerChanged = std::function<void(bool ours)>;
+  enum class OwnerChange {
+    ours,
+    other,  // another program took the selection, or emptied it
+    gone,   // the owner's window or connection went away: the selection has no owner now
+  };
+  // Called on the clipboard thread at every change of the owner.
+  using OwnerChanged = std::function<void(OwnerChange change)>;
 
   static Result<std::unique_ptr<SelectionServer>> start(const std::string& display_name,
                                                         OwnerChanged on_change);

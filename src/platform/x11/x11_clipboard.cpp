@@ -10,6 +10,8 @@ namespace {
 
 // A selection owner that has not answered by then is treated as having nothing to give.
 constexpr std::chrono::milliseconds kReadTimeout{2000};
+// Password managers mark their copies so; such a copy leaves with its program.
+constexpr std::string_view kPasswordManagerHint = "x-kde-passwordManagerHint";
 
 std::string folded(std::string_view name) {
   std::string out(name);
@@ -33,13 +35,24 @@ X11Clipboard::X11Clipboard(Messaging& messaging) : messaging_(messaging) {
 }
 
 X11Clipboard::~X11Clipboard() {
+  {
+    std::lock_guard guard(mutex_);
+    closing_ = true;
+  }
+  // Both call into the server, which goes first.
+  if (keeper_) keeper_->stop();
   server_.reset();
 }
 
 Status X11Clipboard::connect(const std::string& display_name, std::shared_ptr<Clock> clock) {
   TAVRELO_ASSIGN_OR_RETURN(reader_, SelectionReader::open(display_name, std::move(clock), kReadTimeout));
+  keeper_ = std::make_unique<ContentKeeper>([this] { return read_foreign_content(); },
+                                            [this] { return sequence_number(); });
   TAVRELO_ASSIGN_OR_RETURN(
-      server_, SelectionServer::start(display_name, [this](bool ours) { on_owner_changed(ours); }));
+      server_, SelectionServer::start(
+                   display_name, [this](SelectionServer::OwnerChange change) { on_owner_changed(change); }));
+  // What was copied before we started stays as well.
+  keeper_->owner_changed(sequence_number());
   return {};
 }
 
@@ -92,8 +105,11 @@ std::optional<Bytes> X11Clipboard::current(ClipboardFormat format) {
     if (found == own->end()) return std::nullopt;
     return std::move(found->second);
   }
-  const RegisteredFormats formats = registered();
-  const std::set<std::string> offered = reader_->targets();
+  return import_from(format, reader_->targets(), registered());
+}
+
+std::optional<Bytes> X11Clipboard::import_from(ClipboardFormat format, const std::set<std::string>& offered,
+                                               const RegisteredFormats& formats) {
   for (const auto& target : import_candidates(format, formats)) {
     if (!offered.contains(target)) continue;
     const auto data = reader_->read(target);
@@ -101,6 +117,19 @@ std::optional<Bytes> X11Clipboard::current(ClipboardFormat format) {
     if (auto converted = import_target(format, target, *data, formats)) return converted;
   }
   return std::nullopt;
+}
+
+ContentKeeper::Content X11Clipboard::read_foreign_content() {
+  ContentKeeper::Content content;
+  if (we_own()) return content;
+  const std::set<std::string> offered = reader_->targets();
+  if (offered.contains(std::string(kPasswordManagerHint))) return content;
+  const RegisteredFormats formats = registered();
+  // What a paste puts back: the text and the image.
+  for (const ClipboardFormat format : {clipboard_format::kUnicodeText, formats.png}) {
+    if (auto data = import_from(format, offered, formats)) content.emplace(format, std::move(*data));
+  }
+  return content;
 }
 
 std::vector<ClipboardFormat> X11Clipboard::current_formats() {
@@ -152,16 +181,47 @@ bool X11Clipboard::wait_until_read(std::uint32_t sequence, std::chrono::millisec
   return server_->wait_data_served(timeout);
 }
 
-void X11Clipboard::on_owner_changed(bool ours) {
+void X11Clipboard::on_owner_changed(SelectionServer::OwnerChange change) {
+  using Change = SelectionServer::OwnerChange;
+  if (change == Change::gone && keep_departed_content()) return;
+  std::uint32_t sequence = 0;
   {
     std::lock_guard guard(mutex_);
-    if (ours && own_notices_due_ > 0) {
+    if (change == Change::ours && own_notices_due_ > 0) {
       --own_notices_due_;
       return;
     }
-    ++sequence_;
+    sequence = ++sequence_;
+  }
+  if (change == Change::other) {
+    keeper_->owner_changed(sequence);
+  } else {
+    keeper_->forget();
   }
   notify_listeners();
+}
+
+bool X11Clipboard::keeps_current_content() {
+  const auto kept = keeper_->content_at(sequence_number());
+  return kept && !kept->empty();
+}
+
+bool X11Clipboard::keep_departed_content() {
+  const RegisteredFormats formats = registered();
+  std::lock_guard guard(mutex_);
+  // A session under way decides the content itself.
+  if (closing_ || session_open_) return false;
+  auto kept = keeper_->content_at(sequence_);
+  if (!kept || kept->empty()) return false;
+  // Another program may have taken the selection since its owner went away.
+  if (reader_->owner() != None) return false;
+  ++own_notices_due_;
+  if (!server_->take_ownership(export_targets(*kept, formats)).ok()) {
+    --own_notices_due_;
+    return false;
+  }
+  content_ = std::move(*kept);
+  return true;
 }
 
 void X11Clipboard::notify_listeners() {

@@ -8,6 +8,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/x11/clipboard_targets.h"
+#include "platform/x11/content_keeper.h"
 #include "platform/x11/selection_reader.h"
 #include "platform/x11/selection_server.h"
 #include "utils/clock.h"
@@ -18,6 +19,11 @@ namespace tavrelo::platform::x11 {
 // the clipboard thread until another program takes the selection; content of other programs is
 // converted from their targets when read. Every change of the selection's owner, ours included,
 // grows the sequence number by one and notifies the listeners once.
+//
+// A copy outlives the program it was made in, as on desktops whose clipboard keeps it: the text
+// and image of another program's copy are read as soon as it is made, and when that program ends
+// while still the owner, we own the selection with them. For everyone else nothing has changed:
+// the sequence number stays and no listener is told.
 class X11Clipboard final : public Clipboard {
  public:
   static Result<std::unique_ptr<X11Clipboard>> open(const std::string& display_name, Messaging& messaging,
@@ -35,6 +41,10 @@ class X11Clipboard final : public Clipboard {
   bool remove_format_listener(MessageQueue& queue) override;
   bool wait_until_read(std::uint32_t sequence, std::chrono::milliseconds timeout) override;
 
+  // Whether the current owner's content has been read ahead, so that it would stay if its
+  // program ended now.
+  bool keeps_current_content();
+
   // For the open session.
   std::optional<Bytes> current(ClipboardFormat format);
   std::vector<ClipboardFormat> current_formats();
@@ -46,7 +56,12 @@ class X11Clipboard final : public Clipboard {
 
  private:
   Status connect(const std::string& display_name, std::shared_ptr<Clock> clock);
-  void on_owner_changed(bool ours);
+  void on_owner_changed(SelectionServer::OwnerChange change);
+  // Owns the selection with what was read of the owner that has gone; false when nothing was.
+  bool keep_departed_content();
+  ContentKeeper::Content read_foreign_content();
+  std::optional<Bytes> import_from(ClipboardFormat format, const std::set<std::string>& offered,
+                                   const RegisteredFormats& formats);
   void notify_listeners();
   RegisteredFormats registered();
   bool we_own();
@@ -54,6 +69,7 @@ class X11Clipboard final : public Clipboard {
   Messaging& messaging_;
   std::mutex mutex_;
   bool session_open_ = false;
+  bool closing_ = false;
   std::uint32_t sequence_ = 1;
   int own_notices_due_ = 0;  // our ownerships whose XFIXES notice is still to come
   std::map<ClipboardFormat, Bytes> content_;
@@ -63,6 +79,7 @@ class X11Clipboard final : public Clipboard {
   ClipboardFormat next_format_ = clipboard_format::kFirstRegistered;
 
   std::unique_ptr<SelectionReader> reader_;
+  std::unique_ptr<ContentKeeper> keeper_;
   // Last: its thread calls back into this object and ends first.
   std::unique_ptr<SelectionServer> server_;
 };

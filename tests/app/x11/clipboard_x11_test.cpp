@@ -1,16 +1,20 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "app/x11/x11_program_fixture.h"
 #include "database/connection.h"
 #include "support/file_text.h"
-#include "app/x11/x11_program_fixture.h"
 
-// Copies made by other applications on a real X server reaching the clipboard history.
+// Copies made by other applications on a real X server: the clipboard history, and the copy left on
+// the clipboard after the program pasted into an application.
 namespace tavrelo::testing {
 namespace {
 
@@ -48,6 +52,156 @@ TEST_F(ClipboardX11, EachCopyReachesTheHistoryOnceAndASecretNeverInTheClear) {
   EXPECT_EQ(history_texts(data_ / "tavrelo.db"), (std::vector<std::string>{"first copy", "last copy"}));
   EXPECT_EQ(log_text().find("Secr3tValue9"), std::string::npos);
   EXPECT_EQ(file_text(data_ / "tavrelo.db").find("Secr3tValue9"), std::string::npos);
+}
+
+// xclip in the foreground: it owns the selection until it is ended or another program takes it.
+class CopyingProgram {
+ public:
+  explicit CopyingProgram(const std::string& text) {
+    const auto pid = run_tool({"sh", "-c",
+                               "printf %s \"$0\" | xclip -quiet -selection clipboard -i "
+                               ">/dev/null 2>&1 & echo $!",
+                               text});
+    if (pid) pid_ = std::stoi(*pid);
+  }
+  ~CopyingProgram() { end(); }
+  void end() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    while (::kill(pid_, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class ClipboardRestoreX11 : public X11ProgramTest {
+ protected:
+  // Bounded: a request that meets the clipboard changing owner may go unanswered.
+  static std::optional<std::string> clipboard_text() {
+    return run_tool({"timeout", "2", "xclip", "-selection", "clipboard", "-o"});
+  }
+  static bool clipboard_becomes(const std::string& text) {
+    for (int step = 0; step < 1500; ++step) {
+      if (clipboard_text() == text) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool history_becomes(const std::vector<std::string>& texts) const {
+    for (int step = 0; step < 1500 && history_texts(data_ / "tavrelo.db") != texts; ++step)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return history_texts(data_ / "tavrelo.db") == texts;
+  }
+
+  // Opens the menu with its shortcut over the box and, once the menu has the focus, presses Enter
+  // until something is inserted (the page takes the key only once its rows have loaded); what was
+  // inserted. A menu that loses the focus early hides: it is opened again, a few times at most.
+  std::string menu_insertion(const std::string& shortcut, const std::string& title) {
+    const std::string before = app_->text();
+    const auto inserted = [&] { return app_->text() != before; };
+    const auto menu_focused = [&] {
+      return run_tool({"xdotool", "getwindowfocus", "getwindowname"}) == title + "\n";
+    };
+    for (int attempt = 0; attempt < 3 && !inserted(); ++attempt) {
+      if (!app_->focus()) continue;
+      press(shortcut);
+      for (int step = 0; step < 3000 && !menu_focused(); ++step)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      while (menu_focused() && !inserted()) {
+        press("Return");
+        for (int step = 0; step < 100 && !inserted(); ++step)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      for (int step = 0; step < 150 && !inserted(); ++step)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The paste arrives whole, after the box's earlier text.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string after = app_->text();
+    return after.starts_with(before) ? after.substr(before.size()) : after;
+  }
+};
+
+// The text is pasted through the clipboard; the user's copy comes back, whether the program it
+// was made in still runs or has ended since, and neither the paste nor the return is recorded.
+TEST_F(ClipboardRestoreX11, TheUsersCopyIsBackAfterAnExpansionWithOutputToTheClipboardOff) {
+  add_snippet("sig", "Best regards, Ann");
+  invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
+  // The application asks for the clipboard only when it handles the paste chord; on a loaded
+  // machine that can come after the default 300 ms.
+  invoke("set_preference", {{"key", "clipboard_restore_delay"}, {"value", "2000"}});
+  ASSERT_TRUE(start_program());
+  struct Case {
+    const char* copy;
+    bool copier_ends;
+    const char* typed;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"ORIGINAL-CLIP", false, "Hi sig", "Hi Best regards, Ann"},
+      {"SECOND-CLIP", true, " sig", "Hi Best regards, Ann Best regards, Ann"},
+  };
+  std::vector<std::string> copies;
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.copy);
+    CopyingProgram copier(step.copy);
+    copies.push_back(step.copy);
+    ASSERT_TRUE(history_becomes(copies));
+    if (step.copier_ends) {
+      copier.end();
+      ASSERT_TRUE(clipboard_becomes(step.copy)) << "the copy left with its program";
+    }
+    ASSERT_TRUE(app_->focus());
+    type(step.typed);
+    EXPECT_EQ(app_->wait_for_text(step.box), step.box);
+    EXPECT_TRUE(clipboard_becomes(step.copy)) << clipboard_text().value_or("(none)");
+  }
+  EXPECT_TRUE(history_becomes(copies));
+}
+
+// Each menu is opened with its shortcut over the box; Enter inserts its first row, a favourite. The
+// user's copy comes back whether its program still runs or has ended.
+TEST_F(ClipboardRestoreX11, TheUsersCopyIsBackAfterAMagicMenuAndAClipboardMenuInsertion) {
+  const auto added = nlohmann::json::parse(invoke("add_snippet", {{"name", "sig"},
+                                                                  {"keyword", "sig"},
+                                                                  {"snippetText", "Best regards, Ann"},
+                                                                  {"description", ""},
+                                                                  {"aiGenerated", false}}));
+  invoke("toggle_snippet_favorite", {{"uuid", added["uuid"]}, {"isFavorite", true}});
+  invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
+  invoke("set_preference", {{"key", "clipboard_restore_delay"}, {"value", "2000"}});
+  ASSERT_TRUE(start_program());
+  CopyingProgram older("OLDER-CLIP");
+  ASSERT_TRUE(history_becomes({"OLDER-CLIP"}));
+  invoke("toggle_clipboard_favorite", {{"id", 1}, {"isFavorite", true}});
+  struct Menu {
+    const char* shortcut;
+    const char* title;
+    const char* copy;  // the user's copy before the insertion
+    bool copier_ends;
+    std::vector<std::string> insertable;  // the first row; another while the page is still loading
+  };
+  const Menu menus[] = {
+      {"ctrl+bracketleft", "Tavrelo Magic Menu", "ORIGINAL-CLIP", false, {"Best regards, Ann"}},
+      {"ctrl+bracketright", "Tavrelo Clipboard Menu", "LATEST-CLIP", true, {"OLDER-CLIP", "ORIGINAL-CLIP"}},
+  };
+  std::vector<std::string> copies{"OLDER-CLIP"};
+  for (const Menu& menu : menus) {
+    SCOPED_TRACE(menu.title);
+    CopyingProgram copier(menu.copy);
+    copies.push_back(menu.copy);
+    ASSERT_TRUE(history_becomes(copies));
+    if (menu.copier_ends) {
+      copier.end();
+      ASSERT_TRUE(clipboard_becomes(menu.copy)) << "the copy left with its program";
+    }
+    const std::string inserted = menu_insertion(menu.shortcut, menu.title);
+    ASSERT_THAT(menu.insertable, ::testing::Contains(inserted));
+    EXPECT_TRUE(clipboard_becomes(menu.copy)) << clipboard_text().value_or("(none)");
+  }
+  EXPECT_TRUE(history_becomes(copies));
 }
 
 }  // namespace

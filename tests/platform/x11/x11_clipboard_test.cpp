@@ -1,14 +1,19 @@
 #include "platform/x11/x11_clipboard.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <thread>
 
 #include "platform/clipboard_access.h"
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
-#include "platform/sim/model/desktop_core.h"
 #include "platform/sim/facilities/sim_messaging.h"
-#include "support/xvfb_display.h"
+#include "platform/sim/model/desktop_core.h"
 #include "platform/x11/desktop_tools.h"
+#include "support/temp_dir.h"
+#include "support/xvfb_display.h"
 
 namespace tavrelo::platform::x11 {
 namespace {
@@ -141,6 +146,65 @@ TEST_F(X11ClipboardTest, OneSessionAtATime) {
   (*first)->close();
   EXPECT_EQ((*first)->empty().error_text(), "The clipboard is not open");
   EXPECT_TRUE(clipboard_->open(0).ok());
+}
+
+// xclip in the foreground with the bytes of `data`, owning the selection until it ends or loses it.
+class OwningXclip {
+ public:
+  OwningXclip(const std::string& data, const std::string& target) {
+    std::ofstream(dir_ / "data", std::ios::binary) << data;
+    const auto pid = testing::command_output("xclip -quiet -selection clipboard -i -t '" + target + "' '" +
+                                             (dir_ / "data").string() + "' >/dev/null 2>&1 & echo $!");
+    if (pid) pid_ = std::stoi(*pid);
+  }
+  ~OwningXclip() { end(); }
+  void end() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    while (::kill(pid_, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pid_ = -1;
+  }
+
+ private:
+  testing::TempDir dir_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(X11ClipboardTest, ACopyOutlivesTheProgramItWasMadeInUnnoticed) {
+  const RgbaImage image{2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 0x40)};
+  struct Copy {
+    const char* target;
+    std::string data;
+  };
+  for (const Copy& copy :
+       {Copy{"UTF8_STRING", "Grüße, kept"}, Copy{"image/png", text_of(*encode_png(image))}}) {
+    SCOPED_TRACE(copy.target);
+    const int changes = updates();
+    OwningXclip xclip(copy.data, copy.target);
+    ASSERT_TRUE(eventually([&] { return updates() == changes + 1; }));
+    const std::uint32_t copied = clipboard_->sequence_number();
+    ASSERT_TRUE(eventually([&] { return clipboard_->keeps_current_content(); }));
+    xclip.end();
+    ASSERT_TRUE(eventually([&] { return xclip_get(copy.target) == copy.data; }));
+    EXPECT_EQ(clipboard_->sequence_number(), copied);
+    EXPECT_EQ(updates(), changes + 1);
+  }
+  // Taken over, the image is still readable as one.
+  EXPECT_EQ(*read_clipboard_image(*clipboard_), image);
+}
+
+TEST_F(X11ClipboardTest, ASelectionEmptiedOnPurposeStaysEmpty) {
+  OwningXclip xclip("to be cleared", "UTF8_STRING");
+  ASSERT_TRUE(eventually([&] { return clipboard_->keeps_current_content(); }));
+  const std::uint32_t copied = clipboard_->sequence_number();
+  auto clearer = X11Connection::open(testing::shared_xvfb_display().name(), "the test");
+  ASSERT_TRUE(clearer.ok());
+  XSetSelectionOwner((*clearer)->display(), (*clearer)->atom("CLIPBOARD"), None, CurrentTime);
+  XSync((*clearer)->display(), False);
+  ASSERT_TRUE(eventually([&] { return clipboard_->sequence_number() == copied + 1; }));
+  xclip.end();
+  EXPECT_EQ(clipboard_->owner(), 0u);
+  EXPECT_FALSE(read_clipboard_text(*clipboard_).ok());
 }
 
 TEST_F(X11ClipboardTest, EndingGivesTheSelectionUpInsteadOfLeavingADeadOwner) {
