@@ -78,6 +78,8 @@ class CopyingProgram {
 
 class ClipboardRestoreX11 : public X11ProgramTest {
  protected:
+  ClipboardRestoreX11() { with_window_manager_ = true; }
+
   // Bounded: a request that meets the clipboard changing owner may go unanswered.
   static std::optional<std::string> clipboard_text() {
     return run_tool({"timeout", "2", "xclip", "-selection", "clipboard", "-o"});
@@ -101,9 +103,7 @@ class ClipboardRestoreX11 : public X11ProgramTest {
   std::string menu_insertion(const std::string& shortcut, const std::string& title) {
     const std::string before = app_->text();
     const auto inserted = [&] { return app_->text() != before; };
-    const auto menu_focused = [&] {
-      return run_tool({"xdotool", "getwindowfocus", "getwindowname"}) == title + "\n";
-    };
+    const auto menu_focused = [&] { return window_in_front(title); };
     for (int attempt = 0; attempt < 3 && !inserted(); ++attempt) {
       if (!app_->focus()) continue;
       press(shortcut);
