@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -105,7 +106,12 @@ TEST_F(LogsCli, TheBundleIsSortedJsonTextWithTheRecentLogs) {
   EXPECT_EQ(keys(bundle), (std::vector<std::string>{"active_logs", "crash_logs", "diagnostic_info",
                                                     "recent_logs_count", "timestamp"}));
   EXPECT_EQ(bundle["recent_logs_count"], bundle["active_logs"].size());
-  EXPECT_EQ(bundle["active_logs"].back()["message"], "for the bundle");
+  // The bundling run's own start lines may or may not have reached the file after the page's line.
+  const auto& active = bundle["active_logs"];
+  EXPECT_NE(std::find_if(active.begin(), active.end(),
+                         [](const ordered& entry) { return entry["message"] == "for the bundle"; }),
+            active.end())
+      << active;
   EXPECT_EQ(bundle["crash_logs"][0]["message"], "boom");
   EXPECT_EQ(keys(bundle["diagnostic_info"]).front(), "app_version");
   EXPECT_EQ(keys(bundle["diagnostic_info"]).back(), "total_log_files");
