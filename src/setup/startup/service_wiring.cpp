@@ -1,19 +1,23 @@
 #include "setup/startup/service_wiring.h"
 
 #include "clipboard/capture/clipboard_text_reader.h"
-#include "injection/platform_injector.h"
-#include "injection/raw_text_injection.h"
-#include "clipboard/history/retention_setting.h"
 #include "clipboard/capture/simulated_copy.h"
+#include "clipboard/history/retention_setting.h"
+#include "commands/ai/model_server_desktop.h"
 #include "commands/clipboard/capture_commands.h"
 #include "commands/system/inspect_commands.h"
 #include "commands/system/memory_commands.h"
-#include "commands/ai/model_server_desktop.h"
 #include "commands/system/system_commands.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "database/vault_preference_gate.h"
+#include "desktop/feedback_sounds/feedback_sounds.h"
+#include "desktop/files/desktop_files.h"
+#include "desktop/memory/ram_status.h"
+#include "embeddings/vector_cache.h"
 #include "engine/selection_shorthand.h"
+#include "injection/platform_injector.h"
+#include "injection/raw_text_injection.h"
 #include "mfa/secret_protection.h"
 #include "mfa/vault_lock.h"
 #include "platform/data_protection.h"
@@ -22,15 +26,13 @@
 #include "sensitive_detector/detector.h"
 #include "sensitive_detector/masking.h"
 #include "services/downloads/downloads_folder.h"
-#include "embeddings/vector_cache.h"
-#include "desktop/feedback_sounds/feedback_sounds.h"
-#include "desktop/files/desktop_files.h"
-#include "desktop/memory/ram_status.h"
-#include "snippets/attachment_migration.h"
-#include "snippets/snippet_hooks.h"
 #include "setup/shortcuts/global_shortcut_registration.h"
 #include "setup/startup/template_wiring.h"
 #include "snippet_engine/inspect/inspect_variable.h"
+#include "snippets/attachment_migration.h"
+#include "snippets/snippet_hooks.h"
+#include "speech/session/feedback_cue.h"
+#include "speech/session/feedback_tone.h"
 
 namespace tavrelo::setup {
 
@@ -121,6 +123,11 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
   commands::set_memory_desktop({std::shared_ptr<platform::SystemInfo>(platform, &platform->system()),
                                 std::shared_ptr<platform::Processes>(platform, &platform->processes()),
                                 platform->windows().current_process_id()});
+  speech::set_feedback_tone_player(
+      [audio = std::shared_ptr<platform::AudioOut>(platform, &platform->audio())](
+          const std::string& soundpack, std::uint8_t cue) {
+        speech::synthesize_feedback_tone(*audio, soundpack, cue);
+      });
 }
 
 database::StorageStartupSteps storage_startup_steps() {
