@@ -28,6 +28,6 @@ export default defineConfig({
     restoreMocks: true,
     // The page tests share a loaded machine with the C++ and browser suites in `make test`; a render that
     // takes a few seconds there is slow, not wrong.
-    testTimeout: 30_000,
+    testTimeout: 60_000,
   },
 });

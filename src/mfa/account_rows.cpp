@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mfa/error_prefix.h"
+#include "mfa/vault_error.h"
 
 namespace tavrelo::mfa {
 
@@ -53,6 +54,12 @@ Result<bool> vault_alias_exists(database::Connection& connection, std::string_vi
   TAVRELO_TRY(with_prefix(kPrefix, statement.bind_text(1, alias)));
   TAVRELO_ASSIGN_OR_RETURN(const bool row, with_prefix(kPrefix, statement.step()));
   return row && statement.column_int64(0) > 0;
+}
+
+Status refuse_taken_alias(database::Connection& connection, std::string_view alias) {
+  TAVRELO_ASSIGN_OR_RETURN(const bool taken, vault_alias_exists(connection, alias));
+  if (taken) return alias_exists(alias);
+  return {};
 }
 
 Status bump_mfa_usage(database::Connection& connection, std::string_view uuid, std::int64_t now_seconds) {

@@ -22,6 +22,8 @@ Result<std::optional<MfaAccountSummary>> find_mfa_account_by_alias(database::Con
 
 // Any row, trashed ones included, with that alias ignoring ASCII case.
 Result<bool> vault_alias_exists(database::Connection& connection, std::string_view alias);
+// Fails with the alias-exists error when any row, trashed ones included, has that alias.
+Status refuse_taken_alias(database::Connection& connection, std::string_view alias);
 
 // One more use at `now_seconds`; an unknown uuid changes nothing.
 Status bump_mfa_usage(database::Connection& connection, std::string_view uuid, std::int64_t now_seconds);

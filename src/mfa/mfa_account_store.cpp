@@ -114,11 +114,8 @@ Result<MfaAccountSummary> add_mfa_account(const MfaAddRequest& request) {
   TAVRELO_TRY(vault_unlocked_guard());
   if (auto code = generate_totp_code(request.secret_key); !code)
     return Error("Invalid TOTP secret: " + code.error_text());
-  TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
-    TAVRELO_ASSIGN_OR_RETURN(const bool taken, vault_alias_exists(connection, request.alias));
-    if (taken) return alias_exists(request.alias);
-    return {};
-  }));
+  TAVRELO_TRY(database::shared_connection().with_connection(
+      [&](Connection& connection) { return refuse_taken_alias(connection, request.alias); }));
   const std::string uuid = new_uuid_v4();
   const std::int64_t created_at = current_unix_seconds();
   TAVRELO_TRY(store_totp_secret(uuid, request.secret_key));

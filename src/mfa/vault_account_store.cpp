@@ -108,11 +108,8 @@ Result<std::vector<std::string>> trashed_before(std::int64_t cutoff) {
 
 Result<VaultAccountSummary> insert_vault_account(const VaultAddRequest& request) {
   TAVRELO_TRY(vault_unlocked_guard());
-  TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
-    TAVRELO_ASSIGN_OR_RETURN(const bool taken, vault_alias_exists(connection, request.alias));
-    if (taken) return alias_exists(request.alias);
-    return {};
-  }));
+  TAVRELO_TRY(database::shared_connection().with_connection(
+      [&](Connection& connection) { return refuse_taken_alias(connection, request.alias); }));
   const std::string uuid = new_uuid_v4();
   const std::int64_t created_at = current_unix_seconds();
   TAVRELO_TRY(store_vault_payload(uuid, request.payload));

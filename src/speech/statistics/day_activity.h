@@ -70,6 +70,19 @@ SpeechStreaks speech_streaks(const DayActivity& activity, Date today);
 // The 365 days ending today, oldest first.
 std::vector<SpeechHeatmapDay> speech_heatmap(const DayActivity& activity, Date today);
 
+// The day figures both statistics share: active days, streaks (left as they are without a day) and the
+// heatmap.
+template <typename Statistics>
+void fill_day_figures(Statistics& statistics, const DayActivity& activity, Date today) {
+  statistics.active_days = static_cast<std::int64_t>(activity.size());
+  if (!activity.empty()) {
+    const SpeechStreaks streaks = speech_streaks(activity, today);
+    statistics.current_streak = streaks.current;
+    statistics.longest_streak = streaks.longest;
+  }
+  statistics.heatmap_data = speech_heatmap(activity, today);
+}
+
 // "2h 5m" from an hour, "12m" from a minute, "45s" from a second, else "0m".
 std::string duration_text(std::int64_t duration_ms);
 

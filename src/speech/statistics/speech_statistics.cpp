@@ -132,14 +132,7 @@ Result<SpeechStatistics> compute_locked(Connection& connection, std::string_view
   statistics.time_saved_formatted = time_saved_text(statistics.time_saved_seconds);
 
   TAVRELO_ASSIGN_OR_RETURN(const DayActivity activity, read_day_activity(connection, kSpeechDayActivity));
-  statistics.active_days = static_cast<std::int64_t>(activity.size());
-  const Date today = local_date_of(now);
-  if (!activity.empty()) {
-    const SpeechStreaks streaks = speech_streaks(activity, today);
-    statistics.current_streak = streaks.current;
-    statistics.longest_streak = streaks.longest;
-  }
-  statistics.heatmap_data = speech_heatmap(activity, today);
+  fill_day_figures(statistics, activity, local_date_of(now));
 
   TAVRELO_ASSIGN_OR_RETURN(const Breakdowns breakdowns, read_breakdowns(connection, cutoff));
   for (const GroupRow& row : breakdowns.categories) {

@@ -162,14 +162,7 @@ Result<TtsStatistics> compute_tts_statistics(Connection& connection, std::string
         round_to_whole(static_cast<double>(aggregates->words) / static_cast<double>(aggregates->runs));
 
   TAVRELO_ASSIGN_OR_RETURN(const DayActivity activity, read_day_activity(connection, kTtsDayActivity));
-  statistics.active_days = static_cast<std::int64_t>(activity.size());
-  const Date today = local_date_of(now);
-  if (!activity.empty()) {
-    const SpeechStreaks streaks = speech_streaks(activity, today);
-    statistics.current_streak = streaks.current;
-    statistics.longest_streak = streaks.longest;
-  }
-  statistics.heatmap_data = speech_heatmap(activity, today);
+  fill_day_figures(statistics, activity, local_date_of(now));
 
   const std::int64_t runs = aggregates->runs;
   TAVRELO_ASSIGN_OR_RETURN(statistics.mode_breakdown, read_breakdown(connection, kKinds, cutoff, runs, ""));

@@ -34,7 +34,7 @@ TEST_F(EmbeddingCli, ReEmbedsEverySnippetAfterAProbe) {
   EXPECT_EQ(result, (json{{"successful", total}, {"failed", 0}, {"failures", json::array()}}));
   const auto requests = server_.requests_to("/api/embed");
   ASSERT_EQ(requests.size(), total + 1);
-  EXPECT_EQ(requests[0].json()["input"], json::array({"test"}));
+  EXPECT_EQ(requests[0].json()["input"].dump(), R"(["test"])");
   for (std::size_t i = 1; i < requests.size(); ++i) {
     EXPECT_EQ(requests[i].json()["model"], "embed-model");
     EXPECT_EQ(requests[i].json()["input"].size(), 1u);

@@ -74,13 +74,12 @@ TEST_F(TaskStoreTest, RefusedInsertsWriteAndRecordNothing) {
   CreateTaskInput taken{.id = first.id, .title = "again"};
   CreateTaskInput orphan{.title = "sub", .parent_id = "no-such-task"};
   CreateTaskInput homeless{.title = "x", .project_id = "no-such-project"};
-  for (const auto& [what, input, error] :
-       {Case{"taken id", taken, "UNIQUE constraint failed: todo_tasks.id"},
-        Case{"unknown parent", orphan, "FOREIGN KEY constraint failed"},
-        Case{"unknown project", homeless, "FOREIGN KEY constraint failed"}}) {
-    auto refused = db([&](database::Connection& connection) { return insert_task(connection, input); });
-    ASSERT_FALSE(refused.ok()) << what;
-    EXPECT_EQ(refused.error_text(), error) << what;
+  for (const Case& c : {Case{"taken id", taken, "UNIQUE constraint failed: todo_tasks.id"},
+                        Case{"unknown parent", orphan, "FOREIGN KEY constraint failed"},
+                        Case{"unknown project", homeless, "FOREIGN KEY constraint failed"}}) {
+    auto refused = db([&](database::Connection& connection) { return insert_task(connection, c.input); });
+    ASSERT_FALSE(refused.ok()) << c.what;
+    EXPECT_EQ(refused.error_text(), c.error) << c.what;
   }
   EXPECT_EQ(count_of("todo_tasks"), "1");
   EXPECT_EQ(count_of("analytics_events"), analytics_before);

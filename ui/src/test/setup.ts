@@ -2,8 +2,9 @@ import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
 
 // `make test` runs these beside the C++ and browser suites: on a loaded machine an element can take
-// longer than the library's one-second default to appear without anything being wrong.
-configure({ asyncUtilTimeout: 5000 });
+// longer than the library's one-second default to appear (a lazily loaded page is transformed on
+// first use) without anything being wrong.
+configure({ asyncUtilTimeout: 15_000 });
 
 afterEach(() => {
   cleanup();

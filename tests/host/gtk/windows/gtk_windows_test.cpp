@@ -367,12 +367,18 @@ TEST_P(GtkWindowsOnADesktopTest, APopUpShowsItsOptionsAndIsSeeThroughOnlyWhereTh
     // Without a compositor an alpha channel shows as black: the pop-up is opaque, cut to its card.
     EXPECT_EQ(probe_->depth(popup_window), compositing() ? 32 : 24);
     EXPECT_EQ(probe_->depth(plain_window), 24);
-    const std::optional<tests::XGeometry> shape = probe_->shape_extents(popup_window);
-    ASSERT_TRUE(shape);
+    // On a loaded machine the reveal's deadline can show the window before its page reported the
+    // card; the shape follows that report.
     const tests::XGeometry expected =
         compositing() ? tests::XGeometry{0, 0, 420, 300} : tests::XGeometry{30, 20, 200, 120};
-    EXPECT_EQ(std::tie(shape->x, shape->y, shape->width, shape->height),
-              std::tie(expected.x, expected.y, expected.width, expected.height));
+    std::optional<tests::XGeometry> shape;
+    EXPECT_TRUE(eventually([&] {
+      shape = probe_->shape_extents(popup_window);
+      return shape && std::tie(shape->x, shape->y, shape->width, shape->height) ==
+                          std::tie(expected.x, expected.y, expected.width, expected.height);
+    })) << "shape " << (shape ? std::to_string(shape->x) + "," + std::to_string(shape->y) + " " +
+                                     std::to_string(shape->width) + "x" + std::to_string(shape->height)
+                               : std::string("none"));
 
     const std::optional<tests::XGeometry> place = probe_->geometry(popup_window);
     ASSERT_TRUE(place);

@@ -171,8 +171,8 @@ describe('App (main window frame)', () => {
     fireEvent.click(screen.getByText('Statistics'));
     expect(playSound).toHaveBeenCalledWith('pluck_001.ogg');
     // The statistics page is a module of its own, fetched on this first visit.
-    await waitFor(() => expect(activeText()).toBe('📊Statistics'), { timeout: 5000 });
-    await waitFor(() => expect(document.querySelector('[data-page="statistics"]')).not.toBeNull(), { timeout: 5000 });
+    await waitFor(() => expect(activeText()).toBe('📊Statistics'));
+    await waitFor(() => expect(document.querySelector('[data-page="statistics"]')).not.toBeNull());
 
     fireEvent.keyDown(window, { key: '2', ctrlKey: true });
     await waitFor(() => expect(activeText()).toBe('🤖AI Chat'));
