@@ -27,12 +27,13 @@ VisualContext visual_context(const speech::DictationSettings& settings, const ol
                              const std::optional<std::string>& model,
                              const std::function<Result<std::string>()>& capture, std::string_view note) {
   if (!settings.visual_context_enabled) return {};
-  if (!ollama::model_supports_vision(client, model.value_or(client.text_model))) return {};
+  // Checked before the model is asked anything: a server elsewhere never sees the screen.
   if (!ollama::is_ollama_url_loopback(client.base_url)) {
     log::warn(speech::kSpeechLogTarget,
               "Visual context dropped: screen images are sent only to a model server on this machine");
     return {};
   }
+  if (!ollama::model_supports_vision(client, model.value_or(client.text_model))) return {};
   auto picture = capture();
   if (!picture.ok()) return {};
   auto prepared = ollama::prepare_image_for_model(picture.value());
