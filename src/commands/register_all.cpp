@@ -26,6 +26,7 @@
 #include "commands/snippets/snippet_read_commands.h"
 #include "commands/speech/speech_dictionary_commands.h"
 #include "commands/speech/speech_history_commands.h"
+#include "commands/speech/speech_processing_commands.h"
 #include "commands/speech/speech_recording_commands.h"
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
@@ -99,6 +100,7 @@ void register_all(CommandRegistry& registry) {
   register_ghost_text_commands(registry);
   register_speech_dictionary_commands(registry);
   register_speech_history_commands(registry);
+  register_speech_processing_commands(registry);
   register_speech_recording_commands(registry);
   register_speech_retention_commands(registry);
   register_speech_settings_commands(registry);

@@ -18,7 +18,7 @@ bool is_space(char c) {
 }  // namespace
 
 SpeechTranscribeResult skipped_result(std::string_view action, std::string_view category,
-                                      std::uint64_t duration_ms) {
+                                      std::int64_t duration_ms) {
   return SpeechTranscribeResult{.action = std::string(action),
                                 .duration_ms = duration_ms,
                                 .category = std::string(category)};
@@ -43,7 +43,7 @@ Json refinement_options(std::string_view text) {
   return Json{{"num_predict", std::min<std::uint64_t>(std::max<std::uint64_t>(4 * words, 64), 1024)}};
 }
 
-double words_per_minute(std::uint64_t words, std::uint64_t duration_ms, double fallback) {
+double words_per_minute(std::uint64_t words, std::int64_t duration_ms, double fallback) {
   const double minutes = static_cast<double>(duration_ms) / 60000.0;
   return minutes > 0.01 ? static_cast<double>(words) / minutes : fallback;
 }

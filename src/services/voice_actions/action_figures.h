@@ -17,7 +17,7 @@ struct SpeechTranscribeResult {
   std::string action;         // "dictate", "translate" or "ask_anything"
   std::string transcription;  // the raw transcript as received
   std::string final_text;
-  std::uint64_t duration_ms = 0;
+  std::int64_t duration_ms = 0;  // as given: a page may send any value
   std::uint64_t word_count = 0;
   double wpm = 0.0;
   std::string category;
@@ -25,7 +25,7 @@ struct SpeechTranscribeResult {
 
 // The result of a transcript with nothing to act on.
 SpeechTranscribeResult skipped_result(std::string_view action, std::string_view category,
-                                      std::uint64_t duration_ms);
+                                      std::int64_t duration_ms);
 
 // White-space-separated words.
 std::uint64_t count_words(std::string_view text);
@@ -34,7 +34,7 @@ std::uint64_t count_words(std::string_view text);
 Json refinement_options(std::string_view text);
 
 // Words per minute over `duration_ms`, or `fallback` for recordings of 0.6 s and less.
-double words_per_minute(std::uint64_t words, std::uint64_t duration_ms, double fallback);
+double words_per_minute(std::uint64_t words, std::int64_t duration_ms, double fallback);
 double round_to_tenth(double value);
 // With one decimal, as the summary lines show it.
 std::string one_decimal_text(double value);

@@ -1,5 +1,7 @@
 #include "services/voice_actions/action_records.h"
 
+#include <algorithm>
+
 #include "database/analytics/analytics_recorder.h"
 #include "speech/history/speech_history_store.h"
 #include "speech/unix_millis.h"
@@ -13,7 +15,7 @@ StoredAction store_action_history(std::string_view entry_type, const SpeechTrans
   entry.entry_type = std::string(entry_type);
   entry.transcription_text = result.transcription;
   entry.result_text = result.final_text;
-  entry.duration_ms = static_cast<std::int64_t>(result.duration_ms);
+  entry.duration_ms = result.duration_ms;
   entry.word_count = static_cast<std::int64_t>(result.word_count);
   entry.wpm = result.wpm;
   entry.category = result.category;
@@ -29,7 +31,7 @@ void record_speech_event(database::AnalyticsAction action, const SpeechTranscrib
   database::AnalyticsMetrics metrics;
   metrics.quantity = static_cast<std::int64_t>(result.word_count);
   metrics.character_count = static_cast<std::int64_t>(utf8::count_chars(result.final_text));
-  metrics.duration_ms = static_cast<std::int64_t>(result.duration_ms);
+  metrics.duration_ms = std::max<std::int64_t>(result.duration_ms, 0);
   metrics.result_count = 1;
   (void)database::track_analytics_event_locked(database::AnalyticsFeature::Speech, action,
                                                database::AnalyticsOutcome::Success,

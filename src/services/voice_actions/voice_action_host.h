@@ -59,7 +59,7 @@ struct VoiceActionRequest {
   std::string raw_transcription;
   std::string category;
   speech::RecognitionAlternatives alternatives;
-  std::uint64_t duration_ms = 0;
+  std::int64_t duration_ms = 0;
   std::optional<std::string> app_context;
   std::string target_lang;  // translation only
 };

@@ -83,7 +83,7 @@ class RecordingActionHost final : public VoiceActionHost {
 
 class VoiceActionTest : public testing::ModelServerTest {
  protected:
-  VoiceActionRequest request(std::string raw, std::uint64_t duration_ms = 6'000) {
+  VoiceActionRequest request(std::string raw, std::int64_t duration_ms = 6'000) {
     return VoiceActionRequest{.session_id = 1,
                               .raw_transcription = std::move(raw),
                               .category = "Messaging",
