@@ -57,13 +57,50 @@ bool contains(const std::vector<std::string>& list, std::string_view item) {
   return std::ranges::find(list, item) != list.end();
 }
 
+// What a fuzzy comparison needs of a word, worked out once per word rather than once per pair.
+struct WordKey {
+  std::string core;     // ASCII punctuation cut from both ends
+  std::string soundex;  // of the core
+  std::string folded;   // the core in folded case, for the edit distance; only when long enough
+};
+
+constexpr std::size_t kEditDistanceMinBytes = 4;
+
+WordKey word_key(std::string_view word) {
+  WordKey key{.core = std::string(core_of(word))};
+  if (key.core.empty()) return key;
+  key.soundex = soundex_code(key.core);
+  if (key.core.size() >= kEditDistanceMinBytes) key.folded = lower_case(key.core);
+  return key;
+}
+
+bool keys_match(const WordKey& a, const WordKey& b) {
+  if (a.core.empty() || b.core.empty()) return false;
+  if (!a.soundex.empty() && a.soundex == b.soundex) return true;
+  const std::size_t shorter = std::min(a.core.size(), b.core.size());
+  const std::size_t longer = std::max(a.core.size(), b.core.size());
+  if (shorter < kEditDistanceMinBytes || longer - shorter >= 2) return false;
+  return word_edit_distance(a.folded, b.folded) <= 1;
+}
+
+// The keys of the distinct white-space words of `text`.
+std::vector<WordKey> distinct_word_keys(std::string_view text) {
+  std::vector<std::string> words = white_space_words(text);
+  std::ranges::sort(words);
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  std::vector<WordKey> keys;
+  keys.reserve(words.size());
+  for (const std::string& word : words) keys.push_back(word_key(word));
+  return keys;
+}
+
 // How many white-space tokens of `term` some word of `words` nearly matches.
-int matched_tokens(std::string_view term, const std::vector<std::string>& words) {
+int matched_tokens(std::string_view term, const std::vector<WordKey>& words) {
   int matched = 0;
   for (const std::string& token : white_space_words(term)) {
-    if (std::ranges::any_of(words, [&](const std::string& word) { return fuzzy_word_match(word, token); })) {
+    const WordKey token_key = word_key(token);
+    if (std::ranges::any_of(words, [&](const WordKey& word) { return keys_match(word, token_key); }))
       ++matched;
-    }
   }
   return matched;
 }
@@ -71,7 +108,7 @@ int matched_tokens(std::string_view term, const std::vector<std::string>& words)
 int candidate_score(std::string_view candidate, const std::vector<DictionaryPair>& pairs) {
   const AppliedDictionary applied = apply_dictionary(candidate, pairs);
   int score = kAppliedPairScore * static_cast<int>(applied.applied_words.size());
-  const std::vector<std::string> words = white_space_words(candidate);
+  const std::vector<WordKey> words = distinct_word_keys(candidate);
   for (const DictionaryPair& pair : pairs) {
     if (!contains(applied.applied_words, pair.word)) score += matched_tokens(pair.word, words);
   }
@@ -81,14 +118,7 @@ int candidate_score(std::string_view candidate, const std::vector<DictionaryPair
 }  // namespace
 
 bool fuzzy_word_match(std::string_view a, std::string_view b) {
-  const std::string_view core_a = core_of(a), core_b = core_of(b);
-  if (core_a.empty() || core_b.empty()) return false;
-  const std::string key = soundex_code(core_a);
-  if (!key.empty() && key == soundex_code(core_b)) return true;
-  const std::size_t shorter = std::min(core_a.size(), core_b.size());
-  const std::size_t longer = std::max(core_a.size(), core_b.size());
-  if (shorter < 4 || longer - shorter >= 2) return false;
-  return word_edit_distance(lower_case(core_a), lower_case(core_b)) <= 1;
+  return keys_match(word_key(a), word_key(b));
 }
 
 std::string select_best_alternatives(std::string_view transcript, const RecognitionAlternatives& alternatives,
@@ -124,7 +154,7 @@ std::vector<std::string> relevant_dictionary_words(const std::vector<DictionaryP
   for (const auto& segment : alternatives) {
     for (const std::string& candidate : segment) search += "\n" + candidate;
   }
-  const std::vector<std::string> search_words = white_space_words(search);
+  const std::vector<WordKey> search_words = distinct_word_keys(search);
   std::vector<std::string> relevant;
   for (const DictionaryPair& pair : pairs) {
     if (matched_tokens(pair.word, search_words) > 0 || contains(applied_words, pair.word) ||
