@@ -3,6 +3,7 @@
 #include "snippets/snippet_hooks.h"
 #include "speech/audio_level.h"
 #include "speech/session/audio_recorder.h"
+#include "speech/session/live_recognition.h"
 #include "speech/session/live_transcription.h"
 #include "speech/settings/settings_cache.h"
 
@@ -27,7 +28,7 @@ Result<Json> speech_sync_live_transcription(const CommandCall& call) {
 Result<Json> speech_append_audio_samples(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const auto samples, call.args.required<std::vector<float>>("samples"));
   if (samples.empty()) return Json(nullptr);
-  speech::audio_recorder().append_samples(samples);
+  if (speech::audio_recorder().append_samples(samples)) speech::live_recognition().feed(samples);
   services::emit_all(kAudioLevelEvent, speech::to_json(speech::measure_audio_level(samples)));
   return Json(nullptr);
 }

@@ -33,6 +33,7 @@
 #include "snippets/snippet_hooks.h"
 #include "speech/session/feedback_cue.h"
 #include "speech/session/feedback_tone.h"
+#include "speech/session/live_recognition.h"
 
 namespace tavrelo::setup {
 
@@ -128,6 +129,8 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
           const std::string& soundpack, std::uint8_t cue) {
         speech::synthesize_feedback_tone(*audio, soundpack, cue);
       });
+  speech::live_recognition().set_recognizer(
+      std::shared_ptr<platform::SpeechRecognizer>(platform, &platform->speech_recognizer()));
 }
 
 database::StorageStartupSteps storage_startup_steps() {

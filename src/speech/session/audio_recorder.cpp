@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "speech/session/feedback_cue.h"
 #include "speech/speech_log.h"

@@ -1,5 +1,7 @@
 #include "speech/session/live_transcription.h"
 
+#include <utility>
+
 #include "speech/speech_log.h"
 #include "utils/log.h"
 #include "utils/utf8.h"

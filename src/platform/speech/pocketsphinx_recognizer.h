@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/speech_recognizer.h"
+
+// The desktop's recognizer: pocketsphinx with its US English acoustic model, decoding on a thread
+// of each session's own.
+namespace tavrelo::platform {
+
+struct PocketsphinxModel {
+  std::filesystem::path acoustic_model = "/usr/share/pocketsphinx/model/en-us/en-us";
+  std::filesystem::path dictionary = "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict";
+  std::filesystem::path language_model = "/usr/share/pocketsphinx/model/en-us/en-us.lm.bin";
+  // A JSGF grammar to decode against instead of the language model.
+  std::optional<std::filesystem::path> grammar;
+  std::size_t max_alternatives = 5;
+};
+
+// English ("en", "en-US" and the like, any case) only.
+class PocketsphinxRecognizer final : public SpeechRecognizer {
+ public:
+  explicit PocketsphinxRecognizer(PocketsphinxModel model = {});
+  Result<std::unique_ptr<RecognitionSession>> start(std::string_view language, RecognitionSink sink) override;
+
+ private:
+  PocketsphinxModel model_;
+};
+
+bool is_english_language(std::string_view language);
+
+}  // namespace tavrelo::platform
