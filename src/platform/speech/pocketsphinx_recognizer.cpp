@@ -45,10 +45,38 @@ Result<Decoder> open_decoder(const PocketsphinxModel& model) {
   return decoder;
 }
 
+}  // namespace
+
+// Idle decoders, loaded once and handed from one session to the next.
+struct PocketsphinxRecognizer::DecoderPool {
+  std::mutex mutex;
+  std::vector<Decoder> idle;
+
+  Decoder take() {
+    std::lock_guard lock(mutex);
+    if (idle.empty()) return nullptr;
+    Decoder decoder = std::move(idle.back());
+    idle.pop_back();
+    return decoder;
+  }
+  void give_back(Decoder decoder) {
+    std::lock_guard lock(mutex);
+    idle.push_back(std::move(decoder));
+  }
+};
+
+namespace {
+
+using DecoderPool = PocketsphinxRecognizer::DecoderPool;
+
 class PocketsphinxSession final : public RecognitionSession {
  public:
-  PocketsphinxSession(Decoder decoder, RecognitionSink sink, std::size_t max_alternatives)
-      : decoder_(std::move(decoder)), sink_(std::move(sink)), max_alternatives_(max_alternatives) {
+  PocketsphinxSession(Decoder decoder, std::shared_ptr<DecoderPool> pool, RecognitionSink sink,
+                      std::size_t max_alternatives)
+      : decoder_(std::move(decoder)),
+        pool_(std::move(pool)),
+        sink_(std::move(sink)),
+        max_alternatives_(max_alternatives) {
     ps_start_utt(decoder_.get());
     worker_ = std::jthread([this](const std::stop_token& stop) { decode(stop); });
   }
@@ -61,6 +89,8 @@ class PocketsphinxSession final : public RecognitionSession {
     wake_.notify_all();
     worker_.request_stop();
     worker_.join();
+    if (utterance_open_) ps_end_utt(decoder_.get());
+    pool_->give_back(std::move(decoder_));
   }
 
   void push_audio(std::span<const float> samples) override {
@@ -103,6 +133,7 @@ class PocketsphinxSession final : public RecognitionSession {
       }
     }
     ps_end_utt(decoder_.get());
+    utterance_open_ = false;
     sink_(final_result());
   }
 
@@ -125,6 +156,8 @@ class PocketsphinxSession final : public RecognitionSession {
   }
 
   Decoder decoder_;
+  std::shared_ptr<DecoderPool> pool_;
+  bool utterance_open_ = true;  // the worker's until it ends
   RecognitionSink sink_;
   std::size_t max_alternatives_;
   std::mutex mutex_;
@@ -142,14 +175,20 @@ bool is_english_language(std::string_view language) {
   return lowered == "en" || lowered.starts_with("en-") || lowered.starts_with("en_");
 }
 
-PocketsphinxRecognizer::PocketsphinxRecognizer(PocketsphinxModel model) : model_(std::move(model)) {}
+PocketsphinxRecognizer::PocketsphinxRecognizer(PocketsphinxModel model)
+    : model_(std::move(model)), pool_(std::make_shared<DecoderPool>()) {}
+
+PocketsphinxRecognizer::~PocketsphinxRecognizer() = default;
 
 Result<std::unique_ptr<RecognitionSession>> PocketsphinxRecognizer::start(std::string_view language,
                                                                           RecognitionSink sink) {
   if (!is_english_language(language)) return Error(kLanguageNotSupported);
-  TAVRELO_ASSIGN_OR_RETURN(Decoder decoder, open_decoder(model_));
-  return std::unique_ptr<RecognitionSession>(
-      std::make_unique<PocketsphinxSession>(std::move(decoder), std::move(sink), model_.max_alternatives));
+  Decoder decoder = pool_->take();
+  if (!decoder) {
+    TAVRELO_ASSIGN_OR_RETURN(decoder, open_decoder(model_));
+  }
+  return std::unique_ptr<RecognitionSession>(std::make_unique<PocketsphinxSession>(
+      std::move(decoder), pool_, std::move(sink), model_.max_alternatives));
 }
 
 }  // namespace tavrelo::platform

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "platform/speech_recognizer.h"
 
 // The desktop's recognizer: pocketsphinx with its US English acoustic model, decoding on a thread
-// of each session's own.
+// of each session's own. A decoder takes a while to load, so a finished session's decoder is kept
+// for the next one.
 namespace tavrelo::platform {
 
 struct PocketsphinxModel {
@@ -22,10 +24,14 @@ struct PocketsphinxModel {
 class PocketsphinxRecognizer final : public SpeechRecognizer {
  public:
   explicit PocketsphinxRecognizer(PocketsphinxModel model = {});
+  ~PocketsphinxRecognizer() override;
   Result<std::unique_ptr<RecognitionSession>> start(std::string_view language, RecognitionSink sink) override;
+
+  struct DecoderPool;
 
  private:
   PocketsphinxModel model_;
+  std::shared_ptr<DecoderPool> pool_;  // shared with the sessions, which may outlive the recognizer
 };
 
 bool is_english_language(std::string_view language);
