@@ -10,6 +10,7 @@
 #include "platform/local/unsupported_update_installer.h"
 #include "platform/platform.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
+#include "platform/x11/alsa_audio_out.h"
 #include "platform/x11/autostart_registry.h"
 #include "platform/x11/linux_system.h"
 #include "platform/x11/quiet_facilities.h"
@@ -75,7 +76,7 @@ class X11Platform final : public Platform {
   LinuxSystem system_;
   XdgOpener opener_;
   local::PosixProcesses processes_;
-  NoAudioOut audio_;
+  AlsaAudioOut audio_;
   PocketsphinxRecognizer recognizer_;
   PosixPathTexts path_texts_;
   local::UnsupportedUpdateInstaller installer_;
