@@ -54,7 +54,7 @@ TEST(AlsaAudioOut, StopDropsTheQueueAndAMissingDeviceIsAnError) {
 
   auto missing = AlsaAudioOut("no_such_device_here").open_sink();
   ASSERT_FALSE(missing.ok());
-  EXPECT_TRUE(missing.error_text().starts_with("No audio output device: ")) << missing.error_text();
+  EXPECT_TRUE(missing.error_text().starts_with("ALSA device 'no_such_device_here': ")) << missing.error_text();
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ class AlsaAudioSink final : public AudioSink {
 Result<std::unique_ptr<AudioSink>> AlsaAudioOut::open_sink() {
   snd_pcm_t* opened = nullptr;
   if (const int failed = snd_pcm_open(&opened, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); failed < 0)
-    return Error(std::string("No audio output device: ") + snd_strerror(failed));
+    return Error("ALSA device '" + device_ + "': " + snd_strerror(failed));
   return std::unique_ptr<AudioSink>(std::make_unique<AlsaAudioSink>(Pcm(opened)));
 }
 

@@ -12,7 +12,7 @@ class AlsaAudioOut final : public AudioOut {
   // An ALSA device name: "default" is the desktop's output.
   explicit AlsaAudioOut(std::string device = "default") : device_(std::move(device)) {}
 
-  // Fails with "No audio output device: <ALSA's reason>" when the device does not open.
+  // Fails with "ALSA device '<name>': <ALSA's reason>" when the device does not open.
   Result<std::unique_ptr<AudioSink>> open_sink() override;
 
  private:
