@@ -32,6 +32,16 @@ Status press_shortcut(host::Host& host, platform::sim::SimDesktop& desktop, std:
   return {};
 }
 
+// "shortcut-down CHORD" and "shortcut-up CHORD": one half of a registered shortcut, so that a
+// script can hold it across other lines.
+Status shortcut_half(host::Host& host, std::string_view text, host::ShortcutState state) {
+  TAVRELO_ASSIGN_OR_RETURN(const host::Shortcut shortcut, host::parse_shortcut(text));
+  const bool delivered = state == host::ShortcutState::pressed ? host.shortcuts().press(shortcut)
+                                                               : host.shortcuts().release(shortcut);
+  if (!delivered) return Error("no shortcut is registered for " + std::string(utf8::trim_white_space(text)));
+  return drain_main_thread(host.main_thread());
+}
+
 Status invoke_command(commands::Router& router, std::string_view rest) {
   const std::string_view trimmed = utf8::trim_white_space(rest);
   const std::size_t space = trimmed.find(' ');
@@ -74,6 +84,10 @@ SimActions sim_program_actions(host::Host& host, commands::Router& router,
                                platform::sim::SimDesktop& desktop) {
   return {
       {"shortcut", [&host, &desktop](std::string_view rest) { return press_shortcut(host, desktop, rest); }},
+      {"shortcut-down",
+       [&host](std::string_view rest) { return shortcut_half(host, rest, host::ShortcutState::pressed); }},
+      {"shortcut-up",
+       [&host](std::string_view rest) { return shortcut_half(host, rest, host::ShortcutState::released); }},
       {"invoke", [&router](std::string_view rest) { return invoke_command(router, rest); }},
       {"close", [&host](std::string_view rest) { return close_window(host, rest); }},
       {"memory", [&desktop](std::string_view rest) { return set_memory_use(desktop, rest); }},

@@ -30,6 +30,8 @@
 #include "commands/snippets/snippet_read_commands.h"
 #include "commands/speech/speech_dictionary_commands.h"
 #include "commands/speech/speech_history_commands.h"
+#include "commands/speech/speech_processing_commands.h"
+#include "commands/speech/speech_recording_commands.h"
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
@@ -108,6 +110,8 @@ void register_all(CommandRegistry& registry) {
   register_ghost_text_commands(registry);
   register_speech_dictionary_commands(registry);
   register_speech_history_commands(registry);
+  register_speech_processing_commands(registry);
+  register_speech_recording_commands(registry);
   register_speech_retention_commands(registry);
   register_speech_settings_commands(registry);
   register_speech_statistics_commands(registry);

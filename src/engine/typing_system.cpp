@@ -4,10 +4,12 @@
 
 #include "activity/input_counters.h"
 #include "clipboard/capture/clipboard_monitor.h"
-#include "injection/platform_injector.h"
 #include "clipboard/capture/silent_write.h"
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
+#include "desktop/feedback_sounds/feedback_sounds.h"
+#include "desktop/foreground/foreground_queries.h"
+#include "desktop/foreground/terminal_apps.h"
 #include "engine/ai_completion.h"
 #include "engine/ai_trigger.h"
 #include "engine/content_file.h"
@@ -15,6 +17,7 @@
 #include "engine/smart_shorthand.h"
 #include "engine/typed_text_store.h"
 #include "engine/usage_recording.h"
+#include "injection/platform_injector.h"
 #include "keyboard/expansion_slots.h"
 #include "keyboard/keyboard_state.h"
 #include "mfa/password_generator.h"
@@ -23,12 +26,10 @@
 #include "ollama/generate.h"
 #include "ollama/models.h"
 #include "ollama/preferences.h"
-#include "desktop/feedback_sounds/feedback_sounds.h"
-#include "desktop/foreground/foreground_queries.h"
-#include "desktop/foreground/terminal_apps.h"
 #include "snippets/attachment_paths.h"
 #include "snippets/group_store.h"
 #include "snippets/snippet_store.h"
+#include "speech/correction/post_hoc_tracker.h"
 #include "trigger/ai_prompt_request.h"
 #include "trigger/trigger_sentence.h"
 #include "utils/log.h"
@@ -83,6 +84,7 @@ TypingSystem::TypingSystem(std::shared_ptr<platform::Platform> platform)
   observers.record_keystroke = activity::record_keystroke;
   observers.record_pointer_event = activity::record_pointer_event;
   observers.store_typed_text = typed_text_keeper();
+  observers.track_post_hoc_keystroke = speech::track_post_hoc_keystroke;
   listener_ = std::make_unique<keyboard::KeyboardListener>(
       platform_, keyboard::keyboard_state(),
       keyboard::TriggerHandOff{

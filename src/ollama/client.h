@@ -15,10 +15,13 @@ namespace tavrelo::ollama {
 
 inline constexpr std::string_view kDefaultOllamaUrl = "http://localhost:11434";
 inline constexpr std::chrono::seconds kRequestTimeLimit{120};
+// A streamed answer may run as long as it keeps coming; it fails after this long without a byte.
+inline constexpr std::chrono::seconds kStreamInactivityLimit{30};
 
 // The settings every request of one client shares; copies of a client share one instance.
 struct HttpSettings {
   std::chrono::milliseconds total_timeout{0};
+  std::chrono::milliseconds stream_inactivity_timeout{kStreamInactivityLimit};
 };
 
 // The client of the local model server: a plain value, cheap to copy.

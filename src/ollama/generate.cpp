@@ -131,6 +131,10 @@ Result<std::string> generate_stream(const OllamaClient& client, const std::strin
   CallOptions call;
   call.abort = stop;
   call.on_chunk = [&reader](std::string_view chunk) { reader.on_chunk(chunk); };
+  // No total limit: a long answer keeps arriving; a stalled one ends after the inactivity limit.
+  call.total_timeout = std::chrono::milliseconds{0};
+  call.inactivity_timeout = client.http ? client.http->stream_inactivity_timeout
+                                        : std::chrono::milliseconds{kStreamInactivityLimit};
 
   auto sent = call_server(client, "POST", kGeneratePath, request.to_json(), call);
   if (reader.stopped_by_caller()) return std::move(reader.text());

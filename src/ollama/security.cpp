@@ -84,6 +84,17 @@ std::string redact_url_credentials(std::string_view url) {
   return std::string(url.substr(0, authority_start)) + "***" + std::string(url.substr(authority_start + at));
 }
 
+bool is_ollama_url_loopback(std::string_view url) {
+  const auto host = url_host(url);
+  if (!host) return false;
+  if (*host == "localhost") return true;
+  std::array<std::uint8_t, 4> v4{};
+  if (inet_pton(AF_INET, host->c_str(), v4.data()) == 1) return v4[0] == 127;
+  std::array<std::uint8_t, 16> v6{};
+  const std::array<std::uint8_t, 16> loopback{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  return inet_pton(AF_INET6, host->c_str(), v6.data()) == 1 && v6 == loopback;
+}
+
 bool is_ollama_url_trusted(std::string_view url) {
   const auto host = url_host(url);
   if (host && is_trusted_host(*host)) return true;

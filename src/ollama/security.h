@@ -13,6 +13,10 @@ inline constexpr std::string_view kCloudMetadataSuffix = ".metadata.google.inter
 // "10.evil.example" is never trusted. Logs a warning for every untrusted address.
 bool is_ollama_url_trusted(std::string_view url);
 
+// Whether the server address names this machine itself (127.0.0.0/8, ::1 or "localhost"): the
+// only servers that may see pictures of the user's screen.
+bool is_ollama_url_loopback(std::string_view url);
+
 // The address with any user name and password replaced by "***", for log lines.
 std::string redact_url_credentials(std::string_view url);
 

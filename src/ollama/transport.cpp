@@ -25,6 +25,7 @@ Result<std::string> call_server(const OllamaClient& client, std::string_view met
   request.total_timeout =
       options.total_timeout.value_or(client.http ? client.http->total_timeout : std::chrono::milliseconds{0});
   if (options.connect_timeout) request.connect_timeout = *options.connect_timeout;
+  if (options.inactivity_timeout) request.inactivity_timeout = *options.inactivity_timeout;
   request.on_chunk = options.on_chunk;
   request.abort = options.abort;
 

@@ -16,7 +16,8 @@ struct CallOptions {
   bool with_auth = true;  // the bearer key, where the request kind carries it
   std::function<void(std::string_view chunk)> on_chunk;
   std::optional<runtime::AbortHandle> abort;
-  std::optional<std::chrono::milliseconds> total_timeout;  // overrides the client's limit
+  std::optional<std::chrono::milliseconds> total_timeout;  // overrides the client's limit (0: none)
+  std::optional<std::chrono::milliseconds> inactivity_timeout;
   std::optional<std::chrono::milliseconds> connect_timeout;
 };
 

@@ -31,17 +31,22 @@ float root_mean_square(std::span<const float> samples) {
   return std::sqrt(sum / static_cast<float>(samples.size()));
 }
 
-// One bin of a discrete Fourier transform at `centre_hz`, normalised by the slice length.
+// One bin of a discrete Fourier transform at `centre_hz`, normalised by the slice length. Goertzel's
+// recurrence gives the bin's magnitude without a sine and cosine per sample; doubles keep its
+// error far below the meter's resolution over long slices.
 float band_magnitude(std::span<const float> samples, float centre_hz) {
-  const float w = 2.0f * std::numbers::pi_v<float> * centre_hz / kSampleRate;
-  float re = 0.0f;
-  float im = 0.0f;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const float phase = w * static_cast<float>(i);
-    re += samples[i] * std::cos(phase);
-    im -= samples[i] * std::sin(phase);
+  const double w = 2.0 * std::numbers::pi * static_cast<double>(centre_hz) / static_cast<double>(kSampleRate);
+  const double coefficient = 2.0 * std::cos(w);
+  double previous = 0.0;
+  double before_previous = 0.0;
+  for (const float sample : samples) {
+    const double current = static_cast<double>(sample) + coefficient * previous - before_previous;
+    before_previous = previous;
+    previous = current;
   }
-  return std::sqrt(re * re + im * im) / static_cast<float>(samples.size());
+  const double power =
+      previous * previous + before_previous * before_previous - coefficient * previous * before_previous;
+  return static_cast<float>(std::sqrt(std::max(power, 0.0)) / static_cast<double>(samples.size()));
 }
 
 float band_level(float magnitude) {

@@ -81,6 +81,12 @@ struct Transfer {
   bool aborted = false;
   bool headers_announced = false;
   long status_seen = 0;  // of the newest status line
+  std::chrono::steady_clock::time_point last_activity = std::chrono::steady_clock::now();
+
+  bool idle_too_long() const {
+    const auto limit = request.inactivity_timeout;
+    return limit.count() > 0 && std::chrono::steady_clock::now() - last_activity > limit;
+  }
 
   bool streams_body() const {
     if (!request.on_chunk) return false;
@@ -95,6 +101,7 @@ struct Transfer {
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     const std::size_t length = size * count;
+    transfer.last_activity = std::chrono::steady_clock::now();
     if (transfer.should_stop()) return 0;
     if (transfer.streams_body()) {
       if (!transfer.headers_announced && transfer.request.on_headers)
@@ -114,6 +121,7 @@ struct Transfer {
 
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
+    transfer.last_activity = std::chrono::steady_clock::now();
     auto& headers = transfer.response.headers;
     std::string_view line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -223,6 +231,10 @@ Result<Response> send(const Request& request) {
     if (running == 0) break;
     if (transfer.should_stop()) {
       result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    if (transfer.idle_too_long()) {
+      result = CURLE_OPERATION_TIMEDOUT;
       break;
     }
     curl_multi_poll(multi.get(), nullptr, 0, kAbortPollMilliseconds, nullptr);

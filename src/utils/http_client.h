@@ -28,6 +28,9 @@ struct Request {
 
   std::chrono::milliseconds connect_timeout{10'000};
   std::chrono::milliseconds total_timeout{0};  // zero: no limit
+  // The longest time without a byte of the response (from the start on); past it the transfer
+  // fails with "operation timed out". Zero: no limit. For streams whose length cannot be bounded.
+  std::chrono::milliseconds inactivity_timeout{0};
 
   // Connect to this address (an IP literal) instead of resolving the URL's host name; the Host
   // header and the TLS name stay those of the URL. Redirects are never followed when pinned:

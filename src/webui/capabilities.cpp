@@ -28,6 +28,9 @@ constexpr std::string_view kFileReaders[] = {kMainWindowLabel, "ai-creator-menu"
 // Pages that confirm with a message dialog and open the links of rendered answers.
 constexpr std::string_view kAnswerPages[] = {kMainWindowLabel, "floating-sidebar", "ai-chatbot"};
 
+// The speech overlay recognises what the microphone hears.
+constexpr std::string_view kSpeechOverlay[] = {"speech-overlay"};
+
 constexpr std::string_view kReadAnywhere[] = {"$APP/**", "$DOWNLOAD/**", "$DESKTOP/**", "$DOCUMENT/**",
                                               "$HOME/**", "$TEMP/**",     "**"};
 constexpr std::string_view kOpenerUrls[] = {"mailto:*", "tel:*", "http://*", "https://*"};
@@ -110,6 +113,7 @@ const Entry kEntries[] = {
     // The main window opens the cheat sheet it has just saved; the command admits no other file.
     {"opener", {"open_path", "reveal_item_in_dir"}, Granted::listed, nullptr, kMainOnly},
     {"process", {"restart"}, Granted::listed, nullptr, kMainOnly},
+    {"speech-recognition", {"start", "stop"}, Granted::listed, nullptr, kSpeechOverlay},
     {"updater",
      {"check", "download", "download_and_install", "install"},
      Granted::listed,

@@ -124,5 +124,41 @@ TEST_F(StreamTest, Failures) {
   EXPECT_TRUE(cut.error_text().starts_with("error sending request for url")) << cut.error_text();
 }
 
+TEST_F(StreamTest, OnlyInactivityEndsAStream) {
+  OllamaClient quick = client();
+  auto settings = std::make_shared<HttpSettings>(*quick.http);
+  settings->total_timeout = std::chrono::milliseconds(50);
+  settings->stream_inactivity_timeout = std::chrono::milliseconds(400);
+  quick.http = settings;
+  const auto stream_with = [&](std::vector<std::string>& seen) {
+    return generate_stream(quick, "p", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                           [&](const GenerateResponse& piece) {
+                             seen.push_back(piece.response);
+                             return true;
+                           });
+  };
+
+  // Slower in all than the client's total limit, which a stream does not have.
+  server_.set_generated_pieces({"slow", " answer"});
+  server_.set_reply_delay("/api/generate", std::chrono::milliseconds(150));
+  std::vector<std::string> slow;
+  auto answered = stream_with(slow);
+  ASSERT_TRUE(answered.ok()) << answered.error_text();
+  EXPECT_EQ(*answered, "slow answer");
+
+  server_.set_reply_delay("/api/generate", std::chrono::milliseconds(0));
+  fakes::ScriptedReply stalled{200,
+                               "",
+                               {R"({"response":"a","done":false})"
+                                "\n"}};
+  stalled.hang = true;
+  server_.script_once("/api/generate", stalled);
+  std::vector<std::string> seen;
+  auto cut = stream_with(seen);
+  ASSERT_FALSE(cut.ok());
+  EXPECT_TRUE(cut.error_text().ends_with("operation timed out")) << cut.error_text();
+  EXPECT_EQ(seen, std::vector<std::string>{"a"}) << "the piece before the stall arrived";
+}
+
 }  // namespace
 }  // namespace tavrelo::ollama

@@ -57,3 +57,27 @@ TEST(TrustWarning, NamesTheAddressWithoutItsCredentials) {
 
 }  // namespace
 }  // namespace tavrelo::ollama
+
+namespace tavrelo::ollama {
+namespace {
+
+TEST(LoopbackCheck, OnlyThisMachineCounts) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://127.0.0.1:11434", true},
+      {"http://127.8.9.10", true},
+      {"http://LOCALHOST:11434/", true},
+      {"http://[::1]:11434", true},
+      {"http://user@127.0.0.1:1/", true},
+      {"http://192.168.1.20:11434", false},
+      {"http://10.0.0.1", false},
+      {"http://[fd12::1]", false},
+      {"http://127.0.0.1.evil.example", false},
+      {"http://evil.example@localhost.evil/", false},
+      {"localhost:11434", false},
+      {"", false},
+  };
+  for (const auto& [url, loopback] : cases) EXPECT_EQ(is_ollama_url_loopback(url), loopback) << url;
+}
+
+}  // namespace
+}  // namespace tavrelo::ollama

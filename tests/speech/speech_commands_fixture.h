@@ -8,6 +8,7 @@
 
 #include "commands/speech/speech_dictionary_commands.h"
 #include "commands/speech/speech_history_commands.h"
+#include "commands/speech/speech_recording_commands.h"
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
@@ -23,6 +24,7 @@ namespace tavrelo::speech::tests {
 inline void register_speech_commands(commands::CommandRegistry& registry) {
   commands::register_speech_dictionary_commands(registry);
   commands::register_speech_history_commands(registry);
+  commands::register_speech_recording_commands(registry);
   commands::register_speech_retention_commands(registry);
   commands::register_speech_settings_commands(registry);
   commands::register_speech_statistics_commands(registry);

@@ -42,6 +42,17 @@ class HttpClientTest : public ::testing::Test {
         return true;
       });
     });
+    // Six pieces 60 ms apart: longer in all than a short inactivity limit, never idle that long.
+    server_.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+        for (int i = 0; i < 6; ++i) {
+          std::this_thread::sleep_for(60ms);
+          sink.write("x", 1);
+        }
+        sink.done();
+        return true;
+      });
+    });
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(64 * 1024, 'b'), "text/plain");
     });
@@ -132,6 +143,20 @@ TEST_F(HttpClientTest, TotalTimeoutEndsAStalledRequest) {
   const std::string prefix =
       "error sending request for url (http://127.0.0.1:" + std::to_string(port_) + "): ";
   EXPECT_EQ(response.error_text(), prefix + "operation timed out");
+}
+
+TEST_F(HttpClientTest, InactivityLimitEndsOnlyAStalledTransfer) {
+  std::string streamed;
+  auto trickled =
+      send({.url = url("/trickle"), .inactivity_timeout = 250ms, .on_chunk = [&](std::string_view chunk) {
+              streamed += chunk;
+            }});
+  ASSERT_TRUE(trickled.ok()) << trickled.error_text();
+  EXPECT_EQ(streamed, "xxxxxx");
+
+  auto stalled = send({.url = url("/slow"), .inactivity_timeout = 150ms});
+  ASSERT_FALSE(stalled.ok());
+  EXPECT_TRUE(stalled.error_text().ends_with("): operation timed out")) << stalled.error_text();
 }
 
 TEST_F(HttpClientTest, AbortEndsARunningRequest) {

@@ -4,8 +4,8 @@
 
 namespace tavrelo::commands {
 
-// take_pending_ai_prompt. (speech_append_audio_samples and is_journal_generating join once the
-// speech recorder and the journal run own their state.)
+// take_pending_ai_prompt. (is_journal_generating joins once the journal run owns its state;
+// speech_append_audio_samples is the speech recording commands'.)
 void register_ai_inline_commands(CommandRegistry& registry);
 
 }  // namespace tavrelo::commands

@@ -57,6 +57,12 @@ void add_event_commands(FrameworkCommands& commands, EventHub& events);
 // on its own window only: a `label` naming another window is refused.
 void add_window_commands(FrameworkCommands& commands, WindowRegistry& windows);
 
+// "plugin:speech-recognition|start" {sessionId, lang} and "stop": the desktop's recognizer for a
+// voice session (0: the newest). Each result updates the session's live transcript and goes to
+// every page as "speech-recognition://result" {session_id, transcript, alternatives, is_final}.
+// A language without a model fails with "language-not-supported".
+void add_speech_recognition_commands(FrameworkCommands& commands, EventHub& events);
+
 // "plugin:app|version", "name" and "identifier": the application's identity.
 void add_app_commands(FrameworkCommands& commands);
 

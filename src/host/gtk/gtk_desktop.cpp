@@ -27,7 +27,7 @@ class GtkDesktop final : public RealDesktop {
     return windows_ ? windows_->native_handle(label) : std::nullopt;
   }
 
-  // The web views refuse every permission request without asking.
+  // The web views answer permission requests themselves, without asking (see page_permissions.h).
   bool asks_page_permissions() const override { return false; }
 
  private:

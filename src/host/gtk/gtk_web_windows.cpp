@@ -5,7 +5,9 @@
 #include <map>
 #include <mutex>
 
+#include "database/preference_store.h"
 #include "host/desktop/opener.h"
+#include "host/desktop/page_permissions.h"
 #include "host/gtk/gobject_ptr.h"
 #include "host/gtk/gtk_web_window.h"
 #include "host/gtk/page_address.h"
@@ -69,6 +71,10 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
     policy.identity_script = window_identity_script(options.server_origin, window.options.label, token);
     policy.initialization_script = window.options.initialization_script;
     policy.transparent = window.options.transparent;
+    policy.permission_allowed = [label = window.options.label](PagePermission kind) {
+      const auto consent = database::preference_or_none("speech_mic_permission");
+      return page_permission_granted(label, kind, consent.value_or(""));
+    };
     policy.open_elsewhere = [this](const std::string& url) {
       if (auto opened = opener.open_url(url); !opened) {
         log::warn(kGtkWebWindowsLogTarget, "[WINDOWS] A link was not opened: " + opened.error_text());

@@ -81,8 +81,25 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpoint
   return FALSE;
 }
 
-gboolean refuse_permission(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
-  webkit_permission_request_deny(request);
+PagePermission permission_kind(WebKitPermissionRequest* request) {
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return PagePermission::other;
+  auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+  const bool sound = webkit_user_media_permission_is_for_audio_device(media);
+  const bool picture = webkit_user_media_permission_is_for_video_device(media);
+  if (sound && picture) return PagePermission::microphone_and_camera;
+  if (picture) return PagePermission::camera;
+  return sound ? PagePermission::microphone : PagePermission::other;
+}
+
+gboolean decide_permission(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
+  const auto& policy = *static_cast<const WebViewPolicy*>(data);
+  const bool allowed = policy.permission_allowed && shows_own_page(view, policy) &&
+                       policy.permission_allowed(permission_kind(request));
+  if (allowed) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
   return TRUE;
 }
 
@@ -104,6 +121,9 @@ WebKitSettings* make_web_view_settings(bool developer_extras, bool gpu_rendering
   webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // Media streams exist for the speech overlay's microphone; every request still passes the
+  // views' permission decision.
+  webkit_settings_set_enable_media_stream(settings, TRUE);
   // Set before any view exists: changed on a live view that shares its process, it ends that process.
   webkit_settings_set_hardware_acceleration_policy(settings, gpu_rendering && has_render_node()
                                                                  ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
@@ -131,7 +151,7 @@ GtkWidget* make_web_view(const WebViewPolicy& policy, const SharedWebViewParts& 
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &clear);
   }
   g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), data);
-  g_signal_connect(view, "permission-request", G_CALLBACK(refuse_permission), nullptr);
+  g_signal_connect(view, "permission-request", G_CALLBACK(decide_permission), data);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), data);
   g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), data);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), policy.home.c_str());

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "host/desktop/page_permissions.h"
 #include "host/gtk/page_drawing.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -26,6 +27,9 @@ struct WebViewPolicy {
   std::function<void(const PageDrawing& drawing)> drawing;
   // A document started loading (false), or finished or failed to (true).
   std::function<void(bool finished)> loading;
+  // Whether the page may have what it asks for; unset: every request is refused. Asked only for
+  // the page server's own pages.
+  std::function<bool(PagePermission kind)> permission_allowed;
 };
 
 // The settings every view of the program is built with (a new reference): scripts on, file

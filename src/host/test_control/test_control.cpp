@@ -175,6 +175,14 @@ Result<Json> set_clipboard_image(const TestControlTargets& targets, const Json& 
   return Json(nullptr);
 }
 
+// {text}: what the simulated recognizer hears in its next utterance.
+Result<Json> recognize(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string text, string_argument(arguments, "text"));
+  desktop->script_recognition(std::move(text));
+  return Json(nullptr);
+}
+
 Result<Json> clipboard(const TestControlTargets& targets, const Json&) {
   TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
   std::optional<std::string> text = desktop->clipboard_text();
@@ -439,6 +447,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"set-clipboard-image", set_clipboard_image},
       {"clipboard", clipboard},
       {"press-shortcut", press_shortcut},
+      {"recognize", recognize},
       {"advance-clock", advance_clock},
       {"windows", windows},
       {"open-window", open_window},

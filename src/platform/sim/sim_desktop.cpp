@@ -256,6 +256,11 @@ std::vector<PlayedSound> SimDesktop::played_sounds() {
   return core_.played_sounds;
 }
 
+void SimDesktop::script_recognition(std::string text) {
+  std::lock_guard guard(core_.mutex);
+  core_.recognition_script.push_back(std::move(text));
+}
+
 std::uint32_t SimDesktop::execution_state() {
   std::lock_guard guard(core_.mutex);
   return core_.execution_state;

@@ -133,6 +133,8 @@ class SimDesktop {
   // The processes whose working set the program had trimmed, oldest first.
   std::vector<ProcessId> trimmed_processes();
   std::vector<PlayedSound> played_sounds();
+  // The transcript of the next utterance the simulated recognizer finishes.
+  void script_recognition(std::string text);
   std::uint32_t execution_state();
   void set_memory_status(MemoryStatus status);
   // In enumeration order; the one marked primary need not come first.

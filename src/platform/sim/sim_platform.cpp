@@ -37,6 +37,7 @@ SimPlatform::SimPlatform(const std::filesystem::path& data_dir, const std::files
       screens_(core_),
       capture_(core_),
       audio_(core_),
+      recognizer_(core_),
       installer_(data_dir),
       signatures_(core_),
       desktop_(core_, pipeline_, credentials_, folders_) {}

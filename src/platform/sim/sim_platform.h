@@ -7,13 +7,10 @@
 #include "platform/local/file_registry.h"
 #include "platform/local/profile_folders.h"
 #include "platform/platform.h"
-#include "platform/sim/model/desktop_core.h"
-#include "platform/sim/model/input_pipeline.h"
 #include "platform/sim/facilities/sim_audio.h"
 #include "platform/sim/facilities/sim_automation.h"
 #include "platform/sim/facilities/sim_clipboard.h"
 #include "platform/sim/facilities/sim_code_signatures.h"
-#include "platform/sim/sim_desktop.h"
 #include "platform/sim/facilities/sim_hooks.h"
 #include "platform/sim/facilities/sim_injection.h"
 #include "platform/sim/facilities/sim_keyboard.h"
@@ -22,9 +19,13 @@
 #include "platform/sim/facilities/sim_processes.h"
 #include "platform/sim/facilities/sim_screens.h"
 #include "platform/sim/facilities/sim_session.h"
+#include "platform/sim/facilities/sim_speech_recognizer.h"
 #include "platform/sim/facilities/sim_system.h"
 #include "platform/sim/facilities/sim_update_installer.h"
 #include "platform/sim/facilities/sim_windows.h"
+#include "platform/sim/model/desktop_core.h"
+#include "platform/sim/model/input_pipeline.h"
+#include "platform/sim/sim_desktop.h"
 
 namespace tavrelo::platform::sim {
 
@@ -56,6 +57,7 @@ class SimPlatform final : public Platform {
   Screens& screens() override { return screens_; }
   ScreenCapture& screen_capture() override { return capture_; }
   AudioOut& audio() override { return audio_; }
+  SpeechRecognizer& speech_recognizer() override { return recognizer_; }
   UpdateInstaller& update_installer() override { return installer_; }
   // The simulated desktop writes paths as the Windows desktop it stands for.
   const PathTexts& path_texts() override { return path_texts_; }
@@ -83,6 +85,7 @@ class SimPlatform final : public Platform {
   SimScreens screens_;
   SimScreenCapture capture_;
   SimAudioOut audio_;
+  SimSpeechRecognizer recognizer_;
   SimUpdateInstaller installer_;
   SimCodeSignatures signatures_;
   SimDesktop desktop_;

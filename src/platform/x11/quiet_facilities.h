@@ -38,9 +38,4 @@ class NoTextAutomation final : public TextAutomation {
   std::optional<std::string> browser_address() override { return std::nullopt; }
 };
 
-class NoAudioOut final : public AudioOut {
- public:
-  Result<std::unique_ptr<AudioSink>> open_sink() override { return Error("No audio output device"); }
-};
-
 }  // namespace tavrelo::platform::x11

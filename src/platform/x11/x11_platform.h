@@ -9,6 +9,8 @@
 #include "platform/local/unsupported_code_signatures.h"
 #include "platform/local/unsupported_update_installer.h"
 #include "platform/platform.h"
+#include "platform/speech/pocketsphinx_recognizer.h"
+#include "platform/x11/alsa_audio_out.h"
 #include "platform/x11/autostart_registry.h"
 #include "platform/x11/linux_system.h"
 #include "platform/x11/quiet_facilities.h"
@@ -55,6 +57,7 @@ class X11Platform final : public Platform {
   Screens& screens() override { return *screens_; }
   ScreenCapture& screen_capture() override { return *screens_; }
   AudioOut& audio() override { return audio_; }
+  SpeechRecognizer& speech_recognizer() override { return recognizer_; }
   UpdateInstaller& update_installer() override { return installer_; }
   const PathTexts& path_texts() override { return path_texts_; }
   CodeSignatures& code_signatures() override { return signatures_; }
@@ -73,7 +76,8 @@ class X11Platform final : public Platform {
   LinuxSystem system_;
   XdgOpener opener_;
   local::PosixProcesses processes_;
-  NoAudioOut audio_;
+  AlsaAudioOut audio_;
+  PocketsphinxRecognizer recognizer_;
   PosixPathTexts path_texts_;
   local::UnsupportedUpdateInstaller installer_;
   local::UnsupportedCodeSignatures signatures_;

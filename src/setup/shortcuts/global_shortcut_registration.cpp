@@ -109,8 +109,8 @@ std::vector<std::string> GlobalShortcutRegistration::register_table() {
   parts_.menus.register_clipboard_search(read, failures);
   register_bypass_shortcuts(parts_.shortcuts, parts_.services.play_toggle_sound);
   snippet_hotkeys_.register_snippet_hotkeys(parts_.shortcuts, all_snippets());
-  register_speech_shortcuts(parts_.shortcuts,
-                            reload_speech_settings(read, parts_.services.purge_speech_data));
+  register_speech_shortcuts(parts_.shortcuts, reload_speech_settings(read, parts_.services.purge_speech_data),
+                            parts_.speech_shortcut);
   if (parts_.prewarm_startup_menu_windows) parts_.prewarm_startup_menu_windows();
   return failure_texts(failures);
 }

@@ -12,6 +12,7 @@
 #include "services/magic_menu/insertion_target.h"
 #include "setup/shortcuts/global_shortcut_failures.h"
 #include "setup/shortcuts/global_shortcut_preferences.h"
+#include "setup/shortcuts/global_shortcut_speech.h"
 #include "setup/shortcuts/menu_shortcuts.h"
 #include "setup/shortcuts/password_shortcut.h"
 #include "setup/shortcuts/snippet_hotkeys.h"
@@ -48,6 +49,8 @@ struct GlobalShortcutParts {
   magic_menu::Notify notify;
   std::function<void()> prewarm_startup_menu_windows;
   GlobalShortcutServices services;
+  // Every press and release of the dictation, translation and ask-anything shortcuts.
+  SpeechShortcutHandler speech_shortcut = {};
 };
 
 struct SwitchedShortcutRow;

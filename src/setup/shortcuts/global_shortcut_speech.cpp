@@ -20,13 +20,28 @@ speech::DictationSettings reload_speech_settings(
   return settings;
 }
 
-void register_speech_shortcuts(host::GlobalShortcuts& shortcuts, const speech::DictationSettings& settings) {
+namespace {
+
+host::GlobalShortcuts::Handler speech_row_handler(const SpeechShortcutRow& row,
+                                                  const SpeechShortcutHandler& on_session_shortcut) {
+  if (!row.session_mode || !on_session_shortcut) return unavailable_feature(std::string(row.label));
+  return [mode = *row.session_mode, on_session_shortcut](const host::ShortcutEvent& event) {
+    on_session_shortcut(mode, event.state == host::ShortcutState::released);
+  };
+}
+
+}  // namespace
+
+void register_speech_shortcuts(host::GlobalShortcuts& shortcuts, const speech::DictationSettings& settings,
+                               const SpeechShortcutHandler& on_session_shortcut) {
   for (const SpeechShortcutRow& row : kSpeechShortcutRows) {
     const std::string& text = settings.*row.shortcut;
     const std::optional<host::Shortcut> shortcut = normalize_shortcut_modifiers(text);
     if (!shortcut) continue;
     const std::string label(row.label);
-    if (Status registered = shortcuts.register_shortcut(*shortcut, unavailable_feature(label)); !registered) {
+    if (Status registered =
+            shortcuts.register_shortcut(*shortcut, speech_row_handler(row, on_session_shortcut));
+        !registered) {
       log::warn(kSpeechLogTarget,
                 "Failed to register " + label + " shortcut '" + text + "': " + registered.error_text());
     } else {

@@ -34,6 +34,9 @@
 #include "snippet_engine/inspect/inspect_variable.h"
 #include "snippets/attachment_migration.h"
 #include "snippets/snippet_hooks.h"
+#include "speech/session/feedback_cue.h"
+#include "speech/session/feedback_tone.h"
+#include "speech/session/live_recognition.h"
 
 namespace tavrelo::setup {
 
@@ -128,6 +131,13 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
   commands::set_memory_desktop({std::shared_ptr<platform::SystemInfo>(platform, &platform->system()),
                                 std::shared_ptr<platform::Processes>(platform, &platform->processes()),
                                 platform->windows().current_process_id()});
+  speech::set_feedback_tone_player(
+      [audio = std::shared_ptr<platform::AudioOut>(platform, &platform->audio())](
+          const std::string& soundpack, std::uint8_t cue) {
+        speech::synthesize_feedback_tone(*audio, soundpack, cue);
+      });
+  speech::live_recognition().set_recognizer(
+      std::shared_ptr<platform::SpeechRecognizer>(platform, &platform->speech_recognizer()));
 }
 
 database::StorageStartupSteps storage_startup_steps() {

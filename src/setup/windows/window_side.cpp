@@ -70,9 +70,16 @@ WindowSide::WindowSide(WindowSideParts parts)
       overlays_(parts_.windows, parts_.desktop, eviction_, parts_.clock),
       insertions_(menu_insertion_services(parts_, overlays_), parts_.runtime),
       shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_),
+      voice_sessions_({parts_.windows, parts_.events, parts_.main_thread, parts_.desktop, parts_.runtime,
+                       parts_.clock, overlays_,
+                       parts_.shortcut_services.inject_text ? parts_.shortcut_services.inject_text
+                                                            : clipboard::insert_raw_text}),
       global_shortcuts_({parts_.shortcuts, shortcuts_, parts_.desktop.clipboard(), parts_.runtime,
                          [this] { overlays_.remember_previous_foreground(); }, parts_.notify,
-                         [this] { prewarm_startup_menu_windows(); }, parts_.shortcut_services}),
+                         [this] { prewarm_startup_menu_windows(); }, parts_.shortcut_services,
+                         [this](speech::SpeechMode mode, bool released) {
+                           voice_sessions_.handle_speech_shortcut(mode, released);
+                         }}),
       main_window_memory_(parts_.windows) {
   window_events_ =
       parts_.windows.add_event_handler([this](host::WindowEvent& event) { on_window_event(event); });

@@ -20,6 +20,7 @@
 #include "setup/windows/input_form_window.h"
 #include "setup/windows/main_window.h"
 #include "setup/windows/main_window_memory.h"
+#include "setup/windows/voice_sessions.h"
 #include "utils/clock.h"
 #include "utils/threads/listeners.h"
 #include "utils/threads/runtime.h"
@@ -101,6 +102,7 @@ class WindowSide {
   // The menus' insertions into the application they were opened over.
   magic_menu::MenuInsertions insertions_;
   MenuShortcuts shortcuts_;
+  VoiceSessions voice_sessions_;
   GlobalShortcutRegistration global_shortcuts_;
   std::unique_ptr<InputFormWindow> input_form_;
   MainWindowMemory main_window_memory_;

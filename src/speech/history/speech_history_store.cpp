@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <variant>
 
@@ -192,6 +194,21 @@ Status delete_speech_history_entry(std::int64_t id) {
     }
     log::info(kHistoryLogTarget, "Deleted speech history entry " + std::to_string(id));
     return deleted;
+  });
+}
+
+Status update_speech_history_post_hoc_metrics(std::int64_t id, const PostHocMetrics& metrics) {
+  return database::shared_connection().with_connection([&](Connection& connection) -> Status {
+    TAVRELO_ASSIGN_OR_RETURN(
+        Statement statement,
+        connection.prepare(
+            "UPDATE speech_history SET edit_rate = ?1, user_corrected = ?2, edits_count = ?3 WHERE id = ?4"));
+    TAVRELO_TRY(statement.bind_double(1, metrics.edit_rate));
+    TAVRELO_TRY(statement.bind_int64(2, metrics.user_corrected ? 1 : 0));
+    TAVRELO_TRY(statement.bind_int64(
+        3, static_cast<std::int64_t>(std::min<std::uint64_t>(metrics.edits_count, INT64_MAX))));
+    TAVRELO_TRY(statement.bind_int64(4, id));
+    return statement.run();
   });
 }
 

@@ -59,6 +59,15 @@ Result<std::int64_t> insert_speech_history(const SpeechHistoryEntry& entry);
 Result<PaginatedSpeechHistory> get_speech_history(const SpeechHistoryQuery& query);
 
 Status delete_speech_history_entry(std::int64_t id);
+
+// What the user's keystrokes after a dictation say about it: the edit rate in percent, whether
+// they corrected it, and how many characters and keys they changed.
+struct PostHocMetrics {
+  double edit_rate = 0.0;
+  bool user_corrected = false;
+  std::uint64_t edits_count = 0;
+};
+Status update_speech_history_post_hoc_metrics(std::int64_t id, const PostHocMetrics& metrics);
 // The new bookmark state: off when it was 1, else on.
 Result<bool> toggle_speech_history_saved(std::int64_t id);
 // Deletes every row, or every row that is not bookmarked; the number deleted.

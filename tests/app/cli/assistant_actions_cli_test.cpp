@@ -77,11 +77,9 @@ TEST_F(AssistantActionsCli, CardsOfSubsystemsOutsideThisBuildFailHonestly) {
             "required key "
             "domain\n");
 
-  for (const char* command : {"speech_append_audio_samples", "is_journal_generating"}) {
-    const auto unbuilt = run(command, {{"samples", json::array({0.5})}});
-    EXPECT_EQ(unbuilt.exit_code, 1);
-    EXPECT_EQ(unbuilt.err, std::string("Command ") + command + " is not available in this build\n");
-  }
+  const auto unbuilt = run("is_journal_generating", json::object());
+  EXPECT_EQ(unbuilt.exit_code, 1);
+  EXPECT_EQ(unbuilt.err, "Command is_journal_generating is not available in this build\n");
 }
 
 }  // namespace

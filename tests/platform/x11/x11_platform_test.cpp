@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/x11/alsa_audio_out.h"
 #include "platform/clipboard_access.h"
 #include "platform/sim/model/desktop_core.h"
 #include "platform/sim/model/input_pipeline.h"
@@ -97,7 +98,7 @@ TEST_F(X11PlatformTest, AssemblesTheDesktopAroundTheInputSide) {
   EXPECT_EQ(&desktop.hooks(), &input_side->hooks());
   EXPECT_EQ(&desktop.keyboard(), &input_side->keyboard());
   EXPECT_EQ(&desktop.injection(), &input_side->injection());
-  EXPECT_EQ(desktop.audio().open_sink().error_text(), "No audio output device");
+  EXPECT_NE(dynamic_cast<AlsaAudioOut*>(&desktop.audio()), nullptr);
   EXPECT_EQ(desktop.automation().focused_password_verdict(), PasswordVerdict::undetermined);
   EXPECT_EQ(desktop.screens().monitors().size(), 1u);
 

@@ -19,6 +19,8 @@
 #include "setup/startup/service_wiring.h"
 #include "setup/windows/window_side_fixture.h"
 #include "snippets/snippet_hooks.h"
+#include "speech/session/audio_recorder.h"
+#include "speech/session/live_transcription.h"
 #include "speech/settings/feedback_cue_state.h"
 #include "speech/settings/settings_cache.h"
 
@@ -389,12 +391,20 @@ TEST_F(GlobalShortcutsTest, SpeechShortcutsRegisterTheirCtrlFormAndLogTheTextAsS
     EXPECT_NE(logged.find(line), std::string::npos) << line << logged;
   EXPECT_EQ(logged.find("ask anything"), std::string::npos) << logged;
 
+  // Dictation starts a voice session (a quick tap keeps it recording); read aloud is not built.
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(press("Ctrl+Shift+9"));
+  ASSERT_TRUE(press("Ctrl+Alt+R"));
   logged = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(logged,
-            "[INFO] [tavrelo_lib::setup::shortcuts] [SHORTCUT] dictation is not available in "
-            "this build\n");  // the release says nothing
+  EXPECT_TRUE(speech::audio_recorder().recording());
+  EXPECT_EQ(speech::speech_session_state().active_mode(), speech::SpeechMode::dictate);
+  EXPECT_NE(logged.find("[INFO] [SPEECH] Voice recording session started successfully"), std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("[SHORTCUT] read aloud is not available in this build\n"), std::string::npos)
+      << logged;
+  EXPECT_EQ(logged.find("dictation is not available"), std::string::npos) << logged;
+  speech::speech_session_state().clear_active_mode();
+  (void)speech::audio_recorder().stop();
 }
 
 TEST_F(GlobalShortcutsTest, EveryRegistrationReloadsTheSpeechSettingsAndPurgesWithTheirPeriod) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,6 +140,7 @@ struct DesktopCore {
   std::vector<ProcessLaunch> process_launches;
   std::map<std::string, SignedProgram> signed_programs;  // by the SHA-256 (hex) of the file's content
   std::vector<PlayedSound> played_sounds;
+  std::deque<std::string> recognition_script;  // what the simulated recognizer hears next, in turn
 };
 
 // Tells the foreground listener of the window in front when it is no longer `before`. Call
