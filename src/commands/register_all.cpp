@@ -23,6 +23,7 @@
 #include "commands/snippets/input_commands.h"
 #include "commands/system/inspect_commands.h"
 #include "commands/system/keyboard_commands.h"
+#include "commands/lan/lan_commands.h"
 #include "commands/system/log_commands.h"
 #include "commands/windows/magic_menu_commands.h"
 #include "commands/system/memory_commands.h"
@@ -78,6 +79,7 @@ void register_all(CommandRegistry& registry) {
   register_embedding_commands(registry);
   register_eviction_commands(registry);
   register_input_commands(registry);
+  register_lan_commands(registry);
   register_inspect_commands(registry);
   register_keyboard_commands(registry);
   register_log_commands(registry);
