@@ -4,6 +4,7 @@
 #include "injection/paste_queue/paste_queue.h"
 #include "database/blur_list.h"
 #include "database/preference_store.h"
+#include "lan_transfer/discovery/lan_discovery.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
 #include "services/tasks/task_service.h"
@@ -53,7 +54,7 @@ Result<SpeechFigures> load_speech_figures() {
 
 }  // namespace
 
-// Telegram, backup, the Todoist import, the activity journal and LAN discovery
+// Telegram, backup, the Todoist import and the activity journal
 // are left empty until their subsystems are part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
@@ -83,6 +84,10 @@ HubActionServices installed_hub_action_services() {
     return {};
   };
   wired.delete_task = [](std::string_view id) { return tasks::delete_task(std::string(id)); };
+  wired.register_lan_service = []() -> Status {
+    TAVRELO_TRY(lan_transfer::register_lan_service());
+    return {};
+  };
   return wired;
 }
 

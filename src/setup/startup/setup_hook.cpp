@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "platform/platform.h"
 #include "desktop/memory/webview_trim.h"
+#include "lan_transfer/server/lan_server_thread.h"
 #include "setup/workers/alignment_worker.h"
 #include "setup/windows/edge_dock_monitor.h"
 #include "setup/windows/main_window.h"
@@ -40,6 +41,8 @@ void SetupHook::start_workers() {
         memory::trim_webview_working_sets(system, own_pid);
       });
   vault_idle_worker_ = start_vault_idle_worker();
+  // Whether or not LAN sync is on: while it is off, every connection is answered 503.
+  lan_server_ = lan_transfer::start_lan_server_once();
 }
 
 // With the input form of template variables; failures are logged as the start-up's.

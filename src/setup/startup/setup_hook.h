@@ -56,6 +56,7 @@ class SetupHook {
   std::optional<std::jthread> edge_dock_monitor_;
   std::optional<std::jthread> memory_trim_worker_;
   std::optional<std::jthread> vault_idle_worker_;
+  std::optional<std::jthread> lan_server_;
   std::unique_ptr<PermissionWarmup> warmup_;
   StartupFiles startup_files_;
 };
