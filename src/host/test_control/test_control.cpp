@@ -444,9 +444,12 @@ Result<Json> mdns_add(const TestControlTargets& targets, const Json& arguments) 
     TAVRELO_ASSIGN_OR_RETURN(platform::IpAddress ip, ip_argument(address));
     service.addresses.push_back(ip);
   }
-  for (const auto& [name, value] : arguments.value("properties", Json::object()).items())
+  const Json properties = arguments.value("properties", Json::object());
+  for (const auto& property : properties.items()) {
+    const Json& value = property.value();
     service.properties.emplace_back(
-        name, value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt);
+        property.key(), value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt);
+  }
   network->add_remote(service);
   return Json(nullptr);
 }

@@ -15,6 +15,7 @@ import ApplicationUpdatesSection from './sections/ApplicationUpdatesSection';
 import ClipboardHistorySection from './sections/ClipboardHistorySection';
 import DownloadsFolderSection from './sections/DownloadsFolderSection';
 import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
+import LanSyncSection from './sections/lan/LanSyncSection';
 import { PendingSettings } from './sections/pending/PendingSettings';
 import type { PendingOwnerId } from './sections/pending/pendingPreferences';
 import SystemDiagnosticsSection from './sections/SystemDiagnosticsSection';
@@ -134,7 +135,7 @@ export const SECTIONS: readonly SectionSpec[] = [
     headingKey: 'downloadsMagicMenu',
     Component: DownloadsFolderSection,
   },
-  pending('sync', headingIcon(SyncIcon), 'lanSyncTitle'),
+  { id: 'lanSync', group: 'sync', mark: headingIcon(SyncIcon), headingKey: 'lanSyncTitle', Component: LanSyncSection },
   pending('sync', headingIcon(PaperPlaneIcon), 'telegramSyncTitle'),
   pending('system', '💾', 'backupRestore'),
   {

@@ -60,13 +60,6 @@ describe('PendingSettings', () => {
     ]);
   });
 
-  it('warns that the clipboard exchange of the LAN section travels unencrypted', async () => {
-    const { rows, text } = await show('lanSyncTitle', {});
-    expect(rows).toEqual([]);
-    expect(text).toBe(t('lanClipboardUnencrypted') + PENDING_LINE);
-    expect(text).toContain('unencrypted on the local network');
-  });
-
   it.each<Owner>(['backupRestore'])(
     '%s, which stores no preference, shows only the line',
     async (owner) => {

@@ -2,7 +2,6 @@ import type { TranslationKey } from '../../../../i18n';
 
 // Sections whose owners are not built yet, named by their heading key.
 export type PendingOwnerId =
-  | 'lanSyncTitle'
   | 'telegramSyncTitle'
   | 'backupRestore';
 
@@ -17,7 +16,6 @@ export interface PendingPreference {
 }
 
 export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly PendingPreference[]>> = {
-  lanSyncTitle: [],
   telegramSyncTitle: [
     { key: 'telegram_bot_token', label: 'Telegram Bot Token', defaultValue: '', secret: true },
     { key: 'telegram_expiry', label: 'Pairing Expiration', defaultValue: 'indefinitely' },
@@ -27,6 +25,4 @@ export const PENDING_PREFERENCES: Readonly<Record<PendingOwnerId, readonly Pendi
 };
 
 // What a user must know about a section before it is built: what already works under it.
-export const PENDING_NOTES: Readonly<Partial<Record<PendingOwnerId, TranslationKey>>> = {
-  lanSyncTitle: 'lanClipboardUnencrypted',
-};
+export const PENDING_NOTES: Readonly<Partial<Record<PendingOwnerId, TranslationKey>>> = {};
