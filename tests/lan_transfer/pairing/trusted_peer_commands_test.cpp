@@ -6,6 +6,7 @@
 #include "database/storage_init.h"
 #include "lan_transfer/pairing/trusted_peers.h"
 #include "support/commands_on_storage.h"
+#include "utils/threads/runtime.h"
 
 namespace tavrelo::lan_transfer {
 namespace {
@@ -74,6 +75,15 @@ TEST_F(TrustedPeerCommandsTest, FailWithoutAnOpenDatabase) {
     ASSERT_FALSE(result.ok()) << command;
     EXPECT_EQ(result.error_text(), "Database not initialized");
   }
+}
+
+TEST_F(TrustedPeerCommandsTest, APushAnswersAtOnceWhateverItsOutcome) {
+  // Nothing listens on port 9 and discovery never ran: the push fails later, in the log only.
+  EXPECT_EQ(ok("net_push_p2p_sync", {{"peerIp", "127.0.0.1"}, {"peerPort", 9}, {"peerPubkey", "k"}}), nullptr);
+  auto out_of_range = call("net_push_p2p_sync", {{"peerIp", "127.0.0.1"}, {"peerPort", 70000}, {"peerPubkey", "k"}});
+  ASSERT_FALSE(out_of_range.ok());
+  EXPECT_NE(out_of_range.error_text().find("peerPort"), std::string::npos) << out_of_range.error_text();
+  runtime::process_runtime().wait_idle();
 }
 
 TEST_F(TrustedPeerCommandsTest, ServerStatusReportsTheSwitchOnly) {
