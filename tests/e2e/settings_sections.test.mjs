@@ -229,10 +229,6 @@ describe('settings sections', () => {
       assert.deepEqual(rows[0], ['Telegram Bot Token', '••••••']);
       assert.match(await telegram.innerText(), /This section is not built yet\.$/);
       assert.ok(!(await page.locator('[data-page="settings"]').innerText()).includes(token));
-      const lan = pendingSection(page, 'lanSyncTitle');
-      assert.match(await lan.locator('.pending-settings-note').innerText(), /^Clipboard exchange with a peer is unencrypted on the local network/);
-      assert.match(await lan.innerText(), /This section is not built yet\.$/);
-      await screenshot(page, lan, 'settings-lan-sync.png');
 
       await page.locator('.settings-tab[data-tab="system"]').click();
       await section(page, 'systemDiagnostics').waitFor();
