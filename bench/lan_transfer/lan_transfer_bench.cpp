@@ -181,5 +181,3 @@ void BM_PushOf10000SnippetsToAnotherProcess(benchmark::State& state) {
 BENCHMARK(BM_PushOf10000SnippetsToAnotherProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();
