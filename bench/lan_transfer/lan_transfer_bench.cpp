@@ -133,6 +133,30 @@ void BM_PingWith200IdleConnections(benchmark::State& state) {
 }
 BENCHMARK(BM_PingWith200IdleConnections)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The receiving device of the push benchmark, in the child process: a data folder of its own that
+// trusts the sender, and a server that answers until the parent closes `stop_fd`.
+void serve_as_receiver(const LocalLanIdentity& sender, const LocalLanIdentity& receiver, int port_fd, int stop_fd) {
+  snippets::bench::BenchDataFolder folder("tavrelo-bench-receiver");
+  must(database::write_preference("sync_lan_enabled", "true"));
+  must(database::write_preference("sync_lan_token", "tok"));
+  must(add_trusted_peer(encode_public_key_base64(sender), "sender", std::nullopt));
+  lan_identity_slot().store(receiver);
+  LanServerSettings settings;
+  settings.bind_address = "127.0.0.1:0";
+  auto server = std::move(LanServer::bind(settings)).value();
+  const std::uint16_t port = server->port();
+  (void)!::write(port_fd, &port, sizeof port);
+  ::close(port_fd);
+  std::thread stopper([&] {
+    char ignored;
+    while (::read(stop_fd, &ignored, 1) > 0) {
+    }
+    server->stop();
+  });
+  server->serve();
+  stopper.join();
+}
+
 // The receiving device runs in a child process with its own data folder; this process is the
 // sender with 2,500 synced groups and 10,000 snippets. Each round raises every clock first, so
 // the receiver writes all of it.
@@ -140,25 +164,17 @@ void BM_PushOf10000SnippetsToAnotherProcess(benchmark::State& state) {
   const LocalLanIdentity sender = identity_of(0x51);
   const LocalLanIdentity receiver = identity_of(0x52);
   int port_pipe[2];
-  if (::pipe(port_pipe) != 0) std::abort();
+  int stop_pipe[2];  // the parent closes its end when the benchmark is done
+  if (::pipe(port_pipe) != 0 || ::pipe(stop_pipe) != 0) std::abort();
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(port_pipe[0]);
-    snippets::bench::BenchDataFolder folder("tavrelo-bench-receiver");
-    must(database::write_preference("sync_lan_enabled", "true"));
-    must(database::write_preference("sync_lan_token", "tok"));
-    must(add_trusted_peer(encode_public_key_base64(sender), "sender", std::nullopt));
-    lan_identity_slot().store(receiver);
-    LanServerSettings settings;
-    settings.bind_address = "127.0.0.1:0";
-    auto server = std::move(LanServer::bind(settings)).value();
-    const std::uint16_t port = server->port();
-    (void)!::write(port_pipe[1], &port, sizeof port);
-    ::close(port_pipe[1]);
-    server->serve();  // until the parent ends it
+    ::close(stop_pipe[1]);
+    serve_as_receiver(sender, receiver, port_pipe[1], stop_pipe[0]);
     std::_Exit(0);
   }
   ::close(port_pipe[1]);
+  ::close(stop_pipe[0]);
   std::uint16_t port = 0;
   if (::read(port_pipe[0], &port, sizeof port) != sizeof port) std::abort();
   ::close(port_pipe[0]);
@@ -175,7 +191,7 @@ void BM_PushOf10000SnippetsToAnotherProcess(benchmark::State& state) {
     state.ResumeTiming();
     must(push_sync_to_peer(target));
   }
-  ::kill(child, SIGTERM);
+  ::close(stop_pipe[1]);
   ::waitpid(child, nullptr, 0);
 }
 BENCHMARK(BM_PushOf10000SnippetsToAnotherProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
