@@ -63,6 +63,7 @@ struct RunOptions {
   std::optional<std::string> maker_origin;
   std::vector<std::string> files;  // Open-with: paths to hand to the pages
   std::string program_path;
+  std::optional<std::string> mdns;  // none: the avahi daemon on a real desktop, the simulated one on sim
 };
 
 // The start's own command line as a running instance reads it: the program path, the files,
@@ -171,7 +172,8 @@ int run_program_mode(const CommonOptions& common, const RunOptions& options) {
     }
   }
   return run_program({*data_folder, options.port, options.test_control, test_clock,
-                      launch_command_line(options), desktop->backend});
+                      launch_command_line(options), desktop->backend,
+                      options.mdns.value_or(desktop->backend == "sim" ? "sim" : "avahi")});
 }
 
 Result<Json> read_invoke_payload(const std::optional<std::string>& argument) {
@@ -265,6 +267,8 @@ int run(int argc, char** argv) {
   add_common_options(cli, options.common);
   cli.add_option("--desktop", options.run.desktop, "Desktop backend")->check(CLI::IsMember({"sim", "x11"}));
   cli.add_option("--port", options.run.port, "Port of the page server");
+  cli.add_option("--mdns", options.run.mdns, "Multicast-DNS backend of LAN discovery")
+      ->check(CLI::IsMember({"avahi", "sim"}));
   cli.add_flag("--autostart", options.run.autostart, "Started at log-in");
   cli.add_flag("--test-control", options.run.test_control, "Serve the test-control endpoints");
   cli.add_option("--maker-origin", options.run.maker_origin,

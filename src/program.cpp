@@ -25,8 +25,11 @@
 #include "exit_codes.h"
 #include "host/gtk/gtk_desktop.h"
 #include "host/host.h"
+#include "lan_transfer/discovery/lan_discovery.h"
 #include "logging/logger_cell.h"
+#include "platform/mdns/avahi_service_discovery.h"
 #include "platform/platform.h"
+#include "platform/sim/sim_service_discovery.h"
 #include "services/companion/companion_export.h"
 #include "services/crash/crash_upload.h"
 #include "setup/startup/instance_role.h"
@@ -211,6 +214,10 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   // The real desktop here is a Linux one; the simulated one stands for Windows.
   host_options.pages = std::make_shared<EmbeddedPageSource>(settings.desktop == "x11" ? "linux" : "");
   host_options.test_control = settings.test_control;
+  const auto service_discovery = platform::mdns::make_service_discovery(settings.mdns);
+  lan_transfer::set_service_discovery(service_discovery);
+  host_options.sim_service_discovery =
+      std::dynamic_pointer_cast<platform::sim::SimServiceDiscovery>(service_discovery);
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);
   // The downloads menu's thumbnails: images of the desktop's own downloads folder.
@@ -279,6 +286,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   clipboard::set_export_confirmation(nullptr);
   backup::set_backup_confirmation(nullptr);
   companion::set_export_dialogs({});
+  lan_transfer::reset_lan_discovery();
+  lan_transfer::set_service_discovery(nullptr);
   host.stop();
   return 0;
 }

@@ -28,6 +28,8 @@ struct ProgramSettings {
   std::vector<std::string> command_line;
   // The desktop backend: "sim" or "x11".
   std::string desktop = "sim";
+  // LAN discovery's multicast DNS: "avahi" (the system's daemon) or "sim".
+  std::string mdns = "sim";
 };
 
 // The program's log folder inside the data folder.

@@ -25,6 +25,7 @@
 #include "commands/snippets/file_commands.h"
 #include "commands/snippets/group_commands.h"
 #include "commands/snippets/input_commands.h"
+#include "commands/lan/lan_commands.h"
 #include "commands/snippets/snippet_commands.h"
 #include "commands/snippets/snippet_history_commands.h"
 #include "commands/snippets/snippet_read_commands.h"
@@ -89,6 +90,7 @@ void register_all(CommandRegistry& registry) {
   register_embedding_commands(registry);
   register_eviction_commands(registry);
   register_input_commands(registry);
+  register_lan_commands(registry);
   register_inspect_commands(registry);
   register_keyboard_commands(registry);
   register_log_commands(registry);

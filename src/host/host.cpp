@@ -105,7 +105,8 @@ Status Host::start() {
                                &tray_,
                                &dialogs_,
                                inspect_test_hosts_,
-                               &opener_};
+                               &opener_,
+                               options_.sim_service_discovery};
     TAVRELO_ASSIGN_OR_RETURN(test_control_, TestControl::create(std::move(targets)));
     server->add_routes([control = test_control_.get()](httplib::Server& http, BodyLimits& bodies) {
       control->install(http, bodies);

@@ -30,6 +30,9 @@ class InspectDesktop;
 class InspectTestHosts;
 class Router;
 }  // namespace tavrelo::commands
+namespace tavrelo::platform::sim {
+class SimServiceDiscovery;
+}
 namespace tavrelo::platform {
 class Platform;
 }
@@ -52,6 +55,8 @@ struct HostOptions {
   std::optional<CommandAcl> acl;  // default: default_command_acl()
   // --test-control: the /__test/ routes with their own token, kept in "test-control.token".
   bool test_control = false;
+  // With the test control: the simulated network its "mdns-*" actions drive.
+  std::shared_ptr<platform::sim::SimServiceDiscovery> sim_service_discovery;
   // Advanced by the test control; none: "advance-clock" fails.
   std::shared_ptr<AdvanceableClock> manual_clock;
   std::shared_ptr<Clock> clock = process_clock_handle();

@@ -207,7 +207,9 @@ Result<Response> send(const Request& request) {
   auto add_header = [&](const std::string& line) {
     headers.reset(curl_slist_append(headers.release(), line.c_str()));
   };
-  for (const auto& header : request.headers) add_header(header.name + ": " + header.value);
+  // "Name;" is how the transport sends a header with an empty value ("Name:" would remove it).
+  for (const auto& header : request.headers)
+    add_header(header.value.empty() ? header.name + ";" : header.name + ": " + header.value);
   // No "Expect: 100-continue" round trip before a body.
   add_header("Expect:");
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());

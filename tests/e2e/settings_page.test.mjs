@@ -32,7 +32,7 @@ const HEADINGS = {
     '🔎 Semantic Search',
     '💡 Ollama Tips',
   ],
-  sync: ['📋 Clipboard History', 'Downloads Magic Menu', 'LAN Sync', 'Telegram Sync'],
+  sync: ['📋 Clipboard History', 'Downloads Magic Menu', 'Offline-First Team Sync (P2P LAN)', 'Telegram Sync'],
   system: ['💾 Backup & Restore', '🚀 Application Updates', 'System Diagnostics', 'ℹ️ About'],
 };
 const EVERY_HEADING = Object.values(HEADINGS).flat();

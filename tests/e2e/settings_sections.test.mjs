@@ -81,7 +81,6 @@ function recordBatch(page) {
 
 const toast = (page) => page.locator('.toast');
 const section = (page, id) => page.locator(`.settings-section[data-section="${id}"]`);
-const pendingSection = (page, owner) => page.locator(`[data-pending-owner="${owner}"]`);
 
 // A picture of one part of the page, once the main window's start-up toast has gone.
 async function screenshot(page, locator, name) {
@@ -211,16 +210,9 @@ describe('settings sections', () => {
     await page.close();
   });
 
-  it('shows an unbuilt section read-only with its note and its line', async () => {
-    const page = await openSettings('sync');
+  it('shows the system tab whole', async () => {
+    const page = await openSettings('system');
     try {
-      const lan = pendingSection(page, 'lanSyncTitle');
-      await lan.waitFor();
-      assert.match(await lan.locator('.pending-settings-note').innerText(), /^Clipboard exchange with a peer is unencrypted on the local network/);
-      assert.match(await lan.innerText(), /This section is not built yet\.$/);
-      await screenshot(page, lan, 'settings-lan-sync.png');
-
-      await page.locator('.settings-tab[data-tab="system"]').click();
       await section(page, 'systemDiagnostics').waitFor();
       await page.setViewportSize({ width: 1100, height: 1500 });
       await screenshot(page, page.locator('.settings-body'), 'settings-system.png');

@@ -25,7 +25,7 @@ constexpr std::string_view kInsertNewGroupsHead =
 constexpr int kGroupColumnCount = 9;
 constexpr std::string_view kUpdateGroup =
     "UPDATE groups SET name=?1, description=?2, enabled=?3, modified_at=?4, is_pinned=?5, sort_order=?6, "
-    "sync_enabled=?7 WHERE uuid=?8";
+    "sync_enabled=?7, logical_clock=logical_clock+1 WHERE uuid=?8";
 constexpr std::string_view kSetPinned = "UPDATE groups SET is_pinned=?1 WHERE uuid=?2";
 constexpr std::string_view kDetachSnippets = "UPDATE snippets SET group_id = NULL WHERE group_id = ?1";
 constexpr std::string_view kDeleteGroup = "DELETE FROM groups WHERE uuid = ?1";

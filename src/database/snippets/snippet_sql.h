@@ -38,7 +38,8 @@ inline constexpr std::string_view kUpdate =
     "UPDATE snippets SET name=?1, keyword=?2, snippet=?3, description=?4, matching_mode=?5, "
     "case_sensitivity=?6, group_id=?7, enabled=?8, is_favorite=?9, modified_at=?10, last_used_at=?11, "
     "ai_generated=?12, image_data=?13, content_type=?14, file_data=?15, file_path=?16, file_type=?17, "
-    "app_whitelist=?18, app_blacklist=?19, hotkey=?20, attachments=?21 WHERE uuid=?22";
+    "app_whitelist=?18, app_blacklist=?19, hotkey=?20, attachments=?21, logical_clock=logical_clock+1 "
+    "WHERE uuid=?22";
 inline constexpr std::string_view kCountAll = "SELECT COUNT(*) FROM snippets";
 inline constexpr std::string_view kCountKeyword = "SELECT COUNT(*) FROM snippets WHERE keyword = ?1";
 inline constexpr std::string_view kCountKeywordElsewhere =

@@ -21,6 +21,7 @@
 #include "platform/clipboard_formats.h"
 #include "platform/sim/model/user_keys.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_service_discovery.h"
 #include "platform/unicode.h"
 #include "utils/secure_token.h"
 #include "window_model/window_registry.h"
@@ -430,6 +431,56 @@ Result<Json> map_inspect_host(const TestControlTargets& targets, const Json& arg
   return Json(nullptr);
 }
 
+Result<platform::sim::SimServiceDiscovery*> network_of(const TestControlTargets& targets) {
+  if (!targets.service_discovery) return Error("No simulated network is available");
+  return targets.service_discovery.get();
+}
+
+Result<platform::IpAddress> ip_argument(const Json& value) {
+  if (!value.is_string()) return Error("Addresses must be texts");
+  auto address = platform::ip_from_text(value.get<std::string>());
+  if (!address) return Error("Not an IP address: " + value.get<std::string>());
+  return *address;
+}
+
+Result<Json> mdns_add(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(auto* network, network_of(targets));
+  platform::sim::SimRemoteService service;
+  TAVRELO_ASSIGN_OR_RETURN(service.instance_name, string_argument(arguments, "instance"));
+  service.port = arguments.value("port", std::uint16_t{14200});
+  for (const Json& address : arguments.value("addresses", Json::array())) {
+    TAVRELO_ASSIGN_OR_RETURN(platform::IpAddress ip, ip_argument(address));
+    service.addresses.push_back(ip);
+  }
+  const Json properties = arguments.value("properties", Json::object());
+  for (const auto& property : properties.items()) {
+    const Json& value = property.value();
+    service.properties.emplace_back(
+        property.key(), value.is_string() ? std::optional(value.get<std::string>()) : std::nullopt);
+  }
+  network->add_remote(service);
+  return Json(nullptr);
+}
+
+Result<Json> mdns_remove(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(auto* network, network_of(targets));
+  TAVRELO_ASSIGN_OR_RETURN(std::string instance, string_argument(arguments, "instance"));
+  network->remove_remote("_localtransfer._tcp.local.", instance);
+  return Json(nullptr);
+}
+
+Result<Json> mdns_interfaces(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(auto* network, network_of(targets));
+  std::vector<platform::InterfaceAddress> interfaces;
+  for (const Json& entry : arguments.value("interfaces", Json::array())) {
+    TAVRELO_ASSIGN_OR_RETURN(platform::IpAddress address, ip_argument(entry.value("address", Json())));
+    TAVRELO_ASSIGN_OR_RETURN(platform::IpAddress netmask, ip_argument(entry.value("netmask", Json())));
+    interfaces.push_back({address, netmask});
+  }
+  network->set_interfaces(std::move(interfaces));
+  return Json(nullptr);
+}
+
 using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
 
 const std::map<std::string, Action, std::less<>>& actions() {
@@ -465,6 +516,9 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"opened", opened},
       {"desktop-opened", desktop_opened},
       {"map-inspect-host", map_inspect_host},
+      {"mdns-add", mdns_add},
+      {"mdns-remove", mdns_remove},
+      {"mdns-interfaces", mdns_interfaces},
   };
   return kActions;
 }

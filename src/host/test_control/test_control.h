@@ -11,6 +11,7 @@
 
 namespace tavrelo::platform::sim {
 class SimDesktop;
+class SimServiceDiscovery;
 }
 namespace tavrelo::commands {
 class InspectTestHosts;
@@ -39,6 +40,7 @@ struct TestControlTargets {
   Dialogs* dialogs = nullptr;
   std::shared_ptr<commands::InspectTestHosts> inspect_hosts;
   Opener* opener = nullptr;
+  std::shared_ptr<platform::sim::SimServiceDiscovery> service_discovery;
 };
 
 // Remote control for end-to-end tests, present only when the program runs with test control:
@@ -76,6 +78,9 @@ struct TestControlTargets {
 //       reach `host` at `address`, an IPv4 address in 127.0.0.0/8, without the blocked-range
 //       check, on the port their address names, and trust the certificates in caFile in place
 //       of the system's)
+//   mdns-add {instance, addresses: [ip ...], port, properties?: {name: value | null}}
+//       (another device announces "_localtransfer._tcp.local." on the simulated network)
+//   mdns-remove {instance}    mdns-interfaces {interfaces: [{address, netmask} ...]}
 class TestControl {
  public:
   // Fails when no token can be drawn.

@@ -6,6 +6,7 @@
 #include "database/blur_list.h"
 #include "database/preference_store.h"
 #include "injection/paste_queue/paste_queue.h"
+#include "lan_transfer/discovery/lan_discovery.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
 #include "services/tasks/task_service.h"
@@ -58,7 +59,7 @@ Result<SpeechFigures> load_speech_figures() {
 
 }  // namespace
 
-// The activity journal and LAN discovery
+// The activity journal
 // are left empty until their subsystems are part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
@@ -100,6 +101,10 @@ HubActionServices installed_hub_action_services() {
   wired.build_todoist_sync_status = []() -> Result<TodoistSyncFlags> {
     const tasks::TodoistSyncStatus status = tasks::build_todoist_sync_status();
     return TodoistSyncFlags{status.is_connected, status.has_token};
+  };
+  wired.register_lan_service = []() -> Status {
+    TAVRELO_TRY(lan_transfer::register_lan_service());
+    return {};
   };
   return wired;
 }

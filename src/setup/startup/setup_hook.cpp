@@ -4,6 +4,7 @@
 #include "host/host.h"
 #include "platform/platform.h"
 #include "services/telegram_service/polling.h"
+#include "lan_transfer/server/lan_server_thread.h"
 #include "setup/windows/edge_dock_monitor.h"
 #include "setup/windows/main_window.h"
 #include "setup/windows/warmup_services.h"
@@ -44,6 +45,8 @@ void SetupHook::start_workers() {
   vault_idle_worker_ = start_vault_idle_worker();
   backup_maintenance_worker_ = start_backup_maintenance_worker();
   telegram_polling_ = telegram::spawn_telegram_polling();
+  // Whether or not LAN sync is on: while it is off, every connection is answered 503.
+  lan_server_ = lan_transfer::start_lan_server_once();
 }
 
 // With the input form of template variables; failures are logged as the start-up's.

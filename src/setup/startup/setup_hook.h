@@ -58,6 +58,7 @@ class SetupHook {
   std::optional<std::jthread> vault_idle_worker_;
   std::optional<std::jthread> backup_maintenance_worker_;
   std::optional<std::jthread> telegram_polling_;
+  std::optional<std::jthread> lan_server_;
   std::unique_ptr<PermissionWarmup> warmup_;
   StartupFiles startup_files_;
 };

@@ -6,6 +6,7 @@
 
 #include "backup/backup_confirmation.h"
 #include "database/preference_store.h"
+#include "lan_transfer/crypto/lan_identity.h"
 #include "services/assistant_actions/hub_action.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "snippets/snippet_hooks.h"
@@ -196,13 +197,24 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
   };
   for (const Case& c : std::vector<Case>{
            {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
-           {"p2p", "start_discovery", Json::object(),
-            "P2P discovery failed: LAN discovery is not available in this build"},
        }) {
     const auto result = act(c.domain, c.action, c.payload);
     ASSERT_FALSE(result.ok()) << c.domain;
     EXPECT_EQ(result.error_text(), c.error);
   }
+}
+
+TEST_F(InstalledServicesTest, StartingDiscoveryLoadsTheIdentityOrAnswersWhyNot) {
+  ASSERT_TRUE(database::write_preference("lan_crypto_secret", std::string(63, 'a')).ok());
+  const auto refused = act("p2p", "start_discovery", Json::object());
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error_text(), "P2P discovery failed: Odd number of digits");
+
+  // LAN sync is off: the identity is made and nothing is advertised.
+  ASSERT_TRUE(database::delete_preference("lan_crypto_secret").ok());
+  EXPECT_EQ(act("p2p", "start_discovery", Json::object()).value_or(""), "P2P LAN discovery started.");
+  EXPECT_TRUE(lan_transfer::lan_identity_slot().filled());
+  lan_transfer::lan_identity_slot().clear();
 }
 
 }  // namespace

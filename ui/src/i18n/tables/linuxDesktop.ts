@@ -19,4 +19,9 @@ export const linuxDesktopTexts = {
     "Memadatkan dan mengembalikan memori tampilan web yang tidak terpakai ke sistem operasi",
   ],
   showInExplorer: ["Show in Files", "Tampilkan di Berkas"],
+  lanFirewallWarning: ["Firewall Blocking Sync", "Firewall Memblokir Sinkronisasi"],
+  lanFirewallDesc: [
+    "Ensure TCP ports 3030 to 3039 and UDP port 5353 (multicast DNS) are allowed through the firewall.",
+    "Pastikan port TCP 3030 sampai 3039 dan port UDP 5353 (multicast DNS) diizinkan melalui firewall.",
+  ],
 } satisfies TextPairs;

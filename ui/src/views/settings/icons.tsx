@@ -156,3 +156,37 @@ export const RefreshIcon = ({ size = 16, className }: IconProps) => (
     <path d="M21 3v6h-6" />
   </LineIcon>
 );
+
+export const ShieldCheckIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <path d="M12 22s8-4 8-10V5l-8-3-8 3v7c0 6 8 10 8 10z" />
+    <path d="m9 12 2 2 4-4" />
+  </LineIcon>
+);
+
+export const ShieldAlertIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <path d="M12 22s8-4 8-10V5l-8-3-8 3v7c0 6 8 10 8 10z" />
+    <path d="M12 8v4M12 16h.01" />
+  </LineIcon>
+);
+
+export const MonitorIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <rect x="2" y="3" width="20" height="14" rx="2" />
+    <path d="M8 21h8M12 17v4" />
+  </LineIcon>
+);
+
+export const SmartphoneIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <rect x="5" y="2" width="14" height="20" rx="2" />
+    <path d="M12 18h.01" />
+  </LineIcon>
+);
+
+export const TrashIcon = ({ size = 16, className }: IconProps) => (
+  <LineIcon size={size} className={className}>
+    <path d="M3 6h18M8 6V4h8v2M19 6l-1 14H6L5 6" />
+  </LineIcon>
+);

@@ -1,4 +1,3 @@
-import type { ReactNode } from 'react';
 import AboutSection from './AboutSection';
 import AudioSection from './AudioSection';
 import InterfaceLanguageSection from './general/InterfaceLanguageSection';
@@ -16,30 +15,17 @@ import BackupRestoreSection from './sections/backup/BackupRestoreSection';
 import ClipboardHistorySection from './sections/ClipboardHistorySection';
 import DownloadsFolderSection from './sections/DownloadsFolderSection';
 import GlobalShortcutsSection from './sections/GlobalShortcutsSection';
-import { PendingSettings } from './sections/pending/PendingSettings';
-import type { PendingOwnerId } from './sections/pending/pendingPreferences';
+import LanSyncSection from './sections/lan/LanSyncSection';
 import SystemDiagnosticsSection from './sections/SystemDiagnosticsSection';
 import TelegramSyncSection from './sections/telegram/TelegramSyncSection';
 import TemplateVariablesSection from './sections/TemplateVariablesSection';
 import TextExpanderEngineSection from './sections/TextExpanderEngineSection';
 import {
   MENU_SHORTCUT_KEYS,
-  type GroupId,
-  type SectionProps,
   type SectionSpec,
   type SettingsValues,
   type ValueName,
 } from './types';
-
-// A section whose owner is not built yet: its stored preferences, read-only. Nothing of it goes
-// into the Save batch.
-function pending(group: GroupId, mark: ReactNode, owner: PendingOwnerId): SectionSpec {
-  function PendingSection({ t }: SectionProps) {
-    return <PendingSettings owner={owner} t={t} />;
-  }
-  PendingSection.displayName = `Pending(${owner})`;
-  return { id: owner, group, mark, headingKey: owner, Component: PendingSection };
-}
 
 type TextValueName = { [N in ValueName]: SettingsValues[N] extends string ? N : never }[ValueName];
 type FlagValueName = { [N in ValueName]: SettingsValues[N] extends boolean ? N : never }[ValueName];
@@ -136,7 +122,7 @@ export const SECTIONS: readonly SectionSpec[] = [
     headingKey: 'downloadsMagicMenu',
     Component: DownloadsFolderSection,
   },
-  pending('sync', headingIcon(SyncIcon), 'lanSyncTitle'),
+  { id: 'lanSync', group: 'sync', mark: headingIcon(SyncIcon), headingKey: 'lanSyncTitle', Component: LanSyncSection },
   {
     id: 'telegramSyncTitle',
     group: 'sync',

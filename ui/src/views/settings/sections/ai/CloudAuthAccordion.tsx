@@ -2,11 +2,13 @@ import { useEffect, useRef, useState } from 'react';
 import { invoke } from '../../../../bridge';
 import { useToast } from '../../../../services/toast';
 import { reportError } from '../../../../utils/apiError';
-import { SECRET_MASK } from '../pending/PendingSettings';
 import { hasCommandBridge } from './commandBridge';
 import { VENDOR_SITE } from './modelCatalog';
 import { useAuthStatus } from './useAuthStatus';
 import type { StorePreference } from './useStoredPreference';
+
+// Stands for a stored key, which pages never receive.
+const SECRET_MASK = '••••••';
 
 // The browser finishes the pairing: the status is read again a few times afterwards.
 const SIGNIN_RECHECK_MS = [2_000, 5_000, 10_000];
