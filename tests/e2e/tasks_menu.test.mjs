@@ -101,6 +101,8 @@ describe('tasks menu', () => {
     const standUpRow = page.locator('.tasks-menu-row', { hasText: 'Daily stand-up' });
     await until(async () => (await standUpRow.locator('.tasks-menu-due').textContent()) === 'Tomorrow', 'the next date');
     assert.deepEqual(await rowTitles(page), ['Late report', 'Due tonight', 'Daily stand-up']);
+    // The row moves as soon as the key is handled; the request is seen a moment later.
+    await until(async () => sent.length > 0, 'the completion request');
     assert.deepEqual(sent, [standUp]);
     release();
     await until(async () => !(await rowTitles(page)).includes('Daily stand-up'), 'the reload after the completion');
