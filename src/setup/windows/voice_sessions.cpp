@@ -198,11 +198,14 @@ void VoiceSessions::spawn(std::function<void()> work) {
   }
   // Counted off when the task is done or dropped unrun, whichever comes.
   struct Settle {
-    VoiceSessions& owner;
+    explicit Settle(VoiceSessions& sessions) : owner(sessions) {}
+    Settle(const Settle&) = delete;
+    Settle& operator=(const Settle&) = delete;
     ~Settle() {
       std::lock_guard lock(owner.tasks_mutex_);
       if (--owner.tasks_under_way_ == 0) owner.tasks_settled_.notify_all();
     }
+    VoiceSessions& owner;
   };
   (void)parts_.runtime.spawn_blocking([work = std::move(work), settle = std::make_shared<Settle>(*this),
                                        ticket = runtime::begin_background_work(kFinishingWaitLimit)](
