@@ -24,6 +24,18 @@ SpeechTranscribeResult skipped_result(std::string_view action, std::string_view 
                                 .category = std::string(category)};
 }
 
+SpeechTranscribeResult finished_result(std::string_view action, std::string transcription, std::string final_text,
+                                       std::int64_t duration_ms, std::string_view category, double fallback_wpm) {
+  const std::uint64_t words = count_words(final_text);
+  return SpeechTranscribeResult{.action = std::string(action),
+                                .transcription = std::move(transcription),
+                                .final_text = std::move(final_text),
+                                .duration_ms = duration_ms,
+                                .word_count = words,
+                                .wpm = round_to_tenth(words_per_minute(words, duration_ms, fallback_wpm)),
+                                .category = std::string(category)};
+}
+
 std::uint64_t count_words(std::string_view text) {
   std::uint64_t words = 0;
   bool in_word = false;

@@ -27,6 +27,11 @@ struct SpeechTranscribeResult {
 SpeechTranscribeResult skipped_result(std::string_view action, std::string_view category,
                                       std::int64_t duration_ms);
 
+// The result of a transcript turned into `final_text`: its words, and its rate rounded to a tenth
+// (`fallback_wpm` when the duration gives none).
+SpeechTranscribeResult finished_result(std::string_view action, std::string transcription, std::string final_text,
+                                       std::int64_t duration_ms, std::string_view category, double fallback_wpm);
+
 // White-space-separated words.
 std::uint64_t count_words(std::string_view text);
 

@@ -109,13 +109,8 @@ SpeechTranscribeResult run_ask_anything_action(VoiceActionHost& host, const Voic
     host.refocus_answer_overlay_later();
   }
 
-  SpeechTranscribeResult result{.action = "ask_anything",
-                                .transcription = request.raw_transcription,
-                                .final_text = answer,
-                                .duration_ms = request.duration_ms,
-                                .word_count = count_words(answer),
-                                .category = request.category};
-  result.wpm = round_to_tenth(words_per_minute(result.word_count, request.duration_ms, 140.0));
+  const SpeechTranscribeResult result = finished_result("ask_anything", request.raw_transcription, answer,
+                                                         request.duration_ms, request.category, 140.0);
   (void)store_action_history("ask_anything", result, std::nullopt, clock);
   log::info(speech::kSpeechLogTarget,
             "Ask Anything response generated (" + std::to_string(result.word_count) + " words in " +

@@ -90,18 +90,12 @@ SpeechTranscribeResult run_dictation_action(VoiceActionHost& host, const VoiceAc
     }
   }
 
-  SpeechTranscribeResult result{.action = "dictate",
-                                .transcription = request.raw_transcription,
-                                .final_text = final_text,
-                                .duration_ms = request.duration_ms,
-                                .word_count = count_words(final_text),
-                                .category = request.category};
-  const double wpm = words_per_minute(result.word_count, request.duration_ms, 130.0);
-  result.wpm = round_to_tenth(wpm);
+  const SpeechTranscribeResult result = finished_result("dictate", request.raw_transcription, final_text,
+                                                         request.duration_ms, request.category, 130.0);
   const StoredAction stored = store_action_history("dictation", result, std::nullopt, clock);
   record_speech_event(database::AnalyticsAction::SpeechDictated, result, stored.timestamp_ms);
   log::info(speech::kSpeechLogTarget,
-            "Dictation processed: " + std::to_string(result.word_count) + " words, " + one_decimal_text(wpm) +
+            "Dictation processed: " + std::to_string(result.word_count) + " words, " + one_decimal_text(result.wpm) +
                 " WPM in " + std::to_string(result.duration_ms) + "ms (category: " + result.category + ") | " +
                 action_timings(milliseconds_since(clock, refine_started), milliseconds_since(clock, started)).dump());
 

@@ -52,19 +52,13 @@ SpeechTranscribeResult run_translation_action(VoiceActionHost& host, const Voice
     final_text = std::move(tidied);
   }
 
-  SpeechTranscribeResult result{.action = "translate",
-                                .transcription = request.raw_transcription,
-                                .final_text = final_text,
-                                .duration_ms = request.duration_ms,
-                                .word_count = count_words(final_text),
-                                .category = request.category};
-  const double wpm = words_per_minute(result.word_count, request.duration_ms, 130.0);
-  result.wpm = round_to_tenth(wpm);
+  const SpeechTranscribeResult result = finished_result("translate", request.raw_transcription, final_text,
+                                                         request.duration_ms, request.category, 130.0);
   const StoredAction stored = store_action_history("translate", result, request.target_lang, clock);
   record_speech_event(database::AnalyticsAction::SpeechTranslated, result, stored.timestamp_ms);
   log::info(speech::kSpeechLogTarget,
             "Voice translation processed (-> " + request.target_lang + "): " + std::to_string(result.word_count) +
-                " words, " + one_decimal_text(wpm) + " WPM in " + std::to_string(result.duration_ms) +
+                " words, " + one_decimal_text(result.wpm) + " WPM in " + std::to_string(result.duration_ms) +
                 "ms (category: " + result.category + ") | " +
                 action_timings(milliseconds_since(clock, refine_started), milliseconds_since(clock, started))
                     .dump());
