@@ -1,6 +1,7 @@
 #include "migration/import_rules.h"
 
 #include "snippets/change_broadcast.h"
+#include "snippets/executable_variables.h"
 #include "snippets/group_service.h"
 #include "snippets/group_store.h"
 #include "snippets/snippet_hooks.h"
@@ -13,7 +14,6 @@ namespace tavrelo::migration {
 namespace {
 
 constexpr std::string_view kAddInsertMode = "add_insert";
-constexpr std::string_view kExecutableTokens[] = {"#{script:", "#{inspect:"};
 constexpr std::size_t kKeywordSuffixLength = 4;
 
 }  // namespace
@@ -30,15 +30,9 @@ Json import_result_json(const ImportResult& result) {
   return json;
 }
 
-bool holds_executable_token(std::string_view text) {
-  for (const auto token : kExecutableTokens)
-    if (text.find(token) != std::string_view::npos) return true;
-  return false;
-}
-
 Status refuse_executable_tokens(std::initializer_list<std::string_view> texts) {
   for (const auto text : texts)
-    if (holds_executable_token(text)) return Error(std::string(kImportBlocked));
+    if (snippets::holds_executable_variable(text)) return Error(std::string(kImportBlocked));
   return {};
 }
 

@@ -34,9 +34,8 @@ struct ImportResult {
 };
 Json import_result_json(const ImportResult& result);
 
-// A template token that runs code or reads data when the text expands.
-bool holds_executable_token(std::string_view text);
-// "Import blocked: …" when any of the texts holds such a token.
+// "Import blocked: …" when any of the texts holds a variable that runs code or reads data when it
+// expands.
 Status refuse_executable_tokens(std::initializer_list<std::string_view> texts);
 
 using NameTable = std::unordered_map<std::string, std::string>;  // keyword or group name → uuid

@@ -8,6 +8,7 @@
 
 #include "database/shared_connection.h"
 #include "snippets/change_broadcast.h"
+#include "snippets/executable_variables.h"
 #include "snippets/group_service.h"
 #include "snippets/snippet_hooks.h"
 #include "snippets/snippet_list_caches.h"
@@ -46,16 +47,6 @@ constexpr std::string_view kSnippetUpsert =
     "modified_at=excluded.modified_at,\n"
     "logical_clock=excluded.logical_clock,\n"
     "is_deleted=excluded.is_deleted";
-
-// Variables that run code or fetch pages on the device that expands the snippet: a peer's text
-// must not bring them in.
-constexpr std::string_view kRefusedVariables[] = {"#{script:", "#{inspect:"};
-
-bool runs_code_here(const SyncSnippet& snippet) {
-  for (std::string_view variable : kRefusedVariables)
-    if (snippet.snippet.find(variable) != std::string::npos) return true;
-  return false;
-}
 
 // Runs `select_prefix` + "?,?,…)" per chunk of `uuids` and hands every readable row to `on_row`.
 Status select_in_chunks(Connection& connection, std::string_view select_prefix,
@@ -168,7 +159,7 @@ Result<MergeOutcome> merge_rows(Connection& connection, const SyncMessage& messa
   for (const SyncSnippet& snippet : message.snippets) {
     if (!is_newer(snippet_clocks, snippet.uuid, snippet.logical_clock)) continue;
     if (snippet.group_id && !existing_groups.contains(*snippet.group_id)) continue;
-    if (runs_code_here(snippet)) {
+    if (snippets::holds_executable_variable(snippet.snippet)) {
       ++outcome.snippets_refused;
       continue;
     }
