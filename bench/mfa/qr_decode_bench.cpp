@@ -83,7 +83,7 @@ std::string data_url_of(const platform::RgbaImage& image) {
 void run_decode(benchmark::State& state, const std::string& data_url, bool expect_code) {
   for (auto _ : state) {
     const auto text = mfa::decode_qr_image(data_url);
-    if (text.has_value() != expect_code) {
+    if (static_cast<bool>(text) != expect_code) {
       state.SkipWithError(expect_code ? "the code was not found" : "a code was found");
       return;
     }
