@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,13 +30,47 @@ std::string data_url(std::string_view mime, const std::string& bytes) {
   return "data:" + std::string(mime) + ";base64," + base64_encode(bytes);
 }
 
-// A PNG chunk list ending after a header that declares `width` x `height` pixels.
+void put_le(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Headers that declare `width` x `height` pixels and hold none: what a decoder reads before it
+// allocates.
 std::string png_header(std::uint32_t width, std::uint32_t height) {
   std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
   for (const std::uint32_t side : {width, height}) {
     for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((side >> shift) & 0xFF);
   }
   return png + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+}
+
+std::string webp_header(std::uint32_t width, std::uint32_t height) {
+  std::string webp = "RIFF";
+  put_le(webp, 18, 4);
+  webp += "WEBPVP8L";
+  put_le(webp, 5, 4);
+  webp += '\x2f';
+  put_le(webp, (width - 1) | ((height - 1) << 14), 4);
+  return webp + '\0';
+}
+
+// One 8-bit grey strip, its bytes promised beyond the end of the file.
+std::string tiff_header(std::uint32_t width, std::uint32_t height) {
+  const std::vector<std::array<std::uint32_t, 3>> entries = {
+      {256, 4, width}, {257, 4, height}, {258, 3, 8},
+      {259, 3, 1},     {262, 3, 1},      {273, 4, 200},
+      {277, 3, 1},     {278, 4, height}, {279, 4, width * height}};
+  std::string tiff("II*\0", 4);
+  put_le(tiff, 8, 4);
+  put_le(tiff, static_cast<std::uint32_t>(entries.size()), 2);
+  for (const auto& [tag, type, value] : entries) {
+    put_le(tiff, tag, 2);
+    put_le(tiff, type, 2);
+    put_le(tiff, 1, 4);
+    put_le(tiff, value, 4);
+  }
+  put_le(tiff, 0, 4);
+  return tiff;
 }
 
 class QrImageDecodeTest : public VaultTest {
@@ -116,10 +151,16 @@ TEST_F(QrImageDecodeTest, FailuresNameTheStageThatFailed) {
 }
 
 TEST_F(QrImageDecodeTest, OversizedInputIsRefusedBeforeItIsDecoded) {
-  EXPECT_EQ(failure(base64_encode(png_header(8000, 5001))), "Image load error: image too large");
-  EXPECT_EQ(failure(base64_encode(png_header(8000, 5000))).rfind("Image load error: ", 0), 0u);
-  EXPECT_NE(failure(base64_encode(png_header(8000, 5000))), "Image load error: image too large")
-      << "40 megapixels pass the cap (and fail later: no pixel data)";
+  const std::vector<std::pair<std::string, std::function<std::string(std::uint32_t, std::uint32_t)>>>
+      headers = {{"png", png_header}, {"webp", webp_header}, {"tiff", tiff_header}};
+  for (const auto& [format, header] : headers) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(failure(base64_encode(header(8000, 5001))), "Image load error: image too large");
+    const std::string at_the_cap = failure(base64_encode(header(8000, 5000)));
+    EXPECT_EQ(at_the_cap.rfind("Image load error: ", 0), 0u);
+    EXPECT_NE(at_the_cap, "Image load error: image too large")
+        << "40 megapixels pass the cap (no pixel data follows)";
+  }
   const std::string oversized(kMaxImportImageBytes + 1, 'x');
   EXPECT_EQ(failure(base64_encode(oversized)), "Image load error: image too large");
   EXPECT_EQ(failure(std::string((kMaxImportImageBytes / 3 + 1) * 4 + 4, 'A')),
