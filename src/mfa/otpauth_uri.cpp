@@ -67,11 +67,11 @@ QueryValues read_query(std::string_view query) {
   QueryValues values;
   while (true) {
     const std::size_t amp = query.find('&');
-    const std::string_view piece = query.substr(0, amp);
-    const std::size_t equals = piece.find('=');
+    const std::string_view pair = query.substr(0, amp);
+    const std::size_t equals = pair.find('=');
     if (equals != std::string_view::npos) {
-      const std::string key = unicode_lower(piece.substr(0, equals));
-      const std::string_view value = piece.substr(equals + 1);
+      const std::string key = unicode_lower(pair.substr(0, equals));
+      const std::string_view value = pair.substr(equals + 1);
       if (key == "secret")
         values.secret = unicode_upper(value);
       else if (key == "issuer")

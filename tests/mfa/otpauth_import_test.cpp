@@ -41,7 +41,7 @@ TEST(OtpauthUri, ReadsLabelAndQueryIntoAnAccount) {
        "d", secret, "d"},
       {"white space around the link", " \totpauth://totp/e?secret=" + secret + " \n", std::nullopt, "e",
        secret, "e"},
-      {"pieces without = skipped", "otpauth://totp/f?flag&secret=" + secret + "&=&issuer=F", "F", "f", secret,
+      {"pairs without = skipped", "otpauth://totp/f?flag&secret=" + secret + "&=&issuer=F", "F", "f", secret,
        "f"},
       {"the fixed parameters may be spelled out",
        "otpauth://totp/g?secret=" + secret + "&algorithm=sha1&digits=6&period=30", std::nullopt, "g", secret,
