@@ -24,6 +24,13 @@ void BM_SynthesizeToneSpeech(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesizeToneSpeech)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// The waveform alone, without the WAV file and its base64 text.
+void BM_ToneSamples(benchmark::State& state) {
+  const std::string text = words(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(synthesize_tone_samples(text, {}));
+}
+BENCHMARK(BM_ToneSamples)->Arg(100)->Unit(benchmark::kMillisecond);
+
 class InstantSink final : public platform::AudioSink {
  public:
   void append(platform::Sound sound) override { benchmark::DoNotOptimize(sound.samples.data()); }

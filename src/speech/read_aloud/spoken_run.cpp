@@ -11,7 +11,6 @@
 #include "speech/read_aloud/tts_playback.h"
 #include "speech/speech_log.h"
 #include "speech/unix_millis.h"
-#include "utils/base64.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
 #include "utils/utf8.h"
@@ -116,20 +115,19 @@ std::int64_t tts_nominal_wpm(float speed) {
 
 Status speak_text(std::string_view text, const TtsOptions& options) {
   stop_current_playback();
-  const TtsSynthesizeResult result = synthesize_tone_speech(text, options);
+  // The WAV bytes go to playback as they are: the base64 text is only the pages' form of them.
+  const ToneSpeech speech = synthesize_tone_wav(text, options);
   SpokenRun run;
   run.text = text;
   run.entry_type = tts_entry_type(options.source);
   run.word_count = saturated_int64(std::max<std::uint64_t>(count_spoken_words(text), 1));
   run.wpm = tts_nominal_wpm(options.speed);
   run.timestamp = now_unix_millis();
-  run.result = &result;
+  run.result = &speech.result;
   run.options = &options;
   record_run(run);
 
-  auto wav = base64_decode(result.audio_base64);
-  if (!wav) return Error("Base64 audio decode failed: " + wav.error_text());
-  return start_tts_playback(*wav, options.speed);
+  return start_tts_playback(speech.wav, options.speed);
 }
 
 }  // namespace tavrelo::speech

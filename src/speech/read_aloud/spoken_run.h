@@ -21,7 +21,7 @@ std::string_view tts_category(std::string_view entry_type);
 std::int64_t tts_nominal_wpm(float speed);
 
 // Stops what plays, synthesises, records the run and plays it. Fails only with the playback's
-// start errors or "Base64 audio decode failed: " and the decoder's text.
+// start errors.
 Status speak_text(std::string_view text, const TtsOptions& options);
 
 }  // namespace tavrelo::speech

@@ -126,18 +126,24 @@ std::vector<std::int16_t> synthesize_tone_samples(std::string_view prepared, con
   return samples;
 }
 
-TtsSynthesizeResult synthesize_tone_speech(std::string_view text, const TtsOptions& options) {
+ToneSpeech synthesize_tone_wav(std::string_view text, const TtsOptions& options) {
   const std::string prepared = prepare_tone_text(text, options.paralinguistics_enabled);
   const std::uint32_t rate = bounded_sample_rate(options.sample_rate);
-  const std::vector<std::uint8_t> wav = write_pcm16_wav(synthesize_tone_samples(prepared, options), rate);
+  ToneSpeech speech;
+  speech.wav = write_pcm16_wav(synthesize_tone_samples(prepared, options), rate);
   const std::uint64_t words = std::max<std::uint64_t>(count_spoken_words(prepared), 1);
-  TtsSynthesizeResult result;
-  result.duration_ms = wav_data_duration_ms(wav, rate).value_or(std::max<std::uint64_t>(320 * words, 400));
-  result.audio_base64 = base64_encode(std::span<const std::uint8_t>(wav));
-  result.sample_rate = rate;
-  result.text_length = prepared.size();
-  result.voice_id = options.voice_id.value_or(std::string(kDefaultVoiceId));
-  return result;
+  speech.result.duration_ms =
+      wav_data_duration_ms(speech.wav, rate).value_or(std::max<std::uint64_t>(320 * words, 400));
+  speech.result.sample_rate = rate;
+  speech.result.text_length = prepared.size();
+  speech.result.voice_id = options.voice_id.value_or(std::string(kDefaultVoiceId));
+  return speech;
+}
+
+TtsSynthesizeResult synthesize_tone_speech(std::string_view text, const TtsOptions& options) {
+  ToneSpeech speech = synthesize_tone_wav(text, options);
+  speech.result.audio_base64 = base64_encode(std::span<const std::uint8_t>(speech.wav));
+  return std::move(speech.result);
 }
 
 }  // namespace tavrelo::speech

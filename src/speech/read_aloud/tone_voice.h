@@ -33,6 +33,14 @@ float bounded_speed(float speed);
 // The 16-bit samples of the tone for `prepared` text.
 std::vector<std::int16_t> synthesize_tone_samples(std::string_view prepared, const TtsOptions& options);
 
+// The WAV file itself, and the result's other fields (its `audio_base64` left empty): what a
+// native playback needs, without the base64 text the pages need.
+struct ToneSpeech {
+  std::vector<std::uint8_t> wav;
+  TtsSynthesizeResult result;
+};
+ToneSpeech synthesize_tone_wav(std::string_view text, const TtsOptions& options);
+
 TtsSynthesizeResult synthesize_tone_speech(std::string_view text, const TtsOptions& options);
 
 }  // namespace tavrelo::speech

@@ -1,6 +1,7 @@
 #include "speech/read_aloud/wav_pcm16.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -49,7 +50,13 @@ std::vector<std::uint8_t> write_pcm16_wav(std::span<const std::int16_t> samples,
   put_le<std::uint16_t>(wav, 16);
   put_text(wav, "data");
   put_le<std::uint32_t>(wav, data_bytes);
-  for (const std::int16_t sample : samples) put_le(wav, static_cast<std::uint16_t>(sample));
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::size_t at = wav.size();
+    wav.resize(at + 2 * samples.size());
+    std::memcpy(wav.data() + at, samples.data(), 2 * samples.size());
+  } else {
+    for (const std::int16_t sample : samples) put_le(wav, static_cast<std::uint16_t>(sample));
+  }
   return wav;
 }
 
