@@ -181,5 +181,17 @@ TEST_F(SpeakCommandsTest, PlaybackCommandsPauseResumeAndStop) {
   EXPECT_FALSE(tts_is_playing());
 }
 
+// Before the storage is started nothing can be recorded, and the run still plays.
+class SpeakBeforeStorageTest : public SpeakCommandsTest {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_F(SpeakBeforeStorageTest, TheRunPlaysUnrecorded) {
+  EXPECT_EQ(ok("speech_speak_text", {{"text", "hello world"}}), nullptr);
+  EXPECT_EQ(sim().played_sounds().size(), 1u);
+  EXPECT_TRUE(tts_is_playing());
+}
+
 }  // namespace
 }  // namespace tavrelo::speech::tests
