@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -68,9 +69,25 @@ Window X11Windows::top_level_of(Window window) {
 }
 
 std::optional<ProcessId> X11Windows::pid_of(Window window) {
-  const auto pid = read_cardinal(display_, window, connection_->atom("_NET_WM_PID"), XA_CARDINAL);
-  if (!pid) return std::nullopt;
-  return static_cast<ProcessId>(*pid);
+  if (const auto pid = read_cardinal(display_, window, connection_->atom("_NET_WM_PID"), XA_CARDINAL))
+    return static_cast<ProcessId>(*pid);
+  // Not every toolkit names its process on its windows (Tk does not): the server knows the client
+  // that made the window, and the process of a local one.
+  int event_base = 0, error_base = 0;
+  if (!XResQueryExtension(display_, &event_base, &error_base)) return std::nullopt;
+  XResClientIdSpec query{window, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* ids = nullptr;
+  ErrorTrap trap(display_);
+  const int status = XResQueryClientIds(display_, 1, &query, &count, &ids);
+  std::optional<ProcessId> pid;
+  if (trap.sync() == 0 && status == Success) {
+    for (long i = 0; i < count; ++i)
+      if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID && XResGetClientPid(&ids[i]) > 0)
+        pid = static_cast<ProcessId>(XResGetClientPid(&ids[i]));
+  }
+  if (ids) XResClientIdsDestroy(count, ids);
+  return pid;
 }
 
 WindowHandle X11Windows::foreground_window() {

@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,12 +65,11 @@ class KeywordEraseX11 : public DesktopX11Test, public ::testing::WithParamInterf
   std::unique_ptr<BusyLoad> load_;
 };
 
-// The form takes the focus while the keyword waits in the box and gets the keys typed into it
-// (the keys the expansion holds elsewhere notwithstanding); once answered, its text reaches the
-// box, form after form, and waiting on the user is no stall of the listener.
-// Not checked yet: that every character of the keyword goes with it (Tk may still drop the first
-// Backspaces that follow the focus coming back).
-TEST_P(KeywordEraseX11, AnAnsweredInputFormReachesTheBoxWithTheKeysTypedIntoIt) {
+// The form takes the focus while the keyword waits in the box (a Tk box, whose windows do not
+// name their process) and gets the keys typed into it, the keys the expansion holds elsewhere
+// notwithstanding. Once it is answered the focus goes back and the whole keyword is replaced,
+// form after form; waiting on the user is no stall of the listener.
+TEST_P(KeywordEraseX11, AnAnsweredInputFormReplacesTheWholeKeyword) {
   for (int form = 1; form <= 3; ++form) {
     SCOPED_TRACE(form);
     typer_->tap("Escape");
@@ -79,12 +77,7 @@ TEST_P(KeywordEraseX11, AnAnsweredInputFormReachesTheBoxWithTheKeysTypedIntoIt) 
     typer_->type(std::string("x ") + kFormKeyword, 60ms);
     ASSERT_TRUE(wait_for_front(true, kFormTitle)) << "the form never came in front";
     ASSERT_TRUE(answer_form());
-    std::string text = app_->text();
-    for (int step = 0; step < 3000 && !text.ends_with("Hi Bob!"); ++step) {
-      std::this_thread::sleep_for(20ms);
-      text = app_->text();
-    }
-    EXPECT_THAT(text, ::testing::EndsWith("Hi Bob!"));
+    EXPECT_EQ(app_->wait_for_text("x Hi Bob!", 60s), "x Hi Bob!");
     ASSERT_TRUE(wait_for_front(true, "Tavrelo fixture"));
   }
   EXPECT_EQ(log_text().find("Trigger listener disarmed"), std::string::npos);

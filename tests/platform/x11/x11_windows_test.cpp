@@ -132,8 +132,8 @@ TEST_F(X11WindowsTest, LegacyCaptionsAreLatin1AndUnnamedWindowsHaveEmptyText) {
   XSync(app_->display(), False);
   EXPECT_EQ(windows_.window_text(named.id()), u"café");
   EXPECT_EQ(windows_.window_text(unnamed.id()), u"");
-  // No _NET_WM_PID: the owner is unknown, not an error.
-  EXPECT_EQ(windows_.window_owner(unnamed.id()).process, 0u);
+  // No _NET_WM_PID (as Tk's windows): the server tells which process made it.
+  EXPECT_EQ(windows_.window_owner(unnamed.id()).process, static_cast<ProcessId>(::getpid()));
 }
 
 TEST_F(X11WindowsTest, AWindowThatDoesNotExistHasNoOwnerTextOrForeground) {
