@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "keyboard/expansion_slots.h"
 #include "keyboard/hook_messages.h"
 #include "utils/log.h"
 #include "utils/threads/quitting.h"
@@ -22,6 +23,9 @@ constexpr auto kHeartbeatAnswer = 500ms;
 constexpr auto kListenerWatchdogStart = 10s;
 constexpr auto kListenerWatchdogInterval = 5s;
 constexpr auto kAfterRestart = 2s;
+// An expansion may wait this long on the user (the input form's session) with the listener
+// disarmed; a disarm that outlasts it with expansions still counted is a stuck one.
+constexpr auto kLongestExpansionWait = 5min + kListenerWatchdogInterval;
 
 const char* flag(bool value) {
   return value ? "true" : "false";
@@ -174,6 +178,7 @@ void HookResilience::run_listener_watchdog() {
   const auto& state = listener_.state();
   if (!sleep(kListenerWatchdogStart)) return;
   std::uint64_t hold_progress = 0;
+  Clock::Duration disarmed_for_expansion{};
   while (sleep(kListenerWatchdogInterval)) {
     if (is_quitting().load() || !state->expander_enabled->load()) continue;
     if (state->typed_buffer->release_stalled_hold(hold_progress)) {
@@ -183,7 +188,17 @@ void HookResilience::run_listener_watchdog() {
     }
     const bool running = state->listener_running->load();
     const bool active = state->listener_active->load();
-    if (running && active) continue;
+    if (running && active) {
+      disarmed_for_expansion = {};
+      continue;
+    }
+    // An expansion under way disarms the listener until it ends, waiting on the user meanwhile.
+    if (running && substitutions_in_flight().in_flight() > 0 &&
+        disarmed_for_expansion < kLongestExpansionWait) {
+      disarmed_for_expansion += kListenerWatchdogInterval;
+      continue;
+    }
+    disarmed_for_expansion = {};
     log::error(kWatchdogTarget,
                "[WATCHDOG] Trigger listener disarmed (running=" + std::string(flag(running)) +
                    ", active=" + flag(active) + ") while tray is active. Force re-arming.");

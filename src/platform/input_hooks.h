@@ -42,6 +42,12 @@ class InputHooks {
   virtual bool hold_keys(const std::function<bool()>& claim) { return claim(); }
   // Ends the hold when `may_release` (asked while no hold can start) is true.
   virtual void release_keys_if(const std::function<bool()>& may_release) { (void)may_release; }
+  // While a window of this program asks the user for something in the middle of an expansion (the
+  // input form), the keys typed there are its own: a desktop that holds keys by taking them from
+  // every application lets them through from `let_held_keys_through` until `hold_keys_again`.
+  // The keys held before stay held. Nothing while no hold stands.
+  virtual void let_held_keys_through() {}
+  virtual void hold_keys_again() {}
 };
 
 }  // namespace tavrelo::platform

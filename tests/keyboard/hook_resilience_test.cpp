@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "keyboard/expansion_slots.h"
 #include "keyboard/keyboard_fixture.h"
 
 namespace tavrelo::keyboard::tests {
@@ -96,6 +97,29 @@ TEST_F(HookResilienceTest, TheListenerWatchdogReArmsAndRestartsOnlyWhileExpansio
   ASSERT_FALSE(state_->listener_running->load());
   EXPECT_TRUE(advance_until([&] { return hook_globals().keyboard_hook.load() != 0; }, 10s));
   EXPECT_TRUE(state_->listener_running->load());
+}
+
+// An expansion waiting on the user (an input form) keeps the listener disarmed for as long as the
+// form may stay open; one that outlasts that is stuck and the listener is armed again.
+TEST_F(HookResilienceTest, TheListenerWatchdogLeavesAnExpansionUnderWayDisarmedUntilItIsStuck) {
+  start_all();
+  ExpansionSlots& slots = substitutions_in_flight();
+  std::uint32_t seen = 0;
+  ASSERT_TRUE(slots.try_take(seen));
+  struct Released {
+    ExpansionSlots& slots;
+    ~Released() { slots.release(); }
+  } released{slots};
+  state_->listener_active->store(false);
+  const auto advance = [&](Clock::Duration total) {
+    for (Clock::Duration passed{}; passed < total; passed += 5s) {
+      clock_->advance(5s);
+      std::this_thread::sleep_for(10ms);
+    }
+  };
+  advance(4min);
+  EXPECT_FALSE(state_->listener_active->load());
+  EXPECT_TRUE(advance_until([&] { return state_->listener_active->load(); }, 3min));
 }
 
 // Keys held after an expansion whose replayed key never came back are let go by the watchdog,

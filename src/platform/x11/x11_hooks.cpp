@@ -199,6 +199,18 @@ void X11Hooks::release_keys_if(const std::function<bool()>& may_release) {
   injection_.end_hold();
 }
 
+void X11Hooks::let_held_keys_through() {
+  std::lock_guard holding(hold_mutex_);
+  injection_.suspend_hold();
+}
+
+void X11Hooks::hold_keys_again() {
+  std::lock_guard holding(hold_mutex_);
+  if (!injection_.resume_hold())
+    log::warn(kHoldLogTarget,
+              "[X11] Another program holds the keyboard: keys typed during this expansion are not held");
+}
+
 void X11Hooks::complete(KeyEvent& event, bool down, std::uint32_t time_ms) {
   const auto any_held = [&](VirtualKey generic, VirtualKey left, VirtualKey right) {
     return held_[generic] || held_[left] || held_[right];

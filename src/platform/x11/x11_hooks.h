@@ -40,6 +40,9 @@ class X11Hooks final : public InputHooks {
   // and come back as given back.
   bool hold_keys(const std::function<bool()>& claim) override;
   void release_keys_if(const std::function<bool()>& may_release) override;
+  // The keyboard grab is let go, and taken again.
+  void let_held_keys_through() override;
+  void hold_keys_again() override;
 
   // Told how long each recorded event took from its arrival to the last procedure's verdict,
   // on the recording thread; for latency measurements.

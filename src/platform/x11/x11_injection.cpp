@@ -218,13 +218,14 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
   Display* display = connection_->get();
   // Our keys pass a hold with the grab lifted for them alone, while no other client's request
   // (another program typing through XTEST) can come between.
-  if (holding_) {
+  const bool grabbing = holding_ && !suspended_;
+  if (grabbing) {
     XGrabServer(display);
     XUngrabKeyboard(display, CurrentTime);
   }
   for (const auto& [keycode, down] : presses)
     XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
-  if (holding_) {
+  if (grabbing) {
     // A key of ours may have started another client's passive grab (its shortcut): until that
     // ends, keys reach the application directly; the next send grabs again, and what was held
     // goes back when the hold ends, never in the middle of a chord of ours.
@@ -232,7 +233,7 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
     XUngrabServer(display);
   }
   XSync(display, False);
-  if (holding_) take_grabbed_keys();
+  if (grabbing) take_grabbed_keys();
   // Keys sent on a connection that turned out to be dead reached no one.
   return connection_->lost() ? 0 : queued;
 }

@@ -53,6 +53,11 @@ class X11Injection final : public InputInjection {
   // took, in order, as the user's. Nothing when no hold stands.
   void end_hold();
   bool holding();
+  // Lets the keyboard go for a while during a hold: keys reach the applications, the ones the grab
+  // took so far stay held. Nothing when no hold stands.
+  void suspend_hold();
+  // Grabs the keyboard again after `suspend_hold`; false when the server refused the grab.
+  bool resume_hold();
   // Whether the grab of the current hold took this key event (key code, press, server time):
   // then the application never had it. Each taken event answers true once.
   bool grabbed(std::uint8_t keycode, bool down, std::uint32_t time);
@@ -106,6 +111,7 @@ class X11Injection final : public InputInjection {
   // The high surrogate of a character whose low one is still to come: [0] pressed, [1] released.
   std::array<std::optional<InputRecord>, 2> pending_high_;
   bool holding_ = false;
+  bool suspended_ = false;           // a hold whose grab is let go for now
   std::vector<GrabbedKey> grabbed_;  // taken by the grab and not given back yet, in order
   std::vector<GrabbedKey> taken_;    // every key the grab took in this hold and not asked about
   std::condition_variable remaps_changed_;

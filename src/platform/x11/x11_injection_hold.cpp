@@ -57,6 +57,7 @@ bool X11Injection::begin_hold() {
   }
   grabbed_.clear();
   taken_.clear();
+  suspended_ = false;
   if (!grab_keyboard()) return false;
   holding_ = true;
   send_mark();
@@ -67,6 +68,7 @@ bool X11Injection::begin_hold() {
 
 void X11Injection::end_hold() {
   std::lock_guard guard(mutex_);
+  suspended_ = false;
   if (!holding_ || connection_->lost()) {
     holding_ = false;
     return;
@@ -94,6 +96,26 @@ bool X11Injection::holding() {
   return holding_;
 }
 
+void X11Injection::suspend_hold() {
+  std::lock_guard guard(mutex_);
+  if (!holding_ || suspended_ || connection_->lost()) return;
+  Display* display = connection_->get();
+  XUngrabKeyboard(display, CurrentTime);
+  XSync(display, False);
+  // What the grab took before it went is held with the rest.
+  take_grabbed_keys();
+  suspended_ = true;
+}
+
+bool X11Injection::resume_hold() {
+  std::lock_guard guard(mutex_);
+  if (!holding_ || !suspended_ || connection_->lost()) return true;
+  suspended_ = false;
+  const bool grabbed = grab_keyboard();
+  XSync(connection_->get(), False);
+  return grabbed;
+}
+
 bool X11Injection::was_taken(std::uint8_t keycode, bool down, std::uint32_t time) {
   const auto found = std::find_if(taken_.begin(), taken_.end(), [&](const GrabbedKey& key) {
     return key.keycode == keycode && key.down == down && key.time == time;
@@ -106,7 +128,7 @@ bool X11Injection::was_taken(std::uint8_t keycode, bool down, std::uint32_t time
 bool X11Injection::grabbed(std::uint8_t keycode, bool down, std::uint32_t time) {
   std::lock_guard guard(mutex_);
   if (was_taken(keycode, down, time)) return true;
-  if (!holding_ || connection_->lost()) return false;
+  if (!holding_ || suspended_ || connection_->lost()) return false;
   // The recording saw the event before the grab's copy was read: one round trip brings it in.
   XSync(connection_->get(), False);
   take_grabbed_keys();

@@ -2,9 +2,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/unicode.h"
 
@@ -14,6 +17,10 @@ namespace {
 
 // A pager or task bar switching windows for the user, which window managers trust.
 constexpr long kSourceIndicationPager = 2;
+// How long one foreground request waits for the focus to arrive; a busy machine's window manager
+// answers within it, one that refuses the request costs no more.
+constexpr auto kFocusArrivalWait = std::chrono::milliseconds(200);
+constexpr auto kFocusArrivalPoll = std::chrono::milliseconds(2);
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) {
   std::string text(bytes.begin(), bytes.end());
@@ -62,24 +69,63 @@ Window X11Windows::top_level_of(Window window) {
 }
 
 std::optional<ProcessId> X11Windows::pid_of(Window window) {
-  const auto pid = read_cardinal(display_, window, connection_->atom("_NET_WM_PID"), XA_CARDINAL);
-  if (!pid) return std::nullopt;
-  return static_cast<ProcessId>(*pid);
+  if (const auto pid = read_cardinal(display_, window, connection_->atom("_NET_WM_PID"), XA_CARDINAL))
+    return static_cast<ProcessId>(*pid);
+  // Not every toolkit names its process on its windows (Tk does not): the server knows the client
+  // that made the window, and the process of a local one.
+  int event_base = 0, error_base = 0;
+  if (!XResQueryExtension(display_, &event_base, &error_base)) return std::nullopt;
+  XResClientIdSpec query{window, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* ids = nullptr;
+  ErrorTrap trap(display_);
+  const int status = XResQueryClientIds(display_, 1, &query, &count, &ids);
+  std::optional<ProcessId> pid;
+  if (trap.sync() == 0 && status == Success) {
+    for (long i = 0; i < count; ++i)
+      if (XResGetClientIdType(&ids[i]) == XRES_CLIENT_ID_PID && XResGetClientPid(&ids[i]) > 0)
+        pid = static_cast<ProcessId>(XResGetClientPid(&ids[i]));
+  }
+  if (ids) XResClientIdsDestroy(count, ids);
+  return pid;
 }
 
 WindowHandle X11Windows::foreground_window() {
   std::lock_guard guard(mutex_);
   if (!connection_->alive()) return 0;
-  const auto active =
-      read_cardinal(display_, connection_->root(), connection_->atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
-  if (active) return *active;
-  // Without a window manager only the input focus says where keys go.
+  // Keys go where the input focus is. A window manager names the window it activates before the
+  // application has taken the focus, and may still name it after the focus went elsewhere: its
+  // choice counts once the focus is inside it.
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
   if (!connection_->alive() || focus == None || focus == PointerRoot || focus == connection_->root())
     return 0;
-  return top_level_of(focus);
+  const Window focused = top_level_of(focus);
+  const auto active =
+      read_cardinal(display_, connection_->root(), connection_->atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+  if (!active) return focused;  // no window manager
+  // One that names none (yet) has not settled where the focus goes.
+  if (*active == None) return 0;
+  if (*active != focused && holds(*active, focus)) return *active;
+  return focused;
+}
+
+bool X11Windows::holds(Window ancestor, Window window) {
+  const Window root = connection_->root();
+  for (Window current = window; current != None && current != root;) {
+    if (current == ancestor) return true;
+    Window parent_root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    ErrorTrap trap(display_);
+    const int status = XQueryTree(display_, current, &parent_root, &parent, &children, &count);
+    if (children) XFree(children);
+    if (trap.sync() != 0 || status == 0) return false;
+    current = parent;
+  }
+  return false;
 }
 
 WindowOwner X11Windows::window_owner(WindowHandle window) {
@@ -134,6 +180,16 @@ std::optional<FocusWindowInfo> X11Windows::focus_window(ThreadId) {
 }
 
 bool X11Windows::set_foreground_window(WindowHandle window) {
+  if (!request_foreground(window)) return false;
+  // The window manager and the application take the focus a moment after the request: like an
+  // activation that completes at once, this returns once keys go to the window, or gives up.
+  const auto deadline = std::chrono::steady_clock::now() + kFocusArrivalWait;
+  while (foreground_window() != window && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kFocusArrivalPoll);
+  return true;
+}
+
+bool X11Windows::request_foreground(WindowHandle window) {
   std::lock_guard guard(mutex_);
   if (!exists(window)) return false;
   XEvent event{};

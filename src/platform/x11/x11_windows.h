@@ -26,8 +26,12 @@ class X11Windows final : public WindowManager {
 
  private:
   bool exists(Window window);
+  // Asks the window manager (and, without one, the server) to give `window` the focus.
+  bool request_foreground(WindowHandle window);
   // The client window (the one with WM_STATE or _NET_WM_PID) that holds `window`, or `window`.
   Window top_level_of(Window window);
+  // Whether `window` is `ancestor` or lies inside it.
+  bool holds(Window ancestor, Window window);
   std::optional<ProcessId> pid_of(Window window);
 
   std::unique_ptr<X11Connection> connection_;

@@ -7,13 +7,14 @@ namespace tavrelo::setup {
 InputFormWindow::InputFormWindow(host::WindowRegistry& windows, host::EventHub& events,
                                  host::MainThread& main_thread, magic_menu::OverlayWindows& overlays,
                                  runtime::Runtime& runtime, variable::InputSessionStore& sessions,
-                                 magic_menu::Notify notify)
+                                 platform::InputHooks& held_keys, magic_menu::Notify notify)
     : windows_(windows),
       events_(events),
       main_thread_(main_thread),
       sessions_(sessions),
       runtime_(runtime),
       overlays_(overlays),
+      held_keys_(held_keys),
       notify_(std::move(notify)) {
   sessions_.set_host(form_host());
 }
@@ -30,6 +31,7 @@ variable::InputFormHost InputFormWindow::form_host() {
     return main_thread_.run_on_main(std::move(task));
   };
   form.show_form_window = [this]() -> Result<bool> {
+    held_keys_.let_held_keys_through();
     TAVRELO_ASSIGN_OR_RETURN(magic_menu::ShownOverlay shown,
                              overlays_.show_overlay_window(magic_menu::PopupWindowKind::input_modal));
     return shown.created;
@@ -44,6 +46,7 @@ variable::InputFormHost InputFormWindow::form_host() {
   form.hide_form_window = [this] {
     (void)overlays_.hide_overlay_window(kInputModalLabel,
                                         magic_menu::IdleEviction::GateCheck::on_expiry_only);
+    held_keys_.hold_keys_again();
   };
   form.restore_previous_foreground = [this] {
     return magic_menu::target_accepts_insertion(overlays_.restore_previous_foreground(), notify_);

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "injection/raw_text_injection.h"
 #include "engine/manual_substitution.h"
 #include "host/host.h"
+#include "injection/raw_text_injection.h"
 #include "popups/diagnostics.h"
 #include "popups/popup_windows.h"
 #include "services/magic_menu/window_services.h"
@@ -127,7 +127,8 @@ void WindowSide::prewarm_startup_menu_windows() {
 void WindowSide::connect_input_form() {
   if (input_form_) return;
   input_form_ = std::make_unique<InputFormWindow>(parts_.windows, parts_.events, parts_.main_thread,
-                                                  overlays_, parts_.runtime, parts_.sessions, parts_.notify);
+                                                  overlays_, parts_.runtime, parts_.sessions,
+                                                  parts_.desktop.hooks(), parts_.notify);
 }
 
 Result<bool> WindowSide::recreate_main_window() {

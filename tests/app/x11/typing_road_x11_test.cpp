@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "app/x11/x11_program_fixture.h"
-#include "support/xtest_typer.h"
+#include "app/x11/desktop_x11_fixture.h"
 
 // Typing on while expansions run, on a desktop with a window manager and a Tk text box, keys
 // sent through XTEST at a steady rate as a person types.
@@ -18,30 +15,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kKeyword = ";sig";
 constexpr const char* kPhrase = "Best regards, Ann Example";
-
-// The program and a box of `kind` on a desktop with a window manager, the snippets added.
-class DesktopX11Test : public X11ProgramTest {
- protected:
-  DesktopX11Test() { with_window_manager_ = true; }
-
-  void start_on_desktop(BoxKind kind, const std::vector<std::pair<std::string, std::string>>& snippets) {
-    box_kind_ = kind;
-    X11ProgramTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    for (const auto& [keyword, text] : snippets) add_snippet(keyword, text);
-    ASSERT_TRUE(start_program());
-    typer_ = std::make_unique<XTestTyper>();
-    ASSERT_TRUE(typer_->ok());
-  }
-
-  void TearDown() override {
-    // Its connection goes before the server does.
-    typer_.reset();
-    X11ProgramTest::TearDown();
-  }
-
-  std::unique_ptr<XTestTyper> typer_;
-};
 
 // "zz1 ;sig zz2 ;sig … ;sig zzend" and what it becomes.
 std::pair<std::string, std::string> sentence(int keywords) {

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "platform/unicode.h"
+#include "platform/x11/desktop_tools.h"
 #include "platform/x11/xlib.h"
 #include "support/xvfb_display.h"
-#include "platform/x11/desktop_tools.h"
 
 namespace tavrelo::platform::x11 {
 namespace {
@@ -87,6 +87,44 @@ TEST_F(X11WindowsTest, TheFocusedApplicationWindowIsTheForegroundWithItsProcessA
   EXPECT_TRUE(windows_.attach_thread_input(owner.thread, 1, true));
 }
 
+// What a window manager names active counts once the input focus is inside it: keys go where the
+// focus is, and a manager names the window it activates before the application took the focus.
+TEST_F(X11WindowsTest, TheActiveWindowIsTheForegroundOnlyOnceTheFocusIsInIt) {
+  AppWindow named(*app_);
+  AppWindow focused(*app_);
+  named.map();
+  focused.map();
+  const Atom active = app_->atom("_NET_ACTIVE_WINDOW");
+  const auto name_active = [&](Window window) {
+    XChangeProperty(app_->display(), app_->root(), active, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&window), 1);
+    XSync(app_->display(), False);
+  };
+  const auto focus = [&](Window window) {
+    XSetInputFocus(app_->display(), window, RevertToParent, CurrentTime);
+    XSync(app_->display(), False);
+  };
+  struct Step {
+    Window named_active;
+    Window focus;
+    Window expected;
+  };
+  const Step steps[] = {
+      {named.id(), focused.id(), focused.id()},  // the manager is behind the focus
+      {named.id(), named.id(), named.id()},      // both agree
+      {None, named.id(), 0},                     // the manager names none yet
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.expected);
+    name_active(step.named_active);
+    focus(step.focus);
+    EXPECT_EQ(windows_.foreground_window(), step.expected);
+  }
+  // The display is shared: no window manager as far as the next test knows.
+  XDeleteProperty(app_->display(), app_->root(), active);
+  focus(PointerRoot);
+}
+
 TEST_F(X11WindowsTest, LegacyCaptionsAreLatin1AndUnnamedWindowsHaveEmptyText) {
   AppWindow named(*app_);
   named.set_text("WM_NAME", XA_STRING, "caf\xE9");
@@ -94,8 +132,8 @@ TEST_F(X11WindowsTest, LegacyCaptionsAreLatin1AndUnnamedWindowsHaveEmptyText) {
   XSync(app_->display(), False);
   EXPECT_EQ(windows_.window_text(named.id()), u"café");
   EXPECT_EQ(windows_.window_text(unnamed.id()), u"");
-  // No _NET_WM_PID: the owner is unknown, not an error.
-  EXPECT_EQ(windows_.window_owner(unnamed.id()).process, 0u);
+  // No _NET_WM_PID (as Tk's windows): the server tells which process made it.
+  EXPECT_EQ(windows_.window_owner(unnamed.id()).process, static_cast<ProcessId>(::getpid()));
 }
 
 TEST_F(X11WindowsTest, AWindowThatDoesNotExistHasNoOwnerTextOrForeground) {
