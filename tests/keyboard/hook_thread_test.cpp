@@ -4,22 +4,14 @@
 
 #include "keyboard/hook_messages.h"
 #include "keyboard/keyboard_fixture.h"
+#include "support/eventually.h"
 
 namespace tavrelo::keyboard::tests {
 namespace {
 
 using namespace std::chrono_literals;
 using platform::HookKind;
-
-// Polls (real time) until `done` holds; the hook thread works on its own.
-template <typename Done>
-bool eventually(Done done) {
-  for (int i = 0; i < 400; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return done();
-}
+using tavrelo::testing::eventually;
 
 class HookThreadTest : public KeyboardFixture {
  protected:

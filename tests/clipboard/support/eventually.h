@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
+#include "support/eventually.h"
 
 namespace tavrelo::clipboard::tests {
 
-// Polls (in real time, at most a few seconds) until `done` holds: work on another thread settles.
-bool eventually(const std::function<bool()>& done);
+using tavrelo::testing::eventually;
 
 }  // namespace tavrelo::clipboard::tests

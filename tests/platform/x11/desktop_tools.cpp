@@ -32,15 +32,6 @@ bool command_with_input(const std::string& command, const std::string& input) {
   return ::pclose(pipe.release()) == 0 && written;
 }
 
-bool eventually(const std::function<bool()>& ready) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return ready();
-}
-
 bool xclip_put(const std::string& data, const std::string& target) {
   // xclip stays behind as the selection's owner until someone else takes it; every call is bounded
   // so that an owner that never answers fails the test instead of hanging it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "support/eventually.h"
 
 // Driving the private X server from outside, as another program would: xclip and xdotool.
 namespace tavrelo::testing {
@@ -15,9 +16,6 @@ namespace tavrelo::testing {
 std::optional<std::string> command_output(const std::string& command);
 // Runs `command` with `input` on its standard input; false when it fails.
 bool command_with_input(const std::string& command, const std::string& input);
-
-// Polls `ready` until it holds or ten seconds have passed; the final answer.
-bool eventually(const std::function<bool()>& ready);
 
 // The CLIPBOARD selection through xclip; a target of "" is the default text target.
 bool xclip_put(const std::string& data, const std::string& target = "");

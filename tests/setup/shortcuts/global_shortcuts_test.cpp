@@ -23,6 +23,7 @@
 #include "speech/session/live_transcription.h"
 #include "speech/settings/feedback_cue_state.h"
 #include "speech/settings/settings_cache.h"
+#include "support/eventually.h"
 
 namespace tavrelo::setup {
 namespace {
@@ -30,11 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using tests::ShortcutEffects;
 
-// Polls in real time, a few seconds at most, for work on the runtime's threads.
-bool eventually(const std::function<bool()>& done) {
-  for (int attempt = 0; attempt < 500 && !done(); ++attempt) std::this_thread::sleep_for(10ms);
-  return done();
-}
+using tavrelo::testing::eventually;
 
 snippets::Snippet snippet_with_hotkey(std::string uuid, std::optional<std::string> hotkey,
                                       bool enabled = true) {

@@ -6,6 +6,7 @@
 
 #include "platform/sim/sim_desktop.h"
 #include "speech/read_aloud/tone_voice.h"
+#include "support/eventually.h"
 #include "support/sim_platform.h"
 #include "utils/base64.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <typename Done>
-bool eventually(Done done) {
-  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(10ms);
-  return done();
-}
+using tavrelo::testing::eventually;
 
 // Half a second of tone at 24 kHz: one word.
 std::vector<std::uint8_t> one_word_wav() {

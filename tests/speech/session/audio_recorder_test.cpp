@@ -4,17 +4,14 @@
 
 #include <thread>
 
+#include "support/eventually.h"
+
 namespace tavrelo::speech {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Polls in real time until `done` holds, for at most a few seconds on a loaded machine.
-template <typename Done>
-bool eventually(Done done) {
-  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(10ms);
-  return done();
-}
+using tavrelo::testing::eventually;
 
 class AudioRecorderTest : public ::testing::Test {
  protected:
