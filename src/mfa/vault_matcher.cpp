@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "clipboard/history/text_case.h"
+#include "utils/ascii.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::mfa {
@@ -45,8 +46,15 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// Full Unicode lower-casing; ASCII texts, by far the most, skip the conversion to UTF-16.
+std::string lower_text(std::string_view text) {
+  const bool ascii =
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? ascii::lower(text) : clipboard::unicode_lower(text);
+}
+
 std::string lower_or_empty(const std::optional<std::string>& text) {
-  return text ? clipboard::unicode_lower(*text) : std::string();
+  return text ? lower_text(*text) : std::string();
 }
 
 bool is_browser(std::string_view app) {
@@ -116,19 +124,17 @@ std::uint32_t application_score(const WindowTexts& window, std::string_view alia
 }
 
 std::uint32_t account_score(const WindowTexts& window, const VaultAccountSummary& account) {
-  const std::string alias = clipboard::unicode_lower(account.alias);
+  const std::string alias = lower_text(account.alias);
   const std::string issuer = lower_or_empty(account.issuer);
   std::uint32_t score = application_score(window, alias, issuer);
-  const auto in_window = [&window](std::string_view text) {
-    return contains(window.window_text, text) || contains(window.title, text);
-  };
+  // The window text is a piece of the title, so whatever it holds the title holds too.
+  const auto in_window = [&window](std::string_view text) { return contains(window.title, text); };
   if (account.url) {
     const std::string host = vault_url_host(*account.url);
     if (!host.empty()) {
-      const std::string root = registrable_root(host);
       if (in_window(host)) {
         score = kHostScore;
-      } else if (!root.empty() && in_window(root)) {
+      } else if (const std::string root = registrable_root(host); !root.empty() && in_window(root)) {
         score = std::max(score, kRootScore);
       }
     }
@@ -154,7 +160,7 @@ std::string vault_url_host(std::string_view url) {
     if (!contains(before, "]")) text = before;
   }
   if (text.starts_with("www.")) text.remove_prefix(4);
-  return clipboard::unicode_lower(text);
+  return lower_text(text);
 }
 
 std::string registrable_root(std::string_view host) {
