@@ -163,7 +163,7 @@ TEST(VaultImportRows, EachRowBecomesOneAccountRequest) {
   EXPECT_FALSE(vault_import_request({""}, columns));
 }
 
-Json vault_request(const std::string& alias, Json changes = Json::object()) {
+Json exchange_request(const std::string& alias, Json changes = Json::object()) {
   Json request{{"alias", alias}, {"account_name", alias}, {"cipher_type", 1},         {"uri_match_type", 0},
                {"reprompt", 0},  {"is_favorite", false},  {"payload", Json::object()}};
   request.update(changes);
@@ -178,7 +178,8 @@ class VaultExchangeTest : public VaultTest {
   }
   std::string add(const std::string& alias, Json changes = Json::object()) {
     clock_->advance(1s);
-    return ok("vault_add_account", {{"request", vault_request(alias, std::move(changes))}}).value("uuid", "");
+    return ok("vault_add_account", {{"request", exchange_request(alias, std::move(changes))}})
+        .value("uuid", "");
   }
   std::string add_one_time_password(const std::string& alias, const std::string& issuer) {
     clock_->advance(1s);

@@ -9,8 +9,8 @@
 namespace tavrelo::mfa {
 namespace {
 
-VaultAccountSummary account(std::string alias, std::optional<std::string> issuer = std::nullopt,
-                            std::optional<std::string> url = std::nullopt) {
+VaultAccountSummary matcher_account(std::string alias, std::optional<std::string> issuer = std::nullopt,
+                                    std::optional<std::string> url = std::nullopt) {
   VaultAccountSummary summary;
   summary.uuid = alias;
   summary.alias = std::move(alias);
@@ -56,33 +56,36 @@ TEST(VaultMatcher, ScoresTheBestRuleThatHolds) {
   };
   const std::string mail_tab = "Example Mail - Google Chrome";
   const std::vector<Case> cases = {
-      {"alias in the page title", "chrome.exe", mail_tab, account("Example Mail"), 75},
+      {"alias in the page title", "chrome.exe", mail_tab, matcher_account("Example Mail"), 75},
       {"neither host nor root in the title", "chrome.exe", mail_tab,
-       account("Example Mail", std::nullopt, "mail.example.com/login"), 75},
+       matcher_account("Example Mail", std::nullopt, "mail.example.com/login"), 75},
       {"host in the title", "chrome.exe", "mail.example.com - Google Chrome",
-       account("Example Mail", std::nullopt, "mail.example.com/login"), 95},
+       matcher_account("Example Mail", std::nullopt, "mail.example.com/login"), 95},
       {"root in the title", "firefox.exe", "Inbox \u2014 example.com \u2014 Mozilla Firefox",
-       account("inbox-work", std::nullopt, "https://accounts.example.com"), 85},
-      {"em dash suffix stripped", "chrome.exe", "Example Mail \u2014 Google Chrome", account("example mail"),
-       75},
-      {"one suffix at most", "chrome.exe", "Notes - Arc - Google Chrome", account("arc"), 75},
-      {"suffix not in the window text", "chrome.exe", "Notes - Arc", account("arc"), 0},
-      {"application equals alias", "slack.exe", "general", account("Slack"), 90},
-      {"application equals issuer", "Slack.EXE", "", account("work", "slack"), 90},
-      {"application contained in alias", "slack.exe", "general", account("slack-work"), 70},
-      {"application base trimmed", "slack .exe", std::nullopt, account("slack"), 90},
+       matcher_account("inbox-work", std::nullopt, "https://accounts.example.com"), 85},
+      {"em dash suffix stripped", "chrome.exe", "Example Mail \u2014 Google Chrome",
+       matcher_account("example mail"), 75},
+      {"one suffix at most", "chrome.exe", "Notes - Arc - Google Chrome", matcher_account("arc"), 75},
+      {"suffix not in the window text", "chrome.exe", "Notes - Arc", matcher_account("arc"), 0},
+      {"application equals alias", "slack.exe", "general", matcher_account("Slack"), 90},
+      {"application equals issuer", "Slack.EXE", "", matcher_account("work", "slack"), 90},
+      {"application contained in alias", "slack.exe", "general", matcher_account("slack-work"), 70},
+      {"application base trimmed", "slack .exe", std::nullopt, matcher_account("slack"), 90},
       {"host replaces a higher application score", "slack.exe", "slack.com",
-       account("slack", std::nullopt, "slack.com"), 95},
+       matcher_account("slack", std::nullopt, "slack.com"), 95},
       {"root never lowers the application score", "slack.exe", "slack.com workspace",
-       account("slack", std::nullopt, "app.slack.com"), 90},
-      {"a name containing arc is a browser", "searchhost.exe", "Notes \u2014 Arc", account("searchhost"), 0},
-      {"its page title still counts", "searchhost.exe", "Notes \u2014 Arc", account("notes"), 75},
+       matcher_account("slack", std::nullopt, "app.slack.com"), 90},
+      {"a name containing arc is a browser", "searchhost.exe", "Notes \u2014 Arc",
+       matcher_account("searchhost"), 0},
+      {"its page title still counts", "searchhost.exe", "Notes \u2014 Arc", matcher_account("notes"), 75},
       {"other applications keep the whole title", "notepad.exe", "Notes - Google Chrome",
-       account("google chrome"), 75},
-      {"issuer in the window text", std::nullopt, "GitHub Desktop", account("gh", "GitHub"), 70},
-      {"full Unicode lower-casing", "chrome.exe", "\u00e9cole - Google Chrome", account("\u00c9COLE"), 75},
-      {"nothing known of the window", std::nullopt, std::nullopt, account("x", "y", "x.example"), 0},
-      {"only the application", "code.exe", std::nullopt, account("notes", "Example", "example.com"), 0},
+       matcher_account("google chrome"), 75},
+      {"issuer in the window text", std::nullopt, "GitHub Desktop", matcher_account("gh", "GitHub"), 70},
+      {"full Unicode lower-casing", "chrome.exe", "\u00e9cole - Google Chrome", matcher_account("\u00c9COLE"),
+       75},
+      {"nothing known of the window", std::nullopt, std::nullopt, matcher_account("x", "y", "x.example"), 0},
+      {"only the application", "code.exe", std::nullopt, matcher_account("notes", "Example", "example.com"),
+       0},
   };
   for (const Case& row : cases) {
     const auto matches = match_vault_accounts_for_window({row.account}, row.app, row.title);
@@ -97,9 +100,10 @@ TEST(VaultMatcher, ScoresTheBestRuleThatHolds) {
 }
 
 TEST(VaultMatcher, TrashedAccountsAreNeverReturned) {
-  VaultAccountSummary trashed = account("slack");
+  VaultAccountSummary trashed = matcher_account("slack");
   trashed.is_trashed = true;
-  const auto matches = match_vault_accounts_for_window({trashed, account("slack")}, "slack.exe", "Slack");
+  const auto matches =
+      match_vault_accounts_for_window({trashed, matcher_account("slack")}, "slack.exe", "Slack");
   ASSERT_EQ(matches.size(), 1u);
   EXPECT_FALSE(matches[0].second.is_trashed);
 }
@@ -107,7 +111,7 @@ TEST(VaultMatcher, TrashedAccountsAreNeverReturned) {
 TEST(VaultMatcher, SortsByScoreThenFavouriteThenUsesThenAgeKeepingListOrderForTies) {
   const auto ranked = [](std::string alias, std::uint32_t score, bool favorite, std::int32_t uses,
                          std::int64_t created) {
-    VaultAccountSummary summary = account(std::move(alias));
+    VaultAccountSummary summary = matcher_account(std::move(alias));
     summary.is_favorite = favorite;
     summary.usage_count = uses;
     summary.created_at = created;
