@@ -109,11 +109,24 @@ FixtureAppProcess::~FixtureAppProcess() {
 bool FixtureAppProcess::wait_focused() {
   // Generous: a terminal starting its shell on a loaded two-core machine takes seconds.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // A window mapped while the window manager is still starting is managed without the focus;
+  // after a while the test activates it, as a user would click it.
+  auto next_activation = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
     if (has_focus()) return true;
+    if (std::chrono::steady_clock::now() >= next_activation) {
+      activate();
+      next_activation = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
+}
+
+void FixtureAppProcess::activate() const {
+  // As a click would: through the window manager where one runs, else the input focus alone.
+  if (!run_tool({"xdotool", "search", "--name", title_, "windowactivate"}))
+    run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
 }
 
 bool window_in_front(const std::string& title) {
@@ -133,9 +146,7 @@ bool FixtureAppProcess::focus() {
   constexpr auto kSteadyFor = std::chrono::seconds(1);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-    // As a click would: through the window manager where one runs, else the input focus alone.
-    if (!run_tool({"xdotool", "search", "--name", title_, "windowactivate"}))
-      run_tool({"xdotool", "search", "--name", title_, "windowfocus"});
+    activate();
     const auto steady_until = std::chrono::steady_clock::now() + kSteadyFor;
     bool kept = true;
     while (kept && std::chrono::steady_clock::now() < steady_until) {

@@ -37,6 +37,7 @@ class FixtureAppProcess {
 
  private:
   bool has_focus() const;
+  void activate() const;
   std::vector<std::string> command(BoxKind kind) const;
 
   TempDir dir_;
