@@ -52,6 +52,7 @@
 #include "commands/tasks/todoist_commands.h"
 #include "commands/telegram/telegram_commands.h"
 #include "commands/vault/mfa_commands.h"
+#include "commands/vault/mfa_import_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
 #include "commands/vault/vault_exchange_commands.h"
@@ -122,6 +123,7 @@ void register_all(CommandRegistry& registry) {
   register_system_commands(registry);
   register_updater_commands(registry);
   register_mfa_commands(registry);
+  register_mfa_import_commands(registry);
   register_password_generator_commands(registry);
   register_vault_account_commands(registry);
   register_vault_exchange_commands(registry);

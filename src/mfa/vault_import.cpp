@@ -8,8 +8,7 @@
 
 #include "clipboard/history/text_case.h"
 #include "clipboard/links/web_url.h"
-#include "database/shared_connection.h"
-#include "mfa/account_rows.h"
+#include "mfa/unique_mfa_alias.h"
 #include "mfa/vault_account_store.h"
 #include "mfa/vault_lock.h"
 #include "utils/utf8.h"
@@ -157,18 +156,6 @@ std::optional<VaultAddRequest> vault_import_request(const CsvRecord& row, const 
   request.payload.notes = trimmed_cell(row, columns, ImportField::note);
   request.payload.totp_secret = trimmed_cell(row, columns, ImportField::totp);
   return request;
-}
-
-Result<std::string> resolve_unique_mfa_alias(std::string_view base) {
-  return database::shared_connection().with_connection(
-      [base](database::Connection& connection) -> Result<std::string> {
-        std::string candidate(base);
-        for (std::uint64_t suffix = 2;; ++suffix) {
-          TAVRELO_ASSIGN_OR_RETURN(const bool taken, vault_alias_exists(connection, candidate));
-          if (!taken) return candidate;
-          candidate = std::string(base) + std::to_string(suffix);
-        }
-      });
 }
 
 Result<VaultImportResult> import_vault_csv(std::string_view csv) {

@@ -54,10 +54,6 @@ struct VaultImportResult {
   std::vector<std::string> errors;  // one per skipped row, in row order
 };
 
-// The base alias when no account (trashed ones included, any ASCII case) has it, else the first
-// free one of base2, base3, ...; the connection's lock is held for the whole search.
-Result<std::string> resolve_unique_mfa_alias(std::string_view base);
-
 // Needs the unlocked vault; texts over 16 MiB are refused whole.
 Result<VaultImportResult> import_vault_csv(std::string_view csv);
 
