@@ -20,22 +20,24 @@
 #include "commands/clipboard/clipboard_inline_commands.h"
 #include "commands/clipboard/clipboard_peer_commands.h"
 #include "commands/clipboard/recommendation_commands.h"
+#include "commands/lan/lan_commands.h"
 #include "commands/migration/migration_commands.h"
 #include "commands/snippets/blur_commands.h"
 #include "commands/snippets/file_commands.h"
 #include "commands/snippets/group_commands.h"
 #include "commands/snippets/input_commands.h"
-#include "commands/lan/lan_commands.h"
 #include "commands/snippets/snippet_commands.h"
 #include "commands/snippets/snippet_history_commands.h"
 #include "commands/snippets/snippet_read_commands.h"
 #include "commands/speech/speech_dictionary_commands.h"
 #include "commands/speech/speech_history_commands.h"
 #include "commands/speech/speech_processing_commands.h"
+#include "commands/speech/speech_read_aloud_commands.h"
 #include "commands/speech/speech_recording_commands.h"
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
+#include "commands/speech/speech_voice_commands.h"
 #include "commands/system/crash_commands.h"
 #include "commands/system/diagnostic_commands.h"
 #include "commands/system/inspect_commands.h"
@@ -115,10 +117,12 @@ void register_all(CommandRegistry& registry) {
   register_speech_dictionary_commands(registry);
   register_speech_history_commands(registry);
   register_speech_processing_commands(registry);
+  register_speech_read_aloud_commands(registry);
   register_speech_recording_commands(registry);
   register_speech_retention_commands(registry);
   register_speech_settings_commands(registry);
   register_speech_statistics_commands(registry);
+  register_speech_voice_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);
