@@ -127,7 +127,7 @@ std::uint32_t account_score(const WindowTexts& window, const VaultAccountSummary
   const std::string alias = lower_text(account.alias);
   const std::string issuer = lower_or_empty(account.issuer);
   std::uint32_t score = application_score(window, alias, issuer);
-  // The window text is a piece of the title, so whatever it holds the title holds too.
+  // The window text lies within the title, so whatever it holds the title holds too.
   const auto in_window = [&window](std::string_view text) { return contains(window.title, text); };
   if (account.url) {
     const std::string host = vault_url_host(*account.url);
