@@ -57,6 +57,7 @@
 #include "commands/vault/mfa_import_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
+#include "commands/vault/vault_exchange_commands.h"
 #include "commands/vault/vault_lock_commands.h"
 #include "commands/windows/clipboard_menu_commands.h"
 #include "commands/windows/companion_window_commands.h"
@@ -129,6 +130,7 @@ void register_all(CommandRegistry& registry) {
   register_mfa_import_commands(registry);
   register_password_generator_commands(registry);
   register_vault_account_commands(registry);
+  register_vault_exchange_commands(registry);
   register_vault_lock_commands(registry);
   register_video_search_commands(registry);
   register_web_search_commands(registry);

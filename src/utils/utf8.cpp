@@ -141,13 +141,22 @@ constexpr std::string_view kWhiteSpace[] = {
     "\xE3\x80\x80",
 };
 
+// Every White_Space character outside ASCII is written with bytes from 0x80 up, so an ASCII byte
+// that is not a space settles the question without the table.
+bool is_ascii_non_space(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x80 && byte != ' ' && (byte < '\t' || byte > '\r');
+}
+
 std::size_t white_space_prefix(std::string_view text) {
+  if (text.empty() || is_ascii_non_space(text.front())) return 0;
   for (auto space : kWhiteSpace)
     if (text.starts_with(space)) return space.size();
   return 0;
 }
 
 std::size_t white_space_suffix(std::string_view text) {
+  if (text.empty() || is_ascii_non_space(text.back())) return 0;
   for (auto space : kWhiteSpace)
     if (text.ends_with(space)) return space.size();
   return 0;

@@ -8,6 +8,7 @@
 #include "commands/vault/mfa_import_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
+#include "commands/vault/vault_exchange_commands.h"
 #include "commands/vault/vault_lock_commands.h"
 #include "database/preference_store.h"
 #include "database/storage_init.h"
@@ -28,6 +29,7 @@ namespace {
 void register_vault_commands(commands::CommandRegistry& registry) {
   commands::register_vault_lock_commands(registry);
   commands::register_vault_account_commands(registry);
+  commands::register_vault_exchange_commands(registry);
   commands::register_mfa_commands(registry);
   commands::register_mfa_import_commands(registry);
   commands::register_password_generator_commands(registry);

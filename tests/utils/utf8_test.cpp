@@ -59,6 +59,18 @@ TEST(Utf8, CollapsesRunsOfWhiteSpaceToOneBlank) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(collapse_white_space(text), expected) << text;
 }
 
+TEST(Utf8, TrimsWhiteSpaceOfEveryScriptAtBothEnds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"\t\v\f\r\n a b \r\n", "a b"},
+      {"\u3000\u00a0susu\u2029\u0085", "susu"},
+      {" \u00e9t\u00e9 ", "\u00e9t\u00e9"},  // multi-byte letters at the ends stay
+      {"\u200bx\u200b", "\u200bx\u200b"},    // a zero-width space is not white space
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(trim_white_space(text), expected) << text;
+}
+
 TEST(Utf8, AppendsScalarValuesAndReplacesOthers) {
   std::string out;
   for (char32_t c : {U'A', U'é', U'日', U'🎉', char32_t{0xD800}, char32_t{0x110000}}) append(out, c);

@@ -11,6 +11,7 @@
 #include "commands/system/inspect_commands.h"
 #include "commands/system/memory_commands.h"
 #include "commands/system/system_commands.h"
+#include "commands/vault/vault_exchange_commands.h"
 #include "database/blur_list.h"
 #include "database/secret_preferences.h"
 #include "database/vault_preference_gate.h"
@@ -128,6 +129,7 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
       std::shared_ptr<platform::ScreenCapture>(platform, &platform->screen_capture()));
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),
                                 std::shared_ptr<platform::WindowManager>(platform, &platform->windows())});
+  commands::set_vault_matcher_windows(std::shared_ptr<platform::WindowManager>(platform, &platform->windows()));
   commands::set_memory_desktop({std::shared_ptr<platform::SystemInfo>(platform, &platform->system()),
                                 std::shared_ptr<platform::Processes>(platform, &platform->processes()),
                                 platform->windows().current_process_id()});
