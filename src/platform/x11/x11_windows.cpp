@@ -54,18 +54,24 @@ Window X11Windows::top_level_of(Window window) {
   for (Window current = window; current != None && current != root && current != PointerRoot;) {
     if (read_property(display_, current, wm_state) || read_property(display_, current, wm_pid))
       return current;
-    Window parent_root = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    ErrorTrap trap(display_);
-    const int status = XQueryTree(display_, current, &parent_root, &parent, &children, &count);
-    if (children) XFree(children);
-    if (trap.sync() != 0 || status == 0) break;
-    if (parent == root) return current;  // the frame-less top level itself
-    current = parent;
+    const auto parent = parent_of(current);
+    if (!parent) break;
+    if (*parent == root) return current;  // the frame-less top level itself
+    current = *parent;
   }
   return window;
+}
+
+std::optional<Window> X11Windows::parent_of(Window window) {
+  Window parent_root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  ErrorTrap trap(display_);
+  const int status = XQueryTree(display_, window, &parent_root, &parent, &children, &count);
+  if (children) XFree(children);
+  if (trap.sync() != 0 || status == 0) return std::nullopt;
+  return parent;
 }
 
 std::optional<ProcessId> X11Windows::pid_of(Window window) {
@@ -115,15 +121,9 @@ bool X11Windows::holds(Window ancestor, Window window) {
   const Window root = connection_->root();
   for (Window current = window; current != None && current != root;) {
     if (current == ancestor) return true;
-    Window parent_root = None;
-    Window parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    ErrorTrap trap(display_);
-    const int status = XQueryTree(display_, current, &parent_root, &parent, &children, &count);
-    if (children) XFree(children);
-    if (trap.sync() != 0 || status == 0) return false;
-    current = parent;
+    const auto parent = parent_of(current);
+    if (!parent) return false;
+    current = *parent;
   }
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/window_manager.h"
 #include "platform/x11/x11_connection.h"
@@ -32,6 +33,8 @@ class X11Windows final : public WindowManager {
   Window top_level_of(Window window);
   // Whether `window` is `ancestor` or lies inside it.
   bool holds(Window ancestor, Window window);
+  // The parent of `window` in the window tree; none when the window is gone.
+  std::optional<Window> parent_of(Window window);
   std::optional<ProcessId> pid_of(Window window);
 
   std::unique_ptr<X11Connection> connection_;
