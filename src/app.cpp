@@ -32,6 +32,7 @@
 #include "setup/startup/service_wiring.h"
 #include "setup/windows/window_side.h"
 #include "sim_command.h"
+#include "speech/read_aloud/tts_playback.h"
 #include "utils/clock.h"
 #include "utils/file_modes.h"
 #include "utils/json.h"
@@ -226,6 +227,8 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
   Result<Json> result = Error("not run");
   {
     const services::InstalledFeedbackSounds sounds((*desktop)->audio(), process_clock_handle());
+    const speech::InstalledTtsPlayback read_aloud(
+        std::shared_ptr<platform::AudioOut>(*desktop, &(*desktop)->audio()), process_clock_handle());
     const setup::WindowSide windows(setup::window_side_parts(host, **desktop, *data_folder));
     result = router.invoke_and_wait({"main", options.command, std::move(payload).value()});
     // What the command started to run on after its answer (a Todoist follow-up) finishes first:

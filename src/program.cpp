@@ -40,6 +40,7 @@
 #include "setup/startup/webview_environment.h"
 #include "setup/windows/window_side.h"
 #include "snippets/snippet_hooks.h"
+#include "speech/read_aloud/tts_playback.h"
 #include "utils/log.h"
 #include "utils/threads/runtime.h"
 #include "webui/maker_origin.h"
@@ -244,6 +245,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   // The pop-ups, their shortcuts and window events; template input variables ask the user in
   // the "input-modal" pop-up.
   const services::InstalledFeedbackSounds sounds(desktop->audio(), process_clock_handle());
+  const speech::InstalledTtsPlayback read_aloud(std::shared_ptr<platform::AudioOut>(desktop, &desktop->audio()),
+                                                process_clock_handle());
   setup::WindowSide window_side(setup::window_side_parts(host, *desktop, data_folder));
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });

@@ -20,22 +20,24 @@
 #include "commands/clipboard/clipboard_inline_commands.h"
 #include "commands/clipboard/clipboard_peer_commands.h"
 #include "commands/clipboard/recommendation_commands.h"
+#include "commands/lan/lan_commands.h"
 #include "commands/migration/migration_commands.h"
 #include "commands/snippets/blur_commands.h"
 #include "commands/snippets/file_commands.h"
 #include "commands/snippets/group_commands.h"
 #include "commands/snippets/input_commands.h"
-#include "commands/lan/lan_commands.h"
 #include "commands/snippets/snippet_commands.h"
 #include "commands/snippets/snippet_history_commands.h"
 #include "commands/snippets/snippet_read_commands.h"
 #include "commands/speech/speech_dictionary_commands.h"
 #include "commands/speech/speech_history_commands.h"
 #include "commands/speech/speech_processing_commands.h"
+#include "commands/speech/speech_read_aloud_commands.h"
 #include "commands/speech/speech_recording_commands.h"
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
+#include "commands/speech/speech_voice_commands.h"
 #include "commands/system/crash_commands.h"
 #include "commands/system/diagnostic_commands.h"
 #include "commands/system/inspect_commands.h"
@@ -52,6 +54,7 @@
 #include "commands/tasks/todoist_commands.h"
 #include "commands/telegram/telegram_commands.h"
 #include "commands/vault/mfa_commands.h"
+#include "commands/vault/mfa_import_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
 #include "commands/vault/vault_lock_commands.h"
@@ -113,14 +116,17 @@ void register_all(CommandRegistry& registry) {
   register_speech_dictionary_commands(registry);
   register_speech_history_commands(registry);
   register_speech_processing_commands(registry);
+  register_speech_read_aloud_commands(registry);
   register_speech_recording_commands(registry);
   register_speech_retention_commands(registry);
   register_speech_settings_commands(registry);
   register_speech_statistics_commands(registry);
+  register_speech_voice_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);
   register_mfa_commands(registry);
+  register_mfa_import_commands(registry);
   register_password_generator_commands(registry);
   register_vault_account_commands(registry);
   register_vault_lock_commands(registry);

@@ -54,6 +54,11 @@ Clock::SteadyTime ManualClock::steady_now() const {
 
 bool ManualClock::wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                              SteadyTime deadline, const std::function<bool()>& ready) {
+  struct Counted {
+    explicit Counted(std::atomic<std::size_t>& count) : count(count) { ++count; }
+    ~Counted() { --count; }
+    std::atomic<std::size_t>& count;
+  } const counted(waiting_);
   while (!ready()) {
     if (steady_now() >= deadline) return ready();
     cv.wait_for(lock, kManualWaitSlice);

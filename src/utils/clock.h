@@ -72,11 +72,14 @@ class ManualClock final : public AdvanceableClock {
 
   void advance(Duration by) override;
   void set_wall_time(WallTime wall);
+  // How many threads wait on this clock now: a test moves it on once the wait it means has begun.
+  std::size_t waiting() const { return waiting_.load(); }
 
  private:
   mutable std::mutex mutex_;
   WallTime wall_;
   SteadyTime steady_;
+  std::atomic<std::size_t> waiting_{0};
 };
 
 // Real time that a test may also move on at once (the program under its test control): every

@@ -37,6 +37,10 @@ class ActivityModelClientTest : public ::testing::Test {
   void wait_for_requests(std::size_t count) const {
     while (server.requests_to("/api/chat").size() < count) std::this_thread::sleep_for(5ms);
   }
+  // The retry's pause counts from when the client begins it, after reading the failed answer.
+  void wait_for_the_retry_pause() const {
+    while (clock.waiting() == 0) std::this_thread::sleep_for(1ms);
+  }
 
   fakes::FakeModelServer server;
   ManualClock clock;
@@ -95,11 +99,13 @@ TEST_F(ActivityModelClientTest, FailingServerIsTriedThreeTimesAfterTwoAndFourSec
   auto sent =
       std::async(std::launch::async, [&] { return send_activity_model_request(client(), request(), clock); });
   wait_for_requests(1);
+  wait_for_the_retry_pause();
   clock.advance(1900ms);
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(server.requests_to("/api/chat").size(), 1U) << "no retry before 2 s";
   clock.advance(100ms);
   wait_for_requests(2);
+  wait_for_the_retry_pause();
   clock.advance(3900ms);
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(server.requests_to("/api/chat").size(), 2U) << "no retry before 4 s more";

@@ -5,6 +5,7 @@
 
 #include "commands/system/preference_commands.h"
 #include "commands/vault/mfa_commands.h"
+#include "commands/vault/mfa_import_commands.h"
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/vault_account_commands.h"
 #include "commands/vault/vault_lock_commands.h"
@@ -28,6 +29,7 @@ void register_vault_commands(commands::CommandRegistry& registry) {
   commands::register_vault_lock_commands(registry);
   commands::register_vault_account_commands(registry);
   commands::register_mfa_commands(registry);
+  commands::register_mfa_import_commands(registry);
   commands::register_password_generator_commands(registry);
   commands::register_preference_commands(registry);
 }

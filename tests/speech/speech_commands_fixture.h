@@ -8,10 +8,12 @@
 
 #include "commands/speech/speech_dictionary_commands.h"
 #include "commands/speech/speech_history_commands.h"
+#include "commands/speech/speech_read_aloud_commands.h"
 #include "commands/speech/speech_recording_commands.h"
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
+#include "commands/speech/speech_voice_commands.h"
 #include "database/storage_init.h"
 #include "speech/settings/settings_cache.h"
 #include "speech/unix_millis.h"
@@ -24,10 +26,12 @@ namespace tavrelo::speech::tests {
 inline void register_speech_commands(commands::CommandRegistry& registry) {
   commands::register_speech_dictionary_commands(registry);
   commands::register_speech_history_commands(registry);
+  commands::register_speech_read_aloud_commands(registry);
   commands::register_speech_recording_commands(registry);
   commands::register_speech_retention_commands(registry);
   commands::register_speech_settings_commands(registry);
   commands::register_speech_statistics_commands(registry);
+  commands::register_speech_voice_commands(registry);
 }
 
 // The speech commands on a started storage under a manual clock (2026-01-01T00:00:00Z), with an

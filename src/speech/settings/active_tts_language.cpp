@@ -35,4 +35,10 @@ void remember_active_tts_language(std::string language) {
   cache.language = std::move(language);
 }
 
+void forget_active_tts_language_for_testing() {
+  LanguageCache& cache = language_cache();
+  std::lock_guard lock(cache.mutex);
+  cache.language.reset();
+}
+
 }  // namespace tavrelo::speech

@@ -14,4 +14,7 @@ std::string get_active_tts_language();
 // Fills the cache; the caller stores the preference.
 void remember_active_tts_language(std::string language);
 
+// Empties the cache, as at start-up.
+void forget_active_tts_language_for_testing();
+
 }  // namespace tavrelo::speech

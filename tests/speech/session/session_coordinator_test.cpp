@@ -123,8 +123,11 @@ TEST_F(SessionCoordinatorTest, AStartRemembersTheTargetPreloadsAndShowsTheBar) {
   host_.current_settings.translation_target_lang = "de";
   press(SpeechMode::translate);
   host_.drain();
-  EXPECT_EQ(host_.take_notes(),
-            (std::vector<std::string>{"remember", "cue 0", "show 1 translate de", "preload"}));
+  // The preload runs on a thread of its own, so it may come before or after the bar is shown.
+  std::vector<std::string> notes = host_.take_notes();
+  const auto preloads = std::erase(notes, "preload");
+  EXPECT_EQ(preloads, 1U);
+  EXPECT_EQ(notes, (std::vector<std::string>{"remember", "cue 0", "show 1 translate de"}));
 
   host_.current_settings.trigger_mode = "push_to_talk";
   press(SpeechMode::ask_anything);  // no preload for questions
