@@ -24,7 +24,7 @@ std::string csv_of_lines(int count) {
   return csv;
 }
 
-// Ten thousand lines into an empty library, each line one insert through the snippet store.
+// Ten thousand lines into an empty library, the inserts sharing one transaction.
 void BM_ImportCsvIntoEmptyLibrary(benchmark::State& state) {
   BenchDataFolder folder("tavrelo_bench_import_csv");
   const std::string csv = csv_of_lines(kCsvLines);

@@ -171,6 +171,10 @@ std::int64_t Connection::changes() const {
   return sqlite3_changes64(handle_.get());
 }
 
+bool Connection::is_autocommit() const {
+  return sqlite3_get_autocommit(handle_.get()) != 0;
+}
+
 std::string Connection::error_text() const {
   return sqlite3_errmsg(handle_.get());
 }

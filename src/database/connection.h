@@ -80,6 +80,8 @@ class Connection {
   // Rows changed by the most recent INSERT, UPDATE or DELETE.
   std::int64_t changes() const;
   std::string error_text() const;
+  // False while a transaction is open; SQLite may close one itself after some failures.
+  bool is_autocommit() const;
   sqlite3* handle() const { return handle_.get(); }
 
  private:
@@ -88,14 +90,30 @@ class Connection {
   ConnectionHandle handle_;
 };
 
+// When a transaction takes the write lock: at its first write, or at once (for a transaction that
+// reads before it writes, so another writer in between cannot make its first write fail).
+enum class TransactionLock { at_first_write, immediate };
+
 // Runs `work` between BEGIN and COMMIT; any failure rolls back and is returned.
 template <typename Work>
-Status in_transaction(Connection& connection, Work&& work) {
-  TAVRELO_TRY(connection.execute("BEGIN"));
+Status in_transaction(Connection& connection, Work&& work,
+                      TransactionLock lock = TransactionLock::at_first_write) {
+  TAVRELO_TRY(connection.execute(lock == TransactionLock::immediate ? "BEGIN IMMEDIATE" : "BEGIN"));
   Status outcome = work();
   if (outcome.ok()) outcome = connection.execute("COMMIT");
   if (!outcome.ok()) (void)connection.execute("ROLLBACK");
   return outcome;
+}
+
+// Runs `work` under a savepoint of the open transaction: a failure undoes only what `work` wrote
+// and is returned.
+template <typename Work>
+Status in_savepoint(Connection& connection, Work&& work) {
+  TAVRELO_TRY(connection.execute("SAVEPOINT work_item"));
+  Status outcome = work();
+  if (!outcome.ok()) (void)connection.execute("ROLLBACK TO work_item");
+  Status released = connection.execute("RELEASE work_item");
+  return outcome.ok() ? released : outcome;
 }
 
 }  // namespace tavrelo::database

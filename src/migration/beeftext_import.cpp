@@ -60,7 +60,9 @@ Result<ImportResult> import_legacy_beeftext(std::string_view content, ImportMode
   const auto groups = create_groups(file->groups, result);
   ClashResolver resolver(mode, stored_keyword_table(), result);
   resolver.remember_inserts();
-  for (const auto& combo : file->combos) resolver.apply(snippet_from_combo(combo, groups));
+  resolver.write_pass([&](services::SnippetWriteBatch& batch) {
+    for (const auto& combo : file->combos) resolver.apply(batch, snippet_from_combo(combo, groups));
+  });
   finish_import();
   return result;
 }

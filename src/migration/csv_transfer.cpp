@@ -119,16 +119,18 @@ ImportResult import_csv(std::string_view content, ImportMode mode) {
   if (!lines.empty()) {
     const NameTable group_names = stored_group_name_table();
     ClashResolver resolver(mode, stored_keyword_table(), result);
-    for (std::size_t index = 1; index < lines.size(); ++index) {
-      const std::string_view line = lines[index];
-      if (ascii::trim(line).empty()) continue;
-      const auto fields = split_csv_fields(line);
-      if (fields.size() < kRequiredCsvFields) {
-        result.errors.push_back(std::string(kMalformedLine) + std::string(line));
-        continue;
+    resolver.write_pass([&](services::SnippetWriteBatch& batch) {
+      for (std::size_t index = 1; index < lines.size(); ++index) {
+        const std::string_view line = lines[index];
+        if (ascii::trim(line).empty()) continue;
+        const auto fields = split_csv_fields(line);
+        if (fields.size() < kRequiredCsvFields) {
+          result.errors.push_back(std::string(kMalformedLine) + std::string(line));
+          continue;
+        }
+        resolver.apply(batch, snippet_from_fields(fields, group_names));
       }
-      resolver.apply(snippet_from_fields(fields, group_names));
-    }
+    });
   }
   finish_import();
   return result;

@@ -16,6 +16,10 @@ namespace {
 constexpr std::string_view kAddInsertMode = "add_insert";
 constexpr std::size_t kKeywordSuffixLength = 4;
 
+std::string item_error(std::string_view keyword, const Status& failure) {
+  return "Snippet '" + std::string(keyword) + "': " + failure.error_text();
+}
+
 }  // namespace
 
 ImportMode parse_import_mode(const std::optional<std::string>& text) {
@@ -55,25 +59,35 @@ NameTable stored_group_name_table() {
 ClashResolver::ClashResolver(ImportMode mode, NameTable keywords, ImportResult& result)
     : mode_(mode), keywords_(std::move(keywords)), result_(result) {}
 
-void ClashResolver::apply(snippets::Snippet record) {
+void ClashResolver::write_pass(const std::function<void(services::SnippetWriteBatch&)>& pass) {
+  counted_in_pass_.clear();
+  const Status committed = services::write_snippet_batch(pass);
+  if (committed.ok()) return;
+  result_.snippets_imported -= counted_in_pass_.size();
+  for (const auto& keyword : counted_in_pass_) result_.errors.push_back(item_error(keyword, committed));
+}
+
+void ClashResolver::apply(services::SnippetWriteBatch& batch, snippets::Snippet record) {
   if (record.keyword.empty() && record.snippet.empty()) return;
   const std::string keyword = record.keyword;
   const auto stored = keywords_.find(keyword);
   Status written;
   if (stored != keywords_.end() && mode_ == ImportMode::Replace) {
     record.uuid = stored->second;
-    written = services::update_snippet(record);
+    written = batch.update(record);
   } else {
     if (stored != keywords_.end())
       record.keyword = keyword + "-" + new_uuid_v4().substr(0, kKeywordSuffixLength);
     if (before_insert_) before_insert_(record);
     if (remember_inserts_) keywords_[record.keyword] = record.uuid;
-    written = services::insert_snippet(record);
+    written = batch.insert(record);
   }
-  if (written.ok())
+  if (written.ok()) {
     ++result_.snippets_imported;
-  else
-    result_.errors.push_back("Snippet '" + keyword + "': " + written.error_text());
+    counted_in_pass_.push_back(keyword);
+  } else {
+    result_.errors.push_back(item_error(keyword, written));
+  }
 }
 
 void finish_import() {

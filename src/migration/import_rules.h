@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "snippet_engine/types/snippet.h"
+#include "snippets/snippet_write_batch.h"
 #include "utils/json.h"
 #include "utils/result.h"
 
 // What the importers share: the mode, the keyword clash rule, the result and the work after an
-// import. Every write goes through the snippet and group stores one item at a time, without a
-// transaction, so what was written before a failed item stays.
+// import. Groups go through the group store one at a time; the snippets of one pass are written in
+// one batch, each under its own savepoint, so a failed item leaves the items before and after it.
 namespace tavrelo::migration {
 
 inline constexpr std::string_view kImportBlocked =
@@ -56,10 +57,14 @@ class ClashResolver {
   // Called on a record just before it is inserted (after any keyword suffix).
   void before_insert(std::function<void(snippets::Snippet&)> hook) { before_insert_ = std::move(hook); }
 
+  // Runs the importer's pass of apply calls with one write batch. When the batch cannot commit,
+  // nothing of it is stored and each record it counted becomes an error with that text.
+  void write_pass(const std::function<void(services::SnippetWriteBatch&)>& pass);
+
   // Skips a record without keyword and text; otherwise updates the stored snippet with the same
   // keyword (Replace), inserts a copy with a suffixed keyword (AddInsert) or inserts it, and
   // counts the outcome.
-  void apply(snippets::Snippet record);
+  void apply(services::SnippetWriteBatch& batch, snippets::Snippet record);
 
  private:
   ImportMode mode_;
@@ -67,6 +72,7 @@ class ClashResolver {
   ImportResult& result_;
   bool remember_inserts_ = false;
   std::function<void(snippets::Snippet&)> before_insert_;
+  std::vector<std::string> counted_in_pass_;  // the keywords of the records counted so far
 };
 
 // The list caches and both library events, after every import that produced a result.

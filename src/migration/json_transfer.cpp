@@ -74,11 +74,13 @@ Result<ImportResult> import_json(std::string_view content, ImportMode mode) {
       }
     });
   }
-  for (auto& snippet : document->snippets) {
-    const auto group = group_map.find(snippet.group_id.value_or(""));
-    snippet.group_id = group == group_map.end() ? std::nullopt : std::optional<std::string>(group->second);
-    resolver.apply(std::move(snippet));
-  }
+  resolver.write_pass([&](services::SnippetWriteBatch& batch) {
+    for (auto& snippet : document->snippets) {
+      const auto group = group_map.find(snippet.group_id.value_or(""));
+      snippet.group_id = group == group_map.end() ? std::nullopt : std::optional<std::string>(group->second);
+      resolver.apply(batch, std::move(snippet));
+    }
+  });
   finish_import();
   return result;
 }

@@ -70,26 +70,32 @@ Result<std::optional<Snippet>> find_snippet_by_keyword(std::string_view keyword)
       [&](Connection& connection) { return database::select_snippet_by_keyword(connection, keyword); });
 }
 
+Status insert_snippet(Connection& connection, const Snippet& snippet) {
+  if (keyword_holders(connection, snippet, false) > 0)
+    return Error(insert_keyword_clash_text(snippet.keyword));
+  TAVRELO_TRY(database::insert_snippet_row(connection, snippet));
+  run_save_follow_ups(connection, snippet, AnalyticsAction::SnippetCreated);
+  return {};
+}
+
+Status update_snippet(Connection& connection, const Snippet& snippet) {
+  if (keyword_holders(connection, snippet, true) > 0)
+    return Error(update_keyword_clash_text(snippet.keyword));
+  TAVRELO_TRY(database::update_snippet_row(connection, snippet));
+  run_save_follow_ups(connection, snippet, AnalyticsAction::SnippetUpdated);
+  return {};
+}
+
 Status insert_snippet(const Snippet& snippet) {
-  TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
-    if (keyword_holders(connection, snippet, false) > 0)
-      return Error(insert_keyword_clash_text(snippet.keyword));
-    TAVRELO_TRY(database::insert_snippet_row(connection, snippet));
-    run_save_follow_ups(connection, snippet, AnalyticsAction::SnippetCreated);
-    return {};
-  }));
+  TAVRELO_TRY(database::shared_connection().with_connection(
+      [&](Connection& connection) { return insert_snippet(connection, snippet); }));
   after_write(snippet);
   return {};
 }
 
 Status update_snippet(const Snippet& snippet) {
-  TAVRELO_TRY(database::shared_connection().with_connection([&](Connection& connection) -> Status {
-    if (keyword_holders(connection, snippet, true) > 0)
-      return Error(update_keyword_clash_text(snippet.keyword));
-    TAVRELO_TRY(database::update_snippet_row(connection, snippet));
-    run_save_follow_ups(connection, snippet, AnalyticsAction::SnippetUpdated);
-    return {};
-  }));
+  TAVRELO_TRY(database::shared_connection().with_connection(
+      [&](Connection& connection) { return update_snippet(connection, snippet); }));
   after_write(snippet);
   return {};
 }
@@ -105,8 +111,12 @@ Result<std::vector<std::size_t>> insert_restored_snippets(Connection& connection
 
 void record_restored_snippets(Connection& connection, const std::vector<Snippet>& list,
                               const std::vector<std::size_t>& inserted) {
-  for (auto index : inserted)
-    database::record_snippet_saved_event(connection, list[index], AnalyticsAction::SnippetCreated);
+  // One commit for all the events rather than one each; a failure is not reported, as for one.
+  (void)database::in_transaction(connection, [&]() -> Status {
+    for (auto index : inserted)
+      database::record_snippet_saved_event(connection, list[index], AnalyticsAction::SnippetCreated);
+    return {};
+  });
 }
 
 void finish_restored_snippets(const std::vector<Snippet>& list, const std::vector<std::size_t>& inserted) {

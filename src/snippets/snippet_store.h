@@ -30,11 +30,16 @@ Result<std::optional<snippets::Snippet>> find_snippet_by_keyword(std::string_vie
 Status insert_snippet(const snippets::Snippet& snippet);
 // "Another snippet already uses keyword '<k>'." on a clash; an unknown uuid changes nothing.
 Status update_snippet(const snippets::Snippet& snippet);
+// The same two writes for a caller that holds the connection (see SnippetWriteBatch): the check,
+// the row and what follows it under the lock, but not the work after the lock.
+Status insert_snippet(database::Connection& connection, const snippets::Snippet& snippet);
+Status update_snippet(database::Connection& connection, const snippets::Snippet& snippet);
 // Inserts the snippets whose uuid and keyword are both new, in one transaction; the count.
 Result<std::int64_t> restore_snippets(const std::vector<snippets::Snippet>& list);
 // The parts of that restore for a caller that holds the connection inside its own transaction:
-// the inserts (the indices of the rows written), the usage events once the rows are written, and,
-// after the lock is released, the sensitive-text marks and the trigger snapshot.
+// the inserts (the indices of the rows written), the usage events once the rows are written (in a
+// transaction of their own), and, after the lock is released, the sensitive-text marks and the
+// trigger snapshot.
 Result<std::vector<std::size_t>> insert_restored_snippets(database::Connection& connection,
                                                           const std::vector<snippets::Snippet>& list);
 void record_restored_snippets(database::Connection& connection, const std::vector<snippets::Snippet>& list,

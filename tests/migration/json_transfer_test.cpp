@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "database/blur_list.h"
+#include "database/shared_connection.h"
 #include "migration_fixture.h"
 #include "utils/json_reader.h"
 #include "utils/rfc3339.h"
@@ -118,6 +120,44 @@ TEST_F(JsonTransferTest, AnUnreadableDocumentChangesNothingAndSendsNothing) {
   }
   EXPECT_TRUE(events_.names().empty());
   EXPECT_TRUE(stored_snippets().empty());
+}
+
+// The snippets of one import share a transaction: a row the database itself refuses must undo only
+// its own item, and the marks made after the lock must follow the commit.
+TEST_F(JsonTransferTest, ARowTheDatabaseRefusesFailsAloneAndTheOthersKeepTheirFollowUps) {
+  services::set_snippet_hooks({.is_sensitive_text = [](std::string_view text) {
+    return text.find("secret") != std::string_view::npos;
+  }});
+  const auto held = add_snippet("held", "kept text");
+  auto taken_uuid = snippets::new_snippet("n", "other", "t", "", std::nullopt);
+  taken_uuid.uuid = held.uuid;
+  const auto before = snippets::new_snippet("n", "before", "t", "", std::nullopt);
+  const auto secret = snippets::new_snippet("n", "after", "my secret", "", std::nullopt);
+  const Json document{{"version", "1.0"},
+                      {"exported_at", ""},
+                      {"groups", Json::array()},
+                      {"snippets", Json::array({json::write_value(before), json::write_value(taken_uuid),
+                                                json::write_value(secret)})}};
+  events_.clear();
+
+  const Json result = import("import_json", "jsonContent", document.dump());
+  services::set_snippet_hooks({});
+  EXPECT_EQ(result, import_counts(2, 0, {"Snippet 'other': UNIQUE constraint failed: snippets.uuid"}));
+  EXPECT_EQ(stored_keywords(), (std::vector<std::string>{"after", "before", "held"}));
+  EXPECT_EQ(stored("held")->snippet, "kept text");
+  const auto blurred = database::blurred_items();
+  ASSERT_EQ(blurred.size(), 1u);
+  EXPECT_EQ(blurred.front().item_id, secret.uuid);
+  const auto created_events = database::shared_connection().with_connection(
+      [](database::Connection& connection) -> Result<std::int64_t> {
+        TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare("SELECT COUNT(*) FROM analytics_events "
+                                                                    "WHERE action = 'snippet_created'"));
+        TAVRELO_TRY(statement.step());
+        return statement.column_int64(0);
+      });
+  EXPECT_EQ(created_events.value(), 3);  // held's, then one per imported snippet
+  EXPECT_EQ(events_.names(),
+            (std::vector<std::string>{"tavrelo:snippets-updated", "tavrelo:groups-updated"}));
 }
 
 TEST_F(JsonTransferTest, RefusesExecutableTokensEvenWhenEscaped) {
