@@ -9,6 +9,7 @@ import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { recordToasts } from './in-page.mjs';
 import { openLibrary } from './library.mjs';
+import { until } from './polling.mjs';
 import { control, mainUrl } from './program.mjs';
 
 const RUN = Date.now().toString(36);
@@ -95,8 +96,13 @@ describe('snippet editor', () => {
     await screenshot(page, 'editor-date-builder.png');
     await builder.getByRole('button', { name: 'Insert', exact: true }).click();
     await page.getByRole('button', { name: 'Random', exact: true }).click();
-    await page.keyboard.type('tea|coffee');
     const text = editor(page).getByPlaceholder('The text that replaces the keyword...');
+    // The caret is put between the braces a moment after the insertion; typing waits for it.
+    await until(
+      () => text.evaluate((box) => box.value.endsWith('#{random:}') && box.selectionStart === box.value.length - 1),
+      'the caret is inside the random variable',
+    );
+    await page.keyboard.type('tea|coffee');
     assert.equal(await text.inputValue(), '#{datetime_adv:YYYY-MM-DD||en}#{random:tea|coffee}');
     await page.getByRole('button', { name: 'Save', exact: true }).click();
     await toast(page, 'Snippet created');

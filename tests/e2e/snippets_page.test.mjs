@@ -322,6 +322,9 @@ describe('snippets page', () => {
     for (const { menu, file, text, command } of cases) {
       const path = join(fixtures, file);
       writeFileSync(path, text);
+      // Both cases show the same toast in the one toast slot: the second is seen only once the first is gone.
+      await page.locator('.toast').waitFor({ state: 'detached' });
+      await page.evaluate(() => { window.__toasts = []; });
       const before = await dialogCount();
       await control('queue-dialog-answer', { kind: 'open', answer: path });
       await page.getByRole('button', { name: '⋮ More' }).click();

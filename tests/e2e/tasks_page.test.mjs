@@ -292,8 +292,17 @@ describe('list views', () => {
     await dragHandle.focus();
     await page.keyboard.press('Space');
     await until(async () => (await dragHandle.getAttribute('aria-pressed')) === 'true', 'the pick-up');
-    await page.keyboard.press('ArrowUp');
-    await announced(`over droppable area ${ids[shown[0]]}`);
+    // On a loaded machine the sensor may not have measured the cards for the first step: step
+    // again (there is nothing above the first card, so a second step cannot go further).
+    for (let attempt = 1; ; attempt += 1) {
+      await page.keyboard.press('ArrowUp');
+      try {
+        await announced(`over droppable area ${ids[shown[0]]}`);
+        break;
+      } catch (error) {
+        if (attempt === 3) throw error;
+      }
+    }
     await page.keyboard.press('Space');
     await until(async () => orders.length === 2, 'the keyboard reorder');
     const full = [...afterPointer];

@@ -26,15 +26,21 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
+enum class Moment { running, ended };
+
 // `root` and every folder below it are 0700, every file 0600; names what it saw, for the failure.
-void expect_private_tree(const fs::path& root, const std::string& mode_name) {
+// While the program runs, a file it is copying is briefly write-only for the user (the copy opens
+// it so and sets the final mode at the end): then only "nothing for anyone else" is checked.
+void expect_private_tree(const fs::path& root, const std::string& mode_name, Moment moment = Moment::ended) {
   EXPECT_EQ(mode_of(root), "0700") << mode_name;
   std::error_code error;
   for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
     const auto mode = mode_of(it->path());
     if (mode == "missing") continue;  // a temporary file renamed meanwhile
     const bool folder = it->is_directory(error) && !it->is_symlink(error);
-    EXPECT_EQ(mode, folder ? "0700" : "0600") << mode_name << ": " << it->path().lexically_relative(root);
+    const auto where = it->path().lexically_relative(root);
+    if (!folder && moment == Moment::running && mode == "0200") continue;
+    EXPECT_EQ(mode, folder ? "0700" : "0600") << mode_name << ": " << where;
   }
   EXPECT_FALSE(error) << mode_name << ": " << error.message();
 }
@@ -87,7 +93,7 @@ TEST_F(PrivateDataFolder, EveryModeKeepsItsFilesToTheUser) {
     // The open database's journal and shared memory exist only while it runs.
     EXPECT_TRUE(fs::exists(data_ / "tavrelo.db-wal"));
     EXPECT_TRUE(fs::exists(data_ / "tavrelo.db-shm"));
-    expect_private_tree(data_, "run, while running");
+    expect_private_tree(data_, "run, while running", Moment::running);
   }
   kill(pid, SIGTERM);
   const auto output = program_.finish(pid);
