@@ -56,6 +56,7 @@
 #include "commands/vault/mfa_commands.h"
 #include "commands/vault/mfa_import_commands.h"
 #include "commands/vault/password_generator_commands.h"
+#include "commands/vault/secure_send_commands.h"
 #include "commands/vault/vault_account_commands.h"
 #include "commands/vault/vault_exchange_commands.h"
 #include "commands/vault/vault_lock_commands.h"
@@ -129,6 +130,7 @@ void register_all(CommandRegistry& registry) {
   register_mfa_commands(registry);
   register_mfa_import_commands(registry);
   register_password_generator_commands(registry);
+  register_secure_send_commands(registry);
   register_vault_account_commands(registry);
   register_vault_exchange_commands(registry);
   register_vault_lock_commands(registry);

@@ -7,6 +7,7 @@
 #include "commands/vault/mfa_commands.h"
 #include "commands/vault/mfa_import_commands.h"
 #include "commands/vault/password_generator_commands.h"
+#include "commands/vault/secure_send_commands.h"
 #include "commands/vault/vault_account_commands.h"
 #include "commands/vault/vault_exchange_commands.h"
 #include "commands/vault/vault_lock_commands.h"
@@ -33,6 +34,7 @@ void register_vault_commands(commands::CommandRegistry& registry) {
   commands::register_mfa_commands(registry);
   commands::register_mfa_import_commands(registry);
   commands::register_password_generator_commands(registry);
+  commands::register_secure_send_commands(registry);
   commands::register_preference_commands(registry);
 }
 

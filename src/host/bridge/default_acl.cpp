@@ -1,6 +1,8 @@
 #include "host/bridge/default_acl.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "commands/router/command_table.h"
@@ -64,6 +66,15 @@ const PageGrants kMenuPageGrants[] = {
       "hide_tasks_menu"}},
 };
 
+// Commands that read or write a file at a path the caller names: no page may call them, so a
+// script slipped into a page cannot use them to plant or probe files. The command line and native
+// callers reach them without the bridge.
+constexpr std::string_view kNativeOnlyCommands[] = {"vault_secure_send_create", "vault_secure_send_open"};
+
+bool is_native_only(std::string_view command) {
+  return std::ranges::find(kNativeOnlyCommands, command) != std::end(kNativeOnlyCommands);
+}
+
 // The chat pop-up renders model output, so a script slipped into it must not change where the
 // program sends data or how it masks it: its page only picks the text model.
 constexpr std::string_view kChatbotLabel = "ai-chatbot";
@@ -76,7 +87,9 @@ void grant_framework_commands(CommandAcl& acl) {
 
 CommandAcl default_command_acl() {
   CommandAcl acl;
-  for (const commands::CommandSpec& spec : commands::command_table()) acl.grant(kMainLabel, spec.name);
+  for (const commands::CommandSpec& spec : commands::command_table()) {
+    if (!is_native_only(spec.name)) acl.grant(kMainLabel, spec.name);
+  }
   for (std::string_view label : kWindowLabels) {
     if (label != kMainLabel && label != kInspectPickerLabel) acl.grant_all(label, kEveryPageShell);
   }

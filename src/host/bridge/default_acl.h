@@ -5,7 +5,8 @@
 namespace tavrelo::host {
 
 // The grants the program starts with until the pages bring their own table:
-// - "main": every command of the command table;
+// - "main": every command of the command table but the secure-send pair, which take file
+//   paths and are left to the command line and native callers;
 // - the menus: the commands their pages call, and `get_preference` for every page's shell
 //   (sounds and language); other pop-ups: `get_preference` only;
 // - "ai-chatbot": `set_preference` for the key "text_model" only;

@@ -60,14 +60,20 @@ CipherContext start_cipher(const PayloadKey& key, const std::uint8_t* nonce, boo
 }  // namespace
 
 Result<Bytes> encrypt_lan_payload(const PayloadKey& key, std::span<const std::uint8_t> plaintext) {
+  PayloadNonce nonce{};
+  fill_secure_random(nonce);
+  return encrypt_lan_payload_with_nonce(key, nonce, plaintext);
+}
+
+Result<Bytes> encrypt_lan_payload_with_nonce(const PayloadKey& key, const PayloadNonce& nonce,
+                                             std::span<const std::uint8_t> plaintext) {
   if (plaintext.size() > kMaxPlaintextBytes) return encryption_error("plaintext too long");
   Bytes sealed(kSealOverheadBytes + plaintext.size());
-  std::uint8_t* nonce = sealed.data();
-  std::uint8_t* ciphertext = nonce + kPayloadNonceBytes;
+  std::copy(nonce.begin(), nonce.end(), sealed.begin());
+  std::uint8_t* ciphertext = sealed.data() + kPayloadNonceBytes;
   std::uint8_t* tag = ciphertext + plaintext.size();
-  fill_secure_random(std::span(nonce, kPayloadNonceBytes));
 
-  CipherContext context = start_cipher(key, nonce, true);
+  CipherContext context = start_cipher(key, nonce.data(), true);
   if (!context) return encryption_error("cipher set-up failed");
   if (!update_in_pieces(context.get(), plaintext.data(), plaintext.size(), ciphertext))
     return encryption_error("cipher update failed");

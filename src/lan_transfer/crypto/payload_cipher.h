@@ -23,6 +23,7 @@ inline constexpr std::size_t kPayloadTagBytes = 16;
 inline constexpr std::size_t kSealOverheadBytes = kPayloadNonceBytes + kPayloadTagBytes;
 
 using PayloadKey = std::array<std::uint8_t, kPayloadKeyBytes>;
+using PayloadNonce = std::array<std::uint8_t, kPayloadNonceBytes>;
 using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::string_view kPayloadTooShort = "Payload too short";
@@ -32,6 +33,11 @@ inline constexpr std::string_view kDecryptionFailedPrefix = "Decryption/Authenti
 // Every call draws a fresh random nonce. Fails with "Encryption failed: " and the reason.
 Result<Bytes> encrypt_lan_payload(const PayloadKey& key, std::span<const std::uint8_t> plaintext);
 Result<Bytes> encrypt_lan_payload(const PayloadKey& key, std::string_view plaintext);
+
+// The same seal under a nonce the caller gives, for known-answer tests of file formats built on
+// it. A nonce must never be used twice under one key.
+Result<Bytes> encrypt_lan_payload_with_nonce(const PayloadKey& key, const PayloadNonce& nonce,
+                                             std::span<const std::uint8_t> plaintext);
 
 // "Payload too short" below 12 bytes; "Decryption/Authentication failed: " and the reason for a
 // missing or wrong tag. Nothing of an unauthenticated plaintext is returned.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/local/fd_io.h"
 #include "utils/random.h"
@@ -32,15 +34,45 @@ fs::path temp_sibling(const fs::path& path) {
   return path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp");
 }
 
+// A failed step of a write: what was being done, and the system's error number.
+struct WriteFailure {
+  std::string_view step;
+  int code = 0;
+};
+
+std::string system_text(int code) {
+  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+}
+
+Error described(const WriteFailure& failure, const fs::path& path) {
+  return Error("Failed to " + std::string(failure.step) + " " + path.filename().string() + ": " +
+               std::strerror(failure.code));
+}
+
 // Writes `data` to a new file (which must not exist) with mode 0600 and flushes it to disk.
-Status write_new_file(const fs::path& path, std::span<const std::uint8_t> data) {
+std::optional<WriteFailure> write_new_file(const fs::path& path, std::span<const std::uint8_t> data) {
   UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (fd.get() < 0) return Error("Failed to create " + path.filename().string() + ": " + errno_text());
-  if (!write_all(fd.get(), data))
-    return Error("Failed to write " + path.filename().string() + ": " + errno_text());
-  if (::fsync(fd.get()) != 0 || fd.close_now() != 0)
-    return Error("Failed to flush " + path.filename().string() + ": " + errno_text());
-  return {};
+  if (fd.get() < 0) return WriteFailure{"create", errno};
+  if (!write_all(fd.get(), data)) return WriteFailure{"write", errno};
+  if (::fsync(fd.get()) != 0 || fd.close_now() != 0) return WriteFailure{"flush", errno};
+  return std::nullopt;
+}
+
+// Writes a temporary file beside `path` and renames it over; the failure names the temporary file
+// for steps before the rename.
+std::optional<std::pair<WriteFailure, fs::path>> replace_through_temp(const fs::path& path,
+                                                                      std::span<const std::uint8_t> data) {
+  const fs::path temp = temp_sibling(path);
+  if (auto failure = write_new_file(temp, data)) {
+    ::unlink(temp.c_str());
+    return std::pair{*failure, temp};
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temp.c_str());
+    return std::pair{WriteFailure{"replace", code}, path};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -55,24 +87,36 @@ Status ensure_private_folder(const fs::path& folder) {
 }
 
 Status write_private_file(const fs::path& path, std::span<const std::uint8_t> data) {
-  const fs::path temp = temp_sibling(path);
-  if (auto written = write_new_file(temp, data); !written.ok()) {
-    ::unlink(temp.c_str());
-    return written;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string cause = errno_text();
-    ::unlink(temp.c_str());
-    return Error("Failed to replace " + path.filename().string() + ": " + cause);
-  }
+  if (auto failure = replace_through_temp(path, data)) return described(failure->first, failure->second);
   return {};
+}
+
+Status write_private_file_system_text(const fs::path& path, std::span<const std::uint8_t> data) {
+  if (auto failure = replace_through_temp(path, data)) return Error(system_text(failure->first.code));
+  return {};
+}
+
+Result<Bytes> read_whole_file(const fs::path& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return Error(system_text(errno));
+  Bytes data;
+  std::array<std::uint8_t, 4096> chunk{};
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
+    if (n == 0) return data;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Error(system_text(errno));
+    }
+    data.insert(data.end(), chunk.begin(), chunk.begin() + n);
+  }
 }
 
 Result<bool> create_private_file_once(const fs::path& path, std::span<const std::uint8_t> data) {
   const fs::path temp = temp_sibling(path);
-  if (auto written = write_new_file(temp, data); !written.ok()) {
+  if (auto failure = write_new_file(temp, data)) {
     ::unlink(temp.c_str());
-    return written.error();
+    return described(*failure, temp);
   }
   // link() never replaces an existing name, unlike rename(): the first writer wins.
   const int linked = ::link(temp.c_str(), path.c_str());

@@ -17,6 +17,13 @@ Status ensure_private_folder(const std::filesystem::path& folder);
 // Replaces `path` by writing a temporary file beside it and renaming it over.
 Status write_private_file(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 
+// As write_private_file, but failing with the operating system's text alone ("No such file or
+// directory (os error 2)"), for callers that name the file in their own words.
+Status write_private_file_system_text(const std::filesystem::path& path, std::span<const std::uint8_t> data);
+
+// The whole file; fails with the operating system's text alone, as above.
+Result<Bytes> read_whole_file(const std::filesystem::path& path);
+
 // Creates `path` with `data` unless it exists already; true when this call created it. Two
 // processes racing here agree on one file: the loser keeps the winner's content.
 Result<bool> create_private_file_once(const std::filesystem::path& path, std::span<const std::uint8_t> data);

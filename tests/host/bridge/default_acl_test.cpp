@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "commands/router/command_table.h"
@@ -16,9 +18,22 @@ const CommandAcl& acl() {
   return table;
 }
 
-TEST(DefaultAcl, MainMayCallEveryCommandOfTheTable) {
+// The secure-send pair write and read files at a path the caller names; only the command line and
+// native callers reach them.
+constexpr std::string_view kFilePathCommands[] = {"vault_secure_send_create", "vault_secure_send_open"};
+
+TEST(DefaultAcl, MainMayCallEveryCommandOfTheTableButTheFilePathOnes) {
   for (const commands::CommandSpec& spec : commands::command_table()) {
-    EXPECT_TRUE(acl().allows("main", spec.name)) << spec.name;
+    const bool file_path = std::ranges::find(kFilePathCommands, spec.name) != std::end(kFilePathCommands);
+    EXPECT_EQ(acl().allows("main", spec.name), !file_path) << spec.name;
+  }
+}
+
+TEST(DefaultAcl, NoPageMayCallTheFilePathCommands) {
+  for (std::string_view label : kWindowLabels) {
+    for (std::string_view command : kFilePathCommands) {
+      EXPECT_FALSE(acl().allows(label, command)) << label << ": " << command;
+    }
   }
 }
 
