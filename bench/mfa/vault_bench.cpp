@@ -2,7 +2,6 @@
 // statistics over 1,000 accounts with protected payloads and 100,000 analytics rows. Secrets are
 // protected by the simulated desktop's data protection, as in the program.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include "mfa/vault_account_lists.h"
 #include "mfa/vault_lock.h"
 #include "platform/platform.h"
+#include "unlocked_vault_folder.h"
 #include "utils/random.h"
 #include "utils/rfc3339.h"
 #include "utils/threads/runtime.h"
@@ -46,22 +46,8 @@ void must(const Status& status) {
 class SeededVault {
  public:
   SeededVault() {
-    folder_ = std::filesystem::temp_directory_path() / ("tavrelo-bench-vault-" + std::to_string(getpid()));
-    auto desktop = platform::make_platform("sim", {folder_, folder_ / "sim-profile"});
-    if (!desktop) std::abort();
-    desktop_ = std::move(desktop).value();
-    mfa::set_vault_data_protection(
-        std::shared_ptr<platform::DataProtection>(desktop_, &desktop_->data_protection()));
-    if (!database::initialize_storage(folder_).database_ready) std::abort();
-    must(mfa::store_vault_pin("2468"));
-    mfa::set_vault_unlocked(true);
     seed_accounts();
     seed_analytics();
-  }
-  ~SeededVault() {
-    database::shared_connection().clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   std::string first_uuid;
@@ -127,8 +113,7 @@ class SeededVault {
     }));
   }
 
-  std::filesystem::path folder_;
-  std::shared_ptr<platform::Platform> desktop_;
+  bench::UnlockedVaultFolder folder_{"vault", "2468"};
 };
 
 SeededVault& seeded() {

@@ -2,7 +2,6 @@
 // (the Master PIN check included) and matching 1,000 accounts to a browser window. Secrets are
 // protected by the simulated desktop's data protection, as in the program.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "mfa/vault_lock.h"
 #include "mfa/vault_matcher.h"
 #include "platform/platform.h"
+#include "unlocked_vault_folder.h"
 
 namespace {
 
@@ -28,24 +28,11 @@ using namespace tavrelo;
 constexpr int kAccounts = 1'000;
 constexpr std::string_view kPin = "2468";
 
-void must(const Status& status) {
-  if (!status) std::abort();
-}
-
 // One data folder per process with a PIN, an unlocked vault and 1,000 accounts holding a password
 // payload, every other one with a one-time-password secret too.
 class ExchangeVault {
  public:
   ExchangeVault() {
-    folder_ = std::filesystem::temp_directory_path() / ("tavrelo-bench-exchange-" + std::to_string(getpid()));
-    auto desktop = platform::make_platform("sim", {folder_, folder_ / "sim-profile"});
-    if (!desktop) std::abort();
-    desktop_ = std::move(desktop).value();
-    mfa::set_vault_data_protection(
-        std::shared_ptr<platform::DataProtection>(desktop_, &desktop_->data_protection()));
-    if (!database::initialize_storage(folder_).database_ready) std::abort();
-    must(mfa::store_vault_pin(kPin));
-    mfa::set_vault_unlocked(true);
     for (int i = 0; i < kAccounts; ++i) {
       mfa::VaultAddRequest request;
       request.alias = "account" + std::to_string(i);
@@ -58,15 +45,9 @@ class ExchangeVault {
       if (!mfa::insert_vault_account(request)) std::abort();
     }
   }
-  ~ExchangeVault() {
-    database::shared_connection().clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
 
  private:
-  std::filesystem::path folder_;
-  std::shared_ptr<platform::Platform> desktop_;
+  bench::UnlockedVaultFolder folder_{"exchange", kPin};
 };
 
 ExchangeVault& seeded() {
