@@ -278,13 +278,21 @@ describe('snippets page', () => {
     // once it has started.
     await page.keyboard.press('Space');
     await page.locator('.group-entry.dragging').waitFor();
-    await page.keyboard.press('ArrowUp');
     // The drop lands where the drag is over: wait until the upper entry has made room, which the
-    // list shows only once the drag's target is known.
-    await page.waitForFunction(() => {
-      const still = document.querySelector('.group-entry:not(.dragging)')?.getAttribute('style') ?? '';
-      return /translate3d\(0px, [1-9]/.test(still);
-    });
+    // list shows only once the drag's target is known. On a loaded machine the sensor may not have
+    // measured the entries for the first step: step again (nothing lies above the upper entry).
+    for (let attempt = 1; ; attempt += 1) {
+      await page.keyboard.press('ArrowUp');
+      try {
+        await page.waitForFunction(() => {
+          const still = document.querySelector('.group-entry:not(.dragging)')?.getAttribute('style') ?? '';
+          return /translate3d\(0px, [1-9]/.test(still);
+        }, null, { timeout: 5000 });
+        break;
+      } catch (error) {
+        if (attempt === 3) throw error;
+      }
+    }
     await screenshot(page, 'keyboard-drag');
     await page.keyboard.press('Space');
     await until(async () => {

@@ -69,6 +69,8 @@ describe('tasks menu', () => {
     const page = await openMenu();
     const sent = completions(page);
 
+    // The list may show its empty state for a moment before the three rows arrive.
+    await until(async () => (await rowTitles(page)).length === 3, 'the three rows');
     assert.deepEqual(await rowTitles(page), ['Daily stand-up', 'Late report', 'Due tonight']);
     assert.deepEqual(await page.locator('.tasks-menu-due').allTextContents(), ['Today', '⚠ Overdue', 'Today']);
     assert.deepEqual(await page.locator('.tasks-menu-priority').allTextContents(), ['P1', 'P3', 'P1']);
