@@ -9,29 +9,13 @@
 #include "activity/store/activity_key.h"
 #include "activity/store/activity_schema.h"
 #include "activity/store/runtime_health.h"
+#include "memory_credential_store.h"
 #include "support/temp_dir.h"
 
 namespace tavrelo::activity {
 namespace {
 
-// Credentials in memory; `refuse_writes` stands for a store that will not keep a secret.
-class MemoryCredentialStore final : public platform::CredentialStore {
- public:
-  Result<std::optional<platform::Credential>> read(std::string_view target) override {
-    const auto found = entries.find(std::string(target));
-    if (found == entries.end()) return std::optional<platform::Credential>();
-    return std::optional<platform::Credential>(found->second);
-  }
-  Status write(const platform::Credential& credential) override {
-    if (refuse_writes) return Error("refused");
-    entries[credential.target] = credential;
-    return {};
-  }
-  Result<bool> remove(std::string_view target) override { return entries.erase(std::string(target)) > 0; }
-
-  std::map<std::string, platform::Credential> entries;
-  bool refuse_writes = false;
-};
+using tests::MemoryCredentialStore;
 
 class ActivityStoreTest : public ::testing::Test {
  protected:

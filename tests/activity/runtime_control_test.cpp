@@ -9,29 +9,14 @@
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
+#include "memory_credential_store.h"
 #include "support/temp_dir.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::activity {
 namespace {
 
-class KeyringStore final : public platform::CredentialStore {
- public:
-  Result<std::optional<platform::Credential>> read(std::string_view target) override {
-    const auto found = entries.find(std::string(target));
-    if (found == entries.end()) return std::optional<platform::Credential>();
-    return std::optional<platform::Credential>(found->second);
-  }
-  Status write(const platform::Credential& credential) override {
-    if (refuse_writes) return Error("refused");
-    entries[credential.target] = credential;
-    return {};
-  }
-  Result<bool> remove(std::string_view target) override { return entries.erase(std::string(target)) > 0; }
-
-  std::map<std::string, platform::Credential> entries;
-  bool refuse_writes = false;
-};
+using tests::MemoryCredentialStore;
 
 ActivityRuntimeStatus stopped_because(bool enabled, std::string reason) {
   return {enabled, false, false, false, std::move(reason)};
@@ -56,7 +41,7 @@ class RuntimeControlTest : public ::testing::Test {
 
   testing::TempDir data;
   ManualClock clock{parse_rfc3339("2026-03-10T23:30:00+00:00").value()};
-  KeyringStore credentials;
+  MemoryCredentialStore credentials;
   int worker_starts = 0;
   ActivityRuntime runtime{clock, credentials, data.path(),
                           [this](std::shared_ptr<ActivityWorkerManager>, ActivityKey) { ++worker_starts; }};
