@@ -89,7 +89,8 @@ clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
 companion::ExportDialogs companion_export_dialogs(host::Host& host) {
   return {[&host](std::string_view title, std::string_view message) {
             const host::MessageDialogOptions dialog{std::string(title), std::string(message),
-                                                    host::MessageKind::warning, host::MessageButtons::ok_cancel};
+                                                    host::MessageKind::warning,
+                                                    host::MessageButtons::ok_cancel};
             return host.dialogs().message(dialog) == host::MessageAnswer::ok;
           },
           [&host](const companion::SaveRequest& request) {
@@ -221,6 +222,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
       std::dynamic_pointer_cast<platform::sim::SimServiceDiscovery>(service_discovery);
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);
+  host_options.sealed_media = setup::screenshot_thumbnails(data_folder);
   // The downloads menu's thumbnails: images of the desktop's own downloads folder.
   if (auto downloads = desktop->known_folders().path(platform::KnownFolder::downloads); downloads)
     host_options.image_roots = {std::move(downloads).value()};
@@ -245,8 +247,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   // The pop-ups, their shortcuts and window events; template input variables ask the user in
   // the "input-modal" pop-up.
   const services::InstalledFeedbackSounds sounds(desktop->audio(), process_clock_handle());
-  const speech::InstalledTtsPlayback read_aloud(std::shared_ptr<platform::AudioOut>(desktop, &desktop->audio()),
-                                                process_clock_handle());
+  const speech::InstalledTtsPlayback read_aloud(
+      std::shared_ptr<platform::AudioOut>(desktop, &desktop->audio()), process_clock_handle());
   setup::WindowSide window_side(setup::window_side_parts(host, *desktop, data_folder));
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
