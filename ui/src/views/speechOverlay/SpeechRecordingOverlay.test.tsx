@@ -83,6 +83,8 @@ describe('speech overlay sessions', () => {
     expect(document.querySelector('.dictation-live-text')?.textContent).toBe('selamat pagi');
     expect(document.querySelectorAll('.overlay-level-bar.lit')).toHaveLength(9);
     await deliver('speech://recording-state', { active: false, mode: 'translate', target_lang: 'id', session_id: 3 });
+    expect(document.querySelector('.dictation-refining-label')?.textContent).toBe('Processing...');
+    expect(document.querySelectorAll('.overlay-level-bar.lit')).toHaveLength(0);
     await deliver('speech://refinement-state', { refining: true, mode: 'translate', session_id: 3 });
     expect(document.querySelector('.dictation-refining-label')?.textContent).toBe('Refining translation...');
     await deliver('speech://refinement-token', 'Good');

@@ -68,6 +68,9 @@ function PhaseView({ phase, t, onAccept, onDiscard }: { phase: OverlayPhase; t: 
         <div className="overlay-strip dictation-recording" data-phase="recording">
           <span className={phase.listening ? 'overlay-dot recording' : 'overlay-dot'} aria-hidden="true" />
           <LevelMeter level={phase.level} />
+          {!phase.listening && (
+            <span className="dictation-refining-label">{t(phase.mode === 'ask_anything' ? 'speechThinking' : 'speechProcessing')}</span>
+          )}
           <p className="dictation-live-text">
             {phase.liveText}
             {phase.listening && <span className="dictation-cursor" aria-hidden="true" />}
