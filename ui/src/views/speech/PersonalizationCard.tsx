@@ -3,12 +3,14 @@ import { invoke } from '../../bridge';
 import type { PersonalizationReport } from './speechTypes';
 
 interface PersonalizationCardProps {
+  // Changes when a session was recorded elsewhere on the page.
+  refreshSignal: number;
   report: (error: unknown, context: string) => void;
 }
 
 // Adaptive learning: its switch, its score and how the recorded sessions spread over the
 // application categories. The report is read again after each switch.
-export function PersonalizationCard({ report }: PersonalizationCardProps) {
+export function PersonalizationCard({ refreshSignal, report }: PersonalizationCardProps) {
   const [figures, setFigures] = useState<PersonalizationReport | null>(null);
   const [switching, setSwitching] = useState(false);
 
@@ -22,7 +24,7 @@ export function PersonalizationCard({ report }: PersonalizationCardProps) {
 
   useEffect(() => {
     void reload();
-  }, [reload]);
+  }, [reload, refreshSignal]);
 
   const toggle = async () => {
     if (!figures) return;

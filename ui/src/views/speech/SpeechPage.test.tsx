@@ -218,6 +218,7 @@ describe('cards', () => {
     expect(bridge.callsOf('speech_process_dictation')).toEqual([{ rawTranscription: 'um hello', durationMs: 0 }]);
     expect(document.querySelector('.dictation-result-text')?.textContent).toBe('Hello.');
     expect(bridge.callsOf('speech_get_history')).toHaveLength(loads + 1);
+    expect(bridge.callsOf('speech_get_personalization_report')).toHaveLength(2);
   });
 
   it('opens the settings page', async () => {

@@ -26,7 +26,7 @@ export default function SpeechPage({ language, setPage }: SpeechPageProps) {
   const { showToast } = useToast();
   const report = useCallback((error: unknown, context: string) => reportError(error, showToast, context), [showToast]);
   const [tab, setTab] = useState<SpeechTab>('history');
-  // A processed dictation adds a history row; the history is built again to show it.
+  // A processed dictation adds a history row: the history and the learning report are read again.
   const [historyGeneration, setHistoryGeneration] = useState(0);
 
   return (
@@ -38,7 +38,7 @@ export default function SpeechPage({ language, setPage }: SpeechPageProps) {
         </Button>
       </header>
       <div className="speech-page-cards">
-        <PersonalizationCard report={report} />
+        <PersonalizationCard refreshSignal={historyGeneration} report={report} />
         <DictationBox report={report} onProcessed={() => setHistoryGeneration((value) => value + 1)} />
       </div>
       <div className="speech-tabs" role="tablist">
