@@ -4,7 +4,8 @@
 // Token: from a "speech://refinement-token" message's arrival in the overlay to the frame after
 // the token shows. Reader: 250 words read one at a time at 250 wpm; the time from the first word
 // to the last against the 249 intervals of 240 ms they should take (drift in percent), and the
-// largest lateness of a single word against its due time.
+// largest lateness of a single word against its due time. The page's observers record the times;
+// the bench only polls them (a page evaluation left pending while events arrive loses the page).
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 import { invokeAsMain, windowAddress } from '../../tests/e2e/program.mjs';
 import { report } from './timings.mjs';
@@ -15,11 +16,23 @@ const WORDS = 250;
 const WPM = 250;
 
 const emit = (event, payload) => invokeAsMain('plugin:event|emit', { event, payload });
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function until(page, check, everyMs) {
+  for (;;) {
+    const value = await page.evaluate(check);
+    if (value) return value;
+    await pause(everyMs);
+  }
+}
 
 const browser = await launchBrowser();
-// Every message of the page's event streams is timed as it arrives, before the page handles it.
+// Every token message is timed as it arrives, before the page handles it; the frame after each
+// change of the tokens' text is timed too.
 await browser.context.addInitScript(() => {
   window.__arrivals = [];
+  window.__painted = [];
+  window.__words = new Map();
   const Original = window.EventSource;
   window.EventSource = class extends Original {
     constructor(...args) {
@@ -29,6 +42,16 @@ await browser.context.addInitScript(() => {
       });
     }
   };
+  let shownTokens = '';
+  new MutationObserver(() => {
+    const tokens = document.querySelector('.overlay-tokens')?.textContent ?? '';
+    if (tokens !== shownTokens) {
+      shownTokens = tokens;
+      requestAnimationFrame(() => window.__painted.push(performance.now()));
+    }
+    const word = document.querySelector('.rsvp-word')?.textContent;
+    if (word && !window.__words.has(word)) window.__words.set(word, performance.now());
+  }).observe(document, { childList: true, subtree: true, characterData: true });
 });
 const page = await browser.context.newPage();
 await page.setViewportSize({ width: 520, height: 320 });
@@ -38,43 +61,22 @@ await page.waitForLoadState('networkidle');
 
 await emit('speech://refinement-state', { refining: true, mode: 'dictate', session_id: 0 });
 await page.locator('.dictation-refining-label').waitFor();
-const tokenTimes = [];
 for (let run = 0; run < tokenRuns; run += 1) {
-  const painted = page.evaluate(
-    () =>
-      new Promise((resolve) => {
-        const root = document.querySelector('.speech-overlay-root');
-        new MutationObserver((_, observer) => {
-          observer.disconnect();
-          requestAnimationFrame(() => resolve(performance.now() - window.__arrivals.at(-1)));
-        }).observe(root, { childList: true, subtree: true, characterData: true });
-      }),
-  );
   await emit('speech://refinement-token', ` word${run}`);
-  tokenTimes.push(await painted);
+  await until(page, `window.__painted.length >= ${run + 1}`, 10);
 }
+const { arrivals, painted } = await page.evaluate(() => ({ arrivals: window.__arrivals, painted: window.__painted }));
 await emit('speech://refinement-state', { refining: false, mode: 'dictate', session_id: 0 });
-report('refinement token, arrival to painted frame', tokenTimes, { decimals: 1 });
+report('refinement token, arrival to painted frame', painted.map((time, index) => time - arrivals[index]), { decimals: 1 });
 
 const drifts = [];
 const latenesses = [];
-const text = Array.from({ length: WORDS }, (_, index) => `w${index}`).join(' ');
+const interval = 60_000 / WPM;
 for (let run = 0; run < readerRuns; run += 1) {
-  const shown = page.evaluate(
-    (count) =>
-      new Promise((resolve) => {
-        const times = new Map();
-        new MutationObserver(() => {
-          const word = document.querySelector('.rsvp-word')?.textContent;
-          if (word && !times.has(word)) times.set(word, performance.now());
-          if (times.size === count) resolve([...times.values()]);
-        }).observe(document, { childList: true, subtree: true, characterData: true });
-      }),
-    WORDS,
-  );
+  const text = Array.from({ length: WORDS }, (_, index) => `r${run}w${index}`).join(' ');
+  await page.evaluate(() => window.__words.clear());
   await emit('speech://read-aloud-start', { text, word_count: WORDS, chunk_size: 1, wpm: WPM, voice_id: 'auto', language: 'en' });
-  const times = await shown;
-  const interval = 60_000 / WPM;
+  const times = await until(page, `window.__words.size >= ${WORDS} && [...window.__words.values()]`, 1000);
   const expected = (WORDS - 1) * interval;
   drifts.push((Math.abs(times.at(-1) - times[0] - expected) / expected) * 100);
   latenesses.push(Math.max(...times.map((time, index) => time - times[0] - index * interval)));
