@@ -111,11 +111,11 @@ describe('speech overlay answers', () => {
     expect(document.querySelector('.dictation-refining-label')?.textContent).toBe('Finding an answer...');
     await deliver('speech://ask-anything-completed', 'It is **Jakarta**.');
     expect(document.querySelector('.overlay-answer-body strong')?.textContent).toBe('Jakarta');
-    expect(bridge.callsOf('speech_configure_overlay_popup').at(-1)).toEqual({ isPopup: true });
+    expect(bridge.callsOf('speech_configure_overlay_popup')).toEqual([{ isPopup: true }]);
     fireEvent.click(screen.getByRole('button', { name: 'Accept & Insert' }));
     await settle();
     expect(bridge.callsOf('speech_insert_text')).toEqual([{ text: 'It is **Jakarta**.' }]);
-    expect(bridge.callsOf('speech_configure_overlay_popup').at(-1)).toEqual({ isPopup: false });
+    expect(bridge.callsOf('speech_configure_overlay_popup')).toEqual([{ isPopup: true }, { isPopup: false }]);
     expect(bridge.hideWindow).toHaveBeenCalled();
   });
 

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { getCurrentWindow, invoke } from '../../bridge';
 import { Button } from '../../components/Button';
 import { createTranslator, readLanguagePreference, type Language } from '../../i18n';
@@ -20,9 +20,13 @@ function hideWindow() {
   getCurrentWindow().hide().catch(logFailure('Hide overlay'));
 }
 
-// The pop-up form for an answer, the recording strip otherwise.
+// The pop-up form while an answer shows, the recording strip again after it; the window opens
+// as the strip, so nothing is asked before the first answer.
 function usePopupForm(popup: boolean) {
+  const shown = useRef(false);
   useEffect(() => {
+    if (shown.current === popup) return;
+    shown.current = popup;
     invoke('speech_configure_overlay_popup', { isPopup: popup }).catch(logFailure('Configure overlay'));
   }, [popup]);
 }
@@ -181,7 +185,11 @@ export default function SpeechRecordingOverlay({ standalone = false }: { standal
   };
 
   return (
-    <div className={standalone ? 'speech-overlay-root standalone' : 'speech-overlay-root'} data-phase={phase.kind}>
+    <div
+      className={standalone ? 'speech-overlay-root standalone' : 'speech-overlay-root'}
+      data-view="SpeechRecordingOverlay"
+      data-phase={phase.kind}
+    >
       <PhaseView phase={phase} t={t} onAccept={accept} onDiscard={close} />
       {reader && (
         <Reader
