@@ -43,6 +43,7 @@
 #include "speech/read_aloud/tts_playback.h"
 #include "utils/log.h"
 #include "utils/threads/runtime.h"
+#include "variable/input/input_session.h"
 #include "webui/maker_origin.h"
 
 namespace tavrelo::app {
@@ -282,6 +283,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   // The tray's Quit ends the loop without a signal: wake the waiter so that it can be joined.
   pthread_kill(quitter.native_handle(), SIGTERM);
   launches.disconnect();
+  // An expansion waiting on an open input form would otherwise hold the quit for its time-out.
+  variable::input_sessions().close();
   background.typing().stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);

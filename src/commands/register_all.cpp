@@ -1,6 +1,7 @@
 #include "commands/register_all.h"
 
 #include "commands/activity/activity_context_commands.h"
+#include "commands/activity/activity_dashboard_commands.h"
 #include "commands/activity/activity_runtime_commands.h"
 #include "commands/activity/activity_screenshot_commands.h"
 #include "commands/ai/ai_inline_commands.h"
@@ -38,6 +39,7 @@
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
+#include "commands/speech/speech_utility_commands.h"
 #include "commands/speech/speech_voice_commands.h"
 #include "commands/system/crash_commands.h"
 #include "commands/system/diagnostic_commands.h"
@@ -76,6 +78,7 @@ namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
   register_activity_context_commands(registry);
+  register_activity_dashboard_commands(registry);
   register_activity_runtime_commands(registry);
   register_activity_screenshot_commands(registry);
   register_ai_inline_commands(registry);
@@ -125,6 +128,7 @@ void register_all(CommandRegistry& registry) {
   register_speech_retention_commands(registry);
   register_speech_settings_commands(registry);
   register_speech_statistics_commands(registry);
+  register_speech_utility_commands(registry);
   register_speech_voice_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
