@@ -27,7 +27,8 @@ class VaultTypingSim : public SimProgramTest {
   void SetUp() override {
     invoke("vault_set_pin", {{"pin", kTypingPin}});
     sim(unlock_line() + "invoke mfa_add_account " +
-        json{{"request", {{"alias", "github"}, {"account_name", "me"}, {"secret_key", kTypingSecret}}}}.dump() +
+        json{{"request", {{"alias", "github"}, {"account_name", "me"}, {"secret_key", kTypingSecret}}}}
+            .dump() +
         "\n" + "invoke vault_add_account " +
         json{{"request",
               {{"alias", "bank"},
@@ -44,7 +45,9 @@ class VaultTypingSim : public SimProgramTest {
     bank_ = uuid_of("bank");
   }
 
-  static std::string unlock_line() { return "invoke vault_unlock " + json{{"pin", kTypingPin}}.dump() + "\n"; }
+  static std::string unlock_line() {
+    return "invoke vault_unlock " + json{{"pin", kTypingPin}}.dump() + "\n";
+  }
   static std::string code() { return *mfa::totp_code_at(kTypingSecret, kTypingStartUnix); }
   static std::string uuid_argument(const std::string& uuid) { return json{{"uuid", uuid}}.dump(); }
 
@@ -108,6 +111,12 @@ TEST_F(VaultTypingSim, TheMenuTypesTheCodeOrTheLoginIntoTheApplicationUnderIt) {
   EXPECT_NE(locked.exit_code, 0);
   EXPECT_NE(locked.err.find("Vault is locked"), std::string::npos) << locked.err;
   EXPECT_EQ(usage_of("github"), "1");
+  // An unknown account has neither a code nor a password.
+  const std::string ghost = "00000000-0000-4000-8000-000000000009";
+  const auto none =
+      program_.run({"invoke", "insert_mfa_code", uuid_argument(ghost), "--data-dir", data_.string()});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.err, "No credentials or TOTP secret found for uuid: " + ghost + "\n");
 }
 
 TEST_F(VaultTypingSim, ACopiedPasswordPastesButNeverEntersTheHistory) {
@@ -128,6 +137,10 @@ TEST_F(VaultTypingSim, ACopiedPasswordPastesButNeverEntersTheHistory) {
   EXPECT_NE(history.find("before"), std::string::npos);
   EXPECT_EQ(history.find("Pa55"), std::string::npos);
   EXPECT_EQ(history.find(typed.substr(0, 16)), std::string::npos);
+  const std::string log = file_text(data_ / "logs" / "tavrelo.log");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.find("Pa55"), std::string::npos);
+  EXPECT_EQ(log.find(typed.substr(0, 16)), std::string::npos);
 }
 
 }  // namespace
