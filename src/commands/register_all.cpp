@@ -60,6 +60,7 @@
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/secure_send_commands.h"
 #include "commands/vault/vault_account_commands.h"
+#include "commands/vault/vault_action_commands.h"
 #include "commands/vault/vault_exchange_commands.h"
 #include "commands/vault/vault_lock_commands.h"
 #include "commands/windows/clipboard_menu_commands.h"
@@ -68,6 +69,7 @@
 #include "commands/windows/eviction_commands.h"
 #include "commands/windows/magic_menu_commands.h"
 #include "commands/windows/menu_commands.h"
+#include "commands/windows/mfa_menu_commands.h"
 #include "commands/windows/shortcut_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
@@ -132,6 +134,8 @@ void register_all(CommandRegistry& registry) {
   register_system_commands(registry);
   register_updater_commands(registry);
   register_mfa_commands(registry);
+  register_mfa_menu_commands(registry);
+  register_vault_action_commands(registry);
   register_mfa_import_commands(registry);
   register_password_generator_commands(registry);
   register_secure_send_commands(registry);
