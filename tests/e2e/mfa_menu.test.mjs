@@ -30,6 +30,7 @@ before(async () => {
   main = await browser.context.newPage();
   await main.goto(program.mainUrl);
   await command(main, 'vault_set_pin', { pin: PIN });
+  await command(main, 'set_blur_enabled', { enabled: true });
   for (const [alias, issuer] of [['aaa', 'Alpha'], ['gh', 'GitHub'], ['mail', 'Example Mail']]) {
     const account = await command(main, 'mfa_add_account', {
       request: { alias, issuer, account_name: `${alias}@example.com`, secret_key: SECRET },

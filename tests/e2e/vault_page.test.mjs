@@ -41,16 +41,24 @@ async function openVault() {
   await page.setViewportSize({ width: 1280, height: 900 });
   await page.addInitScript(recordToasts);
   const sent = [];
+  const pages = { pending: 0 };
+  const isPageRead = (request) => new URL(request.url()).pathname === '/ipc/vault_get_accounts_paginated';
   page.on('request', (request) => {
     const { pathname } = new URL(request.url());
     if (pathname.startsWith('/ipc/') && pathname !== '/ipc/events') {
       sent.push({ name: decodeURIComponent(pathname.slice(5)), args: JSON.parse(request.postData() ?? '{}') });
     }
+    if (isPageRead(request)) pages.pending += 1;
   });
+  const settled = (request) => {
+    if (isPageRead(request)) pages.pending -= 1;
+  };
+  page.on('requestfinished', settled);
+  page.on('requestfailed', settled);
   await page.goto(program.mainUrl);
   await page.locator('.nav-item', { hasText: 'Vault' }).click();
   await page.locator('.mfa-page').waitFor();
-  return { page, sent };
+  return { page, sent, pages };
 }
 
 async function command(page, name, args = {}) {
@@ -300,7 +308,7 @@ describe('vault page', () => {
     assert.equal(generated.length, 24);
     assert.match(generated, /^[A-Za-z0-9]+$/);
     await screenshot(page, 'vault-settings.png');
-    assert.equal(sent.find((call) => call.name === 'vault_export').args.pin, PIN);
+    assert.equal(sent.filter((call) => call.name === 'vault_export').at(-1).args.pin, PIN);
     await page.close();
 
     // A stored length out of range leaves the slider at 16.
@@ -312,7 +320,7 @@ describe('vault page', () => {
   });
 
   it('shows 24 accounts a page, loads the rest on demand, and searches after the typing settles', async () => {
-    const { page, sent } = await openVault();
+    const { page, sent, pages } = await openVault();
     await unlockThroughGate(page);
     for (const account of (await command(page, 'vault_get_accounts_paginated', { limit: 100, offset: 0 })).items) {
       await command(page, 'vault_trash_account', { uuid: account.uuid });
@@ -325,6 +333,8 @@ describe('vault page', () => {
     }
     await until(async () => (await page.locator('.mfa-card').count()) === 24, 'the first page');
     await page.getByText('Showing 24 of 30 accounts', { exact: true }).waitFor();
+    // The reloads the 30 additions announced are over before a further page is asked for.
+    await until(async () => pages.pending === 0, 'the reloads answered');
     await page.getByRole('button', { name: 'Load More Accounts' }).click();
     await page.getByText('Showing 30 of 30 accounts', { exact: true }).waitFor();
     assert.equal(await page.getByRole('button', { name: 'Load More Accounts' }).count(), 0);

@@ -220,7 +220,7 @@ export default function MfaMagicMenu() {
                     role="option"
                     aria-selected={isSelected}
                     className={`mfa-menu-row${isSelected ? ' mfa-menu-row--selected' : ''}`}
-                    onMouseEnter={() => setSelected(index)}
+                    onMouseMove={() => index !== selected && setSelected(index)}
                     onMouseDown={(event) => {
                       if ((event.target as HTMLElement).closest('button')) return;
                       actions.choose(row);

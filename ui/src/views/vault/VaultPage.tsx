@@ -85,7 +85,8 @@ export default function VaultPage({ language }: { language: Language }) {
     setTab('accounts');
     reload();
   }, [reload]);
-  const imports = useOtpImports(t, () => setTab('accounts'));
+  const toAccounts = useCallback(() => setTab('accounts'), []);
+  const imports = useOtpImports(t, toAccounts);
 
   // Escape, and QR images pasted anywhere while the page is open.
   const escapeState = useRef({ trashing, tab });

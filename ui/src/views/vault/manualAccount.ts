@@ -62,7 +62,12 @@ export function manualAddCall(form: ManualForm): { command: string; args: Record
   return {
     command: 'mfa_add_account',
     args: {
-      request: { alias: form.alias, issuer: orNull(form.issuer), account_name: form.accountName, secret_key: secret },
+      request: {
+        alias: form.alias.trim(),
+        issuer: orNull(form.issuer),
+        account_name: form.accountName.trim(),
+        secret_key: secret,
+      },
     },
   };
 }

@@ -116,7 +116,7 @@ describe('manual add', () => {
   it('sends a code-only account through the one-time-password command', () => {
     expect(manualAddCall(form)).toEqual({
       command: 'mfa_add_account',
-      args: { request: { alias: ' gh ', issuer: null, account_name: ' me@gh ', secret_key: 'JBSWY3DP' } },
+      args: { request: { alias: 'gh', issuer: null, account_name: 'me@gh', secret_key: 'JBSWY3DP' } },
     });
   });
 
