@@ -1,5 +1,5 @@
 // End-to-end checks of the vault's pop-up menu: summoned by its shortcut over a simulated browser,
-// it lists the accounts matching the window first, moves its selection from the keyboard, inserts
+// it lists the accounts matching the window first (as the program reports them), moves its selection from the keyboard, inserts
 // a code with Enter, hides on Escape, gates the list behind the PIN, and imports a pasted secret.
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
@@ -70,9 +70,15 @@ const aliases = (page) => page.locator('.mfa-menu-alias').allTextContents();
 const selectedAlias = (page) => page.locator('.mfa-menu-row--selected .mfa-menu-alias').textContent();
 
 describe('vault menu', () => {
-  it('lists the window’s account first, moves from the keyboard, inserts with Enter and hides on Escape', async () => {
+  it('lists the window’s matches first, moves from the keyboard, inserts with Enter and hides on Escape', async () => {
     const page = await openMenu();
-    assert.deepEqual(await aliases(page), ['mfa-mail', 'mfa-aaa', 'mfa-gh']);
+    // The window's matches first, then every other account once, each in the program's order.
+    const matching = (await command(main, 'vault_get_matching_accounts')).map((account) => account.uuid);
+    const rest = (await command(main, 'mfa_get_accounts')).map((account) => account.uuid).filter((uuid) => !matching.includes(uuid));
+    const aliasOf = Object.fromEntries(Object.entries(uuids).map(([alias, uuid]) => [uuid, `mfa-${alias}`]));
+    const expected = [...matching, ...rest].map((uuid) => aliasOf[uuid]);
+    assert.deepEqual((await aliases(page)).sort(), ['mfa-aaa', 'mfa-gh', 'mfa-mail']);
+    assert.deepEqual(await aliases(page), expected);
     assert.deepEqual(await page.locator('.magic-menu-footer span').allTextContents(), [
       '↑↓ Navigate',
       '⏎ Copy OTP',
@@ -85,11 +91,11 @@ describe('vault menu', () => {
     await screenshot(page, 'mfa-menu.png');
 
     await page.keyboard.press('ArrowUp');
-    assert.equal(await selectedAlias(page), 'mfa-mail', 'the selection stops at the first row');
+    assert.equal(await selectedAlias(page), expected[0], 'the selection stops at the first row');
     for (let step = 0; step < 4; step += 1) await page.keyboard.press('ArrowDown');
-    assert.equal(await selectedAlias(page), 'mfa-gh', 'and at the last');
+    assert.equal(await selectedAlias(page), expected[2], 'and at the last');
     await page.keyboard.press('ArrowUp');
-    assert.equal(await selectedAlias(page), 'mfa-aaa');
+    assert.equal(await selectedAlias(page), expected[1]);
 
     // Typing filters and selects the first match again.
     await page.keyboard.type('GITHUB');

@@ -84,7 +84,9 @@ function totp(ms, secret = SECRET) {
   return String((mac.readUInt32BE(offset) & 0x7fffffff) % 1000000).padStart(6, '0');
 }
 
+// Each test starts locked and opens the vault at the gate.
 async function unlockThroughGate(page) {
+  await command(page, 'vault_lock');
   await tab(page, 'My Accounts').click();
   await page.getByPlaceholder('Enter App PIN').fill(PIN);
   await page.getByRole('button', { name: '🔓 Unlock Vault' }).click();
@@ -273,7 +275,7 @@ describe('vault page', () => {
     const csv = 'name,url,username,password\nExample Bank,https://bank.example.com,dave,S3cret-pass\n';
     await page.locator('input[type="file"][accept=".csv,text/csv"]').setInputFiles({ name: 'p.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
     await page.getByText(/^✅ Successfully imported 1 password\(s\) \(0 skipped\)$/).waitFor();
-    await page.locator('input[type="file"][accept=".csv,text/csv"]').setInputFiles({ name: 'bad.csv', mimeType: 'text/csv', buffer: Buffer.from('') });
+    await page.locator('input[type="file"][accept=".csv,text/csv"]').setInputFiles({ name: 'bad.csv', mimeType: 'text/csv', buffer: Buffer.from('foo,bar\n1,2\n') });
     await page.locator('.mfa-status--error', { hasText: /^❌ Import error: / }).waitFor();
 
     await tab(page, 'Settings').click();

@@ -54,6 +54,7 @@ export function AccountsTab({ t, list, search, onSearch, editing, onStartEdit, o
           type="button"
           className="mfa-blur-toggle"
           title={blurred ? 'Show account details' : 'Hide account details'}
+          aria-label={blurred ? 'Show account details' : 'Hide account details'}
           onClick={() => {
             playSound('click_001.ogg');
             setBlurred(!blurred);
