@@ -216,6 +216,51 @@ describe('vault page', () => {
     await page.close();
   });
 
+  it('adds a login with a generated password as a vault account, and copies or refuses its password', async () => {
+    const { page, sent } = await openVault();
+    await unlockThroughGate(page);
+    await tab(page, 'Add Account').click();
+    await page.getByRole('tab', { name: 'Add Manually' }).click();
+    await page.getByPlaceholder('github', { exact: true }).fill('shop');
+    await page.getByPlaceholder('user@example.com').fill('erin@shop.example');
+    await page.getByPlaceholder('octocat').fill(' erin ');
+    await page.getByPlaceholder('https://github.com/login').fill('https://shop.example.com/login');
+    await page.getByRole('combobox').selectOption('2');
+    const password = page.getByPlaceholder('••••••••');
+    assert.equal(await password.getAttribute('type'), 'password');
+    await page.getByRole('button', { name: '⚡ Gen' }).click();
+    await until(async () => (await password.inputValue()).length === 16, 'the generated password');
+    assert.equal(await password.getAttribute('type'), 'text', 'a generated password is shown');
+    const generated = await password.inputValue();
+    await page.getByRole('button', { name: '➕ Add Account' }).click();
+    await toastSeen(page, 'Account added successfully.');
+    const { request } = sent.find((call) => call.name === 'vault_add_account').args;
+    assert.deepEqual(request, {
+      alias: 'shop',
+      issuer: null,
+      account_name: 'erin@shop.example',
+      cipher_type: 1,
+      username: 'erin',
+      url: 'https://shop.example.com/login',
+      uri_match_type: 2,
+      reprompt: 0,
+      is_favorite: false,
+      payload: { password: generated, totp_secret: null, notes: null, custom_fields: [], password_history: [] },
+    });
+    const card = page.locator('.mfa-card', { hasText: 'shop' });
+    assert.equal(await card.locator('.mfa-card-alias').textContent(), 'shop', 'no code, no "mfa-"');
+    assert.equal(await card.locator('.mfa-card-url').textContent(), '🔗 shop.example.com/login');
+    assert.deepEqual(await card.locator('.mfa-badge').allTextContents(), ['🔑 Pass', '×0']);
+    assert.equal(await card.getByRole('button', { name: 'Copy OTP' }).count(), 0);
+
+    // The copy is native; the page reports what the program answers.
+    const copied = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_copy_password');
+    await card.getByRole('button', { name: 'Copy password (auto-clears in 30s)' }).click();
+    const answer = await copied;
+    await toastSeen(page, answer.ok() ? 'Password copied! (auto-clears in 30s)' : await answer.json());
+    await page.close();
+  });
+
   it('imports QR images uploaded and pasted, and refuses migration and unknown codes', async () => {
     const { page } = await openVault();
     await unlockThroughGate(page);
