@@ -35,8 +35,9 @@ async function screenshot(page, name) {
   }
 }
 
-// The main window on the Vault page, recording its toasts and the commands it sends.
-async function openVault() {
+// The main window on the Vault page, recording its toasts and the commands it sends; `locked`
+// locks the vault before the page starts.
+async function openVault({ locked = false } = {}) {
   const page = await browser.context.newPage();
   await page.setViewportSize({ width: 1280, height: 900 });
   await page.addInitScript(recordToasts);
@@ -56,6 +57,7 @@ async function openVault() {
   page.on('requestfinished', settled);
   page.on('requestfailed', settled);
   await page.goto(program.mainUrl);
+  if (locked) await command(page, 'vault_lock');
   await page.locator('.nav-item', { hasText: 'Vault' }).click();
   await page.locator('.mfa-page').waitFor();
   return { page, sent, pages };
@@ -84,9 +86,7 @@ function totp(ms, secret = SECRET) {
   return String((mac.readUInt32BE(offset) & 0x7fffffff) % 1000000).padStart(6, '0');
 }
 
-// Each test starts locked and opens the vault at the gate.
 async function unlockThroughGate(page) {
-  await command(page, 'vault_lock');
   await tab(page, 'My Accounts').click();
   await page.getByPlaceholder('Enter App PIN').fill(PIN);
   await page.getByRole('button', { name: '🔓 Unlock Vault' }).click();
@@ -143,7 +143,7 @@ describe('vault page', () => {
   });
 
   it('adds an account by hand, copies codes that follow the clock, edits its alias and trashes it', async () => {
-    const { page, sent } = await openVault();
+    const { page, sent } = await openVault({ locked: true });
     await unlockThroughGate(page);
     await tab(page, 'Add Account').click();
     await page.getByRole('tab', { name: 'Add Manually' }).click();
@@ -217,7 +217,7 @@ describe('vault page', () => {
   });
 
   it('adds a login with a generated password as a vault account, and copies or refuses its password', async () => {
-    const { page, sent } = await openVault();
+    const { page, sent } = await openVault({ locked: true });
     await unlockThroughGate(page);
     await tab(page, 'Add Account').click();
     await page.getByRole('tab', { name: 'Add Manually' }).click();
@@ -262,7 +262,7 @@ describe('vault page', () => {
   });
 
   it('imports QR images uploaded and pasted, and refuses migration and unknown codes', async () => {
-    const { page } = await openVault();
+    const { page } = await openVault({ locked: true });
     await unlockThroughGate(page);
     await tab(page, 'Add Account').click();
     const upload = page.locator('input[type="file"][accept="image/*"]');
@@ -313,7 +313,7 @@ describe('vault page', () => {
   });
 
   it('imports a passwords CSV, exports the vault after the PIN, and generates passwords as set', async () => {
-    const { page, sent } = await openVault();
+    const { page, sent } = await openVault({ locked: true });
     await unlockThroughGate(page);
     await tab(page, 'Add Account').click();
     await page.getByRole('tab', { name: 'Google Passwords / CSV' }).click();
@@ -326,6 +326,8 @@ describe('vault page', () => {
     await tab(page, 'Settings').click();
     const exportButton = page.getByRole('button', { name: /Export Vault \(CSV\)/ });
     const exportPin = page.getByPlaceholder('Enter Master PIN');
+    // The field comes with the tab's own read of the lock.
+    await exportPin.waitFor();
     assert.equal(await exportButton.isDisabled(), true);
     await exportPin.fill('   ');
     assert.equal(await exportButton.isDisabled(), true, 'spaces are no PIN');
@@ -366,8 +368,8 @@ describe('vault page', () => {
     await again.page.close();
   });
 
-  it('shows 24 accounts a page, loads the rest on demand, and searches after the typing settles', async () => {
-    const { page, sent, pages } = await openVault();
+  it('shows 24 accounts a page, loads the rest near the end of the list, and searches after the typing settles', async () => {
+    const { page, sent, pages } = await openVault({ locked: true });
     await unlockThroughGate(page);
     for (const account of (await command(page, 'vault_get_accounts_paginated', { limit: 100, offset: 0 })).items) {
       await command(page, 'vault_trash_account', { uuid: account.uuid });
@@ -382,7 +384,9 @@ describe('vault page', () => {
     await page.getByText('Showing 24 of 30 accounts', { exact: true }).waitFor();
     // The reloads the 30 additions announced are over before a further page is asked for.
     await until(async () => pages.pending === 0, 'the reloads answered');
-    await page.getByRole('button', { name: 'Load More Accounts' }).click();
+    // Scrolling to the end of the list loads the rest by itself.
+    assert.equal(await page.getByRole('button', { name: 'Load More Accounts' }).count(), 1);
+    await page.locator('.mfa-load-marker').scrollIntoViewIfNeeded();
     await page.getByText('Showing 30 of 30 accounts', { exact: true }).waitFor();
     assert.equal(await page.getByRole('button', { name: 'Load More Accounts' }).count(), 0);
     const blur = page.getByRole('button', { name: 'Show account details' });
