@@ -53,11 +53,15 @@ export default function VaultPage({ language }: { language: Language }) {
     [list.emptyForLock],
   );
 
+  // A lock event newer than a lock read wins over the read's answer.
+  const lockEvents = useRef(0);
+
   // On entry and on each search change: the lock first, then the first page when unlocked.
   useEffect(() => {
     let active = true;
+    const eventsBefore = lockEvents.current;
     void readLockState().then((state) => {
-      if (!active) return;
+      if (!active || lockEvents.current !== eventsBefore) return;
       applyLock(state);
       if (state.is_unlocked) reload();
       else list.stopLoading();
@@ -76,6 +80,7 @@ export default function VaultPage({ language }: { language: Language }) {
 
   useProgramEvent('vault-lock-state-changed', (payload) => {
     const state = payload as VaultLockState;
+    lockEvents.current += 1;
     applyLock(state);
     if (state.is_unlocked) reload();
   });
