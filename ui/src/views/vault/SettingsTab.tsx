@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from '../../bridge';
 import type { Translator } from '../../i18n';
 import { playSound } from '../../services/sound';
@@ -37,7 +37,13 @@ export function SettingsTab({ t }: { t: Translator }) {
   const [options, setOptions] = useState<GeneratorOptions>(DEFAULT_GENERATOR);
   const [requirePin, setRequirePin] = useState(true);
 
-  const reloadLock = useCallback(async () => setLock(await readLockState()), []);
+  // A lock event newer than a lock read wins over the read's answer.
+  const lockEvents = useRef(0);
+  const reloadLock = useCallback(async () => {
+    const eventsBefore = lockEvents.current;
+    const state = await readLockState();
+    if (lockEvents.current === eventsBefore) setLock(state);
+  }, []);
 
   useEffect(() => {
     void reloadLock();
@@ -60,6 +66,7 @@ export function SettingsTab({ t }: { t: Translator }) {
 
   useProgramEvent('vault-lock-state-changed', (payload) => {
     const state = payload as VaultLockState;
+    lockEvents.current += 1;
     setLock({ has_pin: state.has_pin, is_unlocked: state.is_unlocked });
     if (!state.is_unlocked) setCurrentPin('');
   });
