@@ -77,6 +77,7 @@ describe('vault menu', () => {
     const rest = (await command(main, 'mfa_get_accounts')).map((account) => account.uuid).filter((uuid) => !matching.includes(uuid));
     const aliasOf = Object.fromEntries(Object.entries(uuids).map(([alias, uuid]) => [uuid, `mfa-${alias}`]));
     const expected = [...matching, ...rest].map((uuid) => aliasOf[uuid]);
+    assert.equal(expected[0], 'mfa-mail', 'the account of the window the menu came up over leads');
     assert.deepEqual((await aliases(page)).sort(), ['mfa-aaa', 'mfa-gh', 'mfa-mail']);
     assert.deepEqual(await aliases(page), expected);
     assert.deepEqual(await page.locator('.magic-menu-footer span').allTextContents(), [
