@@ -62,5 +62,18 @@ void BM_OpenAndSearchJournals(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndSearchJournals)->Unit(benchmark::kMillisecond);
 
+// Opening the file alone, the share of the figure above that is not the search.
+void BM_OpenJournalFile(benchmark::State& state) {
+  BenchFolder folder;
+  const auto path = folder.path() / "activity.db";
+  fill_journals(path);
+  for (auto _ : state) {
+    auto database = open_activity_db(path, journal_key());
+    if (!database) state.SkipWithError("not opened");
+    benchmark::DoNotOptimize(database);
+  }
+}
+BENCHMARK(BM_OpenJournalFile)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tavrelo::activity::bench
