@@ -1,6 +1,7 @@
 #include "commands/register_all.h"
 
 #include "commands/activity/activity_context_commands.h"
+#include "commands/activity/activity_dashboard_commands.h"
 #include "commands/activity/activity_runtime_commands.h"
 #include "commands/activity/journal_commands.h"
 #include "commands/ai/ai_inline_commands.h"
@@ -76,6 +77,7 @@ namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
   register_activity_context_commands(registry);
+  register_activity_dashboard_commands(registry);
   register_activity_runtime_commands(registry);
   register_journal_commands(registry);
   register_ai_inline_commands(registry);

@@ -16,6 +16,7 @@
 #include "host/desktop/tray.h"
 #include "host/server/http_reply.h"
 #include "host/server/url_text.h"
+#include "host/test_control/test_control_activity.h"
 #include "host/test_control/test_control_dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
@@ -481,6 +482,11 @@ Result<Json> mdns_interfaces(const TestControlTargets& targets, const Json& argu
   return Json(nullptr);
 }
 
+Result<Json> seed_recorded_activity(const TestControlTargets&, const Json& arguments) {
+  TAVRELO_TRY(seed_activity(arguments));
+  return Json(nullptr);
+}
+
 using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
 
 const std::map<std::string, Action, std::less<>>& actions() {
@@ -519,6 +525,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"mdns-add", mdns_add},
       {"mdns-remove", mdns_remove},
       {"mdns-interfaces", mdns_interfaces},
+      {"seed-activity", seed_recorded_activity},
   };
   return kActions;
 }

@@ -12,7 +12,7 @@
 namespace tavrelo::platform::sim {
 class SimDesktop;
 class SimServiceDiscovery;
-}
+}  // namespace tavrelo::platform::sim
 namespace tavrelo::commands {
 class InspectTestHosts;
 }
@@ -81,6 +81,7 @@ struct TestControlTargets {
 //   mdns-add {instance, addresses: [ip ...], port, properties?: {name: value | null}}
 //       (another device announces "_localtransfer._tcp.local." on the simulated network)
 //   mdns-remove {instance}    mdns-interfaces {interfaces: [{address, netmask} ...]}
+//   seed-activity {events: [...], sessions: [...]}   (recorded activity; see test_control_activity.h)
 class TestControl {
  public:
   // Fails when no token can be drawn.
