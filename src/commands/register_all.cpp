@@ -39,6 +39,7 @@
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
+#include "commands/speech/speech_utility_commands.h"
 #include "commands/speech/speech_voice_commands.h"
 #include "commands/system/crash_commands.h"
 #include "commands/system/diagnostic_commands.h"
@@ -127,6 +128,7 @@ void register_all(CommandRegistry& registry) {
   register_speech_retention_commands(registry);
   register_speech_settings_commands(registry);
   register_speech_statistics_commands(registry);
+  register_speech_utility_commands(registry);
   register_speech_voice_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);

@@ -8,13 +8,13 @@
 
 #include "commands/router/registry.h"
 #include "commands/router/router.h"
-#include "window_model/labels.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "queued_events.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "utils/threads/runtime.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::host {
 namespace {
@@ -362,8 +362,22 @@ TEST_F(HostOnSimDesktop, TestControlAnswersThePagesDialogsAndListsThem) {
       std::make_pair(400, Json("Only the file just chosen in this window's save dialog may be written")));
   EXPECT_FALSE(std::filesystem::exists(data_file));
 
+  // A native caller's own button texts are listed too.
+  control_ok("queue-dialog-answer", {{"kind", "message"}, {"answer", "ok"}});
+  host::MessageDialogOptions labelled{
+      "Microphone", "May we listen?", host::MessageKind::info, host::MessageButtons::ok_cancel,
+      "Allow",      "Not Now"};
+  EXPECT_EQ(host_->dialogs().message(labelled), host::MessageAnswer::ok);
+
   Json shown = control_ok("dialogs");
-  ASSERT_EQ(shown.size(), 4u);
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown[4], (Json{{"kind", "message"},
+                            {"title", "Microphone"},
+                            {"message", "May we listen?"},
+                            {"level", "info"},
+                            {"buttons", "ok_cancel"},
+                            {"okLabel", "Allow"},
+                            {"cancelLabel", "Not Now"}}));
   EXPECT_EQ(shown[0], (Json{{"kind", "message"},
                             {"title", ""},
                             {"message", "Delete this snippet?"},

@@ -2,13 +2,14 @@
 
 #include <memory>
 
-#include "window_model/window_registry.h"
+#include "host/desktop/dialogs.h"
 #include "platform/platform.h"
 #include "popups/eviction_safety.h"
 #include "popups/idle_eviction.h"
-#include "services/magic_menu/insertion.h"
 #include "popups/overlay_windows.h"
+#include "services/magic_menu/insertion.h"
 #include "utils/result.h"
+#include "window_model/window_registry.h"
 
 // The pop-up window side as the commands reach it. The program installs it at start-up when it
 // runs with windows (the page server, `invoke`, `sim`); until then the commands answer an error.
@@ -24,6 +25,8 @@ struct WindowServices {
   MenuInsertions& insertions;
   // The clipboard and the folders the menus' copies reach.
   platform::Platform& desktop;
+  // The native message dialogs; none while the program has no host.
+  host::Dialogs* dialogs = nullptr;
 };
 
 void set_window_services(std::shared_ptr<WindowServices> services);

@@ -60,6 +60,7 @@ WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
       },
       {},
       [&host] { return host.tray().reachable(); },
+      &host.dialogs(),
   };
 }
 
@@ -79,12 +80,13 @@ WindowSide::WindowSide(WindowSideParts parts)
                          [this] { prewarm_startup_menu_windows(); }, parts_.shortcut_services,
                          [this](speech::SpeechMode mode, bool released) {
                            voice_sessions_.handle_speech_shortcut(mode, released);
-                         }}),
+                         },
+                         [this] { voice_sessions_.handle_read_aloud_shortcut(); }}),
       main_window_memory_(parts_.windows) {
   window_events_ =
       parts_.windows.add_event_handler([this](host::WindowEvent& event) { on_window_event(event); });
   magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(magic_menu::WindowServices{
-      parts_.windows, eviction_, safety_, overlays_, insertions_, parts_.desktop}));
+      parts_.windows, eviction_, safety_, overlays_, insertions_, parts_.desktop, parts_.dialogs}));
 }
 
 WindowSide::~WindowSide() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/bridge/event_hub.h"
+#include "host/desktop/dialogs.h"
 #include "host/desktop/global_shortcuts.h"
 #include "popups/eviction_safety.h"
 #include "popups/idle_eviction.h"
@@ -57,6 +58,8 @@ struct WindowSideParts {
   GlobalShortcutServices shortcut_services = {};
   // Whether the tray icon can bring a hidden main window back; empty: it can.
   std::function<bool()> tray_reachable = {};
+  // The host's native message dialogs; none: every dialog reads as dismissed.
+  host::Dialogs* dialogs = nullptr;
 };
 
 // The host's facilities, the process runtime and clock, and the process's input-form sessions.
