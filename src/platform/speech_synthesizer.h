@@ -16,7 +16,7 @@ inline constexpr const char* kSynthesisCancelled = "synthesis-cancelled";
 struct SpeechRequest {
   std::string_view text;      // UTF-8
   std::string_view language;  // a language tag ("id", "en-US")
-  float rate = 1.0f;          // 1 is the voice's normal speed
+  float rate = 1.0f;          // 1 is 200 words a minute
 };
 
 // Asked between chunks of audio; true stops the synthesis.

@@ -81,6 +81,12 @@ const PageGrants kMenuPageGrants[] = {
       "add_snippet",
       "stage_attachment_bytes"}},
     {"ghost-text-overlay", {"accept_ghost_text", "dismiss_ghost_text", "is_ghost_text_active"}},
+    // The vault pop-up: its list, codes, logins, password copies, PIN gate and quick imports.
+    {"mfa-menu",
+     {"vault_magic_menu_get_state", "mfa_get_accounts", "vault_get_matching_accounts", "mfa_get_remaining_seconds",
+      "mfa_generate_code", "insert_mfa_code", "vault_autofill", "vault_copy_password", "vault_unlock",
+      "vault_unlock_with_biometric", "mfa_import_otpauth", "mfa_decode_qr_image", "get_blurred_items",
+      "is_blur_enabled", "hide_mfa_menu"}},
     {"tasks-menu",
      {"tasks_get_today", "tasks_get_projects", "tasks_parse_nlp", "tasks_create", "tasks_complete",
       "hide_tasks_menu"}},

@@ -14,7 +14,8 @@ namespace tavrelo::platform {
 namespace {
 
 constexpr std::array<std::string_view, 2> kVoices = {"en", "id"};
-constexpr int kNormalWordsPerMinute = espeakRATE_NORMAL;
+// A rate of 1 is 200 words a minute, the pace the read-aloud reader shows words at for it.
+constexpr int kWordsPerMinuteAtRateOne = 200;
 
 // What one utterance collects; reached from the engine's callback through its user data.
 struct Collector {
@@ -70,8 +71,8 @@ std::string espeak_voice_for(std::string_view language) {
 }
 
 int espeak_words_per_minute(float rate) {
-  if (!std::isfinite(rate)) return kNormalWordsPerMinute;
-  const double wpm = std::round(static_cast<double>(rate) * kNormalWordsPerMinute);
+  if (!std::isfinite(rate)) return kWordsPerMinuteAtRateOne;
+  const double wpm = std::round(static_cast<double>(rate) * kWordsPerMinuteAtRateOne);
   return static_cast<int>(std::clamp(wpm, double{espeakRATE_MINIMUM}, double{espeakRATE_MAXIMUM}));
 }
 

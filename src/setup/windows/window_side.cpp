@@ -70,6 +70,7 @@ WindowSide::WindowSide(WindowSideParts parts)
                 [this](std::string_view) { return !parts_.sessions.has_pending_session(); }),
       overlays_(parts_.windows, parts_.desktop, eviction_, parts_.clock),
       insertions_(menu_insertion_services(parts_, overlays_), parts_.runtime),
+      vault_password_clipboard_(parts_.desktop.clipboard(), parts_.runtime),
       shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_),
       voice_sessions_({parts_.windows, parts_.events, parts_.main_thread, parts_.desktop, parts_.runtime,
                        parts_.clock, overlays_,

@@ -12,6 +12,7 @@
 #include "host/bridge/event_hub.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/global_shortcuts.h"
+#include "mfa/password_copy.h"
 #include "popups/eviction_safety.h"
 #include "popups/idle_eviction.h"
 #include "popups/overlay_windows.h"
@@ -104,6 +105,8 @@ class WindowSide {
   magic_menu::OverlayWindows overlays_;
   // The menus' insertions into the application they were opened over.
   magic_menu::MenuInsertions insertions_;
+  // Vault passwords copied from the pop-up, the pages or a typed password trigger.
+  mfa::InstalledVaultPasswordClipboard vault_password_clipboard_;
   MenuShortcuts shortcuts_;
   VoiceSessions voice_sessions_;
   GlobalShortcutRegistration global_shortcuts_;

@@ -19,15 +19,15 @@ TEST(EspeakVoice, ThePrimarySubtagOfTheOfferedVoicesOnly) {
   for (const auto& [tag, voice] : cases) EXPECT_EQ(espeak_voice_for(tag), voice) << tag;
 }
 
-TEST(EspeakWordsPerMinute, TheNormalSpeedTimesTheRateWithinTheEnginesRange) {
+TEST(EspeakWordsPerMinute, TwoHundredTimesTheRateWithinTheEnginesRange) {
   const std::pair<float, int> cases[] = {
-      {1.0f, 175},
-      {2.0f, 350},
-      {0.5f, 88},
+      {1.0f, 200},
+      {1.25f, 250},
+      {0.5f, 100},
       {0.1f, 80},
       {10.0f, 450},
-      {std::numeric_limits<float>::quiet_NaN(), 175},
-      {std::numeric_limits<float>::infinity(), 175},
+      {std::numeric_limits<float>::quiet_NaN(), 200},
+      {std::numeric_limits<float>::infinity(), 200},
       {-3.0f, 80},
   };
   for (const auto& [rate, wpm] : cases) EXPECT_EQ(espeak_words_per_minute(rate), wpm) << rate;
