@@ -164,9 +164,7 @@ describe('activity tracker panel', () => {
   });
 
   // The capture loop: a sample on enabling and on every tick, with its screenshot queued.
-  it('records typing in two applications as contexts, density and pending screenshots', {
-    skip: 'passed while the first test stopped early; after its pause, disable and wipe no thumbnail appears (not understood yet)',
-  }, async () => {
+  it('records typing in two applications as contexts, density and pending screenshots', async () => {
     const page = await openTracker();
     await panel(page).getByRole('button', { name: 'Disable tracking' }).click().catch(() => {});
     await program.control('create-app', { exe: 'writer.exe', title: 'Draft' });
@@ -178,7 +176,20 @@ describe('activity tracker panel', () => {
     }
     await program.control('create-app', { exe: 'sheets.exe', title: 'Budget' });
     await program.control('type', { text: 'numbers and more numbers' });
-    for (let tick = 0; tick < 3; tick += 1) await program.control('advance-clock', { ms: 30_000 });
+    // The worker samples on its own thread once the clock has moved, and times its next sample from
+    // where the clock then stands: the clock moves a tick at a time until both applications are seen.
+    const bothSampled = async () => {
+      const labels = (await command(page, 'get_activity_page_data', {})).answer.dashboard.topContexts.map(
+        (context) => context.label,
+      );
+      return labels.includes('writer.exe') && labels.includes('sheets.exe');
+    };
+    for (let tick = 0; tick < 20 && !(await bothSampled()); tick += 1) {
+      await program.control('advance-clock', { ms: 30_000 });
+      for (let poll = 0; poll < 10 && !(await bothSampled()); poll += 1) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
     await reopenTab(page);
     await until(async () => {
       const labels = await contextLabels(page);
