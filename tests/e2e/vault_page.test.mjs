@@ -5,7 +5,6 @@
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createHmac } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -13,6 +12,7 @@ import { launchBrowser } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
+import { totp as rfc6238 } from './totp.mjs';
 
 const PIN = '2468';
 const SECRET = 'JBSWY3DPEHPK3PXP';
@@ -74,17 +74,7 @@ const toastSeen = (page, text) =>
 const tab = (page, name) => page.getByRole('tab', { name, exact: true });
 const cardAliases = (page) => page.locator('.mfa-card-alias').allTextContents();
 
-// The RFC 6238 code of the test secret at a time in milliseconds.
-function totp(ms, secret = SECRET) {
-  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
-  const bits = [...secret].map((c) => alphabet.indexOf(c).toString(2).padStart(5, '0')).join('');
-  const key = Buffer.from(bits.match(/.{8}/g).map((byte) => parseInt(byte, 2)));
-  const counter = Buffer.alloc(8);
-  counter.writeBigUInt64BE(BigInt(Math.floor(ms / 30000)));
-  const mac = createHmac('sha1', key).update(counter).digest();
-  const offset = mac[19] & 0xf;
-  return String((mac.readUInt32BE(offset) & 0x7fffffff) % 1000000).padStart(6, '0');
-}
+const totp = (ms) => rfc6238(ms, SECRET);
 
 async function unlockThroughGate(page) {
   await tab(page, 'My Accounts').click();
