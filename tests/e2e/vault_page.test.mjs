@@ -243,11 +243,27 @@ describe('vault page', () => {
     assert.deepEqual(await card.locator('.mfa-badge').allTextContents(), ['🔑 Pass', '×0']);
     assert.equal(await card.getByRole('button', { name: 'Copy OTP' }).count(), 0);
 
-    // The copy is native; the page reports what the program answers.
+    // The copy is native: the password lands on the desktop's clipboard, not in the page's.
     const copied = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_copy_password');
     await card.getByRole('button', { name: 'Copy password (auto-clears in 30s)' }).click();
     const answer = await copied;
-    await toastSeen(page, answer.ok() ? 'Password copied! (auto-clears in 30s)' : await answer.json());
+    assert.equal(answer.ok(), true, `vault_copy_password: ${await answer.text()}`);
+    await toastSeen(page, 'Password copied! (auto-clears in 30s)');
+    assert.equal((await program.control('clipboard')).text, generated);
+    const { uuid } = JSON.parse(answer.request().postData());
+
+    // Autofill into the app the user came from: user name, Tab, password, and no Enter.
+    const app = { exe: 'shop-browser.exe' };
+    await program.control('create-app', { ...app, title: 'Shop sign-in' });
+    await program.control('focus-window', { label: 'main' });
+    const filled = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_autofill');
+    await card.getByRole('button', { name: 'Autofill credentials into active app (Ctrl+Shift+U)' }).click();
+    const autofill = await filled;
+    assert.equal(autofill.ok(), true, `vault_autofill: ${await autofill.text()}`);
+    assert.deepEqual(JSON.parse(autofill.request().postData()), { uuid, autoSubmit: false });
+    await toastSeen(page, 'Autofill initiated');
+    await until(async () => (await program.control('app-text', app)).text === `erin\t${generated}`, 'the login typed');
+    await screenshot(page, 'vault-login-card.png');
     await page.close();
   });
 
