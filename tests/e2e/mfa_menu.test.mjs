@@ -121,7 +121,13 @@ describe('vault menu', () => {
     assert.equal(await page.locator('.magic-menu-input').inputValue(), '', 'choosing clears the search');
     await until(async () => (await appText(app)) !== '', 'the typed code');
     const { now_ms: typedBy } = await program.control('advance-clock', { ms: 0 });
-    assert.ok([totp(pressedAt, SECRET), totp(typedBy, SECRET)].includes(await appText(app)), `the code at ${pressedAt}`);
+    const code = await appText(app);
+    assert.ok([totp(pressedAt, SECRET), totp(typedBy, SECRET)].includes(code), `the code at ${pressedAt}`);
+    const used = async () => (await command(main, 'mfa_get_accounts')).find((account) => account.uuid === uuids.gh).usage_count;
+    await until(async () => (await used()) === 1, 'the use counted');
+    await program.control('set-clipboard', { text: 'copied after the code' });
+    await until(() => inHistory('copied after the code'), 'the later copy recorded');
+    assert.equal(await inHistory(code), false, 'an inserted code stays out of the history');
     await until(async () => !(await menuState())?.visible, 'the menu hidden');
     await page.close();
   });
