@@ -1,6 +1,7 @@
 // End-to-end checks of the vault's pop-up menu: summoned by its shortcut over a simulated browser,
-// it lists the accounts matching the window first (as the program reports them), moves its selection from the keyboard, inserts
-// a code with Enter, hides on Escape, gates the list behind the PIN, and imports a pasted secret.
+// it lists the accounts matching the window first (as the program reports them), moves its selection from the keyboard, types
+// the current code into the app with Enter (or fills a login in, never into a window it did not come from), copies a password
+// with Ctrl+P, hides on Escape, gates the list behind the PIN, and imports a pasted secret.
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -179,7 +180,7 @@ describe('vault menu', () => {
     await page.close();
   });
 
-  it('fills a login in with Enter, and copies its password with Ctrl+P out of the history for 30 s', async () => {
+  it('fills a login in with Enter only into the app it came from, and copies its password with Ctrl+P out of the history for 30 s', async () => {
     const password = 'S3cret-pass';
     const login = await command(main, 'vault_add_account', {
       request: {
@@ -205,6 +206,22 @@ describe('vault menu', () => {
     // User name, Tab, password, and no Enter: the user sends the form.
     await until(async () => (await appText(filled)) === `erin\t${password}`, 'the login typed into the app');
     await until(async () => !(await menuState())?.visible, 'the menu hidden');
+    await page.close();
+
+    // The app the menu came up over is gone by the time the login is chosen: the one now in front
+    // gets nothing.
+    const behind = { exe: 'other-editor.exe' };
+    await program.control('create-app', { ...behind, title: 'Other editor' });
+    const gone = { exe: 'closing-login.exe' };
+    page = await openMenu('.mfa-menu-row', { ...gone, title: 'Shop sign-in' });
+    await page.keyboard.type('shop');
+    await program.control('close-app', gone);
+    const refused = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_autofill');
+    await page.keyboard.press('Enter');
+    assert.equal((await refused).ok(), true, 'a lost window is no failure of the autofill');
+    const inFront = await program.control('app-text', {});
+    assert.equal(inFront.window, (await program.control('app-text', behind)).window, 'the other app came to the front');
+    assert.equal(inFront.text, '', 'and nothing was typed into it');
     await page.close();
 
     const pasted = { exe: 'notes.exe' };

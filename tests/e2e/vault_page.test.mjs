@@ -1,6 +1,6 @@
 // End-to-end checks of the Vault page against the real program: the PIN set in the settings tab
 // and the lock gate, adding an account by hand and copying its code as the program's clock moves,
-// the countdown, alias editing and the trash, QR images made here by qrencode (uploaded and
+// the countdown, alias editing and the trash, a login's password copy and autofill into an app, QR images made here by qrencode (uploaded and
 // pasted), URI and CSV imports, the export download, the generator, and paging with search.
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
@@ -206,7 +206,7 @@ describe('vault page', () => {
     await page.close();
   });
 
-  it('adds a login with a generated password as a vault account, and copies or refuses its password', async () => {
+  it('adds a login with a generated password as a vault account, copies its password and fills it into an app', async () => {
     const { page, sent } = await openVault({ locked: true });
     await unlockThroughGate(page);
     await tab(page, 'Add Account').click();
