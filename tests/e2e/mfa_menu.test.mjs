@@ -1,7 +1,8 @@
 // End-to-end checks of the vault's pop-up menu: summoned by its shortcut over a simulated browser,
-// it lists the accounts matching the window first (as the program reports them), moves its selection from the keyboard, types
-// the current code into the app with Enter (or fills a login in, never into a window it did not come from), copies a password
-// with Ctrl+P, hides on Escape, gates the list behind the PIN, and imports a pasted secret.
+// it lists the accounts matching the window first (as the program reports them), moves its selection
+// from the keyboard, types the current code into the app with Enter (or fills a login in, never into
+// a window it did not come from), copies a password with Ctrl+P, hides on Escape, gates the list
+// behind the PIN, and imports a pasted secret.
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -124,7 +125,8 @@ describe('vault menu', () => {
     const { now_ms: typedBy } = await program.control('advance-clock', { ms: 0 });
     const code = await appText(app);
     assert.ok([totp(pressedAt, SECRET), totp(typedBy, SECRET)].includes(code), `the code at ${pressedAt}`);
-    const used = async () => (await command(main, 'mfa_get_accounts')).find((account) => account.uuid === uuids.gh).usage_count;
+    const used = async () =>
+      (await command(main, 'mfa_get_accounts')).find((account) => account.uuid === uuids.gh).usage_count;
     await until(async () => (await used()) === 1, 'the use counted');
     await program.control('set-clipboard', { text: 'copied after the code' });
     await until(() => inHistory('copied after the code'), 'the later copy recorded');
@@ -180,7 +182,7 @@ describe('vault menu', () => {
     await page.close();
   });
 
-  it('fills a login in with Enter only into the app it came from, and copies its password with Ctrl+P out of the history for 30 s', async () => {
+  it('fills a login in only where the menu came up, and copies its password out of the history for 30 s', async () => {
     const password = 'S3cret-pass';
     const login = await command(main, 'vault_add_account', {
       request: {

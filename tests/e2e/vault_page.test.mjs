@@ -1,7 +1,8 @@
 // End-to-end checks of the Vault page against the real program: the PIN set in the settings tab
 // and the lock gate, adding an account by hand and copying its code as the program's clock moves,
-// the countdown, alias editing and the trash, a login's password copy and autofill into an app, QR images made here by qrencode (uploaded and
-// pasted), URI and CSV imports, the export download, the generator, and paging with search.
+// the countdown, alias editing and the trash, a login's password copy and autofill into an app, QR
+// images made here by qrencode (uploaded and pasted), URI and CSV imports, the export download,
+// the generator, and paging with search.
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
