@@ -1,6 +1,8 @@
 // End-to-end checks of the vault's pop-up menu: summoned by its shortcut over a simulated browser,
-// it lists the accounts matching the window first (as the program reports them), moves its selection from the keyboard, inserts
-// a code with Enter, hides on Escape, gates the list behind the PIN, and imports a pasted secret.
+// it lists the accounts matching the window first (as the program reports them), moves its selection
+// from the keyboard, types the current code into the app with Enter (or fills a login in, never into
+// a window it did not come from), copies a password with Ctrl+P, hides on Escape, gates the list
+// behind the PIN, and imports a pasted secret.
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -9,6 +11,7 @@ import { launchBrowser } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
+import { totp } from './totp.mjs';
 
 const PIN = '1357';
 const SECRET = 'JBSWY3DPEHPK3PXP';
@@ -52,9 +55,9 @@ async function screenshot(page, name) {
 const menuState = async () => (await program.control('windows')).find((window) => window.label === 'mfa-menu');
 
 // The menu summoned by its shortcut over a simulated browser, and its page once it has loaded.
-async function openMenu(waitFor = '.mfa-menu-row') {
+async function openMenu(waitFor = '.mfa-menu-row', app = { exe: 'chrome.exe', title: 'Example Mail - Google Chrome' }) {
   if ((await menuState())?.visible) await program.control('close-window', { label: 'mfa-menu' });
-  await program.control('create-app', { exe: 'chrome.exe', title: 'Example Mail - Google Chrome' });
+  await program.control('create-app', app);
   assert.deepEqual(await program.control('press-shortcut', { shortcut: 'Ctrl+Shift+M' }), { delivered: true });
   await until(async () => (await menuState())?.visible, 'the vault menu is shown');
   const page = await browser.context.newPage();
@@ -66,11 +69,18 @@ async function openMenu(waitFor = '.mfa-menu-row') {
   return page;
 }
 
+const appText = async (app) => (await program.control('app-text', app)).text;
+const inHistory = async (text) =>
+  (await command(main, 'get_clipboard_history', { limit: 20, offset: 0, search: text, includeImages: false })).some(
+    (entry) => entry.content === text,
+  );
+
 const aliases = (page) => page.locator('.mfa-menu-alias').allTextContents();
 const selectedAlias = (page) => page.locator('.mfa-menu-row--selected .mfa-menu-alias').textContent();
 
 describe('vault menu', () => {
   it('lists the window’s matches first, moves from the keyboard, inserts with Enter and hides on Escape', async () => {
+    const app = { exe: 'chrome.exe' };
     const page = await openMenu();
     // The window's matches first, then every other account once, each in the program's order.
     const matching = (await command(main, 'vault_get_matching_accounts')).map((account) => account.uuid);
@@ -103,23 +113,24 @@ describe('vault menu', () => {
     assert.deepEqual(await aliases(page), ['mfa-gh']);
     assert.equal(await selectedAlias(page), 'mfa-gh');
 
-    // Enter sends the code to the window under the menu, or shows the program's refusal.
+    // Enter types the code at the program's clock into the window under the menu, and hides the menu.
     const inserted = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/insert_mfa_code');
+    const { now_ms: pressedAt } = await program.control('advance-clock', { ms: 0 });
     await page.keyboard.press('Enter');
     const answer = await inserted;
     assert.deepEqual(JSON.parse(answer.request().postData()), { uuid: uuids.gh });
-    if (answer.ok()) {
-      await until(async () => /^\d{6}$/.test((await program.control('app-text', { exe: 'chrome.exe' })).text), 'the typed code');
-    } else {
-      const refusal = await answer.json();
-      await until(
-        async () => (await page.evaluate(() => window.__toasts)).includes(`Failed to insert MFA code: ${refusal}`),
-        'the refusal shown',
-      );
-    }
+    assert.equal(answer.ok(), true, `insert_mfa_code: ${await answer.text()}`);
     assert.equal(await page.locator('.magic-menu-input').inputValue(), '', 'choosing clears the search');
-
-    await page.keyboard.press('Escape');
+    await until(async () => (await appText(app)) !== '', 'the typed code');
+    const { now_ms: typedBy } = await program.control('advance-clock', { ms: 0 });
+    const code = await appText(app);
+    assert.ok([totp(pressedAt, SECRET), totp(typedBy, SECRET)].includes(code), `the code at ${pressedAt}`);
+    const used = async () =>
+      (await command(main, 'mfa_get_accounts')).find((account) => account.uuid === uuids.gh).usage_count;
+    await until(async () => (await used()) === 1, 'the use counted');
+    await program.control('set-clipboard', { text: 'copied after the code' });
+    await until(() => inHistory('copied after the code'), 'the later copy recorded');
+    assert.equal(await inHistory(code), false, 'an inserted code stays out of the history');
     await until(async () => !(await menuState())?.visible, 'the menu hidden');
     await page.close();
   });
@@ -169,5 +180,76 @@ describe('vault menu', () => {
     assert.equal(await page.locator('.magic-menu-input').inputValue(), 'ABCDEF');
     await page.keyboard.press('Escape');
     await page.close();
+  });
+
+  it('fills a login in only where the menu came up, and copies its password out of the history for 30 s', async () => {
+    const password = 'S3cret-pass';
+    const login = await command(main, 'vault_add_account', {
+      request: {
+        alias: 'shop',
+        issuer: null,
+        account_name: 'erin@shop.example',
+        cipher_type: 1,
+        username: 'erin',
+        url: 'https://shop.example.com/login',
+        uri_match_type: 0,
+        reprompt: 0,
+        is_favorite: false,
+        payload: { password, totp_secret: null, notes: null, custom_fields: [], password_history: [] },
+      },
+    });
+    const filled = { exe: 'shop-login.exe' };
+    let page = await openMenu('.mfa-menu-row', { ...filled, title: 'Shop sign-in' });
+    await page.keyboard.type('shop');
+    assert.deepEqual(await aliases(page), ['shop'], 'a login without a code carries no "mfa-"');
+    const autofilled = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_autofill');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(JSON.parse((await autofilled).request().postData()), { uuid: login.uuid, autoSubmit: false });
+    // User name, Tab, password, and no Enter: the user sends the form.
+    await until(async () => (await appText(filled)) === `erin\t${password}`, 'the login typed into the app');
+    await until(async () => !(await menuState())?.visible, 'the menu hidden');
+    await page.close();
+
+    // The app the menu came up over is gone by the time the login is chosen: the one now in front
+    // gets nothing.
+    const behind = { exe: 'other-editor.exe' };
+    await program.control('create-app', { ...behind, title: 'Other editor' });
+    const gone = { exe: 'closing-login.exe' };
+    page = await openMenu('.mfa-menu-row', { ...gone, title: 'Shop sign-in' });
+    await page.keyboard.type('shop');
+    await program.control('close-app', gone);
+    const refused = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_autofill');
+    await page.keyboard.press('Enter');
+    assert.equal((await refused).ok(), true, 'a lost window is no failure of the autofill');
+    const inFront = await program.control('app-text', {});
+    assert.equal(inFront.window, (await program.control('app-text', behind)).window, 'the other app came to the front');
+    assert.equal(inFront.text, '', 'and nothing was typed into it');
+    await page.close();
+
+    const pasted = { exe: 'notes.exe' };
+    page = await openMenu('.mfa-menu-row', { ...pasted, title: 'Notes' });
+    await page.keyboard.type('shop');
+    const copied = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_copy_password');
+    await page.keyboard.press('Control+p');
+    const answer = await copied;
+    assert.equal(answer.ok(), true, `vault_copy_password: ${await answer.text()}`);
+    assert.deepEqual(JSON.parse(answer.request().postData()), { uuid: login.uuid });
+    await page.locator('button[title="Copy Password"]', { hasText: '✓' }).waitFor();
+    await screenshot(page, 'mfa-menu-password-copied.png');
+    await page.keyboard.press('Escape');
+    await until(async () => !(await menuState())?.visible, 'the menu hidden');
+    await page.close();
+
+    await program.control('focus-app', pasted);
+    await program.control('key', { chord: 'ctrl+v' });
+    await until(async () => (await appText(pasted)) === password, 'the password pasted into the app');
+
+    // 30 s on the program's clock the untouched password is taken off the clipboard, leaving no trace.
+    await program.control('advance-clock', { ms: 30000 });
+    await until(async () => (await program.control('clipboard')).text === null, 'the clipboard emptied');
+    // A later copy by another program is recorded, so the history has seen the clipboard's past.
+    await program.control('set-clipboard', { text: 'copied later' });
+    await until(() => inHistory('copied later'), 'the later copy recorded');
+    assert.equal(await inHistory(password), false, 'a copied password stays out of the history');
   });
 });

@@ -1,11 +1,11 @@
 // End-to-end checks of the Vault page against the real program: the PIN set in the settings tab
 // and the lock gate, adding an account by hand and copying its code as the program's clock moves,
-// the countdown, alias editing and the trash, QR images made here by qrencode (uploaded and
-// pasted), URI and CSV imports, the export download, the generator, and paging with search.
+// the countdown, alias editing and the trash, a login's password copy and autofill into an app, QR
+// images made here by qrencode (uploaded and pasted), URI and CSV imports, the export download,
+// the generator, and paging with search.
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createHmac } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -13,6 +13,7 @@ import { launchBrowser } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
+import { totp as rfc6238 } from './totp.mjs';
 
 const PIN = '2468';
 const SECRET = 'JBSWY3DPEHPK3PXP';
@@ -74,17 +75,7 @@ const toastSeen = (page, text) =>
 const tab = (page, name) => page.getByRole('tab', { name, exact: true });
 const cardAliases = (page) => page.locator('.mfa-card-alias').allTextContents();
 
-// The RFC 6238 code of the test secret at a time in milliseconds.
-function totp(ms, secret = SECRET) {
-  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
-  const bits = [...secret].map((c) => alphabet.indexOf(c).toString(2).padStart(5, '0')).join('');
-  const key = Buffer.from(bits.match(/.{8}/g).map((byte) => parseInt(byte, 2)));
-  const counter = Buffer.alloc(8);
-  counter.writeBigUInt64BE(BigInt(Math.floor(ms / 30000)));
-  const mac = createHmac('sha1', key).update(counter).digest();
-  const offset = mac[19] & 0xf;
-  return String((mac.readUInt32BE(offset) & 0x7fffffff) % 1000000).padStart(6, '0');
-}
+const totp = (ms) => rfc6238(ms, SECRET);
 
 async function unlockThroughGate(page) {
   await tab(page, 'My Accounts').click();
@@ -216,7 +207,7 @@ describe('vault page', () => {
     await page.close();
   });
 
-  it('adds a login with a generated password as a vault account, and copies or refuses its password', async () => {
+  it('adds a login with a generated password as a vault account, copies its password and fills it into an app', async () => {
     const { page, sent } = await openVault({ locked: true });
     await unlockThroughGate(page);
     await tab(page, 'Add Account').click();
@@ -253,11 +244,27 @@ describe('vault page', () => {
     assert.deepEqual(await card.locator('.mfa-badge').allTextContents(), ['🔑 Pass', '×0']);
     assert.equal(await card.getByRole('button', { name: 'Copy OTP' }).count(), 0);
 
-    // The copy is native; the page reports what the program answers.
+    // The copy is native: the password lands on the desktop's clipboard, not in the page's.
     const copied = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_copy_password');
     await card.getByRole('button', { name: 'Copy password (auto-clears in 30s)' }).click();
     const answer = await copied;
-    await toastSeen(page, answer.ok() ? 'Password copied! (auto-clears in 30s)' : await answer.json());
+    assert.equal(answer.ok(), true, `vault_copy_password: ${await answer.text()}`);
+    await toastSeen(page, 'Password copied! (auto-clears in 30s)');
+    assert.equal((await program.control('clipboard')).text, generated);
+    const { uuid } = JSON.parse(answer.request().postData());
+
+    // Autofill into the app the user came from: user name, Tab, password, and no Enter.
+    const app = { exe: 'shop-browser.exe' };
+    await program.control('create-app', { ...app, title: 'Shop sign-in' });
+    await program.control('focus-window', { label: 'main' });
+    const filled = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/vault_autofill');
+    await card.getByRole('button', { name: 'Autofill credentials into active app (Ctrl+Shift+U)' }).click();
+    const autofill = await filled;
+    assert.equal(autofill.ok(), true, `vault_autofill: ${await autofill.text()}`);
+    assert.deepEqual(JSON.parse(autofill.request().postData()), { uuid, autoSubmit: false });
+    await toastSeen(page, 'Autofill initiated');
+    await until(async () => (await program.control('app-text', app)).text === `erin\t${generated}`, 'the login typed');
+    await screenshot(page, 'vault-login-card.png');
     await page.close();
   });
 
