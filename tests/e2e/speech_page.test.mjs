@@ -182,7 +182,7 @@ describe('speech page', () => {
     const wasOn = await learning.isChecked();
     await flip();
     await until(async () => (await invokeAsMain('speech_get_personalization_report')).is_enabled === !wasOn, 'the switch is stored');
-    assert.equal(await learning.isChecked(), !wasOn);
+    await until(async () => (await learning.isChecked()) === !wasOn, 'the switch shows it');
     await flip();
     await until(async () => (await invokeAsMain('speech_get_personalization_report')).is_enabled === wasOn, 'and back');
     await screenshot(page, 'cards');
