@@ -109,7 +109,7 @@ export default function JournalPage(_props: LanguagePageProps) {
   };
 
   return (
-    <div className="activity-panel activity-journal" data-view="JournalPage">
+    <div className="activity-panel activity-journal" data-page="journal" data-view="JournalPage">
       <div className="activity-toolbar activity-journal-toolbar">
         <input
           className="activity-day-input activity-journal-search"
