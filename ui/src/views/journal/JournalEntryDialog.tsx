@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { Button } from '../../components/Button';
 import { ModalDialog } from '../../components/ModalDialog';
+import { useBackdropDismiss } from '../../components/useBackdropDismiss';
 import { renderMarkdown } from '../../markdown';
 import { cardEmoji, cardTitle, type JournalEntry } from './journalModel';
 
@@ -16,6 +17,7 @@ export interface JournalEntryDialogProps {
 export function JournalEntryDialog({ entry, onClose, onCopy, onSave, onDelete }: JournalEntryDialogProps) {
   const [draft, setDraft] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
+  const backdrop = useBackdropDismiss(onClose);
 
   const save = async () => {
     if (draft === null) return;
@@ -31,22 +33,24 @@ export function JournalEntryDialog({ entry, onClose, onCopy, onSave, onDelete }:
       className="activity-journal-dialog"
       closeLabel="Close"
       onClose={onClose}
-      backdropHandlers={{ onClick: onClose }}
+      backdropHandlers={backdrop}
     >
-      <div className="activity-journal-meta activity-muted">
-        {entry.date} · {entry.timestamp}
+      <div className="modal-body">
+        <div className="activity-journal-meta activity-muted">
+          {entry.date} · {entry.timestamp}
+        </div>
+        {draft === null ? (
+          <div className="activity-journal-body">{renderMarkdown(entry.rawText)}</div>
+        ) : (
+          <textarea
+            className="activity-journal-editor"
+            aria-label="Journal text"
+            value={draft}
+            onChange={(event) => setDraft(event.target.value)}
+          />
+        )}
       </div>
-      {draft === null ? (
-        <div className="activity-journal-body">{renderMarkdown(entry.rawText)}</div>
-      ) : (
-        <textarea
-          className="activity-journal-editor"
-          aria-label="Journal text"
-          value={draft}
-          onChange={(event) => setDraft(event.target.value)}
-        />
-      )}
-      <div className="activity-journal-actions">
+      <div className="modal-footer activity-journal-actions">
         {draft === null ? (
           <>
             <Button variant="secondary" size="sm" onClick={() => onCopy(entry)}>
