@@ -44,7 +44,7 @@ function PreferencePicker({ label, name, options, fallback }: PreferencePickerPr
     <label className="activity-journal-picker">
       <span className="activity-muted">{label}</span>
       <select
-        className="activity-day-input"
+        className="activity-journal-select"
         value={value}
         onChange={(event) => choose(event.target.value).catch((error: unknown) => showToast(error, 'error'))}
       >
@@ -112,7 +112,7 @@ export default function JournalPage(_props: LanguagePageProps) {
     <div className="activity-panel activity-journal" data-page="journal" data-view="JournalPage">
       <div className="activity-toolbar activity-journal-toolbar">
         <input
-          className="activity-day-input activity-journal-search"
+          className="activity-journal-search"
           type="search"
           placeholder="Search journals"
           aria-label="Search journals"
@@ -120,7 +120,7 @@ export default function JournalPage(_props: LanguagePageProps) {
           onChange={(event) => setSearch(event.target.value)}
         />
         <input
-          className="activity-day-input"
+          className="activity-journal-date-filter"
           type="text"
           placeholder="YYYY-MM-DD"
           aria-label="Date filter"
