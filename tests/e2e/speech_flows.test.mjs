@@ -2,15 +2,21 @@
 // pop-up form is typed into notepad and kept in the clipboard history, and the read-aloud chord
 // reads what was copied.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { requests, resetAndForgetModels, scriptGenerate, setModels } from './fake_model.mjs';
 import { control, invokeAsMain, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
 import { appText, putAway, windowState } from './windows.mjs';
 
 const LABEL = 'speech-overlay';
 const READ_ALOUD_CHORD = 'Ctrl+Alt+R';
+const DICTATION_CHORD = 'Ctrl+Alt+D';
+const CONSENT_TITLE = '\u{1F399}\uFE0F Microphone Access Required';
 
 let browser;
 let overlay;
@@ -83,5 +89,85 @@ describe('speech overlay over notepad', () => {
     // Without a web voice for the reader's language the program speaks the words itself.
     const webVoice = await overlay.evaluate(() => speechSynthesis.getVoices().some((voice) => voice.lang.toLowerCase().startsWith('id')));
     if (!webVoice) assert.deepEqual((await control('played-sounds')).slice(soundsBefore), ['speech synthesis']);
+  });
+});
+
+// The overlay in a browser whose microphone plays a WAV file made here; the simulated desktop's
+// recogniser hears the words the test scripts (it does not decode audio), so the capture is
+// checked by the batches the page sends.
+describe('dictation chord with a fake microphone', () => {
+  let micBrowser;
+  let page;
+  let folder;
+  before(async () => {
+    folder = mkdtempSync(join(tmpdir(), 'tavrelo-mic-'));
+    const wav = join(folder, 'silence.wav');
+    execFileSync('sox', ['-n', '-r', '48000', '-c', '1', '-b', '16', wav, 'trim', '0', '4']);
+    micBrowser = await launchBrowser({
+      extraFlags: ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--use-file-for-fake-audio-capture=${wav}`],
+    });
+    page = await micBrowser.context.newPage();
+    await page.setViewportSize({ width: 520, height: 320 });
+    // Chromium's own recogniser needs its maker's servers; the program's web view has none, so
+    // the page falls back to the program's recogniser as it does there.
+    await page.addInitScript(() => {
+      delete window.SpeechRecognition;
+    });
+  });
+  after(async () => {
+    await putAway(LABEL);
+    await micBrowser?.close();
+    rmSync(folder, { recursive: true, force: true });
+  });
+
+  async function shoot(name) {
+    if (process.env.TAVRELO_E2E_SCREENSHOTS)
+      await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `speech-flow-${name}.png`) });
+  }
+
+  const consentDialogs = async () => (await control('dialogs')).filter((dialog) => dialog.title === CONSENT_TITLE).length;
+
+  // Holds the dictation chord over a fresh notepad until the page has sent a batch of 16 kHz
+  // samples, then lets go; resolves with that batch's body.
+  async function holdDictation() {
+    await putAway(LABEL);
+    await control('create-app', { exe: 'notepad.exe' });
+    await page.goto(await windowAddress(LABEL));
+    await page.locator('.speech-overlay-root[data-phase="idle"]').waitFor();
+    await page.waitForLoadState('networkidle');
+    const batch = page.waitForRequest((request) => request.url().endsWith('/ipc/speech_append_audio_samples'), { timeout: 10_000 });
+    assert.deepEqual(await control('press-shortcut', { shortcut: DICTATION_CHORD, state: 'press' }), { delivered: true });
+    await page.locator('.speech-overlay-root[data-phase="recording"]').waitFor();
+    const body = JSON.parse((await batch).postData());
+    await control('press-shortcut', { shortcut: DICTATION_CHORD, state: 'release' });
+    return body;
+  }
+
+  it('asks for the microphone once, captures 16 kHz batches and shows silence as no speech', async () => {
+    await control('queue-dialog-answer', { kind: 'message', answer: 'ok' });
+    const batch = await holdDictation();
+    assert.equal(batch.samples.length, 8000);
+    assert.ok(batch.samples.every((sample) => Math.abs(sample) < 0.01), 'the fake microphone plays silence');
+    await page.locator('.overlay-notice', { hasText: 'No speech detected' }).waitFor();
+    await shoot('no-speech');
+    assert.equal(await appText('notepad.exe'), '');
+    assert.equal(await consentDialogs(), 1);
+  });
+
+  it('types the refined words of a held dictation into notepad without asking for the microphone again', async () => {
+    await setModels(['llama3.2']);
+    await scriptGenerate('Buy milk tomorrow.');
+    await control('recognize', { text: 'buy milk tomorrow' });
+    try {
+      await holdDictation();
+      await page.locator('.overlay-tokens', { hasText: 'Buy milk tomorrow.' }).waitFor();
+      await shoot('refining');
+      await until(async () => (await appText('notepad.exe')) === 'Buy milk tomorrow.', 'notepad shows the refined words');
+      const [refinement] = await requests('/api/generate');
+      assert.match(refinement.json.prompt, /buy milk tomorrow/, "the recogniser's words reach the model");
+      assert.equal(await consentDialogs(), 1);
+    } finally {
+      await resetAndForgetModels();
+    }
   });
 });
