@@ -3,7 +3,7 @@
 // reads what was copied.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -92,19 +92,28 @@ describe('speech overlay over notepad', () => {
   });
 });
 
-// The overlay in a browser whose microphone plays a WAV file made here; the simulated desktop's
-// recogniser hears the words the test scripts (it does not decode audio), so the capture is
-// checked by the batches the page sends.
+// The overlay in a browser whose microphone plays a WAV file made here. The simulated desktop's
+// recogniser hears the words a test scripts, or, told a grammar, decodes the audio itself.
 describe('dictation chord with a fake microphone', () => {
   let micBrowser;
   let page;
   let folder;
-  before(async () => {
+  let batches = 0;
+  before(() => {
     folder = mkdtempSync(join(tmpdir(), 'tavrelo-mic-'));
-    const wav = join(folder, 'silence.wav');
-    execFileSync('sox', ['-n', '-r', '48000', '-c', '1', '-b', '16', wav, 'trim', '0', '4']);
+  });
+  after(async () => {
+    await putAway(LABEL);
+    await micBrowser?.close();
+    await control('recognize-audio', { grammar: null });
+    rmSync(folder, { recursive: true, force: true });
+  });
+
+  // A browser of its own whose microphone plays `wav` once from the start of each capture.
+  async function useMicrophone(wav) {
+    await micBrowser?.close();
     micBrowser = await launchBrowser({
-      extraFlags: ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--use-file-for-fake-audio-capture=${wav}`],
+      extraFlags: ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--use-file-for-fake-audio-capture=${wav}%noloop`],
     });
     page = await micBrowser.context.newPage();
     await page.setViewportSize({ width: 520, height: 320 });
@@ -113,37 +122,50 @@ describe('dictation chord with a fake microphone', () => {
     await page.addInitScript(() => {
       delete window.SpeechRecognition;
     });
-  });
-  after(async () => {
-    await putAway(LABEL);
-    await micBrowser?.close();
-    rmSync(folder, { recursive: true, force: true });
-  });
+    page.on('request', (request) => {
+      if (request.url().endsWith('/ipc/speech_append_audio_samples')) batches += 1;
+    });
+  }
+
+  const silence = () => {
+    const wav = join(folder, 'silence.wav');
+    execFileSync('sox', ['-n', '-r', '48000', '-c', '1', '-b', '16', wav, 'trim', '0', '4']);
+    return wav;
+  };
 
   async function shoot(name) {
     if (process.env.TAVRELO_E2E_SCREENSHOTS)
       await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `speech-flow-${name}.png`) });
   }
 
+  // The transcript the dictation's refinement asked the model about (a correction pass of the
+  // session before may ask it too).
+  const dictationPrompt = async () =>
+    (await requests('/api/generate')).map((request) => request.json.prompt).find((prompt) => prompt.includes('Raw Spoken Transcription:'));
+
   const consentDialogs = async () => (await control('dialogs')).filter((dialog) => dialog.title === CONSENT_TITLE).length;
 
-  // Holds the dictation chord over a fresh notepad until the page has sent a batch of 16 kHz
-  // samples, then lets go; resolves with that batch's body.
-  async function holdDictation() {
+  // Holds the dictation chord over a fresh notepad until the page has sent `count` batches of
+  // 16 kHz samples, then lets go; resolves with the first batch's body.
+  async function holdDictation(count = 1) {
     await putAway(LABEL);
     await control('create-app', { exe: 'notepad.exe' });
     await page.goto(await windowAddress(LABEL));
     await page.locator('.speech-overlay-root[data-phase="idle"]').waitFor();
     await page.waitForLoadState('networkidle');
     const batch = page.waitForRequest((request) => request.url().endsWith('/ipc/speech_append_audio_samples'), { timeout: 10_000 });
+    batches = 0;
     assert.deepEqual(await control('press-shortcut', { shortcut: DICTATION_CHORD, state: 'press' }), { delivered: true });
     await page.locator('.speech-overlay-root[data-phase="recording"]').waitFor();
     const body = JSON.parse((await batch).postData());
+    for (let waited = 0; batches < count && waited < 200; waited += 1) await new Promise((resolve) => setTimeout(resolve, 50));
+    assert.ok(batches >= count, `the page sent ${batches} of ${count} batches`);
     await control('press-shortcut', { shortcut: DICTATION_CHORD, state: 'release' });
     return body;
   }
 
   it('asks for the microphone once, captures 16 kHz batches and shows silence as no speech', async () => {
+    await useMicrophone(silence());
     await control('queue-dialog-answer', { kind: 'message', answer: 'ok' });
     const batch = await holdDictation();
     assert.equal(batch.samples.length, 8000);
@@ -163,10 +185,30 @@ describe('dictation chord with a fake microphone', () => {
       await page.locator('.overlay-tokens', { hasText: 'Buy milk tomorrow.' }).waitFor();
       await shoot('refining');
       await until(async () => (await appText('notepad.exe')) === 'Buy milk tomorrow.', 'notepad shows the refined words');
-      const [refinement] = await requests('/api/generate');
-      assert.match(refinement.json.prompt, /buy milk tomorrow/, "the recogniser's words reach the model");
+      assert.match(await dictationPrompt(), /buy milk tomorrow/, "the recogniser's words reach the model");
       assert.equal(await consentDialogs(), 1);
     } finally {
+      await resetAndForgetModels();
+    }
+  });
+
+  it('decodes spoken words from the microphone and types their refinement into notepad', async () => {
+    const grammar = join(folder, 'household.gram');
+    writeFileSync(grammar, '#JSGF V1.0;\ngrammar household;\npublic <command> = (open | close | lock | unlock) the (door | window | gate | drawer);\n');
+    const spoken = join(folder, 'spoken.wav');
+    execFileSync('espeak-ng', ['-v', 'en-us', '-s', '140', '-w', join(folder, 'phrase.wav'), 'close the window']);
+    // Silence first: the recogniser starts a moment after the capture.
+    execFileSync('sox', [join(folder, 'phrase.wav'), '-r', '48000', spoken, 'pad', '1.5', '1']);
+    await useMicrophone(spoken);
+    await control('recognize-audio', { grammar });
+    await setModels(['llama3.2']);
+    await scriptGenerate('Close the window.');
+    try {
+      await holdDictation(8);
+      await until(async () => (await appText('notepad.exe')) === 'Close the window.', 'notepad shows the refined words');
+      assert.match(await dictationPrompt(), /close the window/, 'the decoded words reach the model');
+    } finally {
+      await control('recognize-audio', { grammar: null });
       await resetAndForgetModels();
     }
   });
