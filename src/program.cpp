@@ -223,6 +223,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
       std::dynamic_pointer_cast<platform::sim::SimServiceDiscovery>(service_discovery);
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);
+  host_options.sealed_media = setup::screenshot_thumbnails(data_folder);
   // The downloads menu's thumbnails: images of the desktop's own downloads folder.
   if (auto downloads = desktop->known_folders().path(platform::KnownFolder::downloads); downloads)
     host_options.image_roots = {std::move(downloads).value()};

@@ -3,6 +3,7 @@
 #include "commands/activity/activity_context_commands.h"
 #include "commands/activity/activity_dashboard_commands.h"
 #include "commands/activity/activity_runtime_commands.h"
+#include "commands/activity/activity_screenshot_commands.h"
 #include "commands/activity/journal_commands.h"
 #include "commands/ai/ai_inline_commands.h"
 #include "commands/ai/assistant_action_commands.h"
@@ -82,6 +83,7 @@ void register_all(CommandRegistry& registry) {
   register_activity_context_commands(registry);
   register_activity_dashboard_commands(registry);
   register_activity_runtime_commands(registry);
+  register_activity_screenshot_commands(registry);
   register_journal_commands(registry);
   register_ai_inline_commands(registry);
   register_assistant_action_commands(registry);

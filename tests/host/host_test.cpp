@@ -115,6 +115,20 @@ TEST_F(HostOnSimDesktop, TestControlTypesIntoASimAppAndReadsItBack) {
   EXPECT_EQ(control_ok("app-text")["text"], "hello ") << "the focused application by default";
 }
 
+TEST_F(HostOnSimDesktop, TestControlStartsABrowserShowingItsAddressAndDocument) {
+  start_host(true);
+  const Json app = control_ok("create-app", {{"exe", "chrome.exe"},
+                                             {"browser_address", "example.org/a"},
+                                             {"document_value", "https://example.org/a?b"}});
+  const auto shown = platform_->automation().browser_address(app["window"].get<platform::WindowHandle>());
+  EXPECT_EQ(shown.address_bar, "example.org/a");
+  EXPECT_EQ(shown.document_value, "https://example.org/a?b");
+  auto refused =
+      control("create-app", {{"exe", "chrome.exe"}, {"document_value", 7}}, host_->test_control_token());
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->status, 200);
+}
+
 TEST_F(HostOnSimDesktop, TestControlSetsTheClipboardPressesShortcutsAndAdvancesTheClock) {
   start_host(true);
   control_ok("set-clipboard", {{"text", "copied elsewhere"}});

@@ -97,14 +97,9 @@ Result<Json> speech_unload_model(const CommandCall& call) {
 // The native dialog; without a host it reads as closed.
 bool ask_for_microphone() {
   const auto services = magic_menu::window_services();
-  if (!services || !services->dialogs) return false;
-  host::MessageDialogOptions dialog;
-  dialog.title = speech::kMicConsentTitle;
-  dialog.message = speech::mic_consent_message();
-  dialog.buttons = host::MessageButtons::ok_cancel;
-  dialog.ok_label = speech::kMicConsentAllow;
-  dialog.cancel_label = speech::kMicConsentDecline;
-  return services->dialogs->message(dialog) == host::MessageAnswer::ok;
+  if (!services || !services->confirm) return false;
+  return services->confirm({std::string(speech::kMicConsentTitle), speech::mic_consent_message(),
+                            std::string(speech::kMicConsentAllow), std::string(speech::kMicConsentDecline)});
 }
 
 Result<Json> speech_request_mic_permission(const CommandCall&) {

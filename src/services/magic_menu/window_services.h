@@ -1,8 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
-#include "host/desktop/dialogs.h"
 #include "platform/platform.h"
 #include "popups/eviction_safety.h"
 #include "popups/idle_eviction.h"
@@ -17,6 +18,16 @@ namespace tavrelo::magic_menu {
 
 inline constexpr const char* kWindowsUnavailable = "Windows are not available";
 
+// A question the user answers in a native dialog with two buttons.
+struct Confirmation {
+  std::string title;
+  std::string message;
+  std::string ok_label;
+  std::string cancel_label;
+};
+// True when the user chose the OK button.
+using Confirm = std::function<bool(const Confirmation&)>;
+
 struct WindowServices {
   host::WindowRegistry& windows;
   IdleEviction& eviction;
@@ -25,8 +36,8 @@ struct WindowServices {
   MenuInsertions& insertions;
   // The clipboard and the folders the menus' copies reach.
   platform::Platform& desktop;
-  // The native message dialogs; none while the program has no host.
-  host::Dialogs* dialogs = nullptr;
+  // The native question dialog; none while the program has no host (every question is declined).
+  Confirm confirm = {};
 };
 
 void set_window_services(std::shared_ptr<WindowServices> services);

@@ -9,6 +9,7 @@
 #include "popups/diagnostics.h"
 #include "popups/popup_windows.h"
 #include "services/magic_menu/window_services.h"
+#include "setup/windows/native_confirm.h"
 #include "setup/windows/window_events.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
@@ -86,8 +87,9 @@ WindowSide::WindowSide(WindowSideParts parts)
       main_window_memory_(parts_.windows) {
   window_events_ =
       parts_.windows.add_event_handler([this](host::WindowEvent& event) { on_window_event(event); });
-  magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(magic_menu::WindowServices{
-      parts_.windows, eviction_, safety_, overlays_, insertions_, parts_.desktop, parts_.dialogs}));
+  magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(
+      magic_menu::WindowServices{parts_.windows, eviction_, safety_, overlays_, insertions_, parts_.desktop,
+                                 native_confirm(parts_.dialogs)}));
 }
 
 WindowSide::~WindowSide() {

@@ -21,6 +21,7 @@
 #include "popups/popup_windows.h"
 #include "services/magic_menu/insertion.h"
 #include "services/magic_menu/window_services.h"
+#include "setup/windows/native_confirm.h"
 #include "speech/session/mic_consent.h"
 #include "speech/speech_commands_fixture.h"
 #include "support/sim_platform.h"
@@ -44,7 +45,7 @@ class SpeechUtilityCommandsTest : public SpeechCommandsTest {
     clipboard::set_raw_text_injector(std::shared_ptr<clipboard::Injector>(
         clipboard::make_platform_injector(*platform_, {.clock = waits_})));
     magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(magic_menu::WindowServices{
-        windows_, eviction_, safety_, overlays_, insertions_, *platform_, &dialogs_}));
+        windows_, eviction_, safety_, overlays_, insertions_, *platform_, setup::native_confirm(&dialogs_)}));
   }
   ~SpeechUtilityCommandsTest() override {
     magic_menu::set_window_services(nullptr);
