@@ -64,6 +64,8 @@ const PageGrants kMenuPageGrants[] = {
     {"tasks-menu",
      {"tasks_get_today", "tasks_get_projects", "tasks_parse_nlp", "tasks_create", "tasks_complete",
       "hide_tasks_menu"}},
+    // The standalone overlay harvests the linked focus task.
+    {"pomodoro-overlay", {"tasks_complete"}},
 };
 
 // Commands that read or write a file at a path the caller names: no page may call them, so a
