@@ -23,12 +23,13 @@ const FLAGS = [
   '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
 ];
 
-export async function launchBrowser() {
+// `extraFlags`: more Chromium switches for one file's browser (e.g. media that may play at once).
+export async function launchBrowser(extraFlags = []) {
   const profile = mkdtempSync(join(tmpdir(), 'tavrelo-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,
-    args: FLAGS,
+    args: [...FLAGS, ...extraFlags],
   });
   return {
     context,
