@@ -1,4 +1,5 @@
-import { useRef, useState, type PointerEvent } from 'react';
+import { useEffect, useRef, useState, type PointerEvent } from 'react';
+import { createHoverPreload, preloadOverlay, scheduleIdleTask } from '../../services/preload';
 import { playButtonSound, playTickSound } from '../../services/pomodoro/pomodoroSounds';
 import type { PomodoroTimer } from '../../services/pomodoro/usePomodoroTimer';
 import { clockText, dialMinutes } from './cycleSummary';
@@ -24,7 +25,13 @@ const ACCENT_VARIABLES = { work: '--pomo-work', shortBreak: '--pomo-short-break'
 
 // The remaining time on a ring. While stopped the ring is a rotary control over 1..120 minutes of
 // the current phase.
+const OVERLAY_KEY = 'pomodoro-overlay';
+const OVERLAY_IDLE_PRELOAD_MS = 1200;
+// The overlay's view is fetched before it is asked for: on a 30 ms hover, or when the page idles.
+const overlayPreload = createHoverPreload(() => void preloadOverlay(OVERLAY_KEY));
+
 export function PomodoroDial({ timer, taskTitle, onCustomize, onToggleOverlay }: PomodoroDialProps) {
+  useEffect(() => scheduleIdleTask(() => void preloadOverlay(OVERLAY_KEY), OVERLAY_IDLE_PRELOAD_MS), []);
   const [turning, setTurning] = useState<number | null>(null);
   const svg = useRef<SVGSVGElement>(null);
   const { config, phase, isRunning } = timer;
@@ -112,7 +119,13 @@ export function PomodoroDial({ timer, taskTitle, onCustomize, onToggleOverlay }:
               ⚙︎
             </button>
           )}
-          <button type="button" className="pomodoro-dial-overlay" title="Toggle Floating Overlay (M)" onClick={onToggleOverlay}>
+          <button
+            type="button"
+            className="pomodoro-dial-overlay"
+            title="Toggle Floating Overlay (M)"
+            onClick={onToggleOverlay}
+            {...overlayPreload}
+          >
             (M)
           </button>
         </span>
