@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "activity/runtime/activity_services.h"
+#include "activity/worker/activity_worker.h"
 #include "clipboard/capture/change_capture.h"
 #include "clipboard/editor/editor_files.h"
 #include "clipboard/history/history_events.h"
@@ -14,13 +15,13 @@
 #include "database/preference_store.h"
 #include "database/runtime_settings.h"
 #include "database/shared_connection.h"
+#include "embeddings/embed_worker.h"
+#include "embeddings/vector_cache.h"
 #include "platform/local/inotify_watcher.h"
 #include "platform/platform.h"
 #include "services/downloads/download_scan.h"
 #include "services/downloads/downloads_folder.h"
 #include "services/downloads/image_import.h"
-#include "embeddings/embed_worker.h"
-#include "embeddings/vector_cache.h"
 #include "services/ghost_text/program_follow_ups.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
@@ -69,6 +70,8 @@ BackgroundServices::BackgroundServices(const std::shared_ptr<platform::Platform>
 
 Status BackgroundServices::start() {
   start_embedding_cache_load();
+  activity::connect_activity_worker(activity::activity_worker_start(
+      {desktop_, process_clock_handle(), activity::activity_data_dir}, runtime::process_runtime()));
   activity::resume_activity_runtime_on_startup();
   // Editing files of an earlier run may hold a decrypted secret.
   (void)clipboard::remove_editor_leftovers(desktop_->known_folders());
@@ -82,8 +85,8 @@ Status BackgroundServices::start() {
   TAVRELO_TRY(start_cache_warmer());
   record_installation_date();
   restore_autostart_entry();
-  typing_.set_follow_ups(
-      ghost_text::program_typing_follow_ups(std::shared_ptr<platform::SystemInfo>(desktop_, &desktop_->system())));
+  typing_.set_follow_ups(ghost_text::program_typing_follow_ups(
+      std::shared_ptr<platform::SystemInfo>(desktop_, &desktop_->system())));
   typing_.start();
   downloads_watchers_.start_first();
   recommendations_ = clipboard::recommendations::start_recommendation_task();

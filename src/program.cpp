@@ -43,6 +43,7 @@
 #include "speech/read_aloud/tts_playback.h"
 #include "utils/log.h"
 #include "utils/threads/runtime.h"
+#include "variable/input/input_session.h"
 #include "webui/maker_origin.h"
 
 namespace tavrelo::app {
@@ -89,7 +90,8 @@ clipboard::ExportConfirmation confirm_with_warning_dialog(host::Host& host) {
 companion::ExportDialogs companion_export_dialogs(host::Host& host) {
   return {[&host](std::string_view title, std::string_view message) {
             const host::MessageDialogOptions dialog{std::string(title), std::string(message),
-                                                    host::MessageKind::warning, host::MessageButtons::ok_cancel};
+                                                    host::MessageKind::warning,
+                                                    host::MessageButtons::ok_cancel};
             return host.dialogs().message(dialog) == host::MessageAnswer::ok;
           },
           [&host](const companion::SaveRequest& request) {
@@ -221,6 +223,7 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
       std::dynamic_pointer_cast<platform::sim::SimServiceDiscovery>(service_discovery);
   host_options.manual_clock = settings.test_clock;
   host_options.media_roots = setup::media_roots(data_folder);
+  host_options.sealed_media = setup::screenshot_thumbnails(data_folder);
   // The downloads menu's thumbnails: images of the desktop's own downloads folder.
   if (auto downloads = desktop->known_folders().path(platform::KnownFolder::downloads); downloads)
     host_options.image_roots = {std::move(downloads).value()};
@@ -245,8 +248,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   // The pop-ups, their shortcuts and window events; template input variables ask the user in
   // the "input-modal" pop-up.
   const services::InstalledFeedbackSounds sounds(desktop->audio(), process_clock_handle());
-  const speech::InstalledTtsPlayback read_aloud(std::shared_ptr<platform::AudioOut>(desktop, &desktop->audio()),
-                                                process_clock_handle());
+  const speech::InstalledTtsPlayback read_aloud(
+      std::shared_ptr<platform::AudioOut>(desktop, &desktop->audio()), process_clock_handle());
   setup::WindowSide window_side(setup::window_side_parts(host, *desktop, data_folder));
   clipboard::set_clipboard_event_sink(
       [&host](std::string_view event, const Json& payload) { host.events().emit_all(event, payload); });
@@ -280,6 +283,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   // The tray's Quit ends the loop without a signal: wake the waiter so that it can be joined.
   pthread_kill(quitter.native_handle(), SIGTERM);
   launches.disconnect();
+  // An expansion waiting on an open input form would otherwise hold the quit for its time-out.
+  variable::input_sessions().close();
   background.typing().stop(std::chrono::seconds(2));
   services::set_event_sink(nullptr);
   commands::set_inspect_desktop(nullptr);

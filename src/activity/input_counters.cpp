@@ -1,6 +1,8 @@
 #include "activity/input_counters.h"
 
-#include <utility>
+#include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace tavrelo::activity {
 
@@ -8,7 +10,7 @@ namespace {
 
 struct CounterCell {
   std::mutex mutex;
-  InputCounters counters{0, 0, 0, process_clock().now()};
+  InputCounters counters{0, 0, 0, process_clock().steady_now()};
 };
 
 CounterCell& cell() {
@@ -30,12 +32,18 @@ void record_keystroke(bool is_deletion) {
 
 void record_pointer_event() {
   auto counters = lock_input_counters();
-  ++counters->pointer_events;
+  ++counters->clicks;
 }
 
-InputCounters take_input_counters() {
+InputCountersSnapshot take_input_counters() {
   auto counters = lock_input_counters();
-  return std::exchange(*counters, InputCounters{0, 0, 0, process_clock().now()});
+  const Clock::SteadyTime now = process_clock().steady_now();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - counters->last_reset).count();
+  const InputCountersSnapshot snapshot{counters->keystrokes, counters->deletions, counters->clicks,
+                                       static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+                                           seconds, 0, std::numeric_limits<std::uint32_t>::max()))};
+  *counters = InputCounters{0, 0, 0, now};
+  return snapshot;
 }
 
 }  // namespace tavrelo::activity

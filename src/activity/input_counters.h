@@ -10,11 +10,21 @@
 // The global input counters the activity sampler reads and resets.
 namespace tavrelo::activity {
 
+// Counts wrap past 2^32 - 1 rather than cost the hooks a check.
 struct InputCounters {
-  std::uint64_t keystrokes = 0;
-  std::uint64_t deletions = 0;
-  std::uint64_t pointer_events = 0;
-  Clock::WallTime last_reset{};
+  std::uint32_t keystrokes = 0;
+  std::uint32_t deletions = 0;
+  std::uint32_t clicks = 0;
+  Clock::SteadyTime last_reset{};
+};
+
+// What one sample takes out: the counts and the whole seconds since the previous reading.
+struct InputCountersSnapshot {
+  std::uint32_t keystrokes = 0;
+  std::uint32_t deletions = 0;
+  std::uint32_t clicks = 0;
+  std::uint32_t elapsed_seconds = 0;
+  bool operator==(const InputCountersSnapshot&) const = default;
 };
 
 // The counters with their lock held for as long as the guard lives.
@@ -34,7 +44,8 @@ LockedInputCounters lock_input_counters();
 // One keystroke, also a deletion when `is_deletion`.
 void record_keystroke(bool is_deletion);
 void record_pointer_event();
-// The counts so far; the counters start again from zero at the clock's current time.
-InputCounters take_input_counters();
+// The counts so far, measured against the process clock's steady time; the counters start again
+// from zero at that moment.
+InputCountersSnapshot take_input_counters();
 
 }  // namespace tavrelo::activity

@@ -1,7 +1,10 @@
 #include "commands/register_all.h"
 
 #include "commands/activity/activity_context_commands.h"
+#include "commands/activity/activity_dashboard_commands.h"
 #include "commands/activity/activity_runtime_commands.h"
+#include "commands/activity/activity_screenshot_commands.h"
+#include "commands/activity/journal_commands.h"
 #include "commands/ai/ai_inline_commands.h"
 #include "commands/ai/assistant_action_commands.h"
 #include "commands/ai/assistant_chat_commands.h"
@@ -37,6 +40,7 @@
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
+#include "commands/speech/speech_utility_commands.h"
 #include "commands/speech/speech_voice_commands.h"
 #include "commands/system/crash_commands.h"
 #include "commands/system/diagnostic_commands.h"
@@ -58,6 +62,7 @@
 #include "commands/vault/password_generator_commands.h"
 #include "commands/vault/secure_send_commands.h"
 #include "commands/vault/vault_account_commands.h"
+#include "commands/vault/vault_action_commands.h"
 #include "commands/vault/vault_exchange_commands.h"
 #include "commands/vault/vault_lock_commands.h"
 #include "commands/windows/clipboard_menu_commands.h"
@@ -66,6 +71,7 @@
 #include "commands/windows/eviction_commands.h"
 #include "commands/windows/magic_menu_commands.h"
 #include "commands/windows/menu_commands.h"
+#include "commands/windows/mfa_menu_commands.h"
 #include "commands/windows/shortcut_commands.h"
 
 // One include and one call per area: src/commands/<area>_commands.h declares
@@ -75,7 +81,10 @@ namespace tavrelo::commands {
 
 void register_all(CommandRegistry& registry) {
   register_activity_context_commands(registry);
+  register_activity_dashboard_commands(registry);
   register_activity_runtime_commands(registry);
+  register_activity_screenshot_commands(registry);
+  register_journal_commands(registry);
   register_ai_inline_commands(registry);
   register_assistant_action_commands(registry);
   register_assistant_chat_commands(registry);
@@ -123,11 +132,14 @@ void register_all(CommandRegistry& registry) {
   register_speech_retention_commands(registry);
   register_speech_settings_commands(registry);
   register_speech_statistics_commands(registry);
+  register_speech_utility_commands(registry);
   register_speech_voice_commands(registry);
   register_statistics_commands(registry);
   register_system_commands(registry);
   register_updater_commands(registry);
   register_mfa_commands(registry);
+  register_mfa_menu_commands(registry);
+  register_vault_action_commands(registry);
   register_mfa_import_commands(registry);
   register_password_generator_commands(registry);
   register_secure_send_commands(registry);

@@ -20,6 +20,8 @@
 #include "injection/platform_injector.h"
 #include "keyboard/expansion_slots.h"
 #include "keyboard/keyboard_state.h"
+#include "mfa/code_use.h"
+#include "mfa/password_copy.h"
 #include "mfa/password_generator.h"
 #include "mfa/vault_lock.h"
 #include "ollama/client.h"
@@ -192,7 +194,9 @@ void TypingSystem::start_secret(trigger::SecretExpansion expansion) {
   spawn_expansion([this, expansion = std::move(expansion)] {
     injector_->erase_typed_chars(expansion.erase_count);
     injector_->inject_text(expansion.secret);
-    // The vault's clipboard copy needs an unlocked vault, which this build does not have yet.
+    // A typed password also stays on the clipboard for a while, only from an unlocked vault.
+    if (expansion.kind == trigger::SecretExpansion::Kind::password)
+      (void)mfa::copy_vault_password(expansion.secret);
     listener_->ensure_keyboard_listener(expansion.typed_ahead);
   });
 }
@@ -252,6 +256,7 @@ SubstitutionOutcome TypingSystem::substitute(const trigger::SubstitutionRequest&
 
 trigger::TriggerServices TypingSystem::trigger_services() {
   trigger::TriggerServices services;
+  services.generate_mfa_code_for_first_alias = mfa::generate_mfa_code_for_first_alias;
   services.fetch_snippet = [](std::string_view uuid) { return services::fetch_snippet_by_uuid(uuid); };
   services.extract_trigger_sentence = trigger::extract_trigger_sentence;
   services.start_smart_shorthand = [this](trigger::ShorthandSentence sentence, std::string app,

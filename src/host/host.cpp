@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <span>
 
-#include "commands/system/inspect_test_hosts.h"
 #include "commands/router/router.h"
+#include "commands/system/inspect_test_hosts.h"
 #include "host/bridge/default_acl.h"
-#include "host/test_control/desktop_stand_ins.h"
+#include "host/bridge/window_page_events.h"
 #include "host/inspect/inspect_desktop.h"
-#include "window_model/labels.h"
 #include "host/media/media_route.h"
 #include "host/server/page_server.h"
+#include "host/test_control/desktop_stand_ins.h"
 #include "host/test_control/test_control.h"
-#include "host/bridge/window_page_events.h"
 #include "platform/local/private_file.h"
 #include "platform/platform.h"
 #include "utils/log.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::host {
 
@@ -120,7 +120,7 @@ Status Host::start() {
   server->add_routes(
       [this](httplib::Server& http, BodyLimits& bodies) { picker_endpoint_.install(http, bodies); });
   server->add_routes([this](httplib::Server& http, BodyLimits&) {
-    install_media_route(http, windows_, options_.media_roots, options_.image_roots);
+    install_media_route(http, windows_, options_.media_roots, options_.image_roots, options_.sealed_media);
   });
   TAVRELO_TRY(server->start());
   server_ = std::move(server);

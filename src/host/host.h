@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "host/bridge/command_acl.h"
-#include "host/desktop/dialogs.h"
 #include "host/bridge/event_hub.h"
+#include "host/desktop/dialogs.h"
 #include "host/desktop/global_shortcuts.h"
-#include "window_model/main_thread.h"
 #include "host/desktop/notifications.h"
 #include "host/desktop/opener.h"
-#include "host/server/page_source.h"
-#include "host/inspect/picker_endpoint.h"
-#include "window_model/real_desktop.h"
 #include "host/desktop/tray.h"
-#include "window_model/window_registry.h"
+#include "host/inspect/picker_endpoint.h"
+#include "host/media/sealed_media.h"
+#include "host/server/page_source.h"
 #include "utils/clock.h"
 #include "utils/result.h"
+#include "window_model/main_thread.h"
+#include "window_model/real_desktop.h"
+#include "window_model/window_registry.h"
 
 namespace tavrelo::commands {
 class InspectDesktop;
@@ -65,6 +66,8 @@ struct HostOptions {
   // Folders of which pages may load only the images (by the media types of "/media/…"), such as
   // the downloads menu's thumbnails.
   std::vector<std::filesystem::path> image_roots;
+  // Files the media route serves opened from their sealed form (the activity thumbnails).
+  SealedMediaReader sealed_media;
   // Windows on a real desktop, whose loop becomes the main thread; none: the windows are the
   // registry's headless model. `start()` and `run()` are then called on the same thread, which
   // becomes the main thread.

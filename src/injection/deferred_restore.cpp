@@ -20,6 +20,19 @@ DeferredRestore::~DeferredRestore() {
   thread_.join();
 }
 
+DeferredRestore::Hold::Hold(DeferredRestore& restore) : restore_(restore) {
+  std::lock_guard lock(restore_.mutex_);
+  ++restore_.holds_;
+}
+
+DeferredRestore::Hold::~Hold() {
+  {
+    std::lock_guard lock(restore_.mutex_);
+    --restore_.holds_;
+  }
+  restore_.changed_.notify_all();
+}
+
 SavedClipboard DeferredRestore::content_to_keep(const std::function<SavedClipboard()>& save) {
   {
     std::lock_guard lock(mutex_);
@@ -62,6 +75,10 @@ void DeferredRestore::run() {
     const bool replaced =
         clock_->wait_until(lock, changed_, due, [&] { return stopping_ || generation_ != generation; });
     if (replaced || clock_->steady_now() < due) continue;
+    if (holds_ > 0) {
+      changed_.wait(lock, [&] { return stopping_ || holds_ == 0 || generation_ != generation; });
+      continue;
+    }
     restore_locked(*std::exchange(pending_, std::nullopt));
   }
 }

@@ -22,9 +22,23 @@ namespace tavrelo::clipboard {
 // saved content as the user's (the clipboard then holds our own pasted content, never the user's)
 // and replaces the pending restore with its own. A restore only happens while the clipboard still
 // holds what the paste put there, so a copy the user makes in between is never overwritten.
-// One thread per restorer waits for the due time on the clock.
+// A pending restore never runs while a paste is under way: it would hold the clipboard just as
+// the application reads the paste. One thread per restorer waits for the due time on the clock.
 class DeferredRestore {
  public:
+  // While it lives, a pending restore waits; the paste holding it then replaces that restore with
+  // its own, or leaves it to run once it ends.
+  class Hold {
+   public:
+    explicit Hold(DeferredRestore& restore);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    DeferredRestore& restore_;
+  };
+
   DeferredRestore(platform::Clipboard& clipboard, KeySender& keys, std::shared_ptr<Clock> clock);
   // Runs a pending restore at once.
   ~DeferredRestore();
@@ -58,6 +72,7 @@ class DeferredRestore {
   std::condition_variable changed_;
   std::optional<Pending> pending_;
   std::uint64_t generation_ = 0;
+  int holds_ = 0;
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -9,6 +9,7 @@ namespace vk = platform::vk;
 OwnPaste::OwnPaste(InjectionContext& context, ClipboardFill content, Keep keep)
     : context_(context),
       turn_(context.paste_turn),
+      restore_hold_(context.restore),
       content_(std::move(content)),
       keep_(keep),
       chord_(foreground_paste_chord(context)) {

@@ -25,7 +25,7 @@ class OwnPaste {
   static constexpr std::chrono::milliseconds kReadWait{500};
 
   // Waits for its turn, then keeps the user's content and picks the chord of the application in
-  // front.
+  // front. A restore still pending from an earlier paste waits until this one is through.
   OwnPaste(InjectionContext& context, ClipboardFill content, Keep keep);
 
   // Where the application in front takes no paste chord, its text is typed instead.
@@ -48,6 +48,7 @@ class OwnPaste {
 
   InjectionContext& context_;
   std::unique_lock<std::mutex> turn_;
+  DeferredRestore::Hold restore_hold_;
   ClipboardFill content_;
   Keep keep_;
   PasteChord chord_;

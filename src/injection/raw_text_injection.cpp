@@ -24,6 +24,13 @@ Status insert_raw_text(std::string_view text) {
   return {};
 }
 
+Status press_raw_key(Key key) {
+  const std::shared_ptr<Injector> injector = injector_slot().get();
+  if (!injector) return Error(std::string(kNoInjector));
+  injector->press_key(key);
+  return {};
+}
+
 Status insert_file_drop(std::string_view path) {
   const std::shared_ptr<Injector> injector = injector_slot().get();
   if (!injector) return Error(std::string(kNoInjector));

@@ -19,6 +19,9 @@ void set_raw_text_injector(std::shared_ptr<Injector> injector);
 // focus; returns once the injection has ended.
 Status insert_raw_text(std::string_view text);
 
+// Taps one key in the focused application through the same injector.
+Status press_raw_key(Key key);
+
 // Pastes the file named by `path` (a file drop) into the focused application through the same
 // injector; returns once the paste has ended.
 Status insert_file_drop(std::string_view path);

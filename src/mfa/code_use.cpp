@@ -9,6 +9,7 @@
 #include "mfa/menu_guard.h"
 #include "mfa/secret_entries.h"
 #include "mfa/totp.h"
+#include "mfa/vault_error.h"
 #include "mfa/vault_events.h"
 #include "mfa/vault_lock.h"
 #include "utils/rfc3339.h"
@@ -50,12 +51,30 @@ Result<std::string> account_uuid_for_alias(std::string_view alias) {
 }  // namespace
 
 Result<std::string> generate_mfa_code_for_alias(std::string_view alias) {
+  const std::string aliases[] = {std::string(alias)};
+  TAVRELO_ASSIGN_OR_RETURN(AliasCode found, generate_mfa_code_for_first_alias(aliases));
+  return std::move(found.code);
+}
+
+Result<AliasCode> generate_mfa_code_for_first_alias(std::span<const std::string> aliases) {
+  if (aliases.empty()) return Error("No MFA account alias given");
+  // Unlocking needs a PIN, so a locked vault is known without reading the PIN rows: typing in a
+  // locked session never reaches the database.
+  if (!is_vault_unlocked()) return vault_error(kVaultLocked);
   TAVRELO_TRY(vault_unlocked_guard());
   TAVRELO_TRY(check_mfa_rate_limit());
-  TAVRELO_ASSIGN_OR_RETURN(const std::string uuid, account_uuid_for_alias(alias));
-  TAVRELO_ASSIGN_OR_RETURN(std::string code, current_code(uuid));
-  record_code_use(uuid, database::AnalyticsSurface::MainWindow);
-  return code;
+  Error last;
+  for (std::size_t index = 0; index < aliases.size(); ++index) {
+    Result<std::string> uuid = account_uuid_for_alias(aliases[index]);
+    Result<std::string> code = uuid ? current_code(*uuid) : Result<std::string>(uuid.error());
+    if (!code) {
+      last = code.error();
+      continue;
+    }
+    record_code_use(*uuid, database::AnalyticsSurface::MainWindow);
+    return AliasCode{index, std::move(code).value()};
+  }
+  return last;
 }
 
 Result<std::string> generate_mfa_code_for_uuid(std::string_view uuid) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,16 @@ namespace tavrelo::mfa {
 // The typed trigger's path: needs the unlocked vault; the account is found by alias ignoring
 // ASCII case ("No MFA account with alias '<alias>'" otherwise).
 Result<std::string> generate_mfa_code_for_alias(std::string_view alias);
+
+struct AliasCode {
+  std::size_t alias_index = 0;  // which of the aliases gave the code
+  std::string code;
+};
+
+// One scan of the typed trigger: the guard and a single rate-limit admission for all the
+// aliases, then each alias in order until one gives a code. A locked vault is refused before
+// anything is read. Fails with the last alias's failure when none gives a code.
+Result<AliasCode> generate_mfa_code_for_first_alias(std::span<const std::string> aliases);
 
 // The pages' and the pop-up menu's path: the menu's guard, no lookup. Without a database the code
 // is still given, without the bookkeeping rows.

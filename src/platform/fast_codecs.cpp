@@ -197,7 +197,7 @@ std::optional<Result<RgbaImage>> decode_jpeg(std::span<const std::uint8_t> data)
   return Result<RgbaImage>(Error(std::string("JPEG decoding failed: ") + jpeg.errors.message));
 }
 
-Result<Bytes> encode_jpeg(const RgbaImage& image, int quality) {
+Result<Bytes> encode_jpeg(const RgbaImage& image, int quality, ChromaSampling chroma) {
   if (!has_pixels(image)) return Error("Pixel buffer does not match the image size");
   JpegCompressor jpeg;
   jpeg.cinfo.err = jpeg_std_error(&jpeg.errors.manager);
@@ -211,6 +211,12 @@ Result<Bytes> encode_jpeg(const RgbaImage& image, int quality) {
   jpeg.cinfo.in_color_space = JCS_EXT_RGBA;
   jpeg_set_defaults(&jpeg.cinfo);
   jpeg_set_quality(&jpeg.cinfo, std::clamp(quality, 1, 100), TRUE);
+  if (chroma == ChromaSampling::full) {
+    for (int component = 0; component < jpeg.cinfo.num_components; ++component) {
+      jpeg.cinfo.comp_info[component].h_samp_factor = 1;
+      jpeg.cinfo.comp_info[component].v_samp_factor = 1;
+    }
+  }
   jpeg_start_compress(&jpeg.cinfo, TRUE);
   while (jpeg.cinfo.next_scanline < jpeg.cinfo.image_height) {
     JSAMPROW row =

@@ -11,8 +11,13 @@ namespace tavrelo::platform {
 Result<Bytes> encode_png(const RgbaImage& image);
 // PNG at the fastest compression: larger files, several times quicker (pictures of the screen).
 Result<Bytes> encode_png_fast(const RgbaImage& image);
-// Baseline JPEG; `quality` 1 to 100. The alpha channel is dropped.
-Result<Bytes> encode_jpeg(const RgbaImage& image, int quality);
+// How finely a JPEG keeps colour: every other pixel each way (the usual, smaller), or every pixel.
+enum class ChromaSampling { halved, full };
+
+// Baseline JFIF JPEG with the standard's example tables scaled for `quality` (1 to 100). The alpha
+// channel is dropped.
+Result<Bytes> encode_jpeg(const RgbaImage& image, int quality,
+                          ChromaSampling chroma = ChromaSampling::halved);
 
 // The largest picture any decoder here takes: a file declaring more is refused from its header,
 // before its pixels are allocated or decoded, so a few bytes cannot claim gigabytes.

@@ -24,6 +24,7 @@
 #include "platform/screens.h"
 #include "platform/session_events.h"
 #include "platform/speech_recognizer.h"
+#include "platform/speech_synthesizer.h"
 #include "platform/system_info.h"
 #include "platform/text_automation.h"
 #include "platform/update_installer.h"
@@ -71,6 +72,7 @@ class Platform {
   virtual ScreenCapture& screen_capture() = 0;
   virtual AudioOut& audio() = 0;
   virtual SpeechRecognizer& speech_recognizer() = 0;
+  virtual SpeechSynthesizer& speech_synthesizer() = 0;
   virtual UpdateInstaller& update_installer() = 0;
   // How paths are written where the user sees or types them.
   virtual const PathTexts& path_texts() = 0;

@@ -4,10 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "platform/types.h"
+
 // Accessibility queries about the focused element of the foreground application.
 namespace tavrelo::platform {
 
 enum class PasswordVerdict { password, not_password, undetermined };
+
+// What a browser window's accessibility tree shows of its page's address: the page document's
+// value and the address bar's text, each as read (untrimmed); none where the window has none.
+struct BrowserAddress {
+  std::optional<std::string> document_value;
+  std::optional<std::string> address_bar;
+};
 
 class TextAutomation {
  public:
@@ -22,8 +31,8 @@ class TextAutomation {
   // Moves the caret by `offset` characters (negative: towards the start). False, with nothing
   // moved, when the element has no text support or cannot move that far.
   virtual bool move_caret(std::int32_t offset) = 0;
-  // The address shown in the focused browser's address bar, if the foreground is a browser.
-  virtual std::optional<std::string> browser_address() = 0;
+  // What `window` shows of its page address; both parts none for a window that is no browser.
+  virtual BrowserAddress browser_address(WindowHandle window) = 0;
 };
 
 }  // namespace tavrelo::platform

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "keyboard/typed_buffer.h"
+#include "mfa/code_use.h"
 #include "snippet_engine/types/snippet.h"
 #include "trigger/prepared_snippets.h"
 #include "trigger/substitution_request.h"
@@ -65,8 +67,10 @@ struct ShorthandSentence {
 
 // The services of other subsystems the monitor asks; an empty one answers "no match".
 struct TriggerServices {
-  // The vault's one-time code for an alias.
-  std::function<Result<std::string>(std::string_view alias)> generate_mfa_code_for_alias;
+  // The vault's one-time code for the first of the aliases that has one; one rate-limit
+  // admission per call.
+  std::function<Result<mfa::AliasCode>(std::span<const std::string> aliases)>
+      generate_mfa_code_for_first_alias;
   std::function<std::optional<ShorthandSentence>(std::string_view buffer, std::string_view before)>
       extract_trigger_sentence;
   std::function<void(ShorthandSentence, std::string app, std::string typed_ahead)> start_smart_shorthand;

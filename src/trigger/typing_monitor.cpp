@@ -186,7 +186,7 @@ TypingMonitor::Outcome TypingMonitor::try_password(Pass& pass) {
 }
 
 TypingMonitor::Outcome TypingMonitor::try_one_time_code(Pass& pass) {
-  if (!services_.generate_mfa_code_for_alias) return Outcome::no_match;
+  if (!services_.generate_mfa_code_for_first_alias) return Outcome::no_match;
   const std::string prefix = mfa_trigger_prefix();
   const std::string lower = lower_text(prefix);
   const std::size_t n = char_count(prefix);
@@ -202,33 +202,32 @@ TypingMonitor::Outcome TypingMonitor::try_one_time_code(Pass& pass) {
     const std::string_view head = utf8::first_chars(rest, n);
     if (lower_text(head) == lower) occurrences.emplace_back(i, head.size());
   }
+  // The aliases to ask for, last marker first, each as typed and then behind the marker; the
+  // vault answers them all under one rate-limit admission, so a fast typist's every key does not
+  // spend the one-per-second slot twice and the second spelling is reached.
+  std::vector<std::string> aliases;
+  std::vector<std::size_t> erase_counts;
   for (auto it = occurrences.rbegin(); it != occurrences.rend(); ++it) {
     std::string_view alias = buffer.substr(it->first + it->second);
     const bool space = alias.ends_with(' ');
     if (space) alias.remove_suffix(1);
     if (alias.empty()) continue;
-    std::size_t erase = 0;
-    std::optional<std::string> code;
-    if (auto first = services_.generate_mfa_code_for_alias(alias)) {
-      code = std::move(first).value();
-      erase = n + char_count(alias) + (space ? 1 : 0);
-    } else {
-      const std::string joined = prefix + std::string(alias);
-      if (auto second = services_.generate_mfa_code_for_alias(joined)) {
-        code = std::move(second).value();
-        erase = char_count(joined) + (space ? 1 : 0);
-      }
-    }
-    if (!code) continue;
-    log::info(kMonitorTarget, "[TRIGGER] MFA hook matched, injecting OTP");
-    auto typed_ahead = hand_off(pass, "MFA", "[TRIGGER] Still at capacity after wait — dropping MFA match");
-    if (typed_ahead) {
-      starter_.start_secret({SecretExpansion::Kind::one_time_code, std::move(*code),
-                             erase + char_count(*typed_ahead), std::move(*typed_ahead)});
-    }
-    return Outcome::handled;
+    const std::size_t erase = n + char_count(alias) + (space ? 1 : 0);
+    aliases.emplace_back(alias);
+    aliases.push_back(prefix + std::string(alias));
+    erase_counts.insert(erase_counts.end(), 2, erase);
   }
-  return Outcome::no_match;
+  if (aliases.empty()) return Outcome::no_match;
+  auto found = services_.generate_mfa_code_for_first_alias(aliases);
+  if (!found) return Outcome::no_match;
+  log::info(kMonitorTarget, "[TRIGGER] MFA hook matched, injecting OTP");
+  auto typed_ahead = hand_off(pass, "MFA", "[TRIGGER] Still at capacity after wait — dropping MFA match");
+  if (typed_ahead) {
+    starter_.start_secret({SecretExpansion::Kind::one_time_code, std::move(found->code),
+                           erase_counts.at(found->alias_index) + char_count(*typed_ahead),
+                           std::move(*typed_ahead)});
+  }
+  return Outcome::handled;
 }
 
 TypingMonitor::Outcome TypingMonitor::try_smart_shorthand(Pass& pass) {

@@ -31,7 +31,7 @@ constexpr std::string_view kAnswerPages[] = {kMainWindowLabel, "floating-sidebar
 // The speech overlay recognises what the microphone hears.
 constexpr std::string_view kSpeechOverlay[] = {"speech-overlay"};
 
-constexpr std::string_view kReadAnywhere[] = {"$APP/**", "$DOWNLOAD/**", "$DESKTOP/**", "$DOCUMENT/**",
+constexpr std::string_view kReadAnywhere[] = {"$APP/**",  "$DOWNLOAD/**", "$DESKTOP/**", "$DOCUMENT/**",
                                               "$HOME/**", "$TEMP/**",     "**"};
 constexpr std::string_view kOpenerUrls[] = {"mailto:*", "tel:*", "http://*", "https://*"};
 
@@ -114,6 +114,7 @@ const Entry kEntries[] = {
     {"opener", {"open_path", "reveal_item_in_dir"}, Granted::listed, nullptr, kMainOnly},
     {"process", {"restart"}, Granted::listed, nullptr, kMainOnly},
     {"speech-recognition", {"start", "stop"}, Granted::listed, nullptr, kSpeechOverlay},
+    {"speech-synthesis", {"speak", "cancel"}, Granted::listed, nullptr, kSpeechOverlay},
     {"updater",
      {"check", "download", "download_and_install", "install"},
      Granted::listed,
@@ -139,8 +140,9 @@ bool is_window_label(std::string_view label) {
 
 bool is_picker_context(const PageOrigin& origin) {
   if (!origin.remote_address) return true;
-  return std::any_of(kPickerRemotePatterns.begin(), kPickerRemotePatterns.end(),
-                     [&](std::string_view pattern) { return wildcard_match(pattern, *origin.remote_address); });
+  return std::any_of(
+      kPickerRemotePatterns.begin(), kPickerRemotePatterns.end(),
+      [&](std::string_view pattern) { return wildcard_match(pattern, *origin.remote_address); });
 }
 
 bool entry_matches(const Entry& entry, std::string_view label, const PageOrigin& origin) {
@@ -186,9 +188,12 @@ bool wildcard_match(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-std::string acl_refusal_text(std::string_view command) { return "Command " + std::string(command) + " not allowed by ACL"; }
+std::string acl_refusal_text(std::string_view command) {
+  return "Command " + std::string(command) + " not allowed by ACL";
+}
 
-Result<Grant> check_framework_command(std::string_view label, const PageOrigin& origin, std::string_view command) {
+Result<Grant> check_framework_command(std::string_view label, const PageOrigin& origin,
+                                      std::string_view command) {
   auto parts = split_command(command);
   if (!parts) return make_error(acl_refusal_text(command));
   auto [plugin, name] = *parts;

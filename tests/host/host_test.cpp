@@ -8,13 +8,13 @@
 
 #include "commands/router/registry.h"
 #include "commands/router/router.h"
-#include "window_model/labels.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "queued_events.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"
 #include "utils/threads/runtime.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::host {
 namespace {
@@ -113,6 +113,20 @@ TEST_F(HostOnSimDesktop, TestControlTypesIntoASimAppAndReadsItBack) {
   Json text = control_ok("app-text", {{"exe", "notepad.exe"}});
   EXPECT_EQ(text["text"], "hello ");
   EXPECT_EQ(control_ok("app-text")["text"], "hello ") << "the focused application by default";
+}
+
+TEST_F(HostOnSimDesktop, TestControlStartsABrowserShowingItsAddressAndDocument) {
+  start_host(true);
+  const Json app = control_ok("create-app", {{"exe", "chrome.exe"},
+                                             {"browser_address", "example.org/a"},
+                                             {"document_value", "https://example.org/a?b"}});
+  const auto shown = platform_->automation().browser_address(app["window"].get<platform::WindowHandle>());
+  EXPECT_EQ(shown.address_bar, "example.org/a");
+  EXPECT_EQ(shown.document_value, "https://example.org/a?b");
+  auto refused =
+      control("create-app", {{"exe", "chrome.exe"}, {"document_value", 7}}, host_->test_control_token());
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->status, 200);
 }
 
 TEST_F(HostOnSimDesktop, TestControlSetsTheClipboardPressesShortcutsAndAdvancesTheClock) {
@@ -362,8 +376,22 @@ TEST_F(HostOnSimDesktop, TestControlAnswersThePagesDialogsAndListsThem) {
       std::make_pair(400, Json("Only the file just chosen in this window's save dialog may be written")));
   EXPECT_FALSE(std::filesystem::exists(data_file));
 
+  // A native caller's own button texts are listed too.
+  control_ok("queue-dialog-answer", {{"kind", "message"}, {"answer", "ok"}});
+  host::MessageDialogOptions labelled{
+      "Microphone", "May we listen?", host::MessageKind::info, host::MessageButtons::ok_cancel,
+      "Allow",      "Not Now"};
+  EXPECT_EQ(host_->dialogs().message(labelled), host::MessageAnswer::ok);
+
   Json shown = control_ok("dialogs");
-  ASSERT_EQ(shown.size(), 4u);
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown[4], (Json{{"kind", "message"},
+                            {"title", "Microphone"},
+                            {"message", "May we listen?"},
+                            {"level", "info"},
+                            {"buttons", "ok_cancel"},
+                            {"okLabel", "Allow"},
+                            {"cancelLabel", "Not Now"}}));
   EXPECT_EQ(shown[0], (Json{{"kind", "message"},
                             {"title", ""},
                             {"message", "Delete this snippet?"},

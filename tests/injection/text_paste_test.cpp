@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include "clipboard/capture/clipboard_payloads.h"
-#include "injection/text_injection.h"
 #include "database/runtime_settings.h"
+#include "injection/text_injection.h"
 #include "paste_fixture.h"
 #include "platform/clipboard_access.h"
 #include "platform/clipboard_formats.h"
@@ -77,6 +80,25 @@ TEST_F(TextPaste, ACopyTheUserMakesDuringTheDelayIsKept) {
   injector_.reset();  // a restore still pending would run now
   EXPECT_EQ(desktop_->clipboard_text(), "copied again");
   EXPECT_EQ(text_of(notepad_), "onetwothree");
+}
+
+// An earlier paste's restore that comes due while the next paste is under way would hold the
+// clipboard just as the application reads that paste; it waits until the paste is through.
+TEST_F(TextPaste, AnEarlierRestoreWaitsWhileTheNextPasteIsUnderWay) {
+  ASSERT_TRUE(desktop_->set_clipboard_text("old").ok());
+  injector_->inject_text("one");
+  desktop_->lock_clipboard(1);  // the next paste's first write is refused and retried after a wait
+  std::optional<std::string> during_paste;
+  during_wait = [&](milliseconds) {
+    if (during_paste) return;
+    restore_clock_->advance(milliseconds(300));
+    std::this_thread::sleep_for(milliseconds(50));  // time for the restore thread to act
+    during_paste = desktop_->clipboard_text();
+  };
+  injector_->inject_text("two");
+  EXPECT_EQ(during_paste, "one") << "the first paste's restore ran in the middle of the second paste";
+  EXPECT_EQ(text_of(notepad_), "onetwo");
+  EXPECT_TRUE(restored_after(milliseconds(300), "old"));
 }
 
 TEST_F(TextPaste, ShutdownPutsAPendingRestoreBackAtOnce) {

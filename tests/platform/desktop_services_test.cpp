@@ -34,9 +34,17 @@ TEST_F(DesktopServicesTest, AutomationReadsTheFocusedFieldAndMovesItsCaret) {
 
   sim::AppSetup browser;
   browser.exe_name = "chrome.exe";
-  browser.browser_address = "https://example.org/a";
-  desktop_->create_app(browser);
-  EXPECT_EQ(automation.browser_address(), "https://example.org/a");
+  browser.browser_address = "example.org/a";
+  browser.browser_document = "https://example.org/a?full";
+  const auto shown = desktop_->create_app(browser);
+  const auto address = automation.browser_address(shown.window);
+  EXPECT_EQ(address.address_bar, "example.org/a");
+  EXPECT_EQ(address.document_value, "https://example.org/a?full");
+  // Any window is asked by its handle, in front or not; a closed one shows nothing.
+  desktop_->create_app(terminal);
+  EXPECT_EQ(automation.browser_address(shown.window).address_bar, "example.org/a");
+  desktop_->close_window(shown.window);
+  EXPECT_EQ(automation.browser_address(shown.window).address_bar, std::nullopt);
 }
 
 TEST_F(DesktopServicesTest, SessionAndPowerEventsReachRegisteredQueues) {

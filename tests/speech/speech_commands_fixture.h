@@ -13,6 +13,7 @@
 #include "commands/speech/speech_retention_commands.h"
 #include "commands/speech/speech_settings_commands.h"
 #include "commands/speech/speech_statistics_commands.h"
+#include "commands/speech/speech_utility_commands.h"
 #include "commands/speech/speech_voice_commands.h"
 #include "database/storage_init.h"
 #include "speech/settings/settings_cache.h"
@@ -31,6 +32,7 @@ inline void register_speech_commands(commands::CommandRegistry& registry) {
   commands::register_speech_retention_commands(registry);
   commands::register_speech_settings_commands(registry);
   commands::register_speech_statistics_commands(registry);
+  commands::register_speech_utility_commands(registry);
   commands::register_speech_voice_commands(registry);
 }
 

@@ -257,22 +257,66 @@ TEST_F(TypingMonitorTest, ASnippetThatCannotBeLoadedGivesItsSlotBack) {
   EXPECT_TRUE(starter_.substitutions.empty());
 }
 
-TEST_F(TypingMonitorTest, OneTimeCodesTryTheLastMarkerFirstAndThePrefixedAliasSecond) {
-  std::vector<std::string> asked;
-  services_.generate_mfa_code_for_alias = [&](std::string_view alias) -> Result<std::string> {
-    asked.emplace_back(alias);
-    if (alias == "mfa-GitHub") return std::string("123456");
-    return make_error("No MFA account with alias '" + std::string(alias) + "'");
+// Each scan asks the vault once, with every candidate: last marker first, each alias as typed and
+// then behind the marker; the erase count follows the candidate that gave the code.
+TEST_F(TypingMonitorTest, OneTimeCodesAskTheVaultOncePerScanWithEveryCandidate) {
+  struct Case {
+    std::string name;
+    std::string buffer;
+    std::vector<std::string> asked;  // empty: the vault is not asked
+    std::optional<std::size_t> answering;
+    std::size_t erase = 0;
   };
-  type("mfa-x MFA-GitHub ");
-  EXPECT_EQ(asked, (std::vector<std::string>{"GitHub", "mfa-GitHub"}));
-  ASSERT_EQ(starter_.secrets.size(), 1u);
-  EXPECT_EQ(starter_.secrets[0].secret, "123456");
-  EXPECT_EQ(starter_.secrets[0].erase_count, 11u);  // "mfa-GitHub" and the space
+  const Case cases[] = {
+      {"the alias as typed, any case, with its trailing space",
+       "Hi MFA-GitHub ",
+       {"GitHub", "mfa-GitHub"},
+       0,
+       11},
+      {"the prefixed alias after the plain one",
+       "mfa-x MFA-GitHub ",
+       {"GitHub", "mfa-GitHub", "x MFA-GitHub", "mfa-x MFA-GitHub"},
+       1,
+       11},
+      {"an earlier marker",
+       "mfa-x MFA-GitHub",
+       {"GitHub", "mfa-GitHub", "x MFA-GitHub", "mfa-x MFA-GitHub"},
+       2,
+       16},
+      {"overlapping markers all count", "mfa-mfa-a", {"a", "mfa-a", "mfa-a", "mfa-mfa-a"}, 3, 9},
+      {"no account", "mfa-zz", {"zz", "mfa-zz"}, std::nullopt, 0},
+      {"a marker with nothing after it", "mfa- ", {}, std::nullopt, 0},
+      {"no marker", "github", {}, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<std::string>> calls;
+    services_.generate_mfa_code_for_first_alias =
+        [&](std::span<const std::string> aliases) -> Result<mfa::AliasCode> {
+      calls.emplace_back(aliases.begin(), aliases.end());
+      if (!c.answering) return make_error("No MFA account with alias 'x'");
+      return mfa::AliasCode{*c.answering, "123456"};
+    };
+    starter_.secrets.clear();
+    type(c.buffer);
+    if (c.asked.empty()) {
+      EXPECT_TRUE(calls.empty());
+    } else {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0], c.asked);
+    }
+    if (!c.answering) {
+      EXPECT_TRUE(starter_.secrets.empty());
+      continue;
+    }
+    ASSERT_EQ(starter_.secrets.size(), 1u);
+    EXPECT_EQ(starter_.secrets[0].secret, "123456");
+    EXPECT_EQ(starter_.secrets[0].erase_count, c.erase);
+  }
 }
 
 TEST_F(TypingMonitorTest, ALockedVaultLetsTheSnippetsBeTested) {
-  services_.generate_mfa_code_for_alias = [](std::string_view) -> Result<std::string> {
+  services_.generate_mfa_code_for_first_alias = [](std::span<const std::string>) -> Result<mfa::AliasCode> {
     return make_error("Vault is locked");
   };
   set_snippets({snippet("u1", "hub")});

@@ -53,6 +53,13 @@ void connect_activity_services(std::shared_ptr<platform::CredentialStore> creden
   shared.runtime.reset();
 }
 
+void connect_activity_worker(ActivityWorkerStart start_worker) {
+  auto& shared = services();
+  const std::lock_guard lock(shared.mutex);
+  shared.start_worker = std::move(start_worker);
+  shared.runtime.reset();
+}
+
 std::filesystem::path activity_data_dir() {
   const auto database_path = database::recorded_database_path();
   if (!database_path) return {};
@@ -80,11 +87,16 @@ void resume_activity_runtime_on_startup() {
   }
 }
 
-Result<EncryptedDatabase> open_stored_activity_db() {
+Result<ActivityKey> read_stored_activity_key() {
   const auto credentials = connected_credentials();
-  TAVRELO_ASSIGN_OR_RETURN(const auto path, activity_db_path(activity_data_dir()));
+  TAVRELO_ASSIGN_OR_RETURN(const auto folder, activity_folder(activity_data_dir()));
   if (!credentials) return Error("ACTIVITY_KEY_MISSING");
-  TAVRELO_ASSIGN_OR_RETURN(const ActivityKey key, ActivityKeyStore(*credentials, path.parent_path()).read());
+  return ActivityKeyStore(*credentials, folder).read();
+}
+
+Result<EncryptedDatabase> open_stored_activity_db() {
+  TAVRELO_ASSIGN_OR_RETURN(const auto path, activity_db_path(activity_data_dir()));
+  TAVRELO_ASSIGN_OR_RETURN(const ActivityKey key, read_stored_activity_key());
   return open_activity_db(path, key);
 }
 

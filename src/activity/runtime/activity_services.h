@@ -18,6 +18,10 @@ namespace tavrelo::activity {
 void connect_activity_services(std::shared_ptr<platform::CredentialStore> credentials,
                                ActivityWorkerStart start_worker = {});
 
+// Only the running program samples: it hands over the worker's start before tracking resumes.
+// Replaces the start and forgets the runtime built without it.
+void connect_activity_worker(ActivityWorkerStart start_worker);
+
 // The process's runtime control, built on first use. "ACTIVITY_KEY_MISSING" before start-up
 // connected a credential store: without one no key can be read.
 Result<std::shared_ptr<ActivityRuntime>> activity_runtime();
@@ -32,5 +36,8 @@ std::filesystem::path activity_data_dir();
 // A connection of the caller's own: the path, the stored key, then the open, each step's error
 // code passed on unchanged.
 Result<EncryptedDatabase> open_stored_activity_db();
+
+// The stored key: "ACTIVITY_DATA_DIR_MISSING", "ACTIVITY_KEY_MISSING" and the folder's errors.
+Result<ActivityKey> read_stored_activity_key();
 
 }  // namespace tavrelo::activity

@@ -38,4 +38,12 @@ Status write_runtime_health(database::Connection& connection, std::string_view a
   return insert->run();
 }
 
+Status record_runtime_health(database::Connection& connection, std::string_view activity_status,
+                             const std::optional<std::string>& last_error_code, Clock::WallTime now) {
+  constexpr std::int64_t kCountedPendingRows = 100;
+  TAVRELO_ASSIGN_OR_RETURN(const auto pending, list_pending_queue_items(connection, kCountedPendingRows));
+  return write_runtime_health(connection, activity_status, last_error_code,
+                              static_cast<std::int64_t>(pending.size()), now);
+}
+
 }  // namespace tavrelo::activity

@@ -21,4 +21,8 @@ Status write_runtime_health(database::Connection& connection, std::string_view a
                             const std::optional<std::string>& last_error_code, std::int64_t pending_count,
                             Clock::WallTime now);
 
+// Writes the health row with the number of pending queue rows (counted up to 100) and `now`.
+Status record_runtime_health(database::Connection& connection, std::string_view activity_status,
+                             const std::optional<std::string>& last_error_code, Clock::WallTime now);
+
 }  // namespace tavrelo::activity

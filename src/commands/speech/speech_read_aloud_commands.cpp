@@ -1,5 +1,10 @@
 #include "commands/speech/speech_read_aloud_commands.h"
 
+#include "clipboard/capture/clipboard_text_reader.h"
+#include "popups/speech_overlay_window.h"
+#include "services/magic_menu/window_services.h"
+#include "snippets/snippet_hooks.h"
+#include "speech/read_aloud/read_aloud_trigger.h"
 #include "speech/read_aloud/spoken_run.h"
 #include "speech/read_aloud/tone_voice.h"
 #include "speech/read_aloud/tts_playback.h"
@@ -63,6 +68,24 @@ Result<Json> speech_set_active_tts_language(const CommandCall& call) {
   return Json(nullptr);
 }
 
+// The desktop's clipboard when the program runs with one; else nothing can be read from it.
+Result<std::string> current_clipboard_text() {
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
+  return clipboard::read_clipboard_text(services->desktop.clipboard());
+}
+
+void open_reader() {
+  if (const auto services = magic_menu::window_services())
+    magic_menu::open_speech_overlay_popup(services->windows);
+}
+
+Result<Json> speech_trigger_read_aloud(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(std::optional<std::string> text, call.args.optional<std::string>("text"));
+  TAVRELO_TRY(
+      speech::trigger_read_aloud({current_clipboard_text, open_reader, services::emit_all}, std::move(text)));
+  return Json(nullptr);
+}
+
 }  // namespace
 
 void register_speech_read_aloud_commands(CommandRegistry& registry) {
@@ -74,6 +97,7 @@ void register_speech_read_aloud_commands(CommandRegistry& registry) {
   registry.add("speech_get_tts_status", speech_get_tts_status);
   registry.add("speech_set_active_tts_model", speech_set_active_tts_model);
   registry.add("speech_set_active_tts_language", speech_set_active_tts_language);
+  registry.add("speech_trigger_read_aloud", speech_trigger_read_aloud);
 }
 
 }  // namespace tavrelo::commands

@@ -5,8 +5,8 @@
 #include "desktop/memory/ram_status.h"
 #include "desktop/memory/speech_ram_threshold.h"
 #include "desktop/memory/webview_trim.h"
-#include "utils/threads/guarded_value.h"
 #include "utils/log.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::commands {
 
@@ -29,9 +29,13 @@ Result<Json> speech_get_system_ram_status(const CommandCall&) {
   return memory::to_json(current_ram_status(memory_desktop_slot().get()));
 }
 
+void trim_webview_working_sets_of(const MemoryDesktop& desktop) {
+  if (desktop.system) memory::trim_webview_working_sets(*desktop.system, desktop.own_pid);
+}
+
 Result<Json> trim_system_memory(const CommandCall&) {
   const MemoryDesktop desktop = memory_desktop_slot().get();
-  if (desktop.system) memory::trim_webview_working_sets(*desktop.system, desktop.own_pid);
+  trim_webview_working_sets_of(desktop);
   return memory::to_json(current_ram_status(desktop));
 }
 
@@ -51,6 +55,10 @@ Result<Json> open_task_manager(const CommandCall&) {
 
 void set_memory_desktop(MemoryDesktop desktop) {
   memory_desktop_slot().set(std::move(desktop));
+}
+
+void trim_connected_webview_working_sets() {
+  trim_webview_working_sets_of(memory_desktop_slot().get());
 }
 
 void register_memory_commands(CommandRegistry& registry) {

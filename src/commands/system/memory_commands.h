@@ -21,6 +21,9 @@ struct MemoryDesktop {
 };
 void set_memory_desktop(MemoryDesktop desktop);
 
+// Trims the web view renderers of the connected desktop; nothing before it is connected.
+void trim_connected_webview_working_sets();
+
 // The RAM status for the speech pages, trimming the renderers' memory, and the task manager.
 void register_memory_commands(CommandRegistry& registry);
 

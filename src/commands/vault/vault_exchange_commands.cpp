@@ -45,7 +45,7 @@ Result<Json> vault_get_matching_accounts(const CommandCall&) {
   std::optional<std::string> title;
   if (windows) {
     app = services::foreground_app_name(*windows);
-    title = services::foreground_window_title(*windows);
+    title = services::user_window_title(*windows);
   }
   auto matches = mfa::match_vault_accounts_for_window(accounts, app, title);
   mfa::sort_vault_matches(matches);

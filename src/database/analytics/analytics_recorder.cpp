@@ -21,6 +21,14 @@ constexpr std::string_view kInsertEvent =
     "support_context, legacy, created_at\n"
     ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
 
+constexpr std::string_view kUpsertEvent =
+    "INSERT INTO analytics_events (event_id, occurred_at, feature, action, outcome, source_id, surface, "
+    "quantity, character_count, duration_ms, focus_duration_ms, result_count, support_context, legacy, "
+    "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15) "
+    "ON CONFLICT(event_id) DO UPDATE SET quantity = excluded.quantity, duration_ms = excluded.duration_ms, "
+    "focus_duration_ms = excluded.focus_duration_ms, result_count = excluded.result_count, "
+    "created_at = excluded.created_at";
+
 // Each call gets its own instant even when the clock has not moved (a coarse or manual clock),
 // so two recordings of the same event through the locked entry never merge.
 Clock::WallTime distinct_now() {
@@ -36,7 +44,7 @@ Clock::WallTime distinct_now() {
 
 bool optional_negative(const std::optional<std::int64_t>& value) { return value && *value < 0; }
 
-Status bind_event(Statement& statement, const AnalyticsEventInput& event, const std::string& created_at) {
+Status bind_event(Statement& statement, const AnalyticsEventInput& event, std::string_view created_at) {
   TAVRELO_TRY(statement.bind_text(1, event.event_id));
   TAVRELO_TRY(statement.bind_text(2, event.occurred_at));
   TAVRELO_TRY(statement.bind_text(3, analytics_feature_as_str(event.feature)));
@@ -95,6 +103,14 @@ Result<bool> record_analytics_event(Connection& connection, const AnalyticsEvent
   TAVRELO_TRY(bind_event(statement, event, created_at));
   TAVRELO_TRY(statement.run());
   return connection.changes() == 1;
+}
+
+Status upsert_analytics_event(Connection& connection, const AnalyticsEventInput& event,
+                              std::string_view created_at) {
+  TAVRELO_TRY(validate_analytics_event(event));
+  TAVRELO_ASSIGN_OR_RETURN(auto statement, connection.prepare(kUpsertEvent));
+  TAVRELO_TRY(bind_event(statement, event, created_at));
+  return statement.run();
 }
 
 Result<bool> track_analytics_event(Connection& connection, std::string_view occurred_at, AnalyticsFeature feature,

@@ -22,6 +22,11 @@ Status validate_analytics_event(const AnalyticsEventInput& event);
 // row was inserted, false when an event with that id already existed.
 Result<bool> record_analytics_event(Connection& connection, const AnalyticsEventInput& event);
 
+// Validates and inserts one event, or refreshes the measures (quantity, durations, result count)
+// and `created_at` of the row that already has its id; the caller holds the connection's lock.
+Status upsert_analytics_event(Connection& connection, const AnalyticsEventInput& event,
+                              std::string_view created_at);
+
 // Records an event with the identifier derived from its feature, action, source and time text;
 // the caller holds the shared connection's lock and chooses the time text.
 Result<bool> track_analytics_event(Connection& connection, std::string_view occurred_at, AnalyticsFeature feature,

@@ -14,6 +14,21 @@ std::string read_into_buffer(std::u16string_view text, std::size_t units) {
   return platform::utf16_to_utf8(text.substr(0, units - 1));
 }
 
+// The foreground window while another process owns it; 0 with one of ours (or none) in front.
+platform::WindowHandle foreign_foreground(platform::WindowManager& windows) {
+  const platform::WindowHandle foreground = windows.foreground_window();
+  if (foreground == 0) return 0;
+  const platform::ProcessId owner = windows.window_owner(foreground).process;
+  return owner != 0 && owner != windows.current_process_id() ? foreground : 0;
+}
+
+std::optional<std::string> window_title(platform::WindowManager& windows, platform::WindowHandle window) {
+  if (window == 0) return std::nullopt;
+  const auto title = windows.window_text(window);
+  if (!title || title->empty()) return std::nullopt;
+  return read_into_buffer(*title, kTitleBufferUnits);
+}
+
 }  // namespace
 
 std::optional<std::string> window_process_name(platform::WindowManager& windows,
@@ -31,21 +46,17 @@ std::optional<std::string> window_process_name(platform::WindowManager& windows,
 }
 
 std::optional<std::string> foreground_app_name(platform::WindowManager& windows) {
-  const platform::WindowHandle foreground = windows.foreground_window();
-  if (foreground != 0) {
-    const platform::ProcessId owner = windows.window_owner(foreground).process;
-    if (owner != 0 && owner != windows.current_process_id())
-      if (auto name = window_process_name(windows, foreground)) return name;
-  }
+  if (auto name = window_process_name(windows, foreign_foreground(windows))) return name;
   return window_process_name(windows, previous_foreground_window());
 }
 
 std::optional<std::string> foreground_window_title(platform::WindowManager& windows) {
-  const platform::WindowHandle foreground = windows.foreground_window();
-  if (foreground == 0) return std::nullopt;
-  const auto title = windows.window_text(foreground);
-  if (!title || title->empty()) return std::nullopt;
-  return read_into_buffer(*title, kTitleBufferUnits);
+  return window_title(windows, windows.foreground_window());
+}
+
+std::optional<std::string> user_window_title(platform::WindowManager& windows) {
+  const platform::WindowHandle foreign = foreign_foreground(windows);
+  return window_title(windows, foreign != 0 ? foreign : previous_foreground_window());
 }
 
 bool is_foreground_terminal(platform::WindowManager& windows) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/router/command_table.h"
-#include "window_model/labels.h"
 #include "webui/capabilities.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::host {
 
@@ -53,19 +53,53 @@ const PageGrants kMenuPageGrants[] = {
       "get_companion_chat_history_cmd"}},
     // The pop-up page's commands, its window commands and what its answers' action cards run.
     {"ai-chatbot",
-     {"take_pending_ai_prompt", "chat_with_companion", "get_companion_chat_history_cmd",
-      "clear_companion_chat_history_cmd", "cancel_ai_generation", "simulate_copy", "get_clipboard_text",
-      "set_clipboard_text", "insert_raw_text", "capture_screen_base64", "get_active_app_context", "ollama_models",
-      "set_preference", "record_ui_analytics_event", "show_companion_window", "close_companion_window",
-      "open_companion_settings", "execute_hub_action", "mfa_generate_code", "tasks_complete", "tasks_delete",
-      "tasks_create", "get_groups", "get_snippet_summaries", "add_group_cmd", "add_snippet",
+     {"take_pending_ai_prompt",
+      "chat_with_companion",
+      "get_companion_chat_history_cmd",
+      "clear_companion_chat_history_cmd",
+      "cancel_ai_generation",
+      "simulate_copy",
+      "get_clipboard_text",
+      "set_clipboard_text",
+      "insert_raw_text",
+      "capture_screen_base64",
+      "get_active_app_context",
+      "ollama_models",
+      "set_preference",
+      "record_ui_analytics_event",
+      "show_companion_window",
+      "close_companion_window",
+      "open_companion_settings",
+      "execute_hub_action",
+      "mfa_generate_code",
+      "tasks_complete",
+      "tasks_delete",
+      "tasks_create",
+      "get_groups",
+      "get_snippet_summaries",
+      "add_group_cmd",
+      "add_snippet",
       "stage_attachment_bytes"}},
     {"ghost-text-overlay", {"accept_ghost_text", "dismiss_ghost_text", "is_ghost_text_active"}},
+    // The vault pop-up: its list, codes, logins, password copies, PIN gate and quick imports.
+    {"mfa-menu",
+     {"vault_magic_menu_get_state", "mfa_get_accounts", "vault_get_matching_accounts", "mfa_get_remaining_seconds",
+      "mfa_generate_code", "insert_mfa_code", "vault_autofill", "vault_copy_password", "vault_unlock",
+      "vault_unlock_with_biometric", "mfa_import_otpauth", "mfa_decode_qr_image", "get_blurred_items",
+      "is_blur_enabled", "hide_mfa_menu"}},
     {"tasks-menu",
      {"tasks_get_today", "tasks_get_projects", "tasks_parse_nlp", "tasks_create", "tasks_complete",
       "hide_tasks_menu"}},
     // The standalone overlay harvests the linked focus task.
     {"pomodoro-overlay", {"tasks_complete"}},
+    // The voice session's intake, its answer's insertion, the overlay's own placement, consent and
+    // the read-aloud reader.
+    {"speech-overlay",
+     {"speech_get_settings", "speech_get_recording_state", "speech_sync_live_transcription",
+      "speech_append_audio_samples", "speech_check_mic_permission", "speech_request_mic_permission",
+      "speech_insert_text", "speech_configure_overlay_popup", "speech_reset_overlay_position",
+      "speech_panic_reset_keyboard", "speech_get_system_ram_status", "speech_unload_model",
+      "speech_trigger_read_aloud", "hide_speech_overlay"}},
 };
 
 // Commands that read or write a file at a path the caller names: no page may call them, so a

@@ -46,6 +46,9 @@ struct MessageDialogOptions {
   std::string message;
   MessageKind kind = MessageKind::info;
   MessageButtons buttons = MessageButtons::ok;
+  // Own texts of the confirming and the refusing button of `ok_cancel`; empty: the platform's.
+  std::string ok_label;
+  std::string cancel_label;
 };
 
 using DialogRequest = std::variant<OpenDialogOptions, SaveDialogOptions, MessageDialogOptions>;

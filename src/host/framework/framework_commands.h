@@ -72,6 +72,11 @@ void add_webview_commands(FrameworkCommands& commands, WindowRegistry& windows);
 // A language without a model fails with "language-not-supported".
 void add_speech_recognition_commands(FrameworkCommands& commands, EventHub& events);
 
+// "plugin:speech-synthesis|speak" {text, lang?, rate?} -> {duration_ms} and "cancel": the
+// machine's own voice, queued on the default output (see speech::HostSynthesis), for pages whose
+// web view has no voice of the language.
+void add_speech_synthesis_commands(FrameworkCommands& commands);
+
 // "plugin:app|version", "name" and "identifier": the application's identity.
 void add_app_commands(FrameworkCommands& commands);
 

@@ -129,8 +129,14 @@ SaveDialogAnswer GtkDialogs::save(const SaveDialogOptions& options) {
 }
 
 MessageAnswer GtkDialogs::message(const MessageDialogOptions& options) {
+  const bool own_labels = options.buttons == MessageButtons::ok_cancel && !options.ok_label.empty() &&
+                          !options.cancel_label.empty();
   GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, message_type(options.kind),
-                                             buttons_type(options.buttons), "%s", options.message.c_str());
+                                             own_labels ? GTK_BUTTONS_NONE : buttons_type(options.buttons),
+                                             "%s", options.message.c_str());
+  if (own_labels)
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), options.cancel_label.c_str(), GTK_RESPONSE_CANCEL,
+                           options.ok_label.c_str(), GTK_RESPONSE_OK, nullptr);
   gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);

@@ -1,9 +1,9 @@
 #include "host/inspect/inspect_desktop.h"
 
-#include "window_model/labels.h"
 #include "platform/clipboard_access.h"
 #include "platform/platform.h"
 #include "platform/text_automation.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::host {
 
@@ -57,7 +57,7 @@ Status HostInspectDesktop::emit_to_all(std::string_view event, const Json& paylo
 
 std::optional<std::string> HostInspectDesktop::foreground_browser_url() {
   if (platform_ == nullptr) return std::nullopt;
-  return platform_->automation().browser_address();
+  return platform_->automation().browser_address(platform_->windows().foreground_window()).address_bar;
 }
 
 std::optional<std::string> HostInspectDesktop::clipboard_text() {

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "host/server/http_reply.h"
 #include "host/media/media_body.h"
 #include "host/media/media_file.h"
 #include "host/media/media_path.h"
 #include "host/media/media_range.h"
 #include "host/media/media_type.h"
+#include "host/server/http_reply.h"
 #include "host/server/origin_check.h"
 #include "utils/log.h"
 
@@ -45,8 +45,8 @@ Result<MediaFile> open_served_file(const fs::path& path, const std::vector<fs::p
 }
 
 void serve_media(const std::vector<fs::path>& roots, const std::vector<fs::path>& image_roots,
-                 const WindowRegistry& windows, const httplib::Request& request,
-                 httplib::Response& response) {
+                 const SealedMediaReader& sealed, const WindowRegistry& windows,
+                 const httplib::Request& request, httplib::Response& response) {
   if (!http::window_label_of(request, windows, true)) {
     response.status = http::status::kForbidden;
     return;
@@ -58,6 +58,12 @@ void serve_media(const std::vector<fs::path>& roots, const std::vector<fs::path>
     return;
   }
   const fs::path path = media_file_path(decode_media_path(*encoded));
+  if (auto opened = sealed ? sealed(path) : std::nullopt) {
+    if (!*opened) return reply_not_found(response, path, opened->error_text());
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.status = http::status::kOk;
+    return response.set_content(std::move(**opened), std::string(media_content_type(path.native())));
+  }
   Result<MediaFile> file = open_served_file(path, roots, image_roots);
   if (!file) return reply_not_found(response, path, file.error_text());
 
@@ -95,10 +101,10 @@ bool passes_server_checks(const httplib::Request& request) {
 }  // namespace
 
 void install_media_route(httplib::Server& server, const WindowRegistry& windows, std::vector<fs::path> roots,
-                         std::vector<fs::path> image_roots) {
-  auto serve = [roots = std::move(roots), image_roots = std::move(image_roots), &windows](
-                   const httplib::Request& request, httplib::Response& response) {
-    serve_media(roots, image_roots, windows, request, response);
+                         std::vector<fs::path> image_roots, SealedMediaReader sealed) {
+  auto serve = [roots = std::move(roots), image_roots = std::move(image_roots), sealed = std::move(sealed),
+                &windows](const httplib::Request& request, httplib::Response& response) {
+    serve_media(roots, image_roots, sealed, windows, request, response);
   };
   // Any byte may follow the prefix once decoded, a line break included.
   server.Get(std::string(kMediaRoutePrefix) + R"([\s\S]*)", serve);

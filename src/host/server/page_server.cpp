@@ -37,6 +37,7 @@ FrameworkCommands framework_commands(WindowRegistry& windows, EventHub& events,
   add_webview_commands(commands, windows);
   add_app_commands(commands);
   add_speech_recognition_commands(commands, events);
+  add_speech_synthesis_commands(commands);
   auto save_targets = std::make_shared<PathGrants>();
   auto saved_files = std::make_shared<PathGrants>();
   if (options.dialogs != nullptr) add_dialog_commands(commands, *options.dialogs, windows, save_targets);

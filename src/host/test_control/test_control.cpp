@@ -16,6 +16,7 @@
 #include "host/desktop/tray.h"
 #include "host/server/http_reply.h"
 #include "host/server/url_text.h"
+#include "host/test_control/test_control_activity.h"
 #include "host/test_control/test_control_dialogs.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
@@ -44,6 +45,14 @@ Result<std::string> string_argument(const Json& arguments, std::string_view key)
   return it->get<std::string>();
 }
 
+// Absent or null: none; any other kind than text is refused.
+Result<std::optional<std::string>> optional_string_argument(const Json& arguments, std::string_view key) {
+  auto it = arguments.find(key);
+  if (it == arguments.end() || it->is_null()) return std::optional<std::string>();
+  if (!it->is_string()) return Error("Argument " + std::string(key) + " must be text");
+  return std::optional<std::string>(it->get<std::string>());
+}
+
 std::int64_t integer_argument(const Json& arguments, std::string_view key, std::int64_t fallback) {
   auto it = arguments.find(key);
   return it != arguments.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
@@ -68,12 +77,14 @@ Result<platform::sim::AppInfo> app_named(SimDesktop& desktop, const Json& argume
 
 Result<Json> create_app(const TestControlTargets& targets, const Json& arguments) {
   TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
-  platform::sim::AppSetup spec;
-  TAVRELO_ASSIGN_OR_RETURN(spec.exe_name, string_argument(arguments, "exe"));
-  spec.title = platform::utf8_to_utf16(arguments.value("title", spec.exe_name));
-  spec.terminal = arguments.value("terminal", false);
+  platform::sim::AppSetup setup;
+  TAVRELO_ASSIGN_OR_RETURN(setup.exe_name, string_argument(arguments, "exe"));
+  setup.title = platform::utf8_to_utf16(arguments.value("title", setup.exe_name));
+  setup.terminal = arguments.value("terminal", false);
+  TAVRELO_ASSIGN_OR_RETURN(setup.browser_address, optional_string_argument(arguments, "browser_address"));
+  TAVRELO_ASSIGN_OR_RETURN(setup.browser_document, optional_string_argument(arguments, "document_value"));
   // Our windows lose the focus to it through their stand-ins on the desktop.
-  platform::sim::AppInfo app = desktop->create_app(spec);
+  platform::sim::AppInfo app = desktop->create_app(setup);
   return Json{{"window", app.window}, {"pid", app.pid}};
 }
 
@@ -481,6 +492,11 @@ Result<Json> mdns_interfaces(const TestControlTargets& targets, const Json& argu
   return Json(nullptr);
 }
 
+Result<Json> seed_recorded_activity(const TestControlTargets&, const Json& arguments) {
+  TAVRELO_TRY(seed_activity(arguments));
+  return Json(nullptr);
+}
+
 using Action = std::function<Result<Json>(const TestControlTargets&, const Json&)>;
 
 const std::map<std::string, Action, std::less<>>& actions() {
@@ -519,6 +535,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"mdns-add", mdns_add},
       {"mdns-remove", mdns_remove},
       {"mdns-interfaces", mdns_interfaces},
+      {"seed-activity", seed_recorded_activity},
   };
   return kActions;
 }

@@ -12,7 +12,7 @@
 namespace tavrelo::platform::sim {
 class SimDesktop;
 class SimServiceDiscovery;
-}
+}  // namespace tavrelo::platform::sim
 namespace tavrelo::commands {
 class InspectTestHosts;
 }
@@ -46,7 +46,8 @@ struct TestControlTargets {
 // Remote control for end-to-end tests, present only when the program runs with test control:
 // `POST /__test/{action}` with a JSON argument object and the header X-Tavrelo-Test-Control
 // carrying this control's own random token. Actions:
-//   create-app {exe, title?, terminal?} -> {window, pid}    focus-app {exe}
+//   create-app {exe, title?, terminal?, browser_address?, document_value?} -> {window, pid}
+//   focus-app {exe}
 //   close-app {exe?}   (the focused app without exe)    refuse-foreground {attempts}
 //   played-sounds {} -> [name ...]   (every sound played so far, oldest first)
 //   type {text, perKeyMs?}    key {chord, times?}    settle {}
@@ -81,6 +82,7 @@ struct TestControlTargets {
 //   mdns-add {instance, addresses: [ip ...], port, properties?: {name: value | null}}
 //       (another device announces "_localtransfer._tcp.local." on the simulated network)
 //   mdns-remove {instance}    mdns-interfaces {interfaces: [{address, netmask} ...]}
+//   seed-activity {events: [...], sessions: [...]}   (recorded activity; see test_control_activity.h)
 class TestControl {
  public:
   // Fails when no token can be drawn.

@@ -67,11 +67,14 @@ struct RequestJson {
                 {"defaultPath", default_path_json(save.default_path)}};
   }
   Json operator()(const MessageDialogOptions& message) const {
-    return Json{{"kind", "message"},
-                {"title", message.title},
-                {"message", message.message},
-                {"level", kMessageKindNames[static_cast<std::size_t>(message.kind)]},
-                {"buttons", kMessageButtonsNames[static_cast<std::size_t>(message.buttons)]}};
+    Json shown{{"kind", "message"},
+               {"title", message.title},
+               {"message", message.message},
+               {"level", kMessageKindNames[static_cast<std::size_t>(message.kind)]},
+               {"buttons", kMessageButtonsNames[static_cast<std::size_t>(message.buttons)]}};
+    if (!message.ok_label.empty()) shown["okLabel"] = message.ok_label;
+    if (!message.cancel_label.empty()) shown["cancelLabel"] = message.cancel_label;
+    return shown;
   }
 };
 

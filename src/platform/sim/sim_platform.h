@@ -26,6 +26,7 @@
 #include "platform/sim/model/desktop_core.h"
 #include "platform/sim/model/input_pipeline.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/speech/espeak_synthesizer.h"
 
 namespace tavrelo::platform::sim {
 
@@ -58,6 +59,7 @@ class SimPlatform final : public Platform {
   ScreenCapture& screen_capture() override { return capture_; }
   AudioOut& audio() override { return audio_; }
   SpeechRecognizer& speech_recognizer() override { return recognizer_; }
+  SpeechSynthesizer& speech_synthesizer() override { return synthesizer_; }
   UpdateInstaller& update_installer() override { return installer_; }
   // The simulated desktop writes paths as the Windows desktop it stands for.
   const PathTexts& path_texts() override { return path_texts_; }
@@ -86,6 +88,7 @@ class SimPlatform final : public Platform {
   SimScreenCapture capture_;
   SimAudioOut audio_;
   SimSpeechRecognizer recognizer_;
+  EspeakSynthesizer synthesizer_;
   SimUpdateInstaller installer_;
   SimCodeSignatures signatures_;
   SimDesktop desktop_;

@@ -35,7 +35,8 @@ class NoTextAutomation final : public TextAutomation {
   std::optional<std::string> selected_text() override { return std::nullopt; }
   std::optional<std::string> text_before_caret(std::size_t) override { return std::nullopt; }
   bool move_caret(std::int32_t) override { return false; }
-  std::optional<std::string> browser_address() override { return std::nullopt; }
+  // No accessibility bridge on this desktop: no window shows an address.
+  BrowserAddress browser_address(WindowHandle) override { return {}; }
 };
 
 }  // namespace tavrelo::platform::x11

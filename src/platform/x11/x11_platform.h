@@ -9,6 +9,7 @@
 #include "platform/local/unsupported_code_signatures.h"
 #include "platform/local/unsupported_update_installer.h"
 #include "platform/platform.h"
+#include "platform/speech/espeak_synthesizer.h"
 #include "platform/speech/pocketsphinx_recognizer.h"
 #include "platform/x11/alsa_audio_out.h"
 #include "platform/x11/autostart_registry.h"
@@ -58,6 +59,7 @@ class X11Platform final : public Platform {
   ScreenCapture& screen_capture() override { return *screens_; }
   AudioOut& audio() override { return audio_; }
   SpeechRecognizer& speech_recognizer() override { return recognizer_; }
+  SpeechSynthesizer& speech_synthesizer() override { return synthesizer_; }
   UpdateInstaller& update_installer() override { return installer_; }
   const PathTexts& path_texts() override { return path_texts_; }
   CodeSignatures& code_signatures() override { return signatures_; }
@@ -78,6 +80,7 @@ class X11Platform final : public Platform {
   local::PosixProcesses processes_;
   AlsaAudioOut audio_;
   PocketsphinxRecognizer recognizer_;
+  EspeakSynthesizer synthesizer_;
   PosixPathTexts path_texts_;
   local::UnsupportedUpdateInstaller installer_;
   local::UnsupportedCodeSignatures signatures_;

@@ -101,7 +101,31 @@ Result<std::vector<Monitor>> X11Screens::list_monitors() {
 }
 
 Result<std::vector<TopLevelWindow>> X11Screens::list_windows() {
-  return Error("Listing windows is not supported on this desktop");
+  std::lock_guard guard(mutex_);
+  if (!connection_->alive()) return Error("The connection to the X server is lost");
+  // The window manager keeps its clients bottom-most first; without one there is no stacking to read.
+  const auto stacking =
+      read_property(display_, connection_->root(), connection_->atom("_NET_CLIENT_LIST_STACKING"));
+  if (!stacking || stacking->type != XA_WINDOW || stacking->format != 32)
+    return Error("Listing windows is not supported on this desktop");
+  std::vector<TopLevelWindow> windows;
+  for (auto it = stacking->items.rbegin(); it != stacking->items.rend(); ++it) {
+    if (auto area = viewable_area(static_cast<Window>(*it))) windows.push_back({*it, *area});
+  }
+  return windows;
+}
+
+std::optional<Rect> X11Screens::viewable_area(Window window) {
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes;
+  const int status = XGetWindowAttributes(display_, window, &attributes);
+  if (trap.sync() != 0 || status == 0 || attributes.map_state != IsViewable) return std::nullopt;
+  int left = 0;
+  int top = 0;
+  Window child = None;
+  XTranslateCoordinates(display_, window, connection_->root(), 0, 0, &left, &top, &child);
+  if (trap.sync() != 0) return std::nullopt;
+  return Rect{left, top, left + attributes.width, top + attributes.height};
 }
 
 Result<RgbaImage> X11Screens::capture_area(const Rect& area) {

@@ -18,13 +18,16 @@ class X11Screens final : public Screens, public ScreenCapture {
   Point cursor_position() override;
   Result<RgbaImage> capture_primary() override;
   Result<std::vector<Monitor>> list_monitors() override;
-  // Not offered on this desktop: the window capture falls back to the screen.
+  // The window manager's mapped clients, topmost first; without a window manager publishing its
+  // stacking order: "Listing windows is not supported on this desktop".
   Result<std::vector<TopLevelWindow>> list_windows() override;
   Result<RgbaImage> capture_area(const Rect& area) override;
 
  private:
   Result<RgbaImage> capture_locked(const Rect& area);
   std::vector<Monitor> monitors_locked();
+  // Where a mapped window lies on the root, in pixels; none when it is unmapped or gone.
+  std::optional<Rect> viewable_area(Window window);
   // _NET_WORKAREA of the first desktop, if the window manager sets it.
   std::optional<Rect> work_area();
 

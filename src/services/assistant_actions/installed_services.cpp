@@ -1,5 +1,6 @@
 #include <string>
 
+#include "activity/journal/journal_service.h"
 #include "backup/backup_confirmation.h"
 #include "backup/backup_folders.h"
 #include "clipboard/history/entry_tags.h"
@@ -50,6 +51,16 @@ Result<ProductivityFigures> load_productivity_figures() {
                              metrics.longest_streak,   metrics.current_xp,    metrics.time_saved_minutes};
 }
 
+// The assistant's journal answer shows the newest journal only.
+Result<std::vector<JournalEntryText>> newest_journal_text() {
+  activity::JournalQuery query;
+  query.limit = 1;
+  TAVRELO_ASSIGN_OR_RETURN(const auto entries, activity::query_journal_entries(query));
+  std::vector<JournalEntryText> texts;
+  for (const auto& entry : entries) texts.push_back({entry.date, entry.raw_text});
+  return texts;
+}
+
 Result<SpeechFigures> load_speech_figures() {
   TAVRELO_ASSIGN_OR_RETURN(const speech::SpeechStatistics statistics,
                            speech::compute_speech_statistics("all"));
@@ -59,8 +70,7 @@ Result<SpeechFigures> load_speech_figures() {
 
 }  // namespace
 
-// The activity journal
-// are left empty until their subsystems are part of the build.
+// The journal generation's start is left empty until that subsystem is part of the build.
 HubActionServices installed_hub_action_services() {
   HubActionServices wired;
   wired.write_preference = [](std::string_view key, std::string_view value) {
@@ -88,6 +98,7 @@ HubActionServices installed_hub_action_services() {
     return {};
   };
   wired.compute_speech_statistics = load_speech_figures;
+  wired.query_journal_entries = newest_journal_text;
   wired.complete_task = [](std::string_view id) -> Status {
     auto completed = tasks::complete_task(std::string(id), std::nullopt);
     if (!completed) return completed.error();

@@ -1,7 +1,10 @@
 #include "services/assistant_chat/hub_sources.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "activity/journal/journal_service.h"
 #include "mfa/mfa_account_store.h"
 #include "services/statistics/gamification.h"
 #include "speech/statistics/tts_statistics.h"
@@ -10,16 +13,21 @@ namespace tavrelo::assistant_chat {
 
 namespace {
 
-template <typename T>
-Result<T> not_built(std::string_view subsystem) {
-  return Error(std::string(subsystem) + " is not available in this build");
+Result<std::vector<HubJournalEntry>> newest_journals(std::size_t limit) {
+  activity::JournalQuery query;
+  query.limit = static_cast<std::int64_t>(std::min<std::size_t>(limit, INT64_MAX));
+  TAVRELO_ASSIGN_OR_RETURN(const auto entries, activity::query_journal_entries(query));
+  std::vector<HubJournalEntry> hub;
+  hub.reserve(entries.size());
+  for (const auto& entry : entries) hub.push_back({entry.id, entry.date, entry.title, entry.raw_text});
+  return hub;
 }
 
 }  // namespace
 
 HubSources default_hub_sources() {
   HubSources sources;
-  sources.journal_entries = [](std::size_t) { return not_built<std::vector<HubJournalEntry>>("Activity journal"); };
+  sources.journal_entries = newest_journals;
   // A locked vault answers its error, and the hub leaves the accounts out.
   sources.mfa_accounts = []() -> Result<std::vector<HubMfaAccount>> {
     TAVRELO_ASSIGN_OR_RETURN(const mfa::MfaAccountList accounts, mfa::load_mfa_account_summaries());

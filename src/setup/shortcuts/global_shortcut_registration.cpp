@@ -1,20 +1,20 @@
 #include "setup/shortcuts/global_shortcut_registration.h"
 
-#include "injection/raw_text_injection.h"
 #include "database/preference_store.h"
+#include "desktop/feedback_sounds/feedback_sounds.h"
 #include "engine/manual_substitution.h"
 #include "engine/selection_shorthand.h"
+#include "injection/raw_text_injection.h"
 #include "ollama/client.h"
-#include "desktop/feedback_sounds/feedback_sounds.h"
 #include "popups/diagnostics.h"
 #include "services/magic_menu/queued_paste.h"
-#include "snippets/snippet_store.h"
-#include "speech/retention/retention_purge.h"
 #include "setup/shortcuts/global_shortcut_bypass.h"
 #include "setup/shortcuts/global_shortcut_handlers.h"
 #include "setup/shortcuts/global_shortcut_speech.h"
-#include "utils/threads/guarded_value.h"
+#include "snippets/snippet_store.h"
+#include "speech/retention/retention_purge.h"
 #include "utils/log.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::setup {
 
@@ -110,7 +110,7 @@ std::vector<std::string> GlobalShortcutRegistration::register_table() {
   register_bypass_shortcuts(parts_.shortcuts, parts_.services.play_toggle_sound);
   snippet_hotkeys_.register_snippet_hotkeys(parts_.shortcuts, all_snippets());
   register_speech_shortcuts(parts_.shortcuts, reload_speech_settings(read, parts_.services.purge_speech_data),
-                            parts_.speech_shortcut);
+                            parts_.speech_shortcut, parts_.read_aloud_shortcut);
   if (parts_.prewarm_startup_menu_windows) parts_.prewarm_startup_menu_windows();
   return failure_texts(failures);
 }

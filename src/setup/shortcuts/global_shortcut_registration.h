@@ -51,6 +51,8 @@ struct GlobalShortcutParts {
   GlobalShortcutServices services;
   // Every press and release of the dictation, translation and ask-anything shortcuts.
   SpeechShortcutHandler speech_shortcut = {};
+  // Every press of the read-aloud shortcut.
+  ReadAloudShortcutHandler read_aloud_shortcut = {};
 };
 
 struct SwitchedShortcutRow;

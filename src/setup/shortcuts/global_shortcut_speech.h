@@ -12,7 +12,7 @@
 #include "speech/settings/dictation_settings.h"
 
 // The speech shortcuts: dictation, translation, ask anything and read aloud, from the speech
-// settings. Read aloud is not part of the build yet: its press only says so in the log.
+// settings.
 namespace tavrelo::setup {
 
 struct SpeechShortcutRow {
@@ -23,6 +23,8 @@ struct SpeechShortcutRow {
 
 // A press (`released` false) or release of a voice session's shortcut.
 using SpeechShortcutHandler = std::function<void(speech::SpeechMode mode, bool released)>;
+// A press of the read-aloud shortcut; it must return at once.
+using ReadAloudShortcutHandler = std::function<void()>;
 
 inline constexpr std::array<SpeechShortcutRow, 4> kSpeechShortcutRows = {{
     {"dictation", &speech::DictationSettings::shortcut_dictate, speech::SpeechMode::dictate},
@@ -41,8 +43,10 @@ speech::DictationSettings reload_speech_settings(
 
 // Each row whose text normalises to a shortcut, without replacing a holder; success and refusal
 // are logged with the text as stored. Nothing reaches the caller's failures. The voice session
-// rows hand every press and release to `on_session_shortcut` (when set).
+// rows hand every press and release to `on_session_shortcut`, the read-aloud row its presses to
+// `on_read_aloud`; a row whose handler is not set logs that its feature is missing.
 void register_speech_shortcuts(host::GlobalShortcuts& shortcuts, const speech::DictationSettings& settings,
-                               const SpeechShortcutHandler& on_session_shortcut = {});
+                               const SpeechShortcutHandler& on_session_shortcut = {},
+                               const ReadAloudShortcutHandler& on_read_aloud = {});
 
 }  // namespace tavrelo::setup

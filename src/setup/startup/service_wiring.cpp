@@ -1,6 +1,6 @@
 #include "setup/startup/service_wiring.h"
-#include "activity/runtime/activity_services.h"
 
+#include "activity/runtime/activity_services.h"
 #include "backup/backup_folders.h"
 #include "backup/fresh_database_rescue.h"
 #include "clipboard/capture/clipboard_text_reader.h"
@@ -35,6 +35,7 @@
 #include "snippet_engine/inspect/inspect_variable.h"
 #include "snippets/attachment_migration.h"
 #include "snippets/snippet_hooks.h"
+#include "speech/read_aloud/host_synthesis.h"
 #include "speech/session/feedback_cue.h"
 #include "speech/session/feedback_tone.h"
 #include "speech/session/live_recognition.h"
@@ -111,25 +112,25 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
        std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders()),
        std::shared_ptr<platform::Opener>(platform, &platform->opener()),
        std::shared_ptr<platform::CodeSignatures>(platform, &platform->code_signatures())});
-  engine::set_selection_desktop({[platform]() -> Result<std::string> {
-                                   TAVRELO_TRY(
-                                       clipboard::simulate_copy(platform->injection(), process_clock()));
-                                   return clipboard::read_clipboard_text(platform->clipboard());
-                                 },
-                                 [](std::string_view text) { return clipboard::insert_raw_text(text); },
-                                 [](const Json& payload) { services::emit_all("show-toast", payload); },
-                                 [platform] {
-                                   return static_cast<double>(
-                                       memory::read_system_ram_status(platform->system(), 0).percentage);
-                                 },
-                                 [] { services::play_insert_sound(); }});
+  engine::set_selection_desktop(
+      {[platform]() -> Result<std::string> {
+         TAVRELO_TRY(clipboard::simulate_copy(platform->injection(), process_clock()));
+         return clipboard::read_clipboard_text(platform->clipboard());
+       },
+       [](std::string_view text) { return clipboard::insert_raw_text(text); },
+       [](const Json& payload) { services::emit_all("show-toast", payload); },
+       [platform] {
+         return static_cast<double>(memory::read_system_ram_status(platform->system(), 0).percentage);
+       },
+       [] { services::play_insert_sound(); }});
   backup::set_backup_known_folders(
       std::shared_ptr<platform::KnownFolders>(platform, &platform->known_folders()));
   commands::set_screen_capture(
       std::shared_ptr<platform::ScreenCapture>(platform, &platform->screen_capture()));
   commands::set_system_desktop({std::shared_ptr<platform::Registry>(platform, &platform->registry()),
                                 std::shared_ptr<platform::WindowManager>(platform, &platform->windows())});
-  commands::set_vault_matcher_windows(std::shared_ptr<platform::WindowManager>(platform, &platform->windows()));
+  commands::set_vault_matcher_windows(
+      std::shared_ptr<platform::WindowManager>(platform, &platform->windows()));
   commands::set_memory_desktop({std::shared_ptr<platform::SystemInfo>(platform, &platform->system()),
                                 std::shared_ptr<platform::Processes>(platform, &platform->processes()),
                                 platform->windows().current_process_id()});
@@ -140,6 +141,9 @@ void connect_platform_services(const std::shared_ptr<platform::Platform>& platfo
       });
   speech::live_recognition().set_recognizer(
       std::shared_ptr<platform::SpeechRecognizer>(platform, &platform->speech_recognizer()));
+  speech::host_synthesis().connect(
+      std::shared_ptr<platform::SpeechSynthesizer>(platform, &platform->speech_synthesizer()),
+      std::shared_ptr<platform::AudioOut>(platform, &platform->audio()));
 }
 
 database::StorageStartupSteps storage_startup_steps() {

@@ -26,7 +26,7 @@ std::optional<std::string> active_browser_url(platform::Platform& platform) {
   if (foreground == 0) return std::nullopt;
   const platform::ProcessId owner = windows.window_owner(foreground).process;
   if (owner == 0 || owner == windows.current_process_id()) return std::nullopt;
-  auto address = platform.automation().browser_address();
+  auto address = platform.automation().browser_address(foreground).address_bar;
   if (!address || address->empty()) return std::nullopt;
   if (!address->starts_with("http") && !address->starts_with("file://")) return "https://" + *address;
   return address;

@@ -1,5 +1,6 @@
 #include "setup/windows/voice_sessions.h"
 
+#include "clipboard/capture/clipboard_text_reader.h"
 #include "clipboard/capture/silent_write.h"
 #include "clipboard/history/history_store.h"
 #include "desktop/foreground/screen_pictures.h"
@@ -14,6 +15,7 @@
 #include "services/web_search/web_search_config.h"
 #include "speech/correction/post_hoc_tracker.h"
 #include "speech/dictionary/auto_learn.h"
+#include "speech/read_aloud/read_aloud_trigger.h"
 #include "speech/refinement/model_preload.h"
 #include "speech/session/feedback_cue.h"
 #include "speech/settings/settings_cache.h"
@@ -189,6 +191,16 @@ VoiceSessions::~VoiceSessions() {
 
 void VoiceSessions::handle_speech_shortcut(speech::SpeechMode mode, bool released) {
   coordinator_->handle_speech_shortcut(mode, released);
+}
+
+void VoiceSessions::handle_read_aloud_shortcut() {
+  spawn([this] {
+    const speech::ReadAloudHost host{
+        [this] { return clipboard::read_clipboard_text(parts_.desktop.clipboard()); },
+        [this] { post([&windows = parts_.windows] { magic_menu::open_speech_overlay_popup(windows); }); },
+        [this](std::string_view event, const Json& payload) { parts_.events.emit_all(event, payload); }};
+    (void)speech::trigger_read_aloud(host, std::nullopt);
+  });
 }
 
 void VoiceSessions::spawn(std::function<void()> work) {

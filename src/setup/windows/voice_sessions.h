@@ -48,6 +48,8 @@ class VoiceSessions {
 
   // A press or release of the dictation, translation or ask-anything shortcut.
   void handle_speech_shortcut(speech::SpeechMode mode, bool released);
+  // A press of the read-aloud shortcut: the clipboard's text is read aloud, on the runtime.
+  void handle_read_aloud_shortcut();
 
  private:
   class SessionHost;

@@ -9,6 +9,7 @@
 #include "popups/diagnostics.h"
 #include "popups/popup_windows.h"
 #include "services/magic_menu/window_services.h"
+#include "setup/windows/native_confirm.h"
 #include "setup/windows/window_events.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
@@ -60,6 +61,7 @@ WindowSideParts window_side_parts(host::Host& host, platform::Platform& desktop,
       },
       {},
       [&host] { return host.tray().reachable(); },
+      &host.dialogs(),
   };
 }
 
@@ -69,6 +71,7 @@ WindowSide::WindowSide(WindowSideParts parts)
                 [this](std::string_view) { return !parts_.sessions.has_pending_session(); }),
       overlays_(parts_.windows, parts_.desktop, eviction_, parts_.clock),
       insertions_(menu_insertion_services(parts_, overlays_), parts_.runtime),
+      vault_password_clipboard_(parts_.desktop.clipboard(), parts_.runtime),
       shortcuts_(parts_.shortcuts, parts_.main_thread, parts_.windows, parts_.events, overlays_, eviction_),
       voice_sessions_({parts_.windows, parts_.events, parts_.main_thread, parts_.desktop, parts_.runtime,
                        parts_.clock, overlays_,
@@ -79,12 +82,14 @@ WindowSide::WindowSide(WindowSideParts parts)
                          [this] { prewarm_startup_menu_windows(); }, parts_.shortcut_services,
                          [this](speech::SpeechMode mode, bool released) {
                            voice_sessions_.handle_speech_shortcut(mode, released);
-                         }}),
+                         },
+                         [this] { voice_sessions_.handle_read_aloud_shortcut(); }}),
       main_window_memory_(parts_.windows) {
   window_events_ =
       parts_.windows.add_event_handler([this](host::WindowEvent& event) { on_window_event(event); });
-  magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(magic_menu::WindowServices{
-      parts_.windows, eviction_, safety_, overlays_, insertions_, parts_.desktop}));
+  magic_menu::set_window_services(std::make_shared<magic_menu::WindowServices>(
+      magic_menu::WindowServices{parts_.windows, eviction_, safety_, overlays_, insertions_, parts_.desktop,
+                                 native_confirm(parts_.dialogs)}));
 }
 
 WindowSide::~WindowSide() {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "host/bridge/event_hub.h"
+#include "host/desktop/dialogs.h"
 #include "host/desktop/global_shortcuts.h"
+#include "mfa/password_copy.h"
 #include "popups/eviction_safety.h"
 #include "popups/idle_eviction.h"
 #include "popups/overlay_windows.h"
@@ -57,6 +59,8 @@ struct WindowSideParts {
   GlobalShortcutServices shortcut_services = {};
   // Whether the tray icon can bring a hidden main window back; empty: it can.
   std::function<bool()> tray_reachable = {};
+  // The host's native message dialogs; none: every dialog reads as dismissed.
+  host::Dialogs* dialogs = nullptr;
 };
 
 // The host's facilities, the process runtime and clock, and the process's input-form sessions.
@@ -101,6 +105,8 @@ class WindowSide {
   magic_menu::OverlayWindows overlays_;
   // The menus' insertions into the application they were opened over.
   magic_menu::MenuInsertions insertions_;
+  // Vault passwords copied from the pop-up, the pages or a typed password trigger.
+  mfa::InstalledVaultPasswordClipboard vault_password_clipboard_;
   MenuShortcuts shortcuts_;
   VoiceSessions voice_sessions_;
   GlobalShortcutRegistration global_shortcuts_;

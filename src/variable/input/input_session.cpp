@@ -75,6 +75,7 @@ Result<std::string> InputSessionStore::resolve_input_variables(std::string_view 
   const Clock::SteadyTime deadline = clock_->steady_now() + kInputSessionTimeout;
   {
     std::lock_guard guard(mutex_);
+    if (closed_) return make_error(std::string(kInputSessionCancelled));
     if (pending_)
       log::warn(kInputSessionLogTarget, "[INPUT MODAL] Overwriting stale pending session with new session");
     pending_ = session;
@@ -190,6 +191,12 @@ void InputSessionStore::cancel_session(std::string_view session_id) {
   if (!form.app_available()) return;
   form.hide_form_window();
   form.run_later(Clock::Duration::zero(), [restore = form.restore_previous_foreground] { (void)restore(); });
+}
+
+void InputSessionStore::close() {
+  std::lock_guard guard(mutex_);
+  closed_ = true;
+  clear_locked("");
 }
 
 InputSessionStore& input_sessions() {

@@ -51,6 +51,9 @@ class InputSessionStore {
   // is not an error.
   Status submit_form(const std::map<std::string, std::string>& fields);
   void cancel_session(std::string_view session_id);
+  // The program is quitting: the waiting session ends as cancelled at once, and every later one
+  // is cancelled before it shows, so that no expansion keeps the quit waiting for the time-out.
+  void close();
 
  private:
   struct Answer {
@@ -72,6 +75,7 @@ class InputSessionStore {
   InputFormHost host_;
   std::optional<PendingInputSession> pending_;
   std::optional<Answer> answer_;
+  bool closed_ = false;
 };
 
 // The process-wide store the commands and expansions share.

@@ -171,6 +171,57 @@ TEST_F(ActivityCli, ClearingAllHistoryRemovesOnlyTheTrackerAndJournalUsage) {
   EXPECT_TRUE(std::filesystem::is_empty(screenshots));
 }
 
+TEST_F(ActivityCli, PendingScreenshotsAndThumbnailsNeedTheKeyAndAPlainHash) {
+  const std::string unknown(64, 'a');
+  EXPECT_EQ(refusal("get_pending_screenshots"), "ACTIVITY_KEY_MISSING\n");
+  for (const std::string& hash :
+       std::vector<std::string>{"../activity/activity.db", "ABCDEF", std::string(64, 'A')}) {
+    EXPECT_EQ(refusal("get_screenshot_thumbnail", ordered{{"hash", hash}}.dump()),
+              "Invalid screenshot hash\n");
+  }
+  EXPECT_EQ(refusal("get_screenshot_thumbnail", ordered{{"hash", unknown}}.dump()), "ACTIVITY_KEY_MISSING\n");
+
+  answer("enable_activity_runtime", R"({"consentGranted": true})");
+  EXPECT_EQ(answer("get_pending_screenshots"), ordered::array());
+  EXPECT_EQ(refusal("get_screenshot_thumbnail", ordered{{"hash", unknown}}.dump()),
+            "Screenshot not found or already deleted by AI processing\n");
+  // Nothing was written for the refused names, and no sample was taken by a one-command process.
+  const auto screenshots = data_ / "screenshots";
+  EXPECT_TRUE(!std::filesystem::exists(screenshots) || std::filesystem::is_empty(screenshots));
+  EXPECT_FALSE(std::filesystem::exists(data_ / "activity" / "activity-capture.log"));
+}
+
+TEST_F(ActivityCli, PageDataWithoutRecordsIsTheEmptyPageAndWritesNoUsage) {
+  const ordered no_key = {{"dashboard",
+                           {{"topContexts", ordered::array()},
+                            {"inputDensityTimeline", ordered::array()},
+                            {"contextSwitchCount", 0}}},
+                          {"journal",
+                           {{"date", "2026-03-10"},
+                            {"truthScore", 0},
+                            {"dominantState", "unknown"},
+                            {"claims", ordered::array()}}},
+                          {"evidence", ordered::array()}};
+  for (const char* args : {"{}", R"({"dateString": null})", R"({"dateString": "2026-02-30"})",
+                           R"({"dateString": "2026-01-05"})"}) {
+    EXPECT_EQ(answer("get_activity_page_data", args), no_key) << args;
+  }
+  EXPECT_FALSE(std::filesystem::exists(activity_db()));
+
+  answer("enable_activity_runtime", R"({"consentGranted": true})");
+  ordered empty_day = no_key;
+  empty_day["journal"] = {{"date", "2026-01-05"},
+                          {"truthScore", 100},
+                          {"dominantState", "deep_work"},
+                          {"claims", ordered::array()}};
+  EXPECT_EQ(answer("get_activity_page_data", R"({"dateString": " 2026-01-05 "})"), empty_day);
+  empty_day["journal"]["date"] = "2026-03-10";
+  EXPECT_EQ(answer("get_activity_page_data", R"({"dateString": "   "})"), empty_day) << "blank: today in UTC";
+  EXPECT_TRUE(main_texts("SELECT event_id FROM analytics_events WHERE feature = 'activity_tracker'").empty());
+  EXPECT_NE(refusal("get_activity_page_data", R"({"dateString": 20260105})").find("dateString"),
+            std::string::npos);
+}
+
 TEST_F(ActivityCli, TimesheetNeedsNoKey) {
   EXPECT_EQ(answer("export_activity_timesheet", R"({"dateString": "2026-01-02", "format": "csv"})"),
             "Timesheet Export for 2026-01-02\nNot fully implemented yet.");

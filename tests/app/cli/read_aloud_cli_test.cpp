@@ -83,5 +83,29 @@ TEST_F(ReadAloudCli, StatusVoicesAndSetters) {
   EXPECT_TRUE(fs::exists(recording)) << "the source stays";
 }
 
+TEST_F(ReadAloudCli, TheReaderStartsWithTheInstructionWhenNothingWasCopied) {
+  const auto traced =
+      program_.run({"invoke", "speech_trigger_read_aloud", "{}", "--data-dir", data_.string(), "--trace"});
+  ASSERT_EQ(traced.exit_code, 0) << traced.err;
+  EXPECT_EQ(traced.out, "null\n");
+  EXPECT_NE(traced.err.find(
+                R"({"event":"speech://read-aloud-start","payload":{"text":"Tidak ada teks yang disorot. )"
+                R"(Silakan sorot teks di aplikasi mana pun lalu tekan shortcut lagi.","word_count":16,)"
+                R"("chunk_size":1,"wpm":250,"voice_id":"auto","language":"id"}})"),
+            std::string::npos)
+      << traced.err;
+
+  const auto blank = program_.run(
+      {"invoke", "speech_trigger_read_aloud", R"({"text":"  "})", "--data-dir", data_.string(), "--trace"});
+  EXPECT_EQ(blank.exit_code, 1);
+  EXPECT_EQ(blank.err, "No text available to read aloud\n");
+}
+
+TEST_F(ReadAloudCli, AMicrophoneRequestNobodyAnswersIsADenialThatIsKept) {
+  EXPECT_EQ(answer("speech_check_mic_permission"), "not_determined");
+  EXPECT_EQ(answer("speech_request_mic_permission"), "denied");
+  EXPECT_EQ(answer("speech_check_mic_permission"), "denied");
+}
+
 }  // namespace
 }  // namespace tavrelo::testing

@@ -83,6 +83,15 @@ TEST_P(KeywordEraseX11, AnAnsweredInputFormReplacesTheWholeKeyword) {
   EXPECT_EQ(log_text().find("Trigger listener disarmed"), std::string::npos);
 }
 
+// Quitting while a form waits on the user ends the program without waiting for the form's
+// five-minute time-out; the keyword stays as typed.
+TEST_P(KeywordEraseX11, AQuitWhileAFormIsOpenEndsTheProgramAndKeepsTheKeyword) {
+  typer_->type(std::string("x ") + kFormKeyword, 60ms);
+  ASSERT_TRUE(wait_for_front(true, kFormTitle)) << "the form never came in front";
+  EXPECT_EQ(quit_within(60s), 0);
+  EXPECT_EQ(app_->wait_for_text("x ;hi"), "x ;hi");
+}
+
 TEST_P(KeywordEraseX11, APlainExpansionReplacesTheWholeKeyword) {
   std::string expected;
   for (const std::string word : {"Hi", "Yo", "So"}) {

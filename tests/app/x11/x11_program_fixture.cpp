@@ -1,6 +1,7 @@
 #include "app/x11/x11_program_fixture.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <iostream>
 #include <regex>
@@ -84,6 +85,23 @@ bool X11ProgramTest::wait_for_expansions(int count, std::chrono::milliseconds ti
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
+}
+
+std::optional<int> X11ProgramTest::quit_within(std::chrono::seconds timeout) {
+  ::kill(program_pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(program_pid_, &status, WNOHANG) == program_pid_) {
+      program_pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(program_pid_, SIGKILL);
+  ::waitpid(program_pid_, &status, 0);
+  program_pid_ = -1;
+  return std::nullopt;
 }
 
 std::string X11ProgramTest::log_text() const {

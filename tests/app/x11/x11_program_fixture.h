@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/x11/fixture_app_process.h"
@@ -30,6 +31,9 @@ class X11ProgramTest : public SimProgramTest {
   void type(const std::string& text);
   void press(const std::string& chord);
   std::string log_text() const;
+  // Sends SIGTERM and waits up to `timeout` for the program to end: its exit code, or nothing when
+  // it was still running (it is then killed).
+  std::optional<int> quit_within(std::chrono::seconds timeout);
   // Waits until the program has recorded `count` expansions, the last step of each.
   bool wait_for_expansions(int count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 

@@ -69,6 +69,21 @@ TEST_F(ForegroundQueriesTest, WithOneOfTheProgramsWindowsInFrontTheRememberedApp
   EXPECT_EQ(foreground_app_name(windows()), std::nullopt);
 }
 
+TEST_F(ForegroundQueriesTest, TheUsersWindowTitleIsTheRememberedOneWhileOneOfTheProgramsWindowsIsInFront) {
+  platform::sim::AppSetup browser;
+  browser.exe_name = "chrome.exe";
+  browser.title = u"Inbox - Example Mail - Google Chrome";
+  start_app(std::move(browser));
+  EXPECT_EQ(user_window_title(windows()), "Inbox - Example Mail - Google Chrome");
+  remember_previous_foreground(windows());
+  start_own_window();
+  EXPECT_EQ(user_window_title(windows()), "Inbox - Example Mail - Google Chrome");
+  EXPECT_NE(foreground_window_title(windows()), user_window_title(windows())) << "the menu's own title";
+
+  clear_previous_foreground();
+  EXPECT_EQ(user_window_title(windows()), std::nullopt);
+}
+
 TEST_F(ForegroundQueriesTest, AProcessThatCannotBeOpenedGivesTheRememberedNameOrNone) {
   platform::sim::AppSetup elevated;
   elevated.exe_name = "regedit.exe";

@@ -50,6 +50,13 @@ class MediaRoute : public ::testing::Test {
     options.data_dir = data_;
     options.media_roots = {attachments_};
     options.image_roots = {downloads_};
+    // Files of "sealed" are served opened: only "<name>.thumb.jpg" opens, to "opened <name>".
+    options.sealed_media = [sealed = sealed_](const fs::path& file) -> std::optional<Result<std::string>> {
+      if (file.parent_path() != sealed) return std::nullopt;
+      const std::string name = file.filename().string();
+      if (!name.ends_with(".thumb.jpg")) return Result<std::string>(Error("Not a thumbnail"));
+      return Result<std::string>("opened " + name);
+    };
     host_ = std::make_unique<Host>(std::move(options), router_);
     ASSERT_TRUE(host_->start().ok());
     WindowOptions main;
@@ -83,6 +90,7 @@ class MediaRoute : public ::testing::Test {
   fs::path data_ = temp_ / "data";
   fs::path attachments_ = data_ / "attachments";
   fs::path downloads_ = temp_ / "Downloads";
+  fs::path sealed_ = data_ / "sealed";
   fs::path clip_ = attachments_ / "0b6e7f2a-1c2d-4e5f-8a9b-0c1d2e3f4a5b" / "clip.ogg";
   std::string clip_bytes_ = patterned(1000);
   runtime::Runtime runtime_{1, 1};
@@ -240,6 +248,22 @@ TEST_F(MediaRoute, APipeInsideTheMediaFoldersDoesNotHoldTheServer) {
 }
 
 // The downloads menu's thumbnails: images of the downloads folder, and nothing else from there.
+TEST_F(MediaRoute, SealedFilesAreServedOnlyOpenedAndOnlyWhereTheReaderOpensThem) {
+  testing::write_file_text(sealed_ / "a.thumb.jpg", "sealed bytes");
+  testing::write_file_text(sealed_ / "a.jpg", "sealed bytes");
+  auto reply = get(media_address(sealed_ / "a.thumb.jpg"));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, "opened a.thumb.jpg");
+  EXPECT_EQ(reply->get_header_value("Content-Type"), "image/jpeg");
+  EXPECT_EQ(reply->get_header_value("X-Content-Type-Options"), "nosniff");
+  expect_not_found(media_address(sealed_ / "a.jpg"), sealed_ / "a.jpg", "Not a thumbnail");
+  // Files elsewhere are the roots' concern, as before.
+  reply = get(media_address(clip_));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+}
+
 TEST_F(MediaRoute, FromTheImageFoldersOnlyImagesInsideThemAreServed) {
   const std::string png = "\x89PNG-bytes";
   testing::write_file_text(downloads_ / "sub" / "photo.png", png);

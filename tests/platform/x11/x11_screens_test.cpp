@@ -3,9 +3,9 @@
 #include <X11/Xatom.h>
 #include <gtest/gtest.h>
 
+#include "platform/x11/desktop_tools.h"
 #include "platform/x11/xlib.h"
 #include "support/xvfb_display.h"
-#include "platform/x11/desktop_tools.h"
 
 namespace tavrelo::platform::x11 {
 namespace {
@@ -73,6 +73,33 @@ TEST_F(X11ScreensTest, CaptureHasThePrimarySizeAndTheTrueColours) {
   EXPECT_EQ(image.height, 800u);
   EXPECT_EQ(image.pixels.size(), 1280u * 800u * 4u);
   EXPECT_NE(pixel_at(image, 35, 40), (std::vector<std::uint8_t>{255, 0, 0, 255}));
+}
+
+TEST_F(X11ScreensTest, WindowsComeTopmostFirstFromTheWindowManagersStackingWithoutUnmappedOnes) {
+  Display* display = x_->display();
+  const Window bottom = XCreateSimpleWindow(display, x_->root(), 10, 20, 100, 50, 0, 0, 0);
+  const Window hidden = XCreateSimpleWindow(display, x_->root(), 0, 0, 30, 30, 0, 0, 0);
+  const Window top = XCreateSimpleWindow(display, x_->root(), 200, 100, 40, 60, 0, 0, 0);
+  XMapWindow(display, bottom);
+  XMapWindow(display, top);
+  const Atom stacking = x_->atom("_NET_CLIENT_LIST_STACKING");
+  const unsigned long bottom_to_top[] = {bottom, hidden, top};
+  XChangeProperty(display, x_->root(), stacking, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(bottom_to_top), 3);
+  XSync(display, False);
+
+  const auto listed = screens_.list_windows();
+  XDeleteProperty(display, x_->root(), stacking);
+  XSync(display, False);
+  const auto without_manager = screens_.list_windows();
+  for (const Window window : {bottom, hidden, top}) XDestroyWindow(display, window);
+  XSync(display, False);
+
+  ASSERT_TRUE(listed.ok()) << listed.error_text();
+  EXPECT_EQ(*listed,
+            (std::vector<TopLevelWindow>{{top, Rect{200, 100, 240, 160}}, {bottom, Rect{10, 20, 110, 70}}}));
+  ASSERT_FALSE(without_manager.ok());
+  EXPECT_EQ(without_manager.error_text(), "Listing windows is not supported on this desktop");
 }
 
 }  // namespace

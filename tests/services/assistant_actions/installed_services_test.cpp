@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/stored_journals.h"
 #include "backup/backup_confirmation.h"
 #include "database/preference_store.h"
 #include "lan_transfer/crypto/lan_identity.h"
@@ -196,12 +197,24 @@ TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
     std::string error;
   };
   for (const Case& c : std::vector<Case>{
-           {"journal", "latest", Json::object(), "Activity journal is not available in this build"},
+           {"journal", "generate", Json::object(),
+            "Journal generation error: Activity journal is not available in this build"},
        }) {
     const auto result = act(c.domain, c.action, c.payload);
     ASSERT_FALSE(result.ok()) << c.domain;
     EXPECT_EQ(result.error_text(), c.error);
   }
+}
+
+TEST_F(InstalledServicesTest, JournalCardShowsTheNewestWrittenJournal) {
+  EXPECT_EQ(act("journal", "latest", Json::object()).value(), "No recorded journal entries found yet.")
+      << "without an activity key the journals are absent";
+  activity::tests::StoredActivityDb activity;
+  activity.journal("older", "2026-03-01", "NULL", "older text", "2026-03-01T08:00:00+00:00");
+  activity.journal("newest", "2026-03-02", "NULL", "newest text", "2026-03-02T08:00:00+00:00");
+  activity.journal("writing", "2026-03-03", "NULL", "pending", "2026-03-03T08:00:00+00:00");
+  EXPECT_EQ(act("journal", "latest", Json::object()).value(),
+            "📖 Latest Journal Entry (2026-03-02):\nnewest text");
 }
 
 TEST_F(InstalledServicesTest, StartingDiscoveryLoadsTheIdentityOrAnswersWhyNot) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/stored_journals.h"
 #include "services/assistant_chat/assistant_chat_fixture.h"
 #include "services/assistant_chat/doc_chunks.h"
 #include "services/assistant_chat/hub_context.h"
@@ -121,6 +122,20 @@ TEST_F(HubContextTest, JournalAndMfaTakeTheirSourcesFailureAndDataForms) {
   EXPECT_TRUE(has(context, "### 🔐 Configured MFA Accounts:\n- Account: me@example.com (No Issuer) [UUID: u-1]"));
   EXPECT_TRUE(has(context, "- Productivity Streak: 4 days"));
   EXPECT_TRUE(has(context, "### 📊 User Productivity Stats:\n- Level/XP: 120\n- Current Streak: 4 days"));
+}
+
+TEST_F(HubContextTest, JournalEntriesAreTheNewestWrittenJournals) {
+  activity::tests::StoredActivityDb activity;
+  for (const std::string day : {"01", "02", "03", "04"})
+    activity.journal("j" + day, "2026-03-" + day, day == "04" ? "'Titled'" : "NULL", "text of " + day,
+                     "2026-03-" + day + "T08:00:00+00:00");
+  activity.journal("writing", "2026-03-05", "NULL", "pending", "2026-03-05T08:00:00+00:00");
+  const auto context = build_hub_context("journal", assistant_chat::default_hub_sources());
+  EXPECT_TRUE(has(context, "- **Titled** [j04] (Date: 2026-03-04):\n  text of 04\n\n- **Daily Activity Journal** "
+                           "[j03] (Date: 2026-03-03):\n  text of 03\n\n- **Daily Activity Journal** [j02]"))
+      << context;
+  EXPECT_FALSE(has(context, "[j01]")) << "three journals at most";
+  EXPECT_FALSE(has(context, "[writing]"));
 }
 
 TEST_F(HubContextTest, ProductivityFiguresComeFromTheGamificationState) {

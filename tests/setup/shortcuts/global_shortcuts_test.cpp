@@ -19,6 +19,7 @@
 #include "setup/startup/service_wiring.h"
 #include "setup/windows/window_side_fixture.h"
 #include "snippets/snippet_hooks.h"
+#include "speech/read_aloud/read_aloud_trigger.h"
 #include "speech/session/audio_recorder.h"
 #include "speech/session/live_transcription.h"
 #include "speech/settings/feedback_cue_state.h"
@@ -388,20 +389,44 @@ TEST_F(GlobalShortcutsTest, SpeechShortcutsRegisterTheirCtrlFormAndLogTheTextAsS
     EXPECT_NE(logged.find(line), std::string::npos) << line << logged;
   EXPECT_EQ(logged.find("ask anything"), std::string::npos) << logged;
 
-  // Dictation starts a voice session (a quick tap keeps it recording); read aloud is not built.
+  // Dictation starts a voice session (a quick tap keeps it recording).
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(press("Ctrl+Shift+9"));
-  ASSERT_TRUE(press("Ctrl+Alt+R"));
   logged = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(speech::audio_recorder().recording());
   EXPECT_EQ(speech::speech_session_state().active_mode(), speech::SpeechMode::dictate);
   EXPECT_NE(logged.find("[INFO] [SPEECH] Voice recording session started successfully"), std::string::npos)
       << logged;
-  EXPECT_NE(logged.find("[SHORTCUT] read aloud is not available in this build\n"), std::string::npos)
-      << logged;
-  EXPECT_EQ(logged.find("dictation is not available"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("is not available"), std::string::npos) << logged;
   speech::speech_session_state().clear_active_mode();
   (void)speech::audio_recorder().stop();
+}
+
+TEST_F(GlobalShortcutsTest, ReadAloudReadsTheClipboardOrTheInstructionInTheOverlayPopUp) {
+  ASSERT_TRUE(side_->register_global_shortcuts().empty());
+  auto stream = events_.subscribe("speech-overlay");
+  const auto read_aloud = [&] {
+    EXPECT_TRUE(press("Ctrl+Alt+R"));
+    runtime_.wait_idle();
+    main_.run_pending();
+    std::vector<Json> started;
+    for (const host::PageEvent& event : drain(*stream))
+      if (event.name == "speech://read-aloud-start") started.push_back(event.payload);
+    return started;
+  };
+
+  const std::vector<Json> nothing_copied = read_aloud();
+  ASSERT_EQ(nothing_copied.size(), 1u);
+  EXPECT_EQ(nothing_copied[0]["text"], std::string(speech::kNothingHighlightedInstruction));
+  EXPECT_EQ(nothing_copied[0]["word_count"], 16);
+  EXPECT_TRUE(visible("speech-overlay"));
+  EXPECT_EQ(windows_.inner_size("speech-overlay").value(), (host::PhysicalSize{780, 520}));
+
+  ASSERT_TRUE(platform_->sim()->set_clipboard_text("\tthe copied words ").ok());
+  const std::vector<Json> copied = read_aloud();
+  ASSERT_EQ(copied.size(), 1u);
+  EXPECT_EQ(copied[0]["text"], "the copied words");
+  EXPECT_EQ(copied[0]["word_count"], 3);
 }
 
 TEST_F(GlobalShortcutsTest, EveryRegistrationReloadsTheSpeechSettingsAndPurgesWithTheirPeriod) {

@@ -153,6 +153,19 @@ TEST_F(InputSessionTest, CancelOnlyEndsTheNamedOrAnySession) {
   EXPECT_EQ(any.get().error_text(), kInputSessionCancelled);
 }
 
+TEST_F(InputSessionTest, ClosingForQuitEndsTheWaitingSessionAndRefusesLaterOnes) {
+  auto waiting = start("#{input:A}");
+  wait_for_pending();
+  store->close();
+  EXPECT_EQ(waiting.get().error_text(), kInputSessionCancelled) << "long before the 300 s time-out";
+
+  const std::size_t shown = emitted.size();
+  EXPECT_EQ(store->resolve_input_variables("#{input:B}").error_text(), kInputSessionCancelled);
+  EXPECT_EQ(emitted.size(), shown) << "no form after the quit";
+  EXPECT_FALSE(store->has_pending_session());
+  EXPECT_EQ(store->resolve_input_variables("plain").value(), "plain");
+}
+
 TEST_F(InputSessionTest, ANewSessionReplacesAWaitingOne) {
   auto first = start("#{input:A}");
   const std::string first_id = wait_for_pending();

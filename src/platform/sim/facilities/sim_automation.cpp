@@ -43,10 +43,11 @@ bool SimAutomation::move_caret(std::int32_t offset) {
   return true;
 }
 
-std::optional<std::string> SimAutomation::browser_address() {
+BrowserAddress SimAutomation::browser_address(WindowHandle window) {
   std::lock_guard guard(core_.mutex);
-  const SimApp* app = core_.foreground_app();
-  return app ? app->setup.browser_address : std::nullopt;
+  const auto app = core_.apps.find(window);
+  if (app == core_.apps.end()) return {};
+  return {app->second.setup.browser_document, app->second.setup.browser_address};
 }
 
 }  // namespace tavrelo::platform::sim

@@ -13,7 +13,7 @@ class SimAutomation final : public TextAutomation {
   std::optional<std::string> selected_text() override;
   std::optional<std::string> text_before_caret(std::size_t max_chars) override;
   bool move_caret(std::int32_t offset) override;
-  std::optional<std::string> browser_address() override;
+  BrowserAddress browser_address(WindowHandle window) override;
 
  private:
   // The foreground application when its text field answers automation; needs the lock.

@@ -33,8 +33,9 @@ struct AppSetup {
   std::optional<std::u16string> focus_class = u"Edit";
   bool password_style = false;  // the focus window has the password edit style
   LayoutId layout = layout::kUnitedStates;
-  std::optional<std::string> browser_address;
-  Rect area{100, 100, 900, 700};  // on the desktop, in physical pixels
+  std::optional<std::string> browser_address;   // the address bar's text
+  std::optional<std::string> browser_document;  // the page document's value
+  Rect area{100, 100, 900, 700};                // on the desktop, in physical pixels
 };
 
 struct AppInfo {

@@ -1,0 +1,77 @@
+#include "activity/worker/activity_worker.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+#include "activity/screenshots/pending_screenshots.h"
+#include "activity/store/activity_database.h"
+#include "activity/worker/worker_pacing.h"
+#include "utils/log.h"
+
+namespace tavrelo::activity {
+namespace {
+
+constexpr std::string_view kWorkerLogTarget = "tavrelo_lib::activity::worker_manager";
+// How often a pause looks whether the runtime is shutting down.
+constexpr auto kAbortCheck = std::chrono::milliseconds(250);
+
+void pause(Clock& clock, std::chrono::seconds delay, const runtime::AbortHandle& abort) {
+  std::mutex mutex;
+  std::condition_variable never_notified;
+  std::unique_lock lock(mutex);
+  const Clock::SteadyTime deadline = clock.steady_now() + delay;
+  while (!abort.aborted() && clock.steady_now() < deadline) {
+    const Clock::SteadyTime slice = std::min<Clock::SteadyTime>(deadline, clock.steady_now() + kAbortCheck);
+    clock.wait_until(lock, never_notified, slice, [&] { return abort.aborted(); });
+  }
+}
+
+}  // namespace
+
+void activity_worker_loop(ActivityWorkerManager& manager, const ActivityTick& tick, Clock& clock,
+                          const runtime::AbortHandle& abort) {
+  WorkerPacing pacing;
+  while (manager.should_run() && !abort.aborted()) {
+    const Result<bool> outcome = tick();
+    pacing.after_tick(outcome);
+    if (!outcome) {
+      if (is_key_failure(outcome.error_text())) {
+        manager.stop(outcome.error_text());
+      } else {
+        log::warn(kWorkerLogTarget,
+                  "[ACTIVITY_WORKER] Tick failed: " + outcome.error_text() + ". Retrying...");
+      }
+    }
+    pause(clock, pacing.delay(), abort);
+  }
+  manager.release_worker();
+}
+
+Result<bool> activity_worker_tick(const ActivityKey& key, CaptureState& state,
+                                  const WorkerServices& services) {
+  const std::filesystem::path data_dir = services.data_dir();
+  TAVRELO_ASSIGN_OR_RETURN(const auto path, activity_db_path(data_dir));
+  TAVRELO_ASSIGN_OR_RETURN(auto db, open_activity_db(path, key));
+  const ScreenshotFiles screenshots(data_dir, key);
+  TAVRELO_ASSIGN_OR_RETURN(
+      const CaptureOutcome outcome,
+      capture_activity_sample(state, db.connection(),
+                              {*services.platform, *services.clock, data_dir, screenshots}));
+  TAVRELO_TRY(expire_pending_screenshots(db.connection(), screenshots, services.clock->now()));
+  return outcome.idle;
+}
+
+ActivityWorkerStart activity_worker_start(WorkerServices services, runtime::Runtime& runtime) {
+  return [services = std::move(services), &runtime](std::shared_ptr<ActivityWorkerManager> manager,
+                                                    ActivityKey key) {
+    auto owned_key = std::make_shared<ActivityKey>(std::move(key));
+    runtime.spawn_blocking([services, manager, owned_key](const runtime::AbortHandle& abort) {
+      CaptureState state;
+      const ActivityTick tick = [&] { return activity_worker_tick(*owned_key, state, services); };
+      activity_worker_loop(*manager, tick, *services.clock, abort);
+    });
+  };
+}
+
+}  // namespace tavrelo::activity

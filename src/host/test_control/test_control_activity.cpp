@@ -1,0 +1,71 @@
+#include "host/test_control/test_control_activity.h"
+
+#include <chrono>
+
+#include "activity/runtime/activity_services.h"
+#include "utils/clock.h"
+#include "utils/rfc3339.h"
+
+namespace tavrelo::host {
+namespace {
+
+std::string seconds_ago(const Json& entry, std::string_view key, Clock::WallTime now) {
+  return format_rfc3339(now - std::chrono::seconds{entry.value(key, std::int64_t{0})});
+}
+
+Status bind_optional(database::Statement& statement, int index, const Json& entry, std::string_view key) {
+  const auto found = entry.find(key);
+  if (found == entry.end() || !found->is_string()) return statement.bind_null(index);
+  return statement.bind_text(index, found->get<std::string>());
+}
+
+Status seed_events(database::Connection& connection, const Json& events, Clock::WallTime now) {
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto insert,
+      connection.prepare("INSERT INTO raw_events (timestamp_start, timestamp_end, app_name, "
+                         "browser_domain, active_file_title, event_type, event_value, privacy_level, "
+                         "created_at) VALUES (?1, ?1, ?2, ?3, ?4, ?5, ?6, 'safe', ?1)"));
+  for (const Json& event : events) {
+    if (!event.is_object()) return Error("Every event must be an object");
+    insert.reset();
+    TAVRELO_TRY(insert.bind_text(1, seconds_ago(event, "secondsAgo", now)));
+    TAVRELO_TRY(insert.bind_text(2, event.value("app", std::string("Unknown"))));
+    TAVRELO_TRY(bind_optional(insert, 3, event, "domain"));
+    TAVRELO_TRY(bind_optional(insert, 4, event, "fileTitle"));
+    TAVRELO_TRY(insert.bind_text(5, event.value("type", std::string("active_window"))));
+    TAVRELO_TRY(bind_optional(insert, 6, event, "value"));
+    TAVRELO_TRY(insert.run());
+  }
+  return {};
+}
+
+Status seed_sessions(database::Connection& connection, const Json& sessions, Clock::WallTime now) {
+  TAVRELO_ASSIGN_OR_RETURN(auto insert,
+                           connection.prepare("INSERT INTO derived_sessions (id, session_start, "
+                                              "session_end, focus_session_type, context_switch_count) "
+                                              "VALUES (lower(hex(randomblob(16))), ?1, ?2, "
+                                              "'deep_work', ?3)"));
+  for (const Json& session : sessions) {
+    if (!session.is_object()) return Error("Every session must be an object");
+    insert.reset();
+    TAVRELO_TRY(insert.bind_text(1, seconds_ago(session, "startSecondsAgo", now)));
+    TAVRELO_TRY(insert.bind_text(2, seconds_ago(session, "endSecondsAgo", now)));
+    TAVRELO_TRY(insert.bind_int64(3, session.value("switches", std::int64_t{0})));
+    TAVRELO_TRY(insert.run());
+  }
+  return {};
+}
+
+}  // namespace
+
+Status seed_activity(const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(auto database, activity::open_stored_activity_db());
+  const Clock::WallTime now = process_clock().now();
+  auto& connection = database.connection();
+  return database::in_transaction(connection, [&]() -> Status {
+    TAVRELO_TRY(seed_events(connection, arguments.value("events", Json::array()), now));
+    return seed_sessions(connection, arguments.value("sessions", Json::array()), now);
+  });
+}
+
+}  // namespace tavrelo::host

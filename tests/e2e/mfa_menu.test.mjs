@@ -1,0 +1,173 @@
+// End-to-end checks of the vault's pop-up menu: summoned by its shortcut over a simulated browser,
+// it lists the accounts matching the window first (as the program reports them), moves its selection from the keyboard, inserts
+// a code with Enter, hides on Escape, gates the list behind the PIN, and imports a pasted secret.
+// The PIN and the accounts must start from nothing, so the file runs its own program.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser } from './browser.mjs';
+import { callCommand, recordToasts } from './in-page.mjs';
+import { startOwnProgram } from './own_program.mjs';
+import { until } from './polling.mjs';
+
+const PIN = '1357';
+const SECRET = 'JBSWY3DPEHPK3PXP';
+
+let program;
+let browser;
+let main;
+const uuids = {};
+
+async function command(page, name, args = {}) {
+  const { status, answer } = await page.evaluate(callCommand, [name, args]);
+  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
+  return answer;
+}
+
+before(async () => {
+  program = await startOwnProgram('vault-menu');
+  browser = await launchBrowser();
+  main = await browser.context.newPage();
+  await main.goto(program.mainUrl);
+  await command(main, 'vault_set_pin', { pin: PIN });
+  await command(main, 'set_blur_enabled', { enabled: true });
+  for (const [alias, issuer] of [['aaa', 'Alpha'], ['gh', 'GitHub'], ['mail', 'Example Mail']]) {
+    const account = await command(main, 'mfa_add_account', {
+      request: { alias, issuer, account_name: `${alias}@example.com`, secret_key: SECRET },
+    });
+    uuids[alias] = account.uuid;
+  }
+});
+after(async () => {
+  await browser?.close();
+  await program?.stop();
+});
+
+async function screenshot(page, name) {
+  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
+    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
+  }
+}
+
+const menuState = async () => (await program.control('windows')).find((window) => window.label === 'mfa-menu');
+
+// The menu summoned by its shortcut over a simulated browser, and its page once it has loaded.
+async function openMenu(waitFor = '.mfa-menu-row') {
+  if ((await menuState())?.visible) await program.control('close-window', { label: 'mfa-menu' });
+  await program.control('create-app', { exe: 'chrome.exe', title: 'Example Mail - Google Chrome' });
+  assert.deepEqual(await program.control('press-shortcut', { shortcut: 'Ctrl+Shift+M' }), { delivered: true });
+  await until(async () => (await menuState())?.visible, 'the vault menu is shown');
+  const page = await browser.context.newPage();
+  await page.setViewportSize({ width: 600, height: 420 });
+  await page.addInitScript(recordToasts);
+  const { path } = await program.control('open-window', { label: 'mfa-menu' });
+  await page.goto(new URL(path, program.mainUrl).href);
+  await page.locator(`[data-view="MfaMagicMenu"] ${waitFor}`).first().waitFor();
+  return page;
+}
+
+const aliases = (page) => page.locator('.mfa-menu-alias').allTextContents();
+const selectedAlias = (page) => page.locator('.mfa-menu-row--selected .mfa-menu-alias').textContent();
+
+describe('vault menu', () => {
+  it('lists the window’s matches first, moves from the keyboard, inserts with Enter and hides on Escape', async () => {
+    const page = await openMenu();
+    // The window's matches first, then every other account once, each in the program's order.
+    const matching = (await command(main, 'vault_get_matching_accounts')).map((account) => account.uuid);
+    const rest = (await command(main, 'mfa_get_accounts')).map((account) => account.uuid).filter((uuid) => !matching.includes(uuid));
+    const aliasOf = Object.fromEntries(Object.entries(uuids).map(([alias, uuid]) => [uuid, `mfa-${alias}`]));
+    const expected = [...matching, ...rest].map((uuid) => aliasOf[uuid]);
+    assert.equal(expected[0], 'mfa-mail', 'the account of the window the menu came up over leads');
+    assert.deepEqual((await aliases(page)).sort(), ['mfa-aaa', 'mfa-gh', 'mfa-mail']);
+    assert.deepEqual(await aliases(page), expected);
+    assert.deepEqual(await page.locator('.magic-menu-footer span').allTextContents(), [
+      '↑↓ Navigate',
+      '⏎ Copy OTP',
+      'Ctrl+P Pass',
+      'Esc Close',
+    ]);
+    await page.waitForFunction(() => document.activeElement?.id === 'mfa-magic-menu-search-input');
+    // Blurred details for every row but the selected one.
+    assert.equal(await page.locator('.mfa-menu-details.mfa-blurred').count(), 2);
+    await screenshot(page, 'mfa-menu.png');
+
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await selectedAlias(page), expected[0], 'the selection stops at the first row');
+    for (let step = 0; step < 4; step += 1) await page.keyboard.press('ArrowDown');
+    assert.equal(await selectedAlias(page), expected[2], 'and at the last');
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await selectedAlias(page), expected[1]);
+
+    // Typing filters and selects the first match again.
+    await page.keyboard.type('GITHUB');
+    assert.deepEqual(await aliases(page), ['mfa-gh']);
+    assert.equal(await selectedAlias(page), 'mfa-gh');
+
+    // Enter sends the code to the window under the menu, or shows the program's refusal.
+    const inserted = page.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/insert_mfa_code');
+    await page.keyboard.press('Enter');
+    const answer = await inserted;
+    assert.deepEqual(JSON.parse(answer.request().postData()), { uuid: uuids.gh });
+    if (answer.ok()) {
+      await until(async () => /^\d{6}$/.test((await program.control('app-text', { exe: 'chrome.exe' })).text), 'the typed code');
+    } else {
+      const refusal = await answer.json();
+      await until(
+        async () => (await page.evaluate(() => window.__toasts)).includes(`Failed to insert MFA code: ${refusal}`),
+        'the refusal shown',
+      );
+    }
+    assert.equal(await page.locator('.magic-menu-input').inputValue(), '', 'choosing clears the search');
+
+    await page.keyboard.press('Escape');
+    await until(async () => !(await menuState())?.visible, 'the menu hidden');
+    await page.close();
+  });
+
+  it('asks for the PIN while the vault is locked, and lists the accounts once it opens', async () => {
+    await command(main, 'vault_lock');
+    const page = await openMenu('.mfa-menu-gate');
+    await page.getByText('Vault Locked', { exact: true }).waitFor();
+    assert.deepEqual(await page.locator('.magic-menu-footer span').allTextContents(), ['⏎ Submit PIN', 'Esc Close']);
+    assert.equal(await page.locator('.mfa-menu-row').count(), 0);
+    const pin = page.getByPlaceholder('Master PIN');
+    await page.waitForFunction(() => document.activeElement?.getAttribute('placeholder') === 'Master PIN');
+    await pin.fill('0000');
+    await pin.press('Enter');
+    await page.getByText('Incorrect PIN', { exact: true }).waitFor();
+    await screenshot(page, 'mfa-menu-locked.png');
+    await pin.fill(PIN);
+    await pin.press('Enter');
+    await until(async () => (await aliases(page)).length === 3, 'the accounts after the unlock');
+    await page.waitForFunction(() => document.activeElement?.id === 'mfa-magic-menu-search-input');
+    await page.keyboard.press('Escape');
+    await until(async () => !(await menuState())?.visible, 'the menu hidden');
+    await page.close();
+  });
+
+  it('imports a pasted base32 secret, and takes no short text for one', async () => {
+    const page = await openMenu();
+    const pasteText = (text) =>
+      page.evaluate((pasted) => {
+        const transfer = new DataTransfer();
+        transfer.setData('text/plain', pasted);
+        window.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, cancelable: true }));
+      }, text);
+    await pasteText('gezd gnbv gy3t qojq');
+    await until(
+      async () => (await page.evaluate(() => window.__toasts)).includes('MFA account imported successfully'),
+      'the import toast',
+    );
+    await until(async () => (await aliases(page)).length === 4, 'the imported row');
+    await page.locator('.mfa-menu-details', { hasText: 'Tavrelo · ' }).waitFor();
+
+    // Six letters are no secret: Enter on the empty list imports nothing.
+    await page.locator('.magic-menu-input').fill('ABCDEF');
+    await page.getByText('No matching accounts.', { exact: true }).waitFor();
+    await page.keyboard.press('Enter');
+    assert.equal((await command(main, 'mfa_get_accounts')).length, 4);
+    assert.equal(await page.locator('.magic-menu-input').inputValue(), 'ABCDEF');
+    await page.keyboard.press('Escape');
+    await page.close();
+  });
+});

@@ -1,0 +1,64 @@
+import { act, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ToastProvider } from '../../services/toast';
+
+vi.mock('../../bridge', () => import('../../test/bridgeDouble'));
+vi.mock('../../services/sound', () => ({ playSound: vi.fn() }));
+const bridge = await import('../../test/bridgeDouble');
+const { default: VaultPage } = await import('./VaultPage');
+
+const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+const account = { uuid: 'u1', alias: 'gh', account_name: 'me', usage_count: 0, is_healthy: true, has_mfa: true };
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  bridge.resetBridgeDouble();
+  bridge.answer('mfa_get_remaining_seconds', () => 20);
+  bridge.answer('vault_has_pin', () => true);
+  bridge.answer('vault_get_accounts_paginated', () => ({ items: [account], total_count: 1, has_more: false }));
+});
+afterEach(() => vi.useRealTimers());
+
+function renderPage() {
+  render(
+    <ToastProvider>
+      <VaultPage language="en" />
+    </ToastProvider>,
+  );
+}
+
+describe('vault page lock', () => {
+  it('keeps the gate when a lock event overtakes the entry read that saw the vault open', async () => {
+    let answerRead: (open: boolean) => void = () => {};
+    bridge.answer('vault_is_unlocked', () => new Promise<boolean>((resolve) => (answerRead = resolve)));
+    renderPage();
+    await advance(0);
+    await act(async () => bridge.deliver('vault-lock-state-changed', { has_pin: true, is_unlocked: false }));
+    await act(async () => answerRead(true));
+    await advance(300);
+    expect(screen.getByText('Vault is Locked')).toBeTruthy();
+    expect(bridge.callsOf('vault_get_accounts_paginated')).toEqual([]);
+  });
+
+  it('empties the cards on a lock and reads them again on an unlock', async () => {
+    bridge.answer('vault_is_unlocked', () => true);
+    renderPage();
+    await advance(300);
+    expect(screen.getByText('mfa-gh')).toBeTruthy();
+    await act(async () => bridge.deliver('vault-lock-state-changed', { has_pin: true, is_unlocked: false }));
+    expect(screen.queryByText('mfa-gh')).toBeNull();
+    expect(screen.getByText('Vault is Locked')).toBeTruthy();
+    await act(async () => bridge.deliver('vault-lock-state-changed', { has_pin: true, is_unlocked: true }));
+    await advance(300);
+    expect(screen.getByText('mfa-gh')).toBeTruthy();
+  });
+
+  it('counts a failed lock read as a locked vault with a PIN', async () => {
+    bridge.answer('vault_has_pin', () => Promise.reject('database is locked'));
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    renderPage();
+    await advance(300);
+    expect(screen.getByText('Vault is Locked')).toBeTruthy();
+    expect(screen.getByText('20')).toBeTruthy();
+  });
+});
