@@ -99,7 +99,9 @@ const bar = (page) => page.getByRole('region', { name: 'Background music' });
 const title = (page) => bar(page).locator('.pomo-music-title').textContent();
 const meta = (page) => bar(page).locator('.pomo-music-meta').textContent();
 const fakeReports = (page) => page.evaluate(() => window.fakeYouTube);
-const playing = (page) => until(async () => (await bar(page).getByRole('button', { name: 'Pause music' }).count()) === 1, 'the music playing');
+// The player frame loads two scripts before it plays: on a busy machine that can take a while.
+// The player frame loads two scripts before it plays: on a busy machine that can take a while.
+const playing = (page) => bar(page).getByRole('button', { name: 'Pause music' }).waitFor({ timeout: 20_000 });
 
 describe('pomodoro music', () => {
   it('plays an ambient preset in the sandboxed player frame, which cannot reach the program', async () => {

@@ -50,8 +50,10 @@ export function useBackgroundMusic(timer: PomodoroTimer) {
     store({ ...current, activeTrack: playing.currentTrack, queue: playing.queue });
   }, [playingId, player, store]);
 
-  // The timer's running flag, phase and the music switches decide whether music plays.
-  const { enabled, playDuringWork, playDuringBreak, autoPauseOnTimerPause, fadeOutOnPhaseChange } = music;
+  // The timer's running flag, phase and the music switches decide whether music plays. Turning
+  // music on is not among them: loading a source turns it on and starts playing at once, which
+  // a stopped timer must not fade out again.
+  const { playDuringWork, playDuringBreak, autoPauseOnTimerPause, fadeOutOnPhaseChange } = music;
   const focus = timer.phase === 'work';
   useEffect(() => {
     const action = followTimer(live.current.music, timer.isRunning, focus);
@@ -59,7 +61,7 @@ export function useBackgroundMusic(timer: PomodoroTimer) {
     else if (action === 'play') player.play();
     else if (action === 'fade-out' && player.getStatus().isPlaying) player.fadeOut(FADE_OUT_MS);
     else if (action === 'pause') player.pause();
-  }, [timer.isRunning, focus, enabled, playDuringWork, playDuringBreak, autoPauseOnTimerPause, fadeOutOnPhaseChange, player]);
+  }, [timer.isRunning, focus, playDuringWork, playDuringBreak, autoPauseOnTimerPause, fadeOutOnPhaseChange, player]);
 
   const lookUpTitle = useCallback(
     (trackId: string, source: string, oldTitle: string) => {
