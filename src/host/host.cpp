@@ -22,6 +22,9 @@ namespace tavrelo::host {
 namespace {
 
 constexpr std::string_view kHostLogTarget = "tavrelo::host";
+// The music player's sandboxed frame has an opaque origin ("null"); this script is all it loads
+// from us. The command route still turns it away.
+constexpr std::string_view kYouTubeHostScriptPath = "/youtube-host.js";
 
 std::vector<Monitor> monitors_of(platform::Platform& platform) {
   std::vector<Monitor> monitors;
@@ -113,6 +116,7 @@ Status Host::start() {
     });
   }
   server->allow_foreign_origins(std::string(kPickerEndpointPath) + "/");
+  server->allow_foreign_origins(std::string(kYouTubeHostScriptPath));
   server->add_routes(
       [this](httplib::Server& http, BodyLimits& bodies) { picker_endpoint_.install(http, bodies); });
   server->add_routes([this](httplib::Server& http, BodyLimits&) {

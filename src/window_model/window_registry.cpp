@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "window_model/labels.h"
 #include "utils/secure_token.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::host {
 
@@ -215,6 +215,15 @@ bool WindowRegistry::was_handed_over(std::string_view label, std::string_view pa
   return it != windows_.end() && it->second.handed_paths.contains(path);
 }
 
+Status WindowRegistry::start_dragging(std::string_view label) {
+  TAVRELO_ASSIGN_OR_RETURN(bool shown, read<bool>(label, [](const Window& window) {
+                             return window.state.visible && !window.state.minimized;
+                           }));
+  if (!shown) return Error("Cannot drag window " + std::string(label) + ": it is not shown");
+  drag_listeners_.notify(std::string(label));
+  return {};
+}
+
 Result<bool> WindowRegistry::is_visible(std::string_view label) const {
   return read<bool>(label, [](const Window& window) { return window.state.visible; });
 }
@@ -337,6 +346,14 @@ ListenerId WindowRegistry::add_change_listener(ChangeListener listener) {
 
 void WindowRegistry::remove_change_listener(ListenerId id) {
   change_listeners_.remove(id);
+}
+
+ListenerId WindowRegistry::add_drag_listener(DragListener listener) {
+  return drag_listeners_.add(std::move(listener));
+}
+
+void WindowRegistry::remove_drag_listener(ListenerId id) {
+  drag_listeners_.remove(id);
 }
 
 Status WindowRegistry::modify(std::string_view label, const std::function<Status(Window&, Events&)>& change) {

@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
+#include "utils/result.h"
 #include "utils/threads/listeners.h"
 #include "window_model/monitor_layout.h"
 #include "window_model/window_types.h"
-#include "utils/result.h"
 
 namespace tavrelo::host {
 
@@ -59,6 +59,11 @@ class WindowRegistry {
   // The desktop moved or resized the window (the user dragged it): recorded as reported, in one
   // change, so that the window's follower does not move it back.
   Status record_desktop_rect(std::string_view label, PhysicalRect rect);
+
+  // The page asks to move its window with the pointer (a press on its drag handle): the drag
+  // listeners hear of it, and the desktop's stand-in starts a native move. Headless nothing
+  // moves. Fails for a window that is not shown.
+  Status start_dragging(std::string_view label);
 
   Result<bool> is_visible(std::string_view label) const;
   Result<PhysicalPosition> outer_position(std::string_view label) const;
@@ -105,6 +110,10 @@ class WindowRegistry {
   ListenerId add_change_listener(ChangeListener listener);
   void remove_change_listener(ListenerId id);
 
+  using DragListener = std::function<void(const std::string& label)>;
+  ListenerId add_drag_listener(DragListener listener);
+  void remove_drag_listener(ListenerId id);
+
  private:
   struct Window {
     WindowState state;
@@ -133,6 +142,7 @@ class WindowRegistry {
   std::size_t windows_built_ = 0;
   Listeners<WindowEvent&> handlers_;
   Listeners<const std::string&> change_listeners_;
+  Listeners<const std::string&> drag_listeners_;
 };
 
 }  // namespace tavrelo::host

@@ -23,12 +23,13 @@ const FLAGS = [
   '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
 ];
 
-export async function launchBrowser() {
+// `extraFlags`: further Chromium switches for this browser only (a fake microphone, say).
+export async function launchBrowser({ extraFlags = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'tavrelo-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,
-    args: FLAGS,
+    args: [...FLAGS, ...extraFlags],
   });
   return {
     context,

@@ -3,7 +3,8 @@
 # time; each shard starts its own fake model server, fake ticket service, fake Todoist and program
 # (with the test control and a fresh data folder), reads the main window's address the program
 # prints, points the program at its fakes (preference `ollama_url`; the ticket service as the maker's
-# host; the fake Todoist as its Todoist API base) and runs its files one after another against it.
+# host; the fake Todoist as its Todoist API base; the fake video relay as its search relay) and runs
+# its files one after another against it.
 #   tests/e2e/run.sh [path to tavrelo]   (default: build/tavrelo; the fake is built beside it)
 # TAVRELO_E2E_FILES (space-separated test files) narrows the run while working on a page;
 # TAVRELO_E2E_SHARDS sets the number of shards (default 2); TAVRELO_E2E_LOG_COPY (a file path) keeps
@@ -15,11 +16,15 @@ program=${1:-${TAVRELO_BIN:-$root/build/tavrelo}}
 fake_model_server=${TAVRELO_FAKE_MODEL_SERVER:-$(dirname "$program")/tests/fakes/tavrelo_fake_model_server}
 fake_todoist=${TAVRELO_FAKE_TODOIST:-$(dirname "$program")/tests/fakes/tavrelo_fake_todoist}
 fake_telegram=${TAVRELO_FAKE_TELEGRAM:-$(dirname "$program")/tests/fakes/tavrelo_fake_telegram_relay}
+fake_video_relay=${TAVRELO_FAKE_VIDEO_RELAY:-$(dirname "$program")/tests/fakes/tavrelo_fake_video_relay}
+# The fake video relay's throw-away key (also in tests/fakes/fake_video_relay_main.cpp).
+fake_video_relay_key='e2e throw-away video relay key'
 
 [ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 1; }
 [ -x "$fake_model_server" ] || { echo "e2e: $fake_model_server is not built" >&2; exit 1; }
 [ -x "$fake_todoist" ] || { echo "e2e: $fake_todoist is not built" >&2; exit 1; }
 [ -x "$fake_telegram" ] || { echo "e2e: $fake_telegram is not built" >&2; exit 1; }
+[ -x "$fake_video_relay" ] || { echo "e2e: $fake_video_relay is not built" >&2; exit 1; }
 # The pages are driven on the simulated desktop, whatever display the shell has.
 unset DISPLAY
 [ -d "$root/ui/node_modules/playwright-core" ] || { echo "e2e: run scripts/bootstrap first" >&2; exit 1; }
@@ -119,6 +124,12 @@ start_shard_program() {
   [ -n "$fake_telegram_url" ] || { echo "e2e: the fake Telegram relay printed no address" >&2; return 1; }
   echo "$fake_telegram_url" >"$dir/fake-telegram.url"
 
+  "$fake_video_relay" >"$dir/fake-video-relay.out" &
+  pids+=($!)
+  local fake_video_relay_url
+  fake_video_relay_url=$(fake_address "$dir/fake-video-relay.out" "$!")
+  [ -n "$fake_video_relay_url" ] || { echo "e2e: the fake video relay printed no address" >&2; return 1; }
+
   "$program" --test-control --maker-origin "$fake_ticket_url" --todoist-api-base "$fake_todoist_url/api/v1" \
     --data-dir "$dir/data" >"$dir/stdout" 2>"$dir/stderr" &
   local program_pid=$!
@@ -142,6 +153,8 @@ start_shard_program() {
   }
   # The program talks to the fake from now on.
   set_preference "$main_url" ollama_url "$fake_model_url"
+  set_preference "$main_url" youtube_search_relay_url "$fake_video_relay_url"
+  set_preference "$main_url" youtube_search_relay_key "$fake_video_relay_key"
 
   # On the fresh data folder the program opens its menus once, a moment after it starts (the
   # warm-up after an installation); the tests begin once that has ended.

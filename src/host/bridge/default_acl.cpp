@@ -90,6 +90,8 @@ const PageGrants kMenuPageGrants[] = {
     {"tasks-menu",
      {"tasks_get_today", "tasks_get_projects", "tasks_parse_nlp", "tasks_create", "tasks_complete",
       "hide_tasks_menu"}},
+    // The standalone overlay harvests the linked focus task.
+    {"pomodoro-overlay", {"tasks_complete"}},
     // The voice session's intake, its answer's insertion, the overlay's own placement, consent and
     // the read-aloud reader.
     {"speech-overlay",

@@ -51,11 +51,20 @@ class FrameworkCommands {
 // for pages to send.
 void add_event_commands(FrameworkCommands& commands, EventHub& events);
 
-// "plugin:window|show", "hide", "set_focus", "unminimize", "close" and "is_visible" {label}:
-// through the registry, so that focus and window events follow as for the program's own calls
-// (a close is a close request, which the window rules may turn into a hide). A page acts
-// on its own window only: a `label` naming another window is refused.
+// "plugin:window|show", "hide", "set_focus", "unminimize", "close", "is_visible" and
+// "start_dragging" (the desktop moves the window with the pointer) {label}: through the registry,
+// so that focus and window events follow as for the program's own calls (a close is a close
+// request, which the window rules may turn into a hide). "set_position" {label, value:
+// {Logical|Physical: {x, y}}}; "current_monitor" and "scale_factor" {label}; "primary_monitor" and
+// "available_monitors" (monitors as {name, position, size, workArea, scaleFactor});
+// "get_all_windows" (the labels). A page acts on its own window, except that "main" may show,
+// focus, un-minimise, place, close and query the pomodoro overlay, and the overlay may show, focus
+// and un-minimise "main"; a `label` naming any other window is refused.
 void add_window_commands(FrameworkCommands& commands, WindowRegistry& windows);
+
+// "plugin:webview|create_webview_window" {options: {label, url}}: only "main", only for the
+// pomodoro overlay at "/?window=pomodoro-overlay"; the program fixes its size and style.
+void add_webview_commands(FrameworkCommands& commands, WindowRegistry& windows);
 
 // "plugin:speech-recognition|start" {sessionId, lang} and "stop": the desktop's recognizer for a
 // voice session (0: the newest). Each result updates the session's live transcript and goes to

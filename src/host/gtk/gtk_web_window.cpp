@@ -125,6 +125,16 @@ void GtkWebWindow::apply(const WindowState& state) {
   apply_visibility(state);
 }
 
+void GtkWebWindow::begin_move_drag() {
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+  GdkDevice* pointer = seat == nullptr ? nullptr : gdk_seat_get_pointer(seat);
+  if (pointer == nullptr) return;
+  int x = 0;
+  int y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(as_window(window_), GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+}
+
 void GtkWebWindow::apply_geometry(const WindowState& state) {
   const int factor = scale();
   if (state.maximized != maximized_) {

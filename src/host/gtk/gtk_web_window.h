@@ -44,6 +44,8 @@ class GtkWebWindow {
   // Brings the desktop window in line with `state`; geometry the desktop reported is not
   // pushed back.
   void apply(const WindowState& state);
+  // Moves the window with the pointer until the button is released (the page's drag handle).
+  void begin_move_drag();
   // The X window id.
   std::uint64_t native_handle() const { return native_handle_; }
   GtkWidget* web_view() const;

@@ -59,6 +59,16 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
     desktop.emplace(label, std::move(built));
   }
 
+  // Any thread: the label's desktop window follows the pointer, on the main thread.
+  void drag(const std::string& label) {
+    (void)main_thread.run_on_main([weak = weak_from_this(), label] {
+      auto state = weak.lock();
+      if (!state) return;
+      auto found = state->desktop.find(label);
+      if (found != state->desktop.end()) found->second.window->begin_move_drag();
+    });
+  }
+
   // Every window's view is related to another live one: all pages share one web process.
   GtkWidget* any_web_view() const {
     return desktop.empty() ? nullptr : desktop.begin()->second.window->web_view();
@@ -134,11 +144,15 @@ GtkWebWindows::GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, O
   changes_ = windows.add_change_listener([weak = std::weak_ptr<State>(state_)](const std::string& label) {
     if (auto state = weak.lock()) state->follow(label);
   });
+  drags_ = windows.add_drag_listener([weak = std::weak_ptr<State>(state_)](const std::string& label) {
+    if (auto state = weak.lock()) state->drag(label);
+  });
   for (const std::string& label : windows.labels()) state_->apply(label);
 }
 
 GtkWebWindows::~GtkWebWindows() {
   state_->windows.remove_change_listener(changes_);
+  state_->windows.remove_drag_listener(drags_);
 }
 
 std::optional<std::uint64_t> GtkWebWindows::native_handle(std::string_view label) const {

@@ -40,6 +40,7 @@ class GtkWebWindows {
   struct State;
   std::shared_ptr<State> state_;
   ListenerId changes_ = 0;
+  ListenerId drags_ = 0;
 };
 
 }  // namespace tavrelo::host

@@ -34,6 +34,7 @@ FrameworkCommands framework_commands(WindowRegistry& windows, EventHub& events,
   FrameworkCommands commands;
   add_event_commands(commands, events);
   add_window_commands(commands, windows);
+  add_webview_commands(commands, windows);
   add_app_commands(commands);
   add_speech_recognition_commands(commands, events);
   add_speech_synthesis_commands(commands);

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -192,6 +193,20 @@ Result<Json> recognize(const TestControlTargets& targets, const Json& arguments)
   TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
   TAVRELO_ASSIGN_OR_RETURN(std::string text, string_argument(arguments, "text"));
   desktop->script_recognition(std::move(text));
+  return Json(nullptr);
+}
+
+// Decodes the microphone's audio against a JSGF grammar file; null or no grammar: the script again.
+Result<Json> recognize_audio(const TestControlTargets& targets, const Json& arguments) {
+  TAVRELO_ASSIGN_OR_RETURN(SimDesktop * desktop, desktop_of(targets));
+  const auto grammar = arguments.find("grammar");
+  if (grammar == arguments.end() || grammar->is_null()) {
+    desktop->decode_recognition_audio(std::nullopt);
+    return Json(nullptr);
+  }
+  if (!grammar->is_string() || grammar->get<std::string>().empty())
+    return Error("grammar is the path of a JSGF file or null");
+  desktop->decode_recognition_audio(std::filesystem::path(grammar->get<std::string>()));
   return Json(nullptr);
 }
 
@@ -515,6 +530,7 @@ const std::map<std::string, Action, std::less<>>& actions() {
       {"clipboard", clipboard},
       {"press-shortcut", press_shortcut},
       {"recognize", recognize},
+      {"recognize-audio", recognize_audio},
       {"advance-clock", advance_clock},
       {"windows", windows},
       {"open-window", open_window},

@@ -53,6 +53,9 @@ struct TestControlTargets {
 //   type {text, perKeyMs?}    key {chord, times?}    settle {}
 //   app-text {exe?} -> {exe, text, injection_log, paste_log}   (the focused app without exe)
 //   set-clipboard {text}    clipboard {} -> {text}
+//   recognize {text}   (what the simulated recognizer's next session hears)
+//   recognize-audio {grammar: path | null}   (the recognizer decodes the audio against that JSGF
+//       grammar with the desktop's US English model; null: it follows the script again)
 //   set-clipboard-image {width, height, rgba: [r, g, b, a]}   (a picture of one colour)
 //   press-shortcut {shortcut, state?: "press"|"release"|"tap"} -> {delivered}
 //   advance-clock {ms} -> {now_ms}    windows {} -> [{label, visible, focused}]

@@ -261,6 +261,11 @@ void SimDesktop::script_recognition(std::string text) {
   core_.recognition_script.push_back(std::move(text));
 }
 
+void SimDesktop::decode_recognition_audio(std::optional<std::filesystem::path> grammar) {
+  std::lock_guard guard(core_.mutex);
+  core_.recognition_grammar = std::move(grammar);
+}
+
 std::uint32_t SimDesktop::execution_state() {
   std::lock_guard guard(core_.mutex);
   return core_.execution_state;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -135,6 +136,9 @@ class SimDesktop {
   std::vector<PlayedSound> played_sounds();
   // The transcript of the next utterance the simulated recognizer finishes.
   void script_recognition(std::string text);
+  // The recognizer decodes the audio it is given against the grammar; without one, it follows the
+  // script again.
+  void decode_recognition_audio(std::optional<std::filesystem::path> grammar);
   std::uint32_t execution_state();
   void set_memory_status(MemoryStatus status);
   // In enumeration order; the one marked primary need not come first.

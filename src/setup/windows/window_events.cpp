@@ -14,8 +14,9 @@ namespace tavrelo::setup {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kClosingForGood = {"floating-icon", "floating-sidebar",
-                                                             "ai-chatbot", "inspect-picker"};
+// The pomodoro overlay exists only while it is open: its page builds it again each time.
+constexpr std::array<std::string_view, 5> kClosingForGood = {
+    "floating-icon", "floating-sidebar", "ai-chatbot", "inspect-picker", "pomodoro-overlay"};
 constexpr std::array<std::string_view, 7> kHidingOnFocusLoss = {
     "magic-menu", "clipboard-menu",  "downloads-menu", "tasks-menu",
     "mfa-menu",   "ai-creator-menu", "input-modal"};

@@ -97,6 +97,9 @@ TEST(DefaultAcl, PopupsGetOnlyWhatTheirPagesCall) {
            {"tasks-menu", "tasks_complete", true},
            {"tasks-menu", "tasks_delete", false},
            {"tasks-menu", "todoist_save_token", false},
+           {"pomodoro-overlay", "tasks_complete", true},
+           {"pomodoro-overlay", "tasks_create", false},
+           {"pomodoro-overlay", "tasks_delete", false},
            {"inspect-picker", "get_preference", false},
            {"unknown-window", "get_preference", false},
        }) {

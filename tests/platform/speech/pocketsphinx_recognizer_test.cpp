@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/facilities/sim_speech_recognizer.h"
 #include "support/temp_dir.h"
+#include "utils/clock.h"
 
 namespace tavrelo::platform {
 namespace {
@@ -112,6 +114,29 @@ TEST_F(PocketsphinxTest, SilenceFinishesWithAnEmptyTranscript) {
   const auto final_result = results.wait_final();
   ASSERT_TRUE(final_result.has_value());
   EXPECT_TRUE(final_result->transcript.empty());
+}
+
+// Told a grammar, the simulated desktop's recognizer decodes what it hears, not the script; told
+// none again, it follows the script whatever the audio.
+TEST_F(PocketsphinxTest, TheSimulatedRecognizerDecodesAudioOnlyWhileItHasAGrammar) {
+  sim::DesktopCore core(std::make_shared<RealClock>());
+  core.recognition_script = {"scripted words"};
+  sim::SimSpeechRecognizer recognizer(core);
+  const std::vector<float> samples = spoken("close the door");
+  const auto heard = [&] {
+    Results results;
+    auto session = recognizer.start("en-US", results.sink());
+    EXPECT_TRUE(session.ok()) << session.error_text();
+    if (!session.ok()) return std::string("<no session>");
+    (*session)->push_audio(samples);
+    (*session)->finish();
+    const auto final_result = results.wait_final();
+    return final_result ? final_result->transcript : std::string("<no final result>");
+  };
+  core.recognition_grammar = *model_.grammar;
+  EXPECT_EQ(heard(), "close the door");
+  core.recognition_grammar.reset();
+  EXPECT_EQ(heard(), "scripted words");
 }
 
 }  // namespace

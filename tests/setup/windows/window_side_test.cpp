@@ -126,6 +126,7 @@ TEST_F(WindowSideTest, ACloseRequestHidesExceptForTheWindowsThatCloseForGoodOrOn
       {"floating-icon", false, false, false},
       {"floating-sidebar", false, false, false},
       {"inspect-picker", false, false, false},
+      {"pomodoro-overlay", false, false, false},
       {"main", true, false, false},
       {"clipboard-menu", true, false, false},
   };

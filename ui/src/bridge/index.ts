@@ -2,7 +2,16 @@
 export { invoke, invokePlugin, type CommandArgs } from './invoke';
 export { emit, emitTo, listen, unlisten, type BridgeEvent, type EventHandler, type UnlistenFn } from './events';
 export { desktopKind, windowLabel, windowToken, MAIN_WINDOW_LABEL, type DesktopKind } from './identity';
-export { getCurrentWindow, windowByLabel, type CurrentWindow, type DragDrop } from './window';
+export {
+  allWindowLabels,
+  createWebviewWindow,
+  getCurrentWindow,
+  primaryMonitor,
+  windowByLabel,
+  type CurrentWindow,
+  type DragDrop,
+  type Monitor,
+} from './window';
 export * as dialog from './dialog';
 export { openUrl, openPath, revealItemInDir } from './opener';
 export { getVersion, getName, getIdentifier } from './app';

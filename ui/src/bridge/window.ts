@@ -21,6 +21,14 @@ export interface DragDrop {
   position?: { x: number; y: number };
 }
 
+export interface Monitor {
+  name: string;
+  position: { x: number; y: number };
+  size: { width: number; height: number };
+  workArea: { position: { x: number; y: number }; size: { width: number; height: number } };
+  scaleFactor: number;
+}
+
 export interface CurrentWindow {
   readonly label: string;
   show(): Promise<void>;
@@ -30,6 +38,9 @@ export interface CurrentWindow {
   unminimize(): Promise<void>;
   setAlwaysOnTop(on: boolean): Promise<void>;
   isVisible(): Promise<boolean>;
+  setLogicalPosition(x: number, y: number): Promise<void>;
+  startDragging(): Promise<void>;
+  currentMonitor(): Promise<Monitor | null>;
   onFocusChanged(handler: (focused: boolean) => void): Promise<UnlistenFn>;
   onDragDrop(handler: (drop: DragDrop) => void): Promise<UnlistenFn>;
 }
@@ -48,6 +59,9 @@ export function windowByLabel(label: string): CurrentWindow {
     unminimize: () => windowCommand(label, 'unminimize'),
     setAlwaysOnTop: (on) => windowCommand(label, 'set_always_on_top', { value: on }),
     isVisible: () => windowCommand<boolean>(label, 'is_visible'),
+    setLogicalPosition: (x, y) => windowCommand(label, 'set_position', { value: { Logical: { x, y } } }),
+    startDragging: () => windowCommand(label, 'start_dragging'),
+    currentMonitor: () => windowCommand<Monitor | null>(label, 'current_monitor'),
     onFocusChanged: (handler) =>
       listen<FocusChange>(WINDOW_FOCUS_EVENT, ({ payload }) => {
         if (payload.label === label) handler(payload.focused);
@@ -62,3 +76,12 @@ export function windowByLabel(label: string): CurrentWindow {
 export function getCurrentWindow(): CurrentWindow {
   return windowByLabel(windowLabel());
 }
+
+export const primaryMonitor = () => invokePlugin<Monitor | null>('window', 'primary_monitor');
+
+// The labels of the program's windows that exist now.
+export const allWindowLabels = () => invokePlugin<string[]>('window', 'get_all_windows');
+
+// Builds a window at one of the application's own addresses; the program decides which.
+export const createWebviewWindow = (label: string, url: string) =>
+  invokePlugin<void>('webview', 'create_webview_window', { options: { label, url } });

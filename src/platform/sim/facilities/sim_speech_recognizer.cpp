@@ -35,8 +35,25 @@ class SimRecognitionSession final : public RecognitionSession {
 
 }  // namespace
 
-Result<std::unique_ptr<RecognitionSession>> SimSpeechRecognizer::start(std::string_view,
+PocketsphinxRecognizer& SimSpeechRecognizer::decoder_for(const std::filesystem::path& grammar) {
+  if (!decoder_ || decoder_grammar_ != grammar) {
+    decoder_ = std::make_unique<PocketsphinxRecognizer>(PocketsphinxModel{.grammar = grammar});
+    decoder_grammar_ = grammar;
+  }
+  return *decoder_;
+}
+
+Result<std::unique_ptr<RecognitionSession>> SimSpeechRecognizer::start(std::string_view language,
                                                                        RecognitionSink sink) {
+  std::optional<std::filesystem::path> grammar;
+  {
+    std::lock_guard guard(core_.mutex);
+    grammar = core_.recognition_grammar;
+  }
+  if (grammar) {
+    std::lock_guard lock(decoder_mutex_);
+    return decoder_for(*grammar).start(language, std::move(sink));
+  }
   return std::unique_ptr<RecognitionSession>(std::make_unique<SimRecognitionSession>(core_, std::move(sink)));
 }
 

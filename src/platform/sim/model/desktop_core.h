@@ -3,10 +3,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -141,6 +143,8 @@ struct DesktopCore {
   std::map<std::string, SignedProgram> signed_programs;  // by the SHA-256 (hex) of the file's content
   std::vector<PlayedSound> played_sounds;
   std::deque<std::string> recognition_script;  // what the simulated recognizer hears next, in turn
+  // Set: the recognizer decodes the audio against this JSGF grammar instead of following the script.
+  std::optional<std::filesystem::path> recognition_grammar;
 };
 
 // Tells the foreground listener of the window in front when it is no longer `before`. Call

@@ -23,6 +23,10 @@ import {
   type PomodoroConfig,
 } from './pomodoroStorage';
 import { POMODORO_CONFIG_KEY } from './pomodoroLog';
+import { applyTheme } from '../theme';
+import { closeOverlayWindow, inDesktopApp, showOverlayWindow } from './overlayWindow';
+import { lookUpTheme } from './pomodoroThemes';
+import type { OverlayPosition, PomodoroTheme } from './pomodoroStorage';
 import { sendPomodoroMessage, subscribePomodoroMessages } from './pomodoroSync';
 
 // The pomodoro timer of one view. The timer is wall-clock based: a running phase is its end time,
@@ -307,6 +311,30 @@ export function usePomodoroTimer(overrides: Partial<PomodoroConfig> = {}) {
   );
   const toggleMute = useCallback(() => updateConfig({ soundEnabled: !live.current.config.soundEnabled }), [updateConfig]);
 
+  // The application follows the chosen theme's darkness (once the choice is stored).
+  const setTheme = useCallback(
+    (themeId: string, customTheme?: PomodoroTheme) => {
+      const chosen = lookUpTheme(themeId, customTheme ?? live.current.config.customTheme);
+      updateConfig(customTheme ? { themeId, customTheme } : { themeId });
+      applyTheme(chosen.isDark ? 'dark' : 'light');
+    },
+    [updateConfig],
+  );
+
+  // Outside the desktop application the page draws the overlay itself.
+  const toggleOverlay = useCallback(() => {
+    const open = !live.current.config.isOverlayOpen;
+    updateConfig({ isOverlayOpen: open });
+    if (!inDesktopApp()) return;
+    void (open ? showOverlayWindow() : closeOverlayWindow());
+  }, [updateConfig]);
+
+  const setOverlayPosition = useCallback(
+    (overlayPosition: OverlayPosition) => updateConfig({ overlayPosition }),
+    [updateConfig],
+  );
+  const setOverlayOpacity = useCallback((overlayOpacity: number) => updateConfig({ overlayOpacity }), [updateConfig]);
+
   const totalDuration = phaseDurationSeconds(state.phase, config);
   return {
     ...state,
@@ -324,6 +352,10 @@ export function usePomodoroTimer(overrides: Partial<PomodoroConfig> = {}) {
     setPreset,
     adjustVolume,
     toggleMute,
+    setTheme,
+    toggleOverlay,
+    setOverlayPosition,
+    setOverlayOpacity,
   };
 }
 

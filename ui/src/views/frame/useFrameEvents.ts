@@ -1,7 +1,7 @@
 import { useEffect, useRef } from 'react';
 import { getCurrentWindow, invoke, listen, type UnlistenFn } from '../../bridge';
 import { closeFloatingCompanionWindows, showFloatingCompanion } from '../../services/companionWindows';
-import { POMODORO_CHANNEL_NAME } from '../../services/pomodoro/pomodoroSyncNames';
+import { OPEN_POMODORO_EVENT_NAME, POMODORO_CHANNEL_NAME } from '../../services/pomodoro/pomodoroSyncNames';
 import { THEME_CHANGED_EVENT, type Theme } from '../../services/theme';
 import { warmUpCompanion } from './useFrameStartup';
 
@@ -10,7 +10,7 @@ import { warmUpCompanion } from './useFrameStartup';
 export const SUGGESTION_EVENT = 'tavrelo:create-snippet-from-suggestion';
 export const FILE_OPEN_EVENT = 'file-open-request';
 export const OPEN_COMPANION_SETTINGS_EVENT = 'tavrelo:open-companion-settings';
-export const OPEN_POMODORO_EVENT = 'tavrelo:open-pomodoro-page';
+export const OPEN_POMODORO_EVENT = OPEN_POMODORO_EVENT_NAME;
 export const PERMISSION_WARMUP_EVENT = 'magic-menu-permission-warmup-started';
 export const COMPANION_ENABLED_EVENT = 'tavrelo:companion-enabled-changed';
 export const POMODORO_CHANNEL = POMODORO_CHANNEL_NAME;

@@ -1,4 +1,5 @@
-import { useRef, useState, type PointerEvent } from 'react';
+import { useEffect, useRef, useState, type PointerEvent } from 'react';
+import { createHoverPreload, preloadOverlay, scheduleIdleTask } from '../../services/preload';
 import { playButtonSound, playTickSound } from '../../services/pomodoro/pomodoroSounds';
 import type { PomodoroTimer } from '../../services/pomodoro/usePomodoroTimer';
 import { clockText, dialMinutes } from './cycleSummary';
@@ -17,11 +18,20 @@ interface PomodoroDialProps {
   timer: PomodoroTimer;
   taskTitle: string | null;
   onCustomize: () => void;
+  onToggleOverlay: () => void;
 }
+
+const ACCENT_VARIABLES = { work: '--pomo-work', shortBreak: '--pomo-short-break', longBreak: '--pomo-long-break' } as const;
 
 // The remaining time on a ring. While stopped the ring is a rotary control over 1..120 minutes of
 // the current phase.
-export function PomodoroDial({ timer, taskTitle, onCustomize }: PomodoroDialProps) {
+const OVERLAY_KEY = 'pomodoro-overlay';
+const OVERLAY_IDLE_PRELOAD_MS = 1200;
+// The overlay's view is fetched before it is asked for: on a 30 ms hover, or when the page idles.
+const overlayPreload = createHoverPreload(() => void preloadOverlay(OVERLAY_KEY));
+
+export function PomodoroDial({ timer, taskTitle, onCustomize, onToggleOverlay }: PomodoroDialProps) {
+  useEffect(() => scheduleIdleTask(() => void preloadOverlay(OVERLAY_KEY), OVERLAY_IDLE_PRELOAD_MS), []);
   const [turning, setTurning] = useState<number | null>(null);
   const svg = useRef<SVGSVGElement>(null);
   const { config, phase, isRunning } = timer;
@@ -58,7 +68,8 @@ export function PomodoroDial({ timer, taskTitle, onCustomize }: PomodoroDialProp
   const share = isRunning ? timer.progressPercent / 100 : Math.max(0.02, phaseMinutes / DIAL_MINUTES);
   const angle = share * 2 * Math.PI;
   const knob = { x: SIZE / 2 + RADIUS * Math.sin(angle), y: SIZE / 2 - RADIUS * Math.cos(angle) };
-  const accent = PHASE_ACCENTS[phase];
+  // The theme's accent, the fixed one where the theme sets none.
+  const accent = `var(${ACCENT_VARIABLES[phase]}, ${PHASE_ACCENTS[phase]})`;
   return (
     <div className={`pomodoro-dial${isRunning ? ' running' : ''}`}>
       <svg
@@ -76,14 +87,14 @@ export function PomodoroDial({ timer, taskTitle, onCustomize }: PomodoroDialProp
           cx={SIZE / 2}
           cy={SIZE / 2}
           r={RADIUS}
-          stroke={accent}
+          style={{ stroke: accent }}
           strokeWidth={STROKE}
           fill="none"
           strokeLinecap="round"
           strokeDasharray={`${share * CIRCUMFERENCE} ${CIRCUMFERENCE}`}
           transform={`rotate(-90 ${SIZE / 2} ${SIZE / 2})`}
         />
-        <circle cx={knob.x} cy={knob.y} r={9} fill={accent} className="pomodoro-dial-knob" />
+        <circle cx={knob.x} cy={knob.y} r={9} style={{ fill: accent }} className="pomodoro-dial-knob" />
       </svg>
       <div className="pomodoro-dial-face">
         <span className="pomodoro-phase-badge" style={{ color: accent }}>
@@ -102,11 +113,22 @@ export function PomodoroDial({ timer, taskTitle, onCustomize }: PomodoroDialProp
           Round {timer.currentRound} / {timer.totalRounds}
         </span>
         {taskTitle && <span className="pomodoro-dial-task">{taskTitle}</span>}
-        {!isRunning && (
-          <button type="button" className="pomodoro-dial-custom" aria-label="Custom time" onClick={onCustomize}>
-            ⚙︎
+        <span className="pomodoro-dial-small-buttons">
+          {!isRunning && (
+            <button type="button" className="pomodoro-dial-custom" aria-label="Custom time" onClick={onCustomize}>
+              ⚙︎
+            </button>
+          )}
+          <button
+            type="button"
+            className="pomodoro-dial-overlay"
+            title="Toggle Floating Overlay (M)"
+            onClick={onToggleOverlay}
+            {...overlayPreload}
+          >
+            (M)
           </button>
-        )}
+        </span>
       </div>
     </div>
   );

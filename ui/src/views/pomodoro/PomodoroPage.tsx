@@ -7,7 +7,15 @@ import { FocusTaskPicker } from './FocusTaskPicker';
 import { handlePomodoroKey } from './pomodoroKeys';
 import { PomodoroDial } from './PomodoroDial';
 import { PomodoroSettingsDialog } from './PomodoroSettingsDialog';
+import { ThemeGallery } from './ThemeGallery';
+import { MusicBar } from './music/MusicBar';
+import { useBackgroundMusic } from './music/useBackgroundMusic';
+import { useThemeCounterpart } from './useThemeCounterpart';
+import { inDesktopApp } from '../../services/pomodoro/overlayWindow';
+import { lookUpTheme, themeStyleVariables } from '../../services/pomodoro/pomodoroThemes';
+import { InPageOverlay } from '../pomodoroOverlay/InPageOverlay';
 import '../../styles/pomodoro.css';
+import '../../styles/pomodoroOverlay.css';
 
 const PRESETS: { label: string; work: number; shortBreak: number; longBreak: number }[] = [
   { label: '25 / 5', work: 25, shortBreak: 5, longBreak: 15 },
@@ -20,7 +28,7 @@ export default function PomodoroPage() {
   const timer = usePomodoroTimer();
   const { config } = timer;
   const [linked, setLinked] = useState<ActiveFocusTask | null>(null);
-  const [dialog, setDialog] = useState<'custom' | 'settings' | null>(null);
+  const [dialog, setDialog] = useState<'custom' | 'settings' | 'themes' | null>(null);
   const timerRef = useRef(timer);
   timerRef.current = timer;
 
@@ -37,6 +45,8 @@ export default function PomodoroPage() {
         skip: current.skip,
         resetRound: current.resetRound,
         volume: current.adjustVolume,
+        toggleOverlay: current.toggleOverlay,
+        toggleGallery: () => setDialog((open) => (open === 'themes' ? null : 'themes')),
         closeDialogs: () => setDialog(null),
       });
       if (handled) event.preventDefault();
@@ -45,9 +55,13 @@ export default function PomodoroPage() {
     return () => window.removeEventListener('keydown', onKeyDown);
   }, []);
 
+  const music = useBackgroundMusic(timer);
+  const theme = lookUpTheme(config.themeId, config.customTheme);
+  useThemeCounterpart(timer.setTheme);
+
   const activePreset = PRESETS.find((preset) => preset.work === config.workDuration && preset.shortBreak === config.shortBreakDuration);
   return (
-    <div className="pomodoro-page" data-page="pomodoro">
+    <div className="pomodoro-page" data-page="pomodoro" data-pomo-theme={theme.id} style={themeStyleVariables(theme)}>
       <FocusTaskPicker boost={timer.phase === 'work' && timer.isRunning} onLinkedChange={onLinkedChange} />
       <div className="pomodoro-presets" role="group" aria-label="Presets">
         {PRESETS.map((preset) => (
@@ -73,7 +87,7 @@ export default function PomodoroPage() {
           {activePreset ? 'Custom' : `${config.workDuration} / ${config.shortBreakDuration}`}
         </button>
       </div>
-      <PomodoroDial timer={timer} taskTitle={timer.phase === 'work' ? (linked?.taskTitle ?? null) : null} onCustomize={() => setDialog('custom')} />
+      <PomodoroDial timer={timer} taskTitle={timer.phase === 'work' ? (linked?.taskTitle ?? null) : null} onCustomize={() => setDialog('custom')} onToggleOverlay={timer.toggleOverlay} />
       <div className="pomodoro-round-dots">
         {Array.from({ length: timer.totalRounds }, (_, index) => {
           const round = index + 1;
@@ -99,10 +113,17 @@ export default function PomodoroPage() {
         <button type="button" className="pomo-control" title="Skip Phase (Alt+S)" aria-label="Skip Phase" onClick={timer.skip}>
           ⏭
         </button>
+        <button type="button" className="pomo-control" title="Pomodoro Theme Gallery (T)" aria-label="Pomodoro Theme Gallery" onClick={() => setDialog('themes')}>
+          🎨
+        </button>
+        <button type="button" className="pomo-control" title="Toggle Floating Overlay (M)" aria-label="Toggle Floating Overlay" onClick={timer.toggleOverlay}>
+          🪟
+        </button>
         <button type="button" className="pomo-control" title="Pomodoro Settings" aria-label="Pomodoro Settings" onClick={() => setDialog('settings')}>
           ⚙️
         </button>
       </div>
+      <MusicBar music={music} />
       {dialog === 'custom' && (
         <CustomTimeDialog
           config={config}
@@ -114,6 +135,16 @@ export default function PomodoroPage() {
       {dialog === 'settings' && (
         <PomodoroSettingsDialog config={config} onChange={timer.updateConfig} onClose={() => setDialog(null)} />
       )}
+      {dialog === 'themes' && (
+        <ThemeGallery
+          activeId={theme.id}
+          active={theme}
+          custom={config.customTheme}
+          onChoose={timer.setTheme}
+          onClose={() => setDialog(null)}
+        />
+      )}
+      {config.isOverlayOpen && !inDesktopApp() && <InPageOverlay timer={timer} />}
     </div>
   );
 }

@@ -1,12 +1,15 @@
 import { useState } from 'react';
 import { playPhaseChime, playTickSound } from '../../services/pomodoro/pomodoroSounds';
 import type { PomodoroConfig } from '../../services/pomodoro/pomodoroStorage';
+import { MusicSettingsTab, OverlaySettingsTab } from './MoreSettingsTabs';
 import { HOTKEY_ROWS } from './pomodoroKeys';
 
-type Tab = 'timer' | 'sound' | 'hotkeys';
+type Tab = 'timer' | 'sound' | 'music' | 'overlay' | 'hotkeys';
 const TABS: [Tab, string][] = [
   ['timer', 'Timer'],
   ['sound', 'Sound'],
+  ['music', 'Music'],
+  ['overlay', 'Overlay'],
   ['hotkeys', 'Hotkeys'],
 ];
 
@@ -118,6 +121,8 @@ export function PomodoroSettingsDialog({ config, onChange, onClose }: PomodoroSe
             )}
           </div>
         )}
+        {tab === 'music' && <MusicSettingsTab config={config} onChange={onChange} />}
+        {tab === 'overlay' && <OverlaySettingsTab config={config} onChange={onChange} />}
         {tab === 'hotkeys' && (
           <table className="pomo-hotkeys">
             <tbody>

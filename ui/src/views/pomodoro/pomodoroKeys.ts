@@ -5,6 +5,8 @@ export interface PomodoroKeyActions {
   skip: () => void;
   resetRound: () => void;
   volume: (step: number) => void;
+  toggleOverlay: () => void;
+  toggleGallery: () => void;
   closeDialogs: () => void;
 }
 
@@ -32,6 +34,8 @@ export function handlePomodoroKey(event: KeyboardEvent, act: PomodoroKeyActions)
   else if ((event.altKey && key === 'r') || (event.key === 'ArrowLeft' && !arrowsTaken)) act.resetRound();
   else if (event.key === 'ArrowUp' && !arrowsTaken) act.volume(VOLUME_STEP);
   else if (event.key === 'ArrowDown' && !arrowsTaken) act.volume(-VOLUME_STEP);
+  else if (key === 'm' && !event.altKey && !event.ctrlKey && !event.metaKey) act.toggleOverlay();
+  else if (key === 't' && !event.altKey && !event.ctrlKey && !event.metaKey) act.toggleGallery();
   else return false;
   return true;
 }
@@ -41,5 +45,7 @@ export const HOTKEY_ROWS: [string, string][] = [
   ['Alt+S / →', 'Skip phase'],
   ['Alt+R / ←', 'Reset round'],
   ['↑ / ↓', 'Volume up / down'],
+  ['M', 'Toggle floating overlay'],
+  ['T', 'Theme gallery'],
   ['Esc', 'Close dialogs'],
 ];
