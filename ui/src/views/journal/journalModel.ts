@@ -1,4 +1,4 @@
-// Pure pieces of the journal page: the list request, the card texts and the generation outcome.
+// The journal page's pure logic: the list request, the card texts and the generation outcome.
 
 export interface JournalEntry {
   id: string;
