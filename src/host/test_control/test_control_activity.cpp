@@ -56,6 +56,28 @@ Status seed_sessions(database::Connection& connection, const Json& sessions, Clo
   return {};
 }
 
+// Written journals as the generation stores them; the text and its creation time come from the test.
+Status seed_journals(database::Connection& connection, const Json& journals) {
+  TAVRELO_ASSIGN_OR_RETURN(auto insert,
+                           connection.prepare("INSERT OR REPLACE INTO journals (id, date, title, emoji, "
+                                              "truth_score, dominant_state, journal_json, "
+                                              "rendered_markdown, created_at, updated_at) VALUES "
+                                              "(?1, ?2, ?3, ?4, 80, ?5, '{}', ?6, ?7, ?7)"));
+  for (const Json& journal : journals) {
+    if (!journal.is_object()) return Error("Every journal must be an object");
+    insert.reset();
+    TAVRELO_TRY(insert.bind_text(1, journal.value("id", std::string())));
+    TAVRELO_TRY(insert.bind_text(2, journal.value("date", std::string())));
+    TAVRELO_TRY(bind_optional(insert, 3, journal, "title"));
+    TAVRELO_TRY(bind_optional(insert, 4, journal, "emoji"));
+    TAVRELO_TRY(insert.bind_text(5, journal.value("dominantState", std::string("deep_work"))));
+    TAVRELO_TRY(insert.bind_text(6, journal.value("text", std::string())));
+    TAVRELO_TRY(insert.bind_text(7, journal.value("createdAt", std::string())));
+    TAVRELO_TRY(insert.run());
+  }
+  return {};
+}
+
 }  // namespace
 
 Status seed_activity(const Json& arguments) {
@@ -64,7 +86,8 @@ Status seed_activity(const Json& arguments) {
   auto& connection = database.connection();
   return database::in_transaction(connection, [&]() -> Status {
     TAVRELO_TRY(seed_events(connection, arguments.value("events", Json::array()), now));
-    return seed_sessions(connection, arguments.value("sessions", Json::array()), now);
+    TAVRELO_TRY(seed_sessions(connection, arguments.value("sessions", Json::array()), now));
+    return seed_journals(connection, arguments.value("journals", Json::array()));
   });
 }
 

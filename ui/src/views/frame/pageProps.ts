@@ -2,8 +2,7 @@ import type { Language, Translator } from '../../i18n';
 import type { SnippetRecord } from './frameState';
 import type { PageId } from './pageTable';
 
-// What each main page receives from the frame. The pages themselves are built with their
-// features; until then each id shows a stand-in that takes the same props.
+// What each main page receives from the frame.
 
 export interface SnippetsPageProps {
   showForm: boolean;

@@ -1,3 +1,0 @@
-import { standInPage } from './standIn';
-
-export default standInPage('Journal', 'journal');
