@@ -50,18 +50,25 @@ function tabToFirstCard() {
   });
 }
 
-// In the page: from the next key press to the frame after the card list changed.
-function keyToList() {
-  return new Promise((resolve) => {
+// In the page: from the next key press to the frame after the card list changed, kept in
+// `window.keyToList` (the watch is in place before the key is pressed). The page may replace the
+// list's element when the results change, so the whole page is watched and the cards drawn
+// compared by their text (a filtered first batch may keep its first card and its size); the
+// input's own changes do not count.
+function watchKeyToList() {
+  window.keyToList = new Promise((resolve) => {
+    const root = document.querySelector('[data-page="tasks"]');
+    const shape = () => Array.from(root.querySelectorAll('.task-card'), (card) => card.textContent).join('\n');
     document.addEventListener(
       'keydown',
       () => {
         const pressed = performance.now();
-        const list = document.querySelector('.tasks-results');
+        const before = shape();
         new MutationObserver((_, observer) => {
+          if (shape() === before) return;
           observer.disconnect();
           requestAnimationFrame(() => resolve(performance.now() - pressed));
-        }).observe(list, { childList: true, subtree: true, characterData: true });
+        }).observe(root, { childList: true, subtree: true, characterData: true });
       },
       { once: true },
     );
@@ -112,10 +119,11 @@ try {
     firstCard.push(await page.evaluate(tabToFirstCard));
 
     const search = page.getByLabel('Search tasks');
-    const measured = page.evaluate(keyToList);
-    // Only "invoice" has a "v": a fifth of the list.
-    await search.press('v');
-    keyTotal.push(await measured);
+    await page.evaluate(watchKeyToList);
+    // "meeting", "design" and "budget" have a "g", "invoice" and "report" do not: three fifths of
+    // the list stay, and the first cards (today's, all about an invoice) go.
+    await search.press('g');
+    keyTotal.push(await page.evaluate(() => window.keyToList));
     await page.close();
   }
   const { path } = await program.control('open-window', { label: 'tasks-menu' });
