@@ -4,9 +4,8 @@
 // hiding a context, notification rules, the three pauses, switching off and wiping the history.
 // Tracking state must start from nothing, so the file runs its own program on a fresh data folder.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
@@ -24,11 +23,7 @@ after(async () => {
   await program?.stop();
 });
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name), fullPage: true });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, name, { fullPage: true });
 
 const command = (page, name, args = {}) => page.evaluate(callCommand, [name, args]);
 

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { fakeModelUrl, requests, reset, scriptReply, setModels } from './fake_model.mjs';
 import { recordToasts } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
@@ -91,11 +91,7 @@ async function openCatalog(page, tab) {
   if (tab) await page.getByRole('tab', { name: new RegExp(`^${tab} \\(`) }).click();
 }
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `ai-settings-${name}.png`), fullPage: true });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, `ai-settings-${name}.png`, { fullPage: true });
 
 async function storedBecomes(page, key, value) {
   await until(async () => (await stored(page, key)) === value, `${key} stored as ${JSON.stringify(value)}`);

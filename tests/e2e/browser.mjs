@@ -39,3 +39,10 @@ export async function launchBrowser({ extraFlags = [] } = {}) {
     },
   };
 }
+
+// Saves a picture of `target` (a page or a locator) as `name` in TAVRELO_E2E_SCREENSHOTS, when
+// that is set, for a person to look at.
+export async function saveScreenshot(target, name, options = {}) {
+  const folder = process.env.TAVRELO_E2E_SCREENSHOTS;
+  if (folder) await target.screenshot({ path: join(folder, name), ...options });
+}

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { delayReplies, reset, resetAndForgetModels, scriptGenerate, setModels } from './fake_model.mjs';
 import { until } from './polling.mjs';
@@ -36,17 +36,10 @@ after(async () => {
 });
 afterEach(() => reset());
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
-}
-
 async function showChat(page) {
   await page.locator('.nav-item', { hasText: 'AI Chat' }).click();
   await page.locator('.main-content [data-page="chat"]').waitFor();
 }
-
 
 // The main window on the chat page with an empty history.
 async function openChat() {

@@ -8,7 +8,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { recordToasts } from './in-page.mjs';
 import { reset, scriptGenerate } from './fake_model.mjs';
 import { pageCommand as command } from './library.mjs';
@@ -29,12 +29,6 @@ after(async () => {
   rmSync(exportFolder, { recursive: true, force: true });
 });
 afterEach(() => reset());
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
-}
 
 // The main window showing its clipboard page, its toasts recorded.
 async function openPage() {

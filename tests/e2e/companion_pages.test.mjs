@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { callCommand, receivedEvents, recordEvents, recordToasts } from './in-page.mjs';
 import { reset, resetAndForgetModels, scriptGenerate, setModels } from './fake_model.mjs';
 import { control, mainUrl, windowAddress } from './program.mjs';
@@ -25,13 +25,6 @@ after(async () => {
   await resetAndForgetModels();
   await browser?.close();
 });
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
-}
-
 
 async function openMain() {
   const page = await browser.context.newPage();

@@ -2,9 +2,8 @@
 // shows the suggestion window without taking the keyboard; its page shows the suggestion and
 // copies it with Enter.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
 import { openLibrary } from './library.mjs';
 import { control, origin, windowAddress } from './program.mjs';
@@ -32,10 +31,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function screenshot(page, name) {
-  if (!process.env.TAVRELO_E2E_SCREENSHOTS) return;
-  await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `ghost-overlay-${name}.png`) });
-}
+const screenshot = (page, name) => saveScreenshot(page, `ghost-overlay-${name}.png`);
 
 describe('ghost-text overlay', () => {
   it('comes up unfocused after a pause in typing, shows the suggestion, and Enter copies it', async () => {

@@ -2,9 +2,8 @@
 // selector is tested, its text inserted into Rich Text as a chip that is saved with the variable's
 // syntax, the chip reopens the panel, and a selector that matches nothing explains why.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { startHttpsPages } from './https_fixture.mjs';
 import { openLibrary } from './library.mjs';
 import { mainUrl } from './program.mjs';
@@ -31,12 +30,6 @@ after(async () => {
   await site?.close();
   await browser?.close();
 });
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
-}
 
 // The main window's page with a new snippet's editor open.
 async function openNewSnippet() {

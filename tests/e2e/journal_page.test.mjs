@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
@@ -27,11 +27,7 @@ after(async () => {
   await program?.stop();
 });
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name), fullPage: true });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, name, { fullPage: true });
 
 const command = (page, name, args = {}) => page.evaluate(callCommand, [name, args]);
 const journalPage = (page) => page.locator('[data-view="JournalPage"]');

@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { recordToasts } from './in-page.mjs';
 import { control, invokeAsMain, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
@@ -41,11 +41,7 @@ async function toastShown(page, text) {
   await until(async () => (await toasts(page)).includes(text), `the toast "${text}"`);
 }
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `library-transfer-${name}.png`) });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, `library-transfer-${name}.png`);
 
 async function chooseFromMoreMenu(page, item) {
   await page.getByRole('button', { name: '⋮ More' }).click();

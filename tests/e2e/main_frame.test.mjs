@@ -2,9 +2,8 @@
 // the model server's status, a suggestion sent from another window, and its idle close, which
 // depends on the page shown.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
 import { control, mainUrl, reopenMainWindow, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
@@ -54,12 +53,6 @@ async function openMain() {
 
 const activeLabel = (page) => page.locator('.nav-item.active').innerText();
 const navLabels = (page) => page.locator('.nav-item').evaluateAll((items) => items.map((item) => item.innerText.trim()));
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
-}
 
 // The next report the page sends that the program accepts with these flags.
 function acceptedReport(page, flags) {

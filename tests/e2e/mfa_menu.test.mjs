@@ -5,9 +5,8 @@
 // behind the PIN, and imports a pasted secret.
 // The PIN and the accounts must start from nothing, so the file runs its own program.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
@@ -45,12 +44,6 @@ after(async () => {
   await browser?.close();
   await program?.stop();
 });
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
-}
 
 const menuState = async () => (await program.control('windows')).find((window) => window.label === 'mfa-menu');
 

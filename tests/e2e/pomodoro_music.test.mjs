@@ -3,9 +3,8 @@
 // address titled through oEmbed (a fake), a browsed local file, and a typed path outside the
 // media route's folders.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { until } from './polling.mjs';
 import { mainUrl } from './program.mjs';
 
@@ -76,11 +75,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name), fullPage: true });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, name, { fullPage: true });
 
 async function openPomodoro() {
   const page = await browser.context.newPage();

@@ -1,9 +1,8 @@
 // End-to-end checks of the pomodoro page's floating overlay window (M, in step with the page,
 // Expand back) and its theme gallery (choosing, the light counterpart, export and import).
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { until } from './polling.mjs';
 import { control, invokeAsMain, mainUrl, windowAddress } from './program.mjs';
 import { windowState } from './windows.mjs';
@@ -18,12 +17,6 @@ after(async () => {
   if (await windowState(OVERLAY)) await control('close-window', { label: OVERLAY });
   await browser?.close();
 });
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
-}
 
 async function openPomodoro(setUp = () => {}, setUpArgument = null) {
   const page = await browser.context.newPage();

@@ -1,9 +1,8 @@
 // End-to-end checks of the main window's pomodoro page: the keyboard, presets, the custom-time
 // dialog and the dial, and completing the linked focus task with and without the pomodoro boost.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { until } from './polling.mjs';
 import { invokeAsMain, mainUrl } from './program.mjs';
 
@@ -19,12 +18,6 @@ afterEach(async () => {
     await invokeAsMain('tasks_delete', { id: task.id });
   }
 });
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
-}
 
 // The page over a fresh timer: the windows of one profile share local storage.
 async function openPomodoro() {

@@ -2,9 +2,8 @@
 // over the translated texts in English and Indonesian, the shortcuts card, and links handed to
 // the program's opener.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { callCommand } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
@@ -24,12 +23,6 @@ async function openReferences(sidebarLabel = 'References') {
   await page.locator('.nav-item', { hasText: sidebarLabel }).click();
   await page.locator('.main-content [data-page="references"]').waitFor();
   return page;
-}
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
 }
 
 const search = (page, text) => page.locator('#ref-search-input').fill(text);

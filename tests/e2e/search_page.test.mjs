@@ -4,9 +4,8 @@
 // test files, so the snippets here carry keywords of their own.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { recordToasts } from './in-page.mjs';
 import { openLibrary } from './library.mjs';
 import { delayReplies, requests, reset, setMissingModel } from './fake_model.mjs';
@@ -48,12 +47,6 @@ afterEach(() => reset());
 
 async function matching() {
   return (await library.command('get_snippet_summaries')).filter((snippet) => snippet.keyword.startsWith(keyword));
-}
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
 }
 
 // The main window on the search page, with the commands its page sends.

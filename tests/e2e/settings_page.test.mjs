@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { recordToasts } from './in-page.mjs';
 import { control, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
@@ -128,11 +128,7 @@ async function toastShown(page, text) {
   await until(async () => (await page.evaluate(() => window.__toasts)).includes(text), `the toast "${text}"`);
 }
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `settings-${name}.png`) });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, `settings-${name}.png`);
 
 // Answers one command with an error status and text, as the program does for a refusal.
 function refuse(page, name, text, when = () => true) {

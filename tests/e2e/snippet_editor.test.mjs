@@ -6,7 +6,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { recordToasts } from './in-page.mjs';
 import { openLibrary } from './library.mjs';
 import { until } from './polling.mjs';
@@ -48,12 +48,6 @@ async function openMain() {
   await page.goto(mainUrl);
   await page.locator('[data-view="App"]').waitFor();
   return page;
-}
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
 }
 
 const editor = (page) => page.locator('.snippet-editor');

@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { recordToasts } from './in-page.mjs';
 import { openLibrary } from './library.mjs';
 import { control, mainUrl } from './program.mjs';
@@ -56,11 +56,7 @@ async function toastShown(page, text) {
   await until(async () => (await toasts(page)).some((shown) => (text instanceof RegExp ? text.test(shown) : shown === text)), `the toast "${text}"`);
 }
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `snippets-page-${name}.png`) });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, `snippets-page-${name}.png`);
 
 const search = (page, text) => page.locator('#snippets-search-input').fill(text);
 const headerCount = (page) => page.locator('.snippets-count').innerText();

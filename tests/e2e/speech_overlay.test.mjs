@@ -3,9 +3,8 @@
 // streamed tokens, an answer in the pop-up form that Accept & Insert hands to the program, and
 // the read-aloud reader.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { invokeAsMain, windowAddress } from './program.mjs';
 
 const LABEL = 'speech-overlay';
@@ -18,10 +17,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function screenshot(page, name) {
-  if (!process.env.TAVRELO_E2E_SCREENSHOTS) return;
-  await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `speech-overlay-${name}.png`) });
-}
+const screenshot = (page, name) => saveScreenshot(page, `speech-overlay-${name}.png`);
 
 const emit = (event, payload) => invokeAsMain('plugin:event|emit', { event, payload });
 

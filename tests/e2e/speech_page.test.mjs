@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { scriptGenerate } from './fake_model.mjs';
 import { control, invokeAsMain, mainUrl } from './program.mjs';
 import { until } from './polling.mjs';
@@ -28,10 +28,7 @@ after(async () => {
   if (files) rmSync(files, { recursive: true, force: true });
 });
 
-async function screenshot(page, name) {
-  if (!process.env.TAVRELO_E2E_SCREENSHOTS) return;
-  await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `speech-page-${name}.png`) });
-}
+const screenshot = (page, name) => saveScreenshot(page, `speech-page-${name}.png`);
 
 async function openSpeechPage() {
   const page = await browser.context.newPage();

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
@@ -40,11 +40,7 @@ after(async () => {
   await program?.stop();
 });
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name), fullPage: true });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, name, { fullPage: true });
 
 // The main window on the statistics page, with the commands the page sends from now on.
 async function openStatistics() {

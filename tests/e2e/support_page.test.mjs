@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { control, mainUrl, origin } from './program.mjs';
 import { until } from './polling.mjs';
@@ -39,12 +39,6 @@ async function openSupport() {
   await page.locator('.nav-item', { hasText: 'Support' }).click();
   await page.locator('.main-content [data-page="support"]').waitFor();
   return page;
-}
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
 }
 
 const toast = (page, text) => page.waitForFunction((wanted) => window.__toasts.includes(wanted), text);

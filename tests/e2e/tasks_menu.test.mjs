@@ -2,9 +2,8 @@
 // overdue tasks, completing them from the keyboard (once per item, recurring ones moving on), the
 // quick-add line read by the parser as the user types, hiding, and reloading on focus.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { until } from './polling.mjs';
 import { invokeAsMain, windowAddress } from './program.mjs';
 import { putAway, windowState } from './windows.mjs';
@@ -30,12 +29,6 @@ function dayFromToday(days) {
   const now = new Date();
   const date = new Date(now.getFullYear(), now.getMonth(), now.getDate() + days);
   return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-}
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
 }
 
 // The menu shown by its command, and its page once the first load is painted.

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { resetTodoist, scriptTodoistReply } from './fake_todoist.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { until } from './polling.mjs';
@@ -50,12 +50,6 @@ async function openTasks(tab) {
   await page.locator('.main-content [data-page="tasks"]').waitFor();
   if (tab) await page.locator(`.tasks-tab[data-tab="${tab}"]`).click();
   return page;
-}
-
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name) });
-  }
 }
 
 const toasts = (page) => page.evaluate(() => window.__toasts);

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
@@ -30,11 +30,7 @@ after(async () => {
   await program?.stop();
 });
 
-async function screenshot(page, name) {
-  if (process.env.TAVRELO_E2E_SCREENSHOTS) {
-    await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, name), fullPage: true });
-  }
-}
+const screenshot = (page, name) => saveScreenshot(page, name, { fullPage: true });
 
 // The main window on the Vault page, recording its toasts and the commands it sends; `locked`
 // locks the vault before the page starts.
