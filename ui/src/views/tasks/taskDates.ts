@@ -51,10 +51,16 @@ function dueGroup(task: TaskListItem, now: Date): number {
 }
 
 // Grouped by due date, earliest first within a group; equal dates keep the loaded order.
+function compareText(a: string, b: string): number {
+  if (a === b) return 0;
+  return a < b ? -1 : 1;
+}
+
 export function orderForDisplay<T extends TaskListItem>(tasks: readonly T[], now: Date): T[] {
   return tasks
     .map((task, index) => ({ task, index, group: dueGroup(task, now), date: task.dueDate?.slice(0, 10) ?? '' }))
-    .sort((a, b) => a.group - b.group || a.date.localeCompare(b.date) || a.index - b.index)
+    // ISO dates order as plain strings; a collator's comparison costs far more on a long list.
+    .sort((a, b) => a.group - b.group || compareText(a.date, b.date) || a.index - b.index)
     .map(({ task }) => task);
 }
 
