@@ -97,7 +97,9 @@ Result<WindowPosition> position_of(const Json& arguments) {
   auto value = arguments.find("value");
   if (value == arguments.end() || !value->is_object() || value->size() != 1)
     return Error("The window position must be Logical or Physical");
-  const auto& [kind, point] = *value->items().begin();
+  const auto entry = value->begin();
+  const std::string& kind = entry.key();
+  const Json& point = entry.value();
   if (!point.is_object() || (kind != "Logical" && kind != "Physical"))
     return Error("The window position must be Logical or Physical");
   TAVRELO_ASSIGN_OR_RETURN(double x, coordinate(point, "x"));
