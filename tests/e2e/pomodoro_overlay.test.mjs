@@ -9,12 +9,18 @@ import { windowState } from './windows.mjs';
 
 const OVERLAY = 'pomodoro-overlay';
 
+// Another file of the same program may have opened the overlay's window at a size of its own.
+const closeOverlay = async () => {
+  if (await windowState(OVERLAY)) await control('close-window', { label: OVERLAY });
+};
+
 let browser;
 before(async () => {
+  await closeOverlay();
   browser = await launchBrowser();
 });
 after(async () => {
-  if (await windowState(OVERLAY)) await control('close-window', { label: OVERLAY });
+  await closeOverlay();
   await browser?.close();
 });
 

@@ -55,6 +55,12 @@ async function overNotepad() {
 describe('speech overlay over notepad', () => {
   it('types an accepted answer into notepad and keeps it in the clipboard history', async () => {
     await overNotepad();
+    // The answer goes to the window the last pop-up came up over, which the question's chord sets;
+    // an earlier file may have left another there. The magic menu's shortcut over the fresh
+    // notepad stands in for the chord.
+    await control('press-shortcut', { shortcut: 'Ctrl+[' });
+    await until(async () => (await windowState('magic-menu'))?.visible, 'the magic menu over notepad');
+    await putAway('magic-menu');
     const answer = 'Jakarta is the capital of Indonesia.';
     await invokeAsMain('plugin:event|emit', { event: 'speech://ask-anything-started', payload: 'Which city is the capital?' });
     await invokeAsMain('plugin:event|emit', { event: 'speech://ask-anything-completed', payload: answer });

@@ -24,7 +24,12 @@ export default function PomodoroOverlayStandalone() {
   };
   const theme = lookUpTheme(config.themeId, config.customTheme);
   return (
-    <div className="pomo-overlay-window" style={themeStyleVariables(theme)} data-page="pomodoro-overlay">
+    <div
+      className="pomo-overlay-window"
+      style={themeStyleVariables(theme)}
+      data-page="pomodoro-overlay"
+      data-view="PomodoroOverlayStandalone"
+    >
       <FloatingOverlay
         timer={timer}
         standalone
