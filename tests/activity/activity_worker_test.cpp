@@ -172,11 +172,13 @@ TEST_F(ActivityWorkerTickTest, EnablingTrackingStartsTheWorkerWhoseFirstTickSamp
   {
     runtime::Runtime runtime(1, 1, clock_);
     ActivityRuntime control(*clock_, credentials, temp_ / "data", activity_worker_start(services(), runtime));
+    const std::size_t waiting_before = clock_->waiting();
     ASSERT_TRUE(control.enable(true).value().runs());
     const ActivityKey stored(credentials.entries.at("TavreloActivityKey").secret);
-    EXPECT_TRUE(testing::eventually([&] {
-      return count("SELECT COUNT(*) FROM raw_events WHERE event_type = 'active_window'", &stored) == 1;
-    }));
+    // Read once the worker pauses after its first tick: a reader opening the database while the
+    // tick creates it would make that tick fail and wait out its back-off.
+    ASSERT_TRUE(testing::eventually([&] { return clock_->waiting() > waiting_before; }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM raw_events WHERE event_type = 'active_window'", &stored), 1);
     EXPECT_TRUE(control.worker_manager().worker_active());
     ASSERT_TRUE(control.disable().ok());
   }  // the runtime's end aborts the worker inside its pause

@@ -147,7 +147,9 @@ describe('dictation chord with a fake microphone', () => {
   // The transcript the dictation's refinement asked the model about (a correction pass of the
   // session before may ask it too).
   const dictationPrompt = async () =>
-    (await requests('/api/generate')).map((request) => request.json.prompt).find((prompt) => prompt.includes('Raw Spoken Transcription:'));
+    (await requests('/api/generate'))
+      .map((request) => request.json.prompt)
+      .find((prompt) => prompt?.includes('Raw Spoken Transcription:'));
 
   const consentDialogs = async () => (await control('dialogs')).filter((dialog) => dialog.title === CONSENT_TITLE).length;
 
