@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/activity_db_fixture.h"
 #include "activity/store/activity_database.h"
 #include "support/temp_dir.h"
 #include "utils/random.h"
@@ -14,26 +15,8 @@
 namespace tavrelo::activity {
 namespace {
 
-class ContextRulesTest : public ::testing::Test {
+class ContextRulesTest : public tests::ActivityDbTest {
  protected:
-  void SetUp() override {
-    auto opened = open_activity_db(activity_db_path(data.path()).value(), key);
-    ASSERT_TRUE(opened.ok()) << opened.error_text();
-    database.emplace(std::move(opened).value());
-  }
-
-  database::Connection& connection() { return database->connection(); }
-  void sql(const std::string& statements) {
-    ASSERT_TRUE(connection().execute(statements).ok()) << statements;
-  }
-  std::vector<std::string> texts(const std::string& query) {
-    std::vector<std::string> rows;
-    auto statement = connection().prepare(query);
-    EXPECT_TRUE(statement.ok()) << query;
-    while (statement.ok() && statement->step().value_or(false)) rows.push_back(statement->column_text(0));
-    return rows;
-  }
-
   // Two events of each recorded context, and one session per project.
   void seed_recorded_contexts() {
     sql("INSERT INTO raw_events (timestamp_start, timestamp_end, app_name, browser_domain, "
@@ -47,9 +30,6 @@ class ContextRulesTest : public ::testing::Test {
         "('s1', 't', 't', 'deep_work', 'tavrelo'), ('s2', 't', 't', 'light_work', 'other');");
   }
 
-  testing::TempDir data;
-  const ActivityKey key{std::vector<std::uint8_t>(32, 0x42)};
-  std::optional<EncryptedDatabase> database;
   const Clock::WallTime now = parse_rfc3339("2026-01-02T03:04:05.250+00:00").value();
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/activity_db_fixture.h"
 #include "activity/store/activity_database.h"
 #include "support/temp_dir.h"
 #include "utils/rfc3339.h"
@@ -15,25 +16,8 @@ namespace {
 
 using Ids = std::vector<std::string>;
 
-class JournalEntriesTest : public ::testing::Test {
+class JournalEntriesTest : public tests::ActivityDbTest {
  protected:
-  void SetUp() override {
-    auto opened = open_activity_db(activity_db_path(data.path()).value(), key);
-    ASSERT_TRUE(opened.ok()) << opened.error_text();
-    database.emplace(std::move(opened).value());
-  }
-
-  database::Connection& connection() { return database->connection(); }
-  void sql(const std::string& statements) {
-    ASSERT_TRUE(connection().execute(statements).ok()) << connection().error_text() << "\n" << statements;
-  }
-  std::vector<std::string> texts(const std::string& query) {
-    std::vector<std::string> rows;
-    auto statement = connection().prepare(query);
-    EXPECT_TRUE(statement.ok()) << query;
-    while (statement.ok() && statement->step().value_or(false)) rows.push_back(statement->column_text(0));
-    return rows;
-  }
   void journal(const std::string& id, const std::string& date, const std::string& title,
                const std::string& state, const std::string& text, const std::string& created_at) {
     sql("INSERT INTO journals (id, date, title, emoji, truth_score, dominant_state, journal_json, "
@@ -48,10 +32,6 @@ class JournalEntriesTest : public ::testing::Test {
     for (const auto& entry : listed.value_or(std::vector<JournalEntry>{})) out.push_back(entry.id);
     return out;
   }
-
-  testing::TempDir data;
-  const ActivityKey key{std::vector<std::uint8_t>(32, 0x42)};
-  std::optional<EncryptedDatabase> database;
 };
 
 TEST_F(JournalEntriesTest, ListingPagesFiltersAndSearchesOnlyWrittenJournals) {
