@@ -142,8 +142,9 @@ describe('AI & Models settings', () => {
     assert.equal(await stored(page, 'ollama_url'), fakeModelUrl);
 
     await page.getByTestId('settings-save').click();
-    await storedBecomes(page, 'ollama_url', deadAddress);
-    assert.equal(await stored(page, 'embed_model'), 'bge-m3');
+    // Save writes the address first and the embedding model after it.
+    await storedBecomes(page, 'embed_model', 'bge-m3');
+    assert.equal(await stored(page, 'ollama_url'), deadAddress);
     await store(page, 'ollama_url', fakeModelUrl);
     await page.close();
   });
