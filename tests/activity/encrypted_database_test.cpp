@@ -8,7 +8,9 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -146,6 +148,24 @@ TEST_F(EncryptedDatabaseTest, LogKeepsItsPagesSealedAndAnotherConnectionReadsThe
 
   auto reader = open(raw_key());
   EXPECT_EQ(count_labels(reader.connection()).value(), 50);
+}
+
+// Opening reads the database at once; while another connection holds it (a writer closing and
+// folding its log back, say) that read waits instead of failing the open.
+TEST_F(EncryptedDatabaseTest, OpeningWaitsForAnotherConnectionsLock) {
+  std::optional<EncryptedDatabase> holder(open(raw_key()));
+  ASSERT_TRUE(holder->connection().execute("PRAGMA locking_mode=EXCLUSIVE").ok());
+  write_labels(holder->connection(), 5);
+  EXPECT_FALSE(EncryptedDatabase::open(path, raw_key(), std::chrono::milliseconds(0)).ok());
+
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    holder.reset();
+  });
+  auto waiting = EncryptedDatabase::open(path, raw_key(), std::chrono::seconds(30));
+  release.join();
+  ASSERT_TRUE(waiting.ok()) << waiting.error_text();
+  EXPECT_EQ(count_labels(waiting->connection()).value(), 5);
 }
 
 TEST_F(EncryptedDatabaseTest, RollbackJournalKeepsItsPagesSealedAndRollsBack) {

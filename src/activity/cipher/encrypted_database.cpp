@@ -4,13 +4,15 @@
 
 namespace tavrelo::activity {
 
-Result<EncryptedDatabase> EncryptedDatabase::open(const std::filesystem::path& path, const CipherKey& key) {
+Result<EncryptedDatabase> EncryptedDatabase::open(const std::filesystem::path& path, const CipherKey& key,
+                                                  std::chrono::milliseconds busy_timeout) {
   auto connection = [&] {
     const PendingCipherKey pending(key);
     return database::Connection::open(path.string(), database::Connection::Serialisation::by_sqlite,
                                       cipher_vfs_name());
   }();
   if (!connection) return connection.error();
+  TAVRELO_TRY(connection->set_busy_timeout(busy_timeout));
   // Room for each page's IV and HMAC; SQLite applies it only to a database not yet written.
   int reserve = static_cast<int>(PageCipher::reserve_size);
   sqlite3_file_control(connection->handle(), "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "activity/cipher/page_cipher.h"
@@ -14,8 +15,10 @@ namespace tavrelo::activity {
 class EncryptedDatabase {
  public:
   // Opens (creating when missing) the database at `path` and checks that `key` opens it: a wrong
-  // key fails with "file is not a database".
-  static Result<EncryptedDatabase> open(const std::filesystem::path& path, const CipherKey& key);
+  // key fails with "file is not a database". That first read already waits up to `busy_timeout`
+  // for another connection's lock, as every later statement does.
+  static Result<EncryptedDatabase> open(const std::filesystem::path& path, const CipherKey& key,
+                                        std::chrono::milliseconds busy_timeout = std::chrono::seconds(10));
 
   EncryptedDatabase(EncryptedDatabase&&) = default;
   EncryptedDatabase& operator=(EncryptedDatabase&&) = default;

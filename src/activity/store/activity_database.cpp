@@ -41,14 +41,13 @@ Status verify_activity_db_key(database::Connection& connection) {
 
 Result<EncryptedDatabase> open_activity_db(const std::filesystem::path& path, const ActivityKey& key) {
   const bool existed = has_content(path);
-  auto database = EncryptedDatabase::open(path, key.cipher_key());
+  auto database = EncryptedDatabase::open(path, key.cipher_key(), busy_timeout);
   if (!database) {
     // The codec reads page 1 while opening, so a wrong key for an existing file shows here.
     const bool wrong_key = existed && database.error_text() == not_a_database;
     return Error(wrong_key ? "ACTIVITY_DB_DECRYPTION_FAILED" : "FAILED_TO_OPEN_ACTIVITY_DB");
   }
   auto& connection = database->connection();
-  (void)connection.set_busy_timeout(busy_timeout);
   if (existed) TAVRELO_TRY(verify_activity_db_key(connection));
   (void)connection.execute("PRAGMA journal_mode=WAL;");
   TAVRELO_TRY(init_activity_schema(connection));
