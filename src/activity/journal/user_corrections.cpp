@@ -1,0 +1,28 @@
+#include "activity/journal/user_corrections.h"
+
+#include "utils/utf8.h"
+
+namespace tavrelo::activity {
+namespace {
+
+constexpr int kCorrectionsInPrompt = 10;
+
+}  // namespace
+
+std::string corrections_block(database::Connection& connection) {
+  auto query = connection.prepare(
+      "SELECT old_value, new_value FROM user_corrections ORDER BY created_at DESC LIMIT ?1");
+  if (!query || !query->bind_int64(1, kCorrectionsInPrompt).ok()) return {};
+  std::string lines;
+  for (;;) {
+    const auto has_row = query->step();
+    if (!has_row) return {};
+    if (!*has_row) break;
+    lines += "- Mistake: '" + query->column_text(0) + "'. Correction: '" + query->column_text(1) + "'.\n";
+  }
+  const std::string_view text = utf8::trim_white_space(lines);
+  if (text.empty()) return {};
+  return "\nUser Corrections (Do NOT repeat these false claims):\n" + std::string(text) + "\n";
+}
+
+}  // namespace tavrelo::activity
