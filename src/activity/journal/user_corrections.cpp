@@ -25,4 +25,18 @@ std::string corrections_block(database::Connection& connection) {
   return "\nUser Corrections (Do NOT repeat these false claims):\n" + std::string(text) + "\n";
 }
 
+Status store_user_correction(database::Connection& connection, const UserCorrection& correction,
+                             std::string_view created_at) {
+  TAVRELO_ASSIGN_OR_RETURN(auto insert,
+                           connection.prepare("INSERT INTO user_corrections (journal_id, correction_type, "
+                                              "old_value, new_value, created_at)\n"
+                                              "                 VALUES (?1, ?2, ?3, ?4, ?5)"));
+  TAVRELO_TRY(insert.bind_text(1, correction.journal_id));
+  TAVRELO_TRY(insert.bind_text(2, correction.correction_type));
+  TAVRELO_TRY(insert.bind_text(3, correction.old_value));
+  TAVRELO_TRY(insert.bind_text(4, correction.new_value));
+  TAVRELO_TRY(insert.bind_text(5, created_at));
+  return insert.run();
+}
+
 }  // namespace tavrelo::activity

@@ -10,6 +10,7 @@
 #include "lan_transfer/discovery/lan_discovery.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "services/assistant_chat/hub_metrics.h"
+#include "services/journal/journal_run.h"
 #include "services/tasks/task_service.h"
 #include "services/tasks/todoist_link.h"
 #include "services/tasks/todoist_sync.h"
@@ -99,6 +100,7 @@ HubActionServices installed_hub_action_services() {
   };
   wired.compute_speech_statistics = load_speech_figures;
   wired.query_journal_entries = newest_journal_text;
+  wired.start_journal_generation = journal::start_journal_generation;
   wired.complete_task = [](std::string_view id) -> Status {
     auto completed = tasks::complete_task(std::string(id), std::nullopt);
     if (!completed) return completed.error();

@@ -11,11 +11,13 @@
 #include "services/assistant_actions/hub_action.h"
 #include "services/assistant_actions/hub_action_services.h"
 #include "snippets/snippet_hooks.h"
+#include "support/eventually.h"
 #include "support/recording_event_sink.h"
 #include "support/scoped_time_zone.h"
 #include "support/shared_sql.h"
 #include "support/started_storage.h"
 #include "utils/rfc3339.h"
+#include "utils/threads/runtime.h"
 
 // The action cards on the subsystems this build has, against a started storage.
 namespace tavrelo::assistant_actions::tests {
@@ -190,20 +192,22 @@ TEST_F(InstalledServicesTest, TodoistStatusCardReportsTheSavedToken) {
             "Todoist sync status: connected=true, token_saved=true.");
 }
 
-TEST_F(InstalledServicesTest, SubsystemsOutsideThisBuildAnswerTheirErrorForm) {
-  struct Case {
-    std::string domain, action;
-    Json payload;
-    std::string error;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"journal", "generate", Json::object(),
-            "Journal generation error: Activity journal is not available in this build"},
-       }) {
-    const auto result = act(c.domain, c.action, c.payload);
-    ASSERT_FALSE(result.ok()) << c.domain;
-    EXPECT_EQ(result.error_text(), c.error);
-  }
+TEST_F(InstalledServicesTest, JournalGenerateCardStartsTheSharedRun) {
+  const auto without_key = act("journal", "generate", Json::object());
+  ASSERT_FALSE(without_key.ok());
+  EXPECT_EQ(without_key.error_text(), "Journal generation error: ACTIVITY_KEY_MISSING");
+
+  // Nothing listens on the discard port: the run starts, then reports the model's failure.
+  ASSERT_TRUE(database::write_preference("ollama_url", "http://127.0.0.1:9").ok());
+  activity::tests::StoredActivityDb activity;
+  EXPECT_EQ(act("journal", "create_now", Json::object()).value(),
+            "Activity journal generation triggered for today.");
+  ASSERT_TRUE(tavrelo::testing::eventually(
+      [&] { return events_.count("journal-generation-complete") == 1; }, std::chrono::seconds(30)));
+  runtime::process_runtime().wait_idle();
+  const Json payload = events_.payloads_of("journal-generation-complete").at(0);
+  EXPECT_EQ(payload["success"], false);
+  EXPECT_TRUE(payload["error"].get<std::string>().starts_with("Ollama error: ")) << payload.dump();
 }
 
 TEST_F(InstalledServicesTest, JournalCardShowsTheNewestWrittenJournal) {

@@ -1,0 +1,48 @@
+#include "services/journal/journal_event_lines.h"
+
+#include <ctime>
+#include <string_view>
+
+namespace tavrelo::journal {
+namespace {
+
+bool is_focus_event(std::string_view type) {
+  return type == "window_focus" || type == "browser_navigation" || type == "active_window";
+}
+
+std::string utc_hour_minute(Clock::WallTime time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[8];
+  std::strftime(text, sizeof text, "%H:%M", &utc);
+  return text;
+}
+
+std::string focus_label(const activity::RawActivityEvent& event) {
+  if (!event.window_title) return event.app_name;
+  return event.app_name + " (" + *event.window_title + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> journal_event_lines(const std::vector<activity::RawActivityEvent>& oldest_first) {
+  std::vector<std::string> lines;
+  std::string last_label;
+  for (const auto& event : oldest_first) {
+    const std::string time = "[" + utc_hour_minute(event.timestamp_start) + "] ";
+    if (is_focus_event(event.event_type)) {
+      std::string label = focus_label(event);
+      if (label == last_label) continue;
+      lines.push_back(time + "Switched to " + label);
+      last_label = std::move(label);
+    } else if (event.event_type == "input_density" && event.event_value) {
+      lines.push_back(time + "Activity: " + *event.event_value);
+    } else if (event.event_type == "file_modified" && event.event_value) {
+      lines.push_back(time + "Edited file: " + *event.event_value);
+    }
+  }
+  return lines;
+}
+
+}  // namespace tavrelo::journal
