@@ -1,14 +1,15 @@
 // End-to-end checks of the journal page against the real program: written journals (seeded through
 // the test control into the activity database) as cards, search and the date prefix filter, an
 // entry rendered as markdown with its usage events, copy, edit and save, delete only after OK, the
-// language and tone pickers, and "Generate now" answering the program's own error while journal
-// generation is not part of this build. The activity key must start from nothing, so the file
-// runs its own program on a fresh data folder.
+// language and tone pickers, a claim correction, and "Generate now" against the fake model: the
+// button waits for the run, the new journal appears, a failing model shows the event's error. The
+// activity key must start from nothing, so the file runs its own program on a fresh data folder.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, saveScreenshot } from './browser.mjs';
+import { delayReplies, failGenerate, fakeModelUrl, requests, reset, scriptGenerate } from './fake_model.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
@@ -23,6 +24,7 @@ before(async () => {
 });
 
 after(async () => {
+  await reset();
   await browser?.close();
   await program?.stop();
 });
@@ -144,6 +146,18 @@ describe('journal page', () => {
     const stored = await command(page, 'get_journal_entries', { search: 'calmer' });
     assert.deepEqual(stored.answer.map((entry) => [entry.id, entry.rawText]), [[JOURNALS[0].id, '## Edited\n\nA calmer _afternoon_.']]);
 
+    // A wrong claim and its correction are kept for the next journals.
+    await dialog(page).getByRole('button', { name: 'Correct a claim' }).click();
+    await dialog(page).getByLabel('Wrong claim').fill('I met Ana');
+    await dialog(page).getByLabel('Correction').fill('I emailed Ana');
+    await screenshot(page, 'journal-correcting.png');
+    await dialog(page).getByRole('button', { name: 'Submit correction' }).click();
+    await dialog(page).getByLabel('Wrong claim').waitFor({ state: 'detached' });
+    await until(
+      async () => (await page.evaluate(() => window.__toasts)).some((toast) => toast.includes('Correction saved')),
+      'the saved toast',
+    );
+
     // Cancel keeps the journal; OK removes it from the page and the program.
     await program.control('queue-dialog-answer', { kind: 'message', answer: 'cancel' });
     await dialog(page).getByRole('button', { name: 'Delete' }).click();
@@ -158,7 +172,7 @@ describe('journal page', () => {
     await page.close();
   });
 
-  it('stores the picked language and tone, and shows the program\'s answer to "Generate now"', async () => {
+  it('stores the picked language and tone', async () => {
     const page = await openJournal();
     const pickers = journalPage(page).locator('select');
     assert.equal(await pickers.nth(0).inputValue(), 'English');
@@ -170,15 +184,6 @@ describe('journal page', () => {
       'the tone to be stored',
     );
     assert.equal((await command(page, 'get_preference', { key: 'journal_language' })).answer, 'Indonesian');
-
-    // Generation is not part of this build: the page shows the program's own error, not a result.
-    const generate = journalPage(page).getByRole('button', { name: 'Generate now' });
-    const answer = await command(page, 'trigger_journal_generation');
-    assert.notEqual(answer.status, 200);
-    await generate.click();
-    await journalPage(page).locator('.activity-journal-generation-error').getByText(answer.answer).waitFor();
-    assert.equal(await generate.isDisabled(), false);
-    await screenshot(page, 'journal-generate-error.png');
     await page.close();
 
     const reopened = await openJournal();
@@ -186,5 +191,37 @@ describe('journal page', () => {
     await until(async () => (await stored.nth(0).inputValue()) === 'Indonesian', 'the language to be read back');
     assert.equal(await stored.nth(1).inputValue(), 'Formal');
     await reopened.close();
+  });
+
+  it('generates today\'s journal with the button held while it runs, and shows a failing model\'s error', async () => {
+    const page = await openJournal();
+    await command(page, 'set_preference', { key: 'ollama_url', value: fakeModelUrl });
+    await reset();
+    await scriptGenerate('🌿 A Calm Day');
+    await delayReplies('/api/generate', 700);
+    const generate = journalPage(page).getByRole('button', { name: 'Generate now' });
+    await generate.click();
+    await until(async () => await generate.isDisabled(), 'the button to wait for the run');
+    assert.equal((await command(page, 'is_journal_generating')).answer, true);
+    await screenshot(page, 'journal-generating.png');
+    await cards(page).filter({ hasText: '🌿 A Calm Day' }).waitFor();
+    await until(async () => !(await generate.isDisabled()), 'the button to be free again');
+    assert.equal((await command(page, 'is_journal_generating')).answer, false);
+    const generated = cards(page).filter({ hasText: '🌿 A Calm Day' });
+    assert.equal(await generated.locator('.activity-journal-emoji').textContent(), '🌿');
+    // The correction made earlier reached the journal prompt.
+    const prompts = (await requests('/api/generate')).map((request) => request.json.prompt);
+    const journalPrompt = prompts.find((prompt) => prompt.includes("Today's events:"));
+    assert.ok(journalPrompt.includes("- Mistake: 'I met Ana'. Correction: 'I emailed Ana'."), journalPrompt);
+    await screenshot(page, 'journal-generated.png');
+
+    await delayReplies('/api/generate', 0);
+    await failGenerate(500, 'model is on fire');
+    await generate.click();
+    const error = journalPage(page).locator('.activity-journal-generation-error');
+    await error.getByText(/^Ollama error: .*model is on fire/).waitFor();
+    assert.equal(await generate.isDisabled(), false);
+    await screenshot(page, 'journal-generate-error.png');
+    await page.close();
   });
 });

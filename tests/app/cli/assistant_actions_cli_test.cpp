@@ -77,9 +77,11 @@ TEST_F(AssistantActionsCli, CardsOfSubsystemsOutsideThisBuildFailHonestly) {
             "required key "
             "domain\n");
 
-  const auto unbuilt = run("is_journal_generating", json::object());
-  EXPECT_EQ(unbuilt.exit_code, 1);
-  EXPECT_EQ(unbuilt.err, "Command is_journal_generating is not available in this build\n");
+  // The journal card starts the journal commands' run, which needs the activity key consent creates.
+  const auto journal = run("execute_hub_action", {{"domain", "journal"}, {"action", "generate"}});
+  EXPECT_EQ(journal.exit_code, 1);
+  EXPECT_EQ(journal.err, "Journal generation error: ACTIVITY_KEY_MISSING\n");
+  EXPECT_EQ(answer("is_journal_generating"), false);
 }
 
 }  // namespace

@@ -45,12 +45,10 @@ TEST_F(TavreloCli, InvokeAnswersErrorsOnStandardErrorWithExitCodeOne) {
   const std::vector<Case> cases = {
       {{"invoke", "no_such_command"}, "", "Command no_such_command not found\n"},
       {{"invoke", "Get_snippets", "{}"}, "", "Command Get_snippets not found\n"},
-      {{"invoke", "generate_journal_now"}, "", "Command generate_journal_now is not available in this build\n"},
+      {{"invoke", "generate_journal_now"}, "", "ACTIVITY_KEY_MISSING\n"},
       {{"invoke", "telegram_send_text", R"({"text":"1234"})"}, "", "Telegram Bot Token not configured\n"},
       {{"invoke", "stage_attachment_bytes", "{}"}, "", "stage_attachment_bytes expects a raw binary body\n"},
-      {{"invoke", "generate_journal_now", "-"},
-       R"({"limit": 5})",
-       "Command generate_journal_now is not available in this build\n"},
+      {{"invoke", "generate_journal_now", "-"}, R"({"limit": 5})", "ACTIVITY_KEY_MISSING\n"},
   };
   for (const auto& c : cases) {
     const auto output = program_.run(c.args, c.input);

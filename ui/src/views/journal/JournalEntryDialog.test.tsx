@@ -15,8 +15,8 @@ const entry: JournalEntry = {
   dominantState: 'deep_work',
 };
 
-function renderDialog(onSave = vi.fn(async () => true)) {
-  const handlers = { onClose: vi.fn(), onCopy: vi.fn(), onDelete: vi.fn(), onSave };
+function renderDialog(onSave = vi.fn(async () => true), onCorrect = vi.fn(async () => true)) {
+  const handlers = { onClose: vi.fn(), onCopy: vi.fn(), onDelete: vi.fn(), onSave, onCorrect };
   render(<JournalEntryDialog entry={entry} {...handlers} />);
   return handlers;
 }
@@ -41,5 +41,22 @@ describe('JournalEntryDialog', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
     await waitFor(() => expect(onSave).toHaveBeenCalledWith(entry, 'changed'));
     expect(screen.getByLabelText('Journal text')).toBeTruthy();
+  });
+
+  it('sends a claim correction only with both texts and closes the form once it is stored', async () => {
+    const onCorrect = vi.fn(async () => false);
+    renderDialog(undefined, onCorrect);
+    fireEvent.click(screen.getByRole('button', { name: 'Correct a claim' }));
+    const submit = screen.getByRole('button', { name: 'Submit correction' });
+    fireEvent.change(screen.getByLabelText('Wrong claim'), { target: { value: ' met Ana ' } });
+    expect((submit as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.change(screen.getByLabelText('Correction'), { target: { value: 'emailed Ana' } });
+    fireEvent.click(submit);
+    await waitFor(() => expect(onCorrect).toHaveBeenCalledWith(entry, 'met Ana', 'emailed Ana'));
+    // Not stored: the form stays for another try.
+    expect(screen.getByLabelText('Wrong claim')).toBeTruthy();
+    onCorrect.mockResolvedValue(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Submit correction' }));
+    await waitFor(() => expect(screen.queryByLabelText('Wrong claim')).toBeNull());
   });
 });

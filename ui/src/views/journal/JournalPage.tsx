@@ -96,6 +96,22 @@ export default function JournalPage(_props: LanguagePageProps) {
     return true;
   };
 
+  const correct = async (entry: JournalEntry, wrongClaim: string, correction: string) => {
+    try {
+      await invoke('submit_journal_correction', {
+        journalId: entry.id,
+        correctionType: 'claim',
+        oldValue: wrongClaim,
+        newValue: correction,
+      });
+    } catch (failure) {
+      showToast(errorText(failure), 'error');
+      return false;
+    }
+    showToast('Correction saved', 'success');
+    return true;
+  };
+
   const remove = async (entry: JournalEntry) => {
     if (!(await dialog.confirm('Delete this journal entry?', { kind: 'warning' }))) return;
     try {
@@ -158,6 +174,7 @@ export default function JournalPage(_props: LanguagePageProps) {
           onCopy={(entry) => void copy(entry)}
           onSave={save}
           onDelete={(entry) => void remove(entry)}
+          onCorrect={correct}
         />
       )}
     </div>
