@@ -6,6 +6,7 @@
 
 #include "activity/store/activity_database.h"
 #include "bench/database/bench_folder.h"
+#include "services/journal/journal_day_events.h"
 #include "services/journal/journal_request.h"
 #include "utils/rfc3339.h"
 
@@ -64,6 +65,25 @@ void BM_DayPromptFromFullDay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DayPromptFromFullDay)->Unit(benchmark::kMillisecond);
+
+// Opening the file and reading the day's event lines alone: the share of the figure above that is the
+// database's.
+void BM_ReadDayEventLines(benchmark::State& state) {
+  database::bench::BenchFolder folder;
+  const auto path = folder.path() / "activity" / "activity.db";
+  std::filesystem::create_directories(path.parent_path());
+  const dates::Date date{std::chrono::year{2026}, std::chrono::month{3}, std::chrono::day{2}};
+  const JournalDay day = journal_day(date, parse_rfc3339("2026-03-02T12:00:00+00:00").value());
+  fill_day(path, day.start);
+  const auto key = bench_key();
+  for (auto _ : state) {
+    auto database = activity::open_activity_db(path, key);
+    auto lines = read_day_event_lines(database->connection(), day.start, day.end);
+    if (lines.size() != kEventsPerDay) state.SkipWithError("events not read");
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(BM_ReadDayEventLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo::journal::bench

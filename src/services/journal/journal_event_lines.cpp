@@ -19,30 +19,27 @@ std::string utc_hour_minute(Clock::WallTime time) {
   return text;
 }
 
-std::string focus_label(const activity::RawActivityEvent& event) {
+std::string focus_label(const JournalEvent& event) {
   if (!event.window_title) return event.app_name;
   return event.app_name + " (" + *event.window_title + ")";
 }
 
 }  // namespace
 
-std::vector<std::string> journal_event_lines(const std::vector<activity::RawActivityEvent>& oldest_first) {
-  std::vector<std::string> lines;
-  std::string last_label;
-  for (const auto& event : oldest_first) {
-    const std::string time = "[" + utc_hour_minute(event.timestamp_start) + "] ";
-    if (is_focus_event(event.event_type)) {
-      std::string label = focus_label(event);
-      if (label == last_label) continue;
-      lines.push_back(time + "Switched to " + label);
-      last_label = std::move(label);
-    } else if (event.event_type == "input_density" && event.event_value) {
-      lines.push_back(time + "Activity: " + *event.event_value);
-    } else if (event.event_type == "file_modified" && event.event_value) {
-      lines.push_back(time + "Edited file: " + *event.event_value);
-    }
+void JournalEventLines::add(const JournalEvent& event) {
+  const auto line = [&](std::string_view what, std::string_view text) {
+    lines_.push_back("[" + utc_hour_minute(event.start) + "] " + std::string(what) + std::string(text));
+  };
+  if (is_focus_event(event.event_type)) {
+    std::string label = focus_label(event);
+    if (label == last_label_) return;
+    line("Switched to ", label);
+    last_label_ = std::move(label);
+  } else if (event.event_type == "input_density" && event.event_value) {
+    line("Activity: ", *event.event_value);
+  } else if (event.event_type == "file_modified" && event.event_value) {
+    line("Edited file: ", *event.event_value);
   }
-  return lines;
 }
 
 }  // namespace tavrelo::journal

@@ -1,6 +1,5 @@
 #include "services/journal/journal_request.h"
 
-#include <algorithm>
 #include <system_error>
 
 #include "activity/journal/git_context.h"
@@ -9,6 +8,7 @@
 #include "activity/store/activity_readers.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
+#include "services/journal/journal_day_events.h"
 #include "services/journal/journal_event_lines.h"
 #include "services/journal/journal_prompts.h"
 #include "services/journal/journal_screenshots.h"
@@ -44,10 +44,7 @@ Result<DayRecords> read_day_records(const activity::ActivityKey& key, const std:
   TAVRELO_ASSIGN_OR_RETURN(auto database, activity::open_activity_db(db_path, key));
   auto& connection = database.connection();
   DayRecords records;
-  auto events = activity::list_raw_events_between(connection, day.start, day.end)
-                    .value_or(std::vector<activity::RawActivityEvent>{});
-  std::reverse(events.begin(), events.end());
-  records.event_lines = journal_event_lines(events);
+  records.event_lines = read_day_event_lines(connection, day.start, day.end);
   records.corrections = activity::corrections_block(connection);
   records.sessions = activity::list_sessions_ending_since(connection, day.start)
                          .value_or(std::vector<activity::DerivedSession>{});

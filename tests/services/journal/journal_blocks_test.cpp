@@ -21,20 +21,12 @@ namespace {
 
 using activity::DerivedSession;
 using activity::FocusSessionType;
-using activity::RawActivityEvent;
 using namespace std::chrono_literals;
 
-RawActivityEvent event(const char* start, std::string type, std::string app,
-                       std::optional<std::string> title = {}, std::optional<std::string> value = {}) {
-  RawActivityEvent made;
-  made.timestamp_start = parse_rfc3339(start).value();
-  made.timestamp_end = made.timestamp_start;
-  made.created_at = made.timestamp_start;
-  made.event_type = std::move(type);
-  made.app_name = std::move(app);
-  made.window_title = std::move(title);
-  made.event_value = std::move(value);
-  return made;
+JournalEvent event(const char* start, std::string type, std::string app,
+                   std::optional<std::string> title = {}, std::optional<std::string> value = {}) {
+  return JournalEvent{parse_rfc3339(start).value(), std::move(app), std::move(title), std::move(type),
+                      std::move(value)};
 }
 
 DerivedSession session(FocusSessionType type, std::optional<std::string> topic = {}) {
@@ -46,7 +38,7 @@ DerivedSession session(FocusSessionType type, std::optional<std::string> topic =
 
 struct EventLinesCase {
   const char* name;
-  std::vector<RawActivityEvent> events;
+  std::vector<JournalEvent> events;
   std::vector<std::string> lines;
 };
 
@@ -80,7 +72,11 @@ TEST(JournalEventLines, FocusSwitchesActivityAndFiles) {
         event("2026-03-02T10:02:00+00:00", "window_focus", "Editor")},
        {"[10:00] Switched to Editor", "[10:01] Activity: keystrokes:5"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(journal_event_lines(c.events), c.lines) << c.name;
+  for (const auto& c : cases) {
+    JournalEventLines lines;
+    for (const auto& e : c.events) lines.add(e);
+    EXPECT_EQ(lines.lines(), c.lines) << c.name;
+  }
 }
 
 TEST(JournalSessions, DominantStateClusteringAndFallbackEmoji) {

@@ -24,6 +24,14 @@ const std::string kEmptyDayPrompt =
 
 class JournalGenerationTest : public JournalTest {
  protected:
+  // One raw_events row created at `at`; the SQL literals of title and value are given as written.
+  static std::string raw_event(const std::string& at, const std::string& app, const std::string& title,
+                               const std::string& type, const std::string& value,
+                               const std::string& start_literal = "") {
+    const std::string start = start_literal.empty() ? "'" + at + "'" : start_literal;
+    return "(" + start + ", '" + at + "', '" + app + "', " + title + ", '" + type + "', " + value +
+           ", 'safe', '" + at + "')";
+  }
   Status generate(unsigned day = 2) { return generate_journal_for_date(*key_, db_path_, march(day)); }
   Texts journal_row(const std::string& id) {
     Texts row;
@@ -65,18 +73,19 @@ TEST_F(JournalGenerationTest, AnEmptyDayAsksTheModelThreeTimesAndStoresOneRow) {
 TEST_F(JournalGenerationTest, TheDaysRecordsFillThePromptInTheirBlocks) {
   set_preference("journal_language", "Deutsch");
   set_preference("journal_tone", "");
+  // Out of the day, in insertion order out of time order, two at the same instant (the later
+  // insert is listed first) and one whose start time is unreadable.
   activity_sql(
       "INSERT INTO raw_events (timestamp_start, timestamp_end, app_name, window_title, event_type, "
-      "event_value, "
-      "privacy_level, created_at) VALUES "
-      "('2026-03-01T23:00:00+00:00', '2026-03-01T23:00:00+00:00', 'Yesterday', NULL, 'window_focus', NULL, 'safe', "
-      "'2026-03-01T23:00:00+00:00'),"
-      "('2026-03-02T09:30:00+00:00', '2026-03-02T09:30:00+00:00', 'Editor', 'notes.md', 'active_window', NULL, 'safe', "
-      "'2026-03-02T09:30:00+00:00'),"
-      "('2026-03-02T09:00:00+00:00', '2026-03-02T09:00:00+00:00', 'Terminal', NULL, 'window_focus', NULL, 'safe', "
-      "'2026-03-02T09:00:00+00:00'),"
-      "('2026-03-02T09:31:00+00:00', '2026-03-02T09:31:00+00:00', 'Editor', NULL, 'input_density', 'keystrokes:100', 'safe', "
-      "'2026-03-02T09:31:00+00:00');"
+      "event_value, privacy_level, created_at) VALUES " +
+      raw_event("2026-03-01T23:00:00+00:00", "Yesterday", "NULL", "window_focus", "NULL") + "," +
+      raw_event("2026-03-02T09:30:00+00:00", "Editor", "'notes.md'", "active_window", "NULL") + "," +
+      raw_event("2026-03-02T09:00:00+00:00", "Terminal", "NULL", "window_focus", "NULL") + "," +
+      raw_event("2026-03-02T09:31:00+00:00", "Editor", "NULL", "input_density", "'keystrokes:100'") + "," +
+      raw_event("2026-03-02T09:45:00+00:00", "Mail", "NULL", "window_focus", "NULL") + "," +
+      raw_event("2026-03-02T09:45:00+00:00", "Chat", "NULL", "window_focus", "NULL") + "," +
+      raw_event("2026-03-02T09:50:00+00:00", "Broken", "NULL", "window_focus", "NULL", "'soon'"));
+  activity_sql(
       "INSERT INTO derived_sessions (id, session_start, session_end, focus_session_type, topic_cluster) "
       "VALUES "
       "('old', '2026-03-01T08:00:00+00:00', '2026-03-01T09:00:00+00:00', 'recovery', 'Sleep'),"
@@ -101,7 +110,7 @@ TEST_F(JournalGenerationTest, TheDaysRecordsFillThePromptInTheirBlocks) {
   const std::string expected_prompt =
       corrections + "\n\nToday's events:\n" +
       "[09:00] Switched to Terminal\n[09:30] Switched to Editor (notes.md)\n[09:31] Activity: "
-      "keystrokes:100\n\n" +
+      "keystrokes:100\n[09:45] Switched to Chat\n[09:45] Switched to Mail\n\n" +
       "\nSemantic Clustering shows the user is focused on: [- Distracted: Chat\n- DeepWork: General\n"
       "- Distracted: Mail]\n\n\n\nWrite a comprehensive, detailed human journal entry for 2026-03-02 "
       "(2026-03-02).";
@@ -160,8 +169,8 @@ TEST_F(JournalGenerationTest, MoreThanTwoHundredLinesAreSummarisedSliceBySlice) 
   for (int i = 0; i < 201; ++i) {
     const std::string created =
         format_rfc3339(parse_rfc3339("2026-03-02T08:00:00+00:00").value() + std::chrono::seconds(i));
-    rows += std::string(rows.empty() ? "" : ",") + "('" + created + "', '" + created + "', 'App" + std::to_string(i) +
-            "', NULL, 'window_focus', 'safe', '" + created + "')";
+    rows += std::string(rows.empty() ? "" : ",") + "('" + created + "', '" + created + "', 'App" +
+            std::to_string(i) + "', NULL, 'window_focus', 'safe', '" + created + "')";
   }
   activity_sql(
       "INSERT INTO raw_events (timestamp_start, timestamp_end, app_name, window_title, event_type, "
