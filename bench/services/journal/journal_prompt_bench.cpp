@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/journal/git_context.h"
 #include "activity/store/activity_database.h"
 #include "bench/database/bench_folder.h"
 #include "services/journal/journal_day_events.h"
@@ -44,8 +45,23 @@ void fill_day(const std::filesystem::path& path, Clock::WallTime start) {
   });
 }
 
+// Runs the process in `folder` while it lives.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 // Reading the day, its event lines, the 44 slice prompts (answered at once) and the journal
-// prompt (target: under 20 ms).
+// prompt (target: under 20 ms). Run outside any repository: the git block's own cost is below.
 void BM_DayPromptFromFullDay(benchmark::State& state) {
   database::bench::BenchFolder folder;
   const auto path = folder.path() / "activity" / "activity.db";
@@ -57,6 +73,7 @@ void BM_DayPromptFromFullDay(benchmark::State& state) {
     return std::string("- summarised");
   };
   const auto key = bench_key();
+  const WorkingDirectory outside_repository(folder.path());
   for (auto _ : state) {
     auto request = gather_journal_request(key, path, day, instant);
     if (!request || request->user_prompt.find("--- Activity Slice 44 ---") == std::string::npos)
@@ -84,6 +101,14 @@ void BM_ReadDayEventLines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadDayEventLines)->Unit(benchmark::kMillisecond);
+
+// The git block of the working copy the bench runs in (three short git runs; nothing when it runs
+// outside a repository), which the journal prompt adds to the figure above.
+void BM_GitBlock(benchmark::State& state) {
+  const auto here = std::filesystem::current_path();
+  for (auto _ : state) benchmark::DoNotOptimize(activity::git_context_block(here));
+}
+BENCHMARK(BM_GitBlock)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavrelo::journal::bench
