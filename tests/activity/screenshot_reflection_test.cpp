@@ -1,6 +1,9 @@
 #include "activity/worker/screenshot_reflection.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "activity_rows.h"
 #include "fakes/fake_model_server.h"
@@ -155,6 +158,50 @@ TEST_F(ScreenshotReflectionTest, AFailedConversionEndsWithoutAJournal) {
   EXPECT_FALSE(reflect({{pending('a')}, "[]", "", "", ""}, settings()));
   EXPECT_EQ(server.requests_to("/api/chat").size(), 2u);
   EXPECT_EQ(files_left(), 0u);
+}
+
+// Holds an exclusive lock on a file shared by every run of this program on the machine, so that
+// the tests needing the fixed model port run one at a time, also across build folders.
+class MachineWideLock {
+ public:
+  explicit MachineWideLock(const std::filesystem::path& file)
+      : fd_(::open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~MachineWideLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  MachineWideLock(const MachineWideLock&) = delete;
+  MachineWideLock& operator=(const MachineWideLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+TEST(ScreenshotReflectionOnTheModelPort, OnlyTheNumericLoopbackAddressReachesTheModel) {
+  const MachineWideLock serialised(std::filesystem::temp_directory_path() / "tavrelo-fake-model-11434.lock");
+  fakes::FakeModelServer server(11434);
+  if (!server.listening()) GTEST_SKIP() << "another server holds 127.0.0.1:11434";
+  testing::TempDir data;
+  const ActivityKey key{std::vector<std::uint8_t>(32, 9)};
+  const ScreenshotFiles files{data.path(), key};
+  ManualClock clock;
+  const ReflectionInputs inputs{{pending('a')}, "[]", "", "", ""};
+
+  // The preference's default names the loopback host by name: refused before anything is sent.
+  ReflectionSettings settings;
+  settings.client.model = "llama3";
+  ASSERT_EQ(settings.client.base_url, "http://localhost:11434");
+  EXPECT_FALSE(reflect_on_screenshots(inputs, settings, files, clock));
+  EXPECT_TRUE(server.requests().empty());
+
+  settings.client.base_url = "http://127.0.0.1:11434";
+  server.script_once("/api/chat", {200, chat_reply("Aku belajar.")});
+  server.script_once("/api/chat", {200, chat_reply(R"({"what_i_did":["I learnt"]})")});
+  const auto journal = reflect_on_screenshots(inputs, settings, files, clock);
+  ASSERT_TRUE(journal);
+  EXPECT_EQ(journal->id, hash_of('a'));
+  EXPECT_EQ(server.requests_to("/api/chat").size(), 2u);
 }
 
 }  // namespace
