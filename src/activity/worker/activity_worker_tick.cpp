@@ -39,13 +39,14 @@ std::string newest_topic(database::Connection& connection) {
 }
 
 Result<TickReads> sample_and_read(const ActivityKey& key, CaptureState& state, const WorkerServices& services,
-                                  const std::filesystem::path& db_path, const ScreenshotFiles& screenshots) {
+                                  const std::filesystem::path& data_dir, const std::filesystem::path& db_path,
+                                  const ScreenshotFiles& screenshots) {
   TAVRELO_ASSIGN_OR_RETURN(auto db, open_activity_db(db_path, key));
   database::Connection& connection = db.connection();
   TAVRELO_ASSIGN_OR_RETURN(
       const CaptureOutcome outcome,
       capture_activity_sample(state, connection,
-                              {*services.platform, *services.clock, services.data_dir(), screenshots}));
+                              {*services.platform, *services.clock, data_dir, screenshots}));
   TAVRELO_TRY(expire_pending_screenshots(connection, screenshots, services.clock->now()));
   TickReads reads;
   reads.idle = outcome.idle;
@@ -96,7 +97,8 @@ Result<bool> activity_worker_tick(const ActivityKey& key, CaptureState& state,
   const std::filesystem::path data_dir = services.data_dir();
   TAVRELO_ASSIGN_OR_RETURN(const auto db_path, activity_db_path(data_dir));
   const ScreenshotFiles screenshots(data_dir, key);
-  TAVRELO_ASSIGN_OR_RETURN(TickReads reads, sample_and_read(key, state, services, db_path, screenshots));
+  TAVRELO_ASSIGN_OR_RETURN(TickReads reads,
+                           sample_and_read(key, state, services, data_dir, db_path, screenshots));
 
   const auto& pending = reads.reflection.pending;
   std::optional<TaggedJournal> journal;
