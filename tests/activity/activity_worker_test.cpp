@@ -246,6 +246,51 @@ TEST_F(ActivityWorkerTickTest, AnAcceptedJournalIsStoredPendingWithItsEvidenceLi
   EXPECT_EQ(screenshot_files(), 0);
 }
 
+TEST_F(ActivityWorkerTickTest, ThePromptShowsTwentyEventsTheNewestTopicAndCorrectionsTheSessionTwoHundred) {
+  reflection_ = ReflectionSettings{};  // the first tick only creates the database
+  ASSERT_TRUE(activity_worker_tick(key_, state_, services()).ok());
+  {
+    auto db = open_activity_db(activity_db_path(temp_ / "data").value(), key_).value();
+    for (int i = 0; i < 250; ++i) {
+      RawActivityEvent event = tests::sample("2026-03-10T04:00:00Z", i % 2 == 0 ? "code" : "term");
+      event.timestamp_start += std::chrono::minutes(i);
+      event.timestamp_end = event.created_at = event.timestamp_start;
+      tests::insert_event(db.connection(), event);
+    }
+    ASSERT_TRUE(
+        db.connection()
+            .execute("DELETE FROM derived_sessions; INSERT INTO derived_sessions (id, session_start, "
+                     "session_end, focus_session_type, topic_cluster) VALUES "
+                     "('old', '2026-03-10T01:00:00Z', '2026-03-10T02:00:00Z', 'light_work', 'stale'), "
+                     "('new', '2026-03-10T02:00:00Z', '2026-03-10T03:00:00Z', 'light_work', 'parser'); "
+                     "INSERT INTO user_corrections (journal_id, correction_type, old_value, new_value, "
+                     "created_at) VALUES ('j', 'claim', 'I slept', 'I coded', '2026-03-10T03:00:00Z')")
+            .ok());
+  }
+  record_keystroke(false);
+  ASSERT_TRUE(desktop_->set_window_area(desktop_->focused_app()->window, {10, 10, 90, 70}));  // a new screen
+  model_.script_once("/api/chat", {200, chat_reply("Aku.")});
+  reflection_ = model_settings(model_);
+  ASSERT_TRUE(activity_worker_tick(key_, state_, services()).ok());
+
+  const auto sent = model_.requests_to("/api/chat");
+  ASSERT_FALSE(sent.empty());
+  const std::string prompt = sent[0].json()["messages"][1]["content"];
+  EXPECT_NE(prompt.find("User Corrections (Do NOT repeat these false claims):\n- Mistake: 'I slept'."),
+            std::string::npos);
+  EXPECT_NE(prompt.find("cross-app topic: [parser]"), std::string::npos);
+  const auto events_start = prompt.find("Recent events context: ") + 23;
+  const auto events = fakes::FakeJson::parse(
+      prompt.substr(events_start, prompt.find("]\n", events_start) + 1 - events_start));
+  ASSERT_EQ(events.size(), 20u);
+  EXPECT_LT(events.front()["created_at"].get<std::string>(), events.back()["created_at"].get<std::string>());
+
+  // The new session starts at the oldest of the 200 newest events, the tick's own samples included.
+  const auto own = count("SELECT COUNT(*) FROM raw_events WHERE created_at >= '2026-03-10T09'");
+  EXPECT_EQ(text("SELECT session_start FROM derived_sessions WHERE id NOT IN ('old', 'new')"),
+            format_rfc3339(tests::at("2026-03-10T04:00:00Z") + std::chrono::minutes(250 - (200 - own))));
+}
+
 TEST_F(ActivityWorkerTickTest, StartsOneBackfillForPastDaysWithoutAJournalAndNotAgainWhileItRuns) {
   ASSERT_TRUE(activity_worker_tick(key_, state_, services()).ok());
   {
