@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-// Unicode-aware text pieces for the worker's topic words and first-person test.
+// Unicode-aware word splitting for the worker's topic words and first-person test.
 namespace tavrelo::activity {
 
 // Full Unicode lower-casing (not bound to any locale).
