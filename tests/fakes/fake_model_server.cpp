@@ -68,11 +68,17 @@ std::optional<std::string> RecordedRequest::header(const std::string& lower_name
   return found->second;
 }
 
-FakeModelServer::FakeModelServer()
+FakeModelServer::FakeModelServer() : FakeModelServer(0) {}
+
+FakeModelServer::FakeModelServer(int port)
     : server_(std::make_unique<httplib::Server>()), state_(std::make_shared<State>()) {
   install_routes();
   install_control_routes();
-  listener_.emplace(*server_);
+  listener_.emplace(*server_, port);
+}
+
+bool FakeModelServer::listening() const {
+  return listener_->bound();
 }
 
 FakeModelServer::~FakeModelServer() {

@@ -56,11 +56,15 @@ struct ScriptedReply {
 class FakeModelServer {
  public:
   FakeModelServer();
+  // On 127.0.0.1 at this fixed port; see `listening()`.
+  explicit FakeModelServer(int port);
   ~FakeModelServer();
   FakeModelServer(const FakeModelServer&) = delete;
   FakeModelServer& operator=(const FakeModelServer&) = delete;
 
   std::string base_url() const;
+  // False when the port of the fixed-port form was taken.
+  bool listening() const;
 
   // Scripts the next request to `path` (queued, each used once), or every request from now on.
   void script_once(const std::string& path, ScriptedReply reply);

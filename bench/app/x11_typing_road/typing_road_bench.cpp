@@ -101,6 +101,10 @@ Desktop& desktop_with(BoxKind kind) {
     return desktop;
   }
   ExpanderSetup setup{kKeyword, kPhrase, {}};
+  // TAVRELO_BENCH_NO_WAITS=1: both configured waits at 0, to show the time the road itself takes.
+  if (const char* no_waits = std::getenv("TAVRELO_BENCH_NO_WAITS"); no_waits && std::string(no_waits) == "1") {
+    setup.preferences = {{"typing_monitor_settle_delay_ms", "0"}, {"substitution_erase_delay_ms", "0"}};
+  }
   desktop.expander = tavrelo::bench::start_expander(expander_name(), setup, desktop.error);
   if (!desktop.expander) return desktop;
   if (!desktop.box->focus()) {

@@ -4,8 +4,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "activity/screenshots/pending_screenshots.h"
-#include "activity/store/activity_database.h"
 #include "activity/worker/worker_pacing.h"
 #include "utils/log.h"
 
@@ -48,21 +46,8 @@ void activity_worker_loop(ActivityWorkerManager& manager, const ActivityTick& ti
   manager.release_worker();
 }
 
-Result<bool> activity_worker_tick(const ActivityKey& key, CaptureState& state,
-                                  const WorkerServices& services) {
-  const std::filesystem::path data_dir = services.data_dir();
-  TAVRELO_ASSIGN_OR_RETURN(const auto path, activity_db_path(data_dir));
-  TAVRELO_ASSIGN_OR_RETURN(auto db, open_activity_db(path, key));
-  const ScreenshotFiles screenshots(data_dir, key);
-  TAVRELO_ASSIGN_OR_RETURN(
-      const CaptureOutcome outcome,
-      capture_activity_sample(state, db.connection(),
-                              {*services.platform, *services.clock, data_dir, screenshots}));
-  TAVRELO_TRY(expire_pending_screenshots(db.connection(), screenshots, services.clock->now()));
-  return outcome.idle;
-}
-
 ActivityWorkerStart activity_worker_start(WorkerServices services, runtime::Runtime& runtime) {
+  if (services.runtime == nullptr) services.runtime = &runtime;
   return [services = std::move(services), &runtime](std::shared_ptr<ActivityWorkerManager> manager,
                                                     ActivityKey key) {
     auto owned_key = std::make_shared<ActivityKey>(std::move(key));

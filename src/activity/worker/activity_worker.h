@@ -7,6 +7,8 @@
 #include "activity/capture/capture_sample.h"
 #include "activity/runtime/worker_manager.h"
 #include "activity/store/activity_key.h"
+#include "activity/worker/journal_backfill.h"
+#include "activity/worker/screenshot_reflection.h"
 #include "platform/platform.h"
 #include "utils/clock.h"
 #include "utils/result.h"
@@ -26,14 +28,29 @@ using ActivityTick = std::function<Result<bool>()>;
 void activity_worker_loop(ActivityWorkerManager& manager, const ActivityTick& tick, Clock& clock,
                           const runtime::AbortHandle& abort);
 
+// The process's working folder, or empty when it cannot be read.
+std::filesystem::path process_working_directory();
+
 struct WorkerServices {
   std::shared_ptr<platform::Platform> platform;
   std::shared_ptr<Clock> clock;
   std::function<std::filesystem::path()> data_dir;
+  std::function<ReflectionSettings()> reflection_settings = reflection_settings_from_preferences;
+  // Where the git block of the reflection prompt looks for a repository.
+  std::function<std::filesystem::path()> working_directory = process_working_directory;
+  // Without a generator no backfill task is started.
+  GenerateJournalForDate generate_journal_for_date;
+  // Where backfill tasks run; `activity_worker_start` fills in its runtime when none is given.
+  runtime::Runtime* runtime = nullptr;
+  std::shared_ptr<JournalDaysInProgress> days_in_progress = std::make_shared<JournalDaysInProgress>();
 };
 
-// Opens the database with the key, takes one sample, expires pending screenshots past their time,
-// and closes the database. Errors are those of the open, the capture and the expiry.
+// Opens the database with the key, takes one sample, expires pending screenshots past their time
+// and reads what the model stage needs; with no connection open, turns the pending screenshots
+// into a reflection journal; then reopens the database to record the focus session, the processed
+// screenshots, the worker's health and the journal, and starts a backfill task for days lacking a
+// journal. Errors are the failing step's text; the model stage and the journal's storage never
+// fail the tick.
 Result<bool> activity_worker_tick(const ActivityKey& key, CaptureState& state,
                                   const WorkerServices& services);
 

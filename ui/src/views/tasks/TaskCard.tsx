@@ -1,5 +1,5 @@
 import { useSortable } from '@dnd-kit/sortable';
-import type { KeyboardEvent } from 'react';
+import { memo, type KeyboardEvent } from 'react';
 import { isOverdue, relativeDueLabel } from './taskDates';
 import { priorityLook } from './taskPresentation';
 import type { TaskViewItem } from './taskTypes';
@@ -16,7 +16,16 @@ interface TaskCardProps {
 
 const sessionTitle = (count: number) => `${count} Pomodoro session${count === 1 ? '' : 's'} used`;
 
-export function TaskCard({ task, now, focusSessions, onOpen, onComplete, onDelete, onTag }: TaskCardProps) {
+// Memoised: a search keystroke re-renders the list but leaves its cards as they are.
+export const TaskCard = memo(function TaskCard({
+  task,
+  now,
+  focusSessions,
+  onOpen,
+  onComplete,
+  onDelete,
+  onTag,
+}: TaskCardProps) {
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: task.id });
   const completed = task.status === 'completed';
   const look = priorityLook(task.priority);
@@ -124,4 +133,4 @@ export function TaskCard({ task, now, focusSessions, onOpen, onComplete, onDelet
       </div>
     </div>
   );
-}
+});

@@ -13,7 +13,7 @@ import { playSound } from '../../services/sound';
 import { FilterPanel } from './FilterPanel';
 import { focusSessionsByTask } from './focusSessions';
 import { TaskCard } from './TaskCard';
-import { activeFilterCount, filterTasks, orderForDisplay } from './taskDates';
+import { activeFilterCount, filterTasks, localDate, orderForDisplay } from './taskDates';
 import { EMPTY_PROJECT_TEXT, EMPTY_TEXTS } from './taskPresentation';
 import { NO_FILTERS, type TaskFilters, type TaskViewItem } from './taskTypes';
 
@@ -49,9 +49,16 @@ export function TaskListView({ view, heading, tasks, onBack, onOpen, onComplete,
   const sentinel = useRef<HTMLDivElement>(null);
   useEffect(() => setLimit(CARD_BATCH), [search, filters]);
 
-  const now = new Date();
-  const shown = orderForDisplay(filterTasks(tasks, search, filters, now), now);
-  const drawn = shown.slice(0, limit);
+  // Worked out again only when the list, the search, the filters or the day change: a keystroke
+  // alone redraws nothing but the search box until the typing pause ends.
+  const today = localDate(new Date());
+  const now = useMemo(() => new Date(`${today}T00:00:00`), [today]);
+  const shown = useMemo(
+    () => orderForDisplay(filterTasks(tasks, search, filters, now), now),
+    [tasks, search, filters, now],
+  );
+  const drawn = useMemo(() => shown.slice(0, limit), [shown, limit]);
+  const drawnIds = useMemo(() => drawn.map((task) => task.id), [drawn]);
   const more = shown.length > drawn.length;
   useEffect(() => {
     const marker = sentinel.current;
@@ -79,10 +86,10 @@ export function TaskListView({ view, heading, tasks, onBack, onOpen, onComplete,
     setFilterOpen((open) => !open);
   };
   const closeFilter = useCallback(() => setFilterOpen(false), []);
-  const onTag = (tag: string) => {
+  const onTag = useCallback((tag: string) => {
     playSound('select_001.ogg');
     setFilters((current) => ({ ...current, tag }));
-  };
+  }, []);
   const emptyText = EMPTY_TEXTS[view] ?? EMPTY_PROJECT_TEXT;
 
   return (
@@ -136,7 +143,7 @@ export function TaskListView({ view, heading, tasks, onBack, onOpen, onComplete,
         </div>
       ) : (
         <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
-          <SortableContext items={drawn.map((task) => task.id)} strategy={rectSortingStrategy}>
+          <SortableContext items={drawnIds} strategy={rectSortingStrategy}>
             <div className={`tasks-cards ${mode}`}>
               {drawn.map((task) => (
                 <TaskCard

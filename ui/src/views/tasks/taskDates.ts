@@ -26,7 +26,11 @@ export function daysUntil(dueDate: string, now: Date): number | null {
   return Math.round((due.getTime() - today.getTime()) / DAY_MS);
 }
 
-export const shortMonthDay = (date: Date) => date.toLocaleDateString('en-US', { month: 'short', day: 'numeric' });
+// One formatter each: toLocaleDateString builds a new one on every call, which a long list feels.
+const MONTH_DAY = new Intl.DateTimeFormat('en-US', { month: 'short', day: 'numeric' });
+const WEEKDAY = new Intl.DateTimeFormat('en-US', { weekday: 'short' });
+
+export const shortMonthDay = (date: Date) => MONTH_DAY.format(date);
 
 export function relativeDueLabel(dueDate: string, now: Date): string {
   const days = daysUntil(dueDate, now);
@@ -35,7 +39,7 @@ export function relativeDueLabel(dueDate: string, now: Date): string {
   if (days < 0) return 'Overdue';
   if (days === 0) return 'Today';
   if (days === 1) return 'Tomorrow';
-  if (days <= 6) return date.toLocaleDateString('en-US', { weekday: 'short' });
+  if (days <= 6) return WEEKDAY.format(date);
   return shortMonthDay(date);
 }
 
