@@ -23,6 +23,7 @@
 #include "services/downloads/downloads_folder.h"
 #include "services/downloads/image_import.h"
 #include "services/ghost_text/program_follow_ups.h"
+#include "services/journal/journal_generation.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
 #include "utils/threads/supervised_thread.h"
@@ -70,8 +71,12 @@ BackgroundServices::BackgroundServices(const std::shared_ptr<platform::Platform>
 
 Status BackgroundServices::start() {
   start_embedding_cache_load();
-  activity::connect_activity_worker(activity::activity_worker_start(
-      {desktop_, process_clock_handle(), activity::activity_data_dir}, runtime::process_runtime()));
+  activity::connect_activity_worker(
+      activity::activity_worker_start({.platform = desktop_,
+                                       .clock = process_clock_handle(),
+                                       .data_dir = activity::activity_data_dir,
+                                       .generate_journal_for_date = journal::generate_journal_for_date},
+                                      runtime::process_runtime()));
   activity::resume_activity_runtime_on_startup();
   // Editing files of an earlier run may hold a decrypted secret.
   (void)clipboard::remove_editor_leftovers(desktop_->known_folders());

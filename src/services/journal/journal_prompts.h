@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// The journal's prompts, kept word for word as text files in prompts/ and embedded at build time.
+// The journal's prompts, word for word.
 namespace tavrelo::journal {
 
 enum class JournalPrompt {

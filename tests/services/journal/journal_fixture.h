@@ -21,9 +21,9 @@
 
 namespace tavrelo::journal::tests {
 
-// A prompt file as the program embeds it, with each "{}" replaced by the next value.
+// A prompt of resources/ as it must be sent, with each "{}" replaced by the next value.
 inline std::string prompt_file(const std::string& name, std::initializer_list<std::string> values = {}) {
-  std::ifstream file(std::filesystem::path(TAVRELO_JOURNAL_PROMPTS_DIR) / (name + ".txt"), std::ios::binary);
+  std::ifstream file(std::filesystem::path(TAVRELO_JOURNAL_PROMPTS) / (name + ".txt"), std::ios::binary);
   std::ostringstream read;
   read << file.rdbuf();
   std::string text = read.str();

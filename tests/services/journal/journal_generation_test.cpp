@@ -53,6 +53,8 @@ TEST_F(JournalGenerationTest, AnEmptyDayAsksTheModelThreeTimesAndStoresOneRow) {
   ASSERT_EQ(bodies.size(), 3u);
   EXPECT_EQ(bodies[0]["system"], prompt_file("journal_system", {"Casual", "English", "English"}));
   EXPECT_EQ(bodies[0]["prompt"], kEmptyDayPrompt);
+  EXPECT_EQ(bodies[0]["prompt"], prompt_file("journal_user", {"", "No recorded activity today.", "", "", "",
+                                                              "2026-03-02", "2026-03-02"}));
   EXPECT_FALSE(bodies[0].contains("images"));
   EXPECT_FALSE(bodies[0].contains("options"));
   EXPECT_EQ(bodies[1]["system"], prompt_file("title_system"));
