@@ -253,6 +253,8 @@ TEST_F(GtkWindowsTest, FocusFollowsTheRegistryAndTheUsersChoice) {
 
     ASSERT_TRUE(host_->on_main([&] { return host_->windows().set_focus("main"); }).ok());
     EXPECT_TRUE(eventually([&] { return probe_->input_focus() == main; }));
+    // The toolkit has taken the focus in too, so no request of its own is still on the way.
+    ASSERT_TRUE(eventually([&] { return host_->windows().focused_label() == "main"; }));
 
     // The user clicks the other window.
     probe_->focus(second);
