@@ -23,7 +23,7 @@
 #include "services/downloads/downloads_folder.h"
 #include "services/downloads/image_import.h"
 #include "services/ghost_text/program_follow_ups.h"
-#include "services/journal/journal_generation.h"
+#include "services/journal/journal_run.h"
 #include "utils/log.h"
 #include "utils/rfc3339.h"
 #include "utils/threads/supervised_thread.h"
@@ -75,7 +75,7 @@ Status BackgroundServices::start() {
       activity::activity_worker_start({.platform = desktop_,
                                        .clock = process_clock_handle(),
                                        .data_dir = activity::activity_data_dir,
-                                       .generate_journal_for_date = journal::generate_journal_for_date},
+                                       .generate_journal_for_date = journal::generate_journal_unless_running},
                                       runtime::process_runtime()));
   activity::resume_activity_runtime_on_startup();
   // Editing files of an earlier run may hold a decrypted secret.

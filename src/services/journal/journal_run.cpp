@@ -4,6 +4,8 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "activity/journal/journal_analytics.h"
 #include "activity/runtime/activity_services.h"
@@ -16,6 +18,14 @@ namespace tavrelo::journal {
 namespace {
 
 std::atomic<bool> journal_generating{false};
+// The day the started run is writing, while it runs.
+std::mutex running_day_mutex;
+std::optional<dates::Date> running_day;
+
+void set_running_day(std::optional<dates::Date> day) {
+  std::lock_guard lock(running_day_mutex);
+  running_day = day;
+}
 
 // Holds the guard for one run: released by the run before it announces its end, or by the
 // destructor when the run never gets to it (a task the runtime drops at shutdown).
@@ -27,7 +37,10 @@ class GenerationHold {
   GenerationHold& operator=(const GenerationHold&) = delete;
 
   void release() {
-    if (held_) journal_generating.store(false);
+    if (held_) {
+      set_running_day(std::nullopt);
+      journal_generating.store(false);
+    }
     held_ = false;
   }
 
@@ -65,6 +78,15 @@ bool is_journal_generating() {
   return journal_generating.load();
 }
 
+Status generate_journal_unless_running(const activity::ActivityKey& key, const std::filesystem::path& db_path,
+                                       dates::Date date) {
+  {
+    std::lock_guard lock(running_day_mutex);
+    if (running_day == date) return {};
+  }
+  return generate_journal_for_date(key, db_path, date);
+}
+
 Json journal_generation_payload(const Status& outcome) {
   if (outcome) return Json{{"success", true}, {"error", nullptr}};
   return Json{{"success", false}, {"error", outcome.error_text()}};
@@ -81,6 +103,7 @@ Status start_journal_generation() {
   if (!db_path) return db_path.error();
 
   const dates::Date today = dates::local_date_of(process_clock().now());
+  set_running_day(today);
   auto owned_key = std::make_shared<activity::ActivityKey>(std::move(key).value());
   runtime::process_runtime().spawn_blocking(
       [hold, owned_key, path = std::move(db_path).value(), today](const runtime::AbortHandle&) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
+#include "activity/store/activity_key.h"
 #include "utils/json.h"
+#include "utils/local_dates.h"
 #include "utils/result.h"
 
-// The one journal generation the commands and the assistant start for today. The backfill calls
-// generate_journal_for_date directly and does not consult this guard.
+// The one journal generation the commands and the assistant start for today. The backfill does
+// not wait for this guard; it only leaves alone the day the started run writes.
 namespace tavrelo::journal {
 
 inline constexpr std::string_view kJournalGenerationCompleteEvent = "journal-generation-complete";
@@ -19,6 +22,11 @@ bool is_journal_generating();
 // path's error. The run ends with one "journal-generation-complete" {success, error} to every
 // window, sent after the guard is dropped.
 Status start_journal_generation();
+
+// The backfill's generation of one day: left to the started run (success, nothing written here)
+// while that run writes the same day.
+Status generate_journal_unless_running(const activity::ActivityKey& key, const std::filesystem::path& db_path,
+                                       dates::Date date);
 
 // The event's payload for an outcome.
 Json journal_generation_payload(const Status& outcome);

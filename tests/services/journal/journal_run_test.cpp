@@ -97,6 +97,23 @@ TEST_F(JournalRunTest, OneRunAtATimeAnnouncedOnceAfterTheGuardDrops) {
   ASSERT_TRUE(testing::eventually([&] { return sink_->seen().size() == 2; }, 30s));
 }
 
+// The backfill leaves the day the started run writes to that run; once the run is over, the day
+// is the backfill's again.
+TEST_F(JournalRunTest, TheBackfillLeavesTheStartedRunsDayToIt) {
+  server_.set_reply_delay("/api/generate", 300ms);
+  reply_with({"A day.", "Title", "🎯"});
+  ASSERT_EQ(call("generate_journal_now").value(), Json(nullptr));
+  EXPECT_TRUE(generate_journal_unless_running(*key_, db_path_, march(2)).ok());
+  ASSERT_TRUE(testing::eventually([&] { return completed(); }, 30s));
+  EXPECT_EQ(generate_bodies().size(), 3u) << "the backfill asked the model too";
+
+  server_.set_reply_delay("/api/generate", 0ms);
+  reply_with({"Backfilled.", "Later Title", "📓"});
+  ASSERT_TRUE(generate_journal_unless_running(*key_, db_path_, march(2)).ok());
+  EXPECT_EQ(activity_texts("SELECT title FROM journals WHERE id = 'manual_1772409600'"),
+            Texts{"Later Title"});
+}
+
 TEST_F(JournalRunTest, AFailedRunSendsItsErrorAndRecordsTheFailure) {
   reply_with({"   "});
   ASSERT_TRUE(start_journal_generation().ok());
