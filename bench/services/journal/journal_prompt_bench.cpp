@@ -9,6 +9,7 @@
 #include "bench/database/bench_folder.h"
 #include "services/journal/journal_day_events.h"
 #include "services/journal/journal_request.h"
+#include "support/working_directory.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::journal::bench {
@@ -45,20 +46,6 @@ void fill_day(const std::filesystem::path& path, Clock::WallTime start) {
   });
 }
 
-// Runs the process in `folder` while it lives.
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const std::filesystem::path& folder)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~WorkingDirectory() { std::filesystem::current_path(previous_); }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
 
 // Reading the day, its event lines, the 44 slice prompts (answered at once) and the journal
 // prompt (target: under 20 ms). Run outside any repository: the git block's own cost is below.
@@ -73,7 +60,7 @@ void BM_DayPromptFromFullDay(benchmark::State& state) {
     return std::string("- summarised");
   };
   const auto key = bench_key();
-  const WorkingDirectory outside_repository(folder.path());
+  const tavrelo::testing::ScopedWorkingDirectory outside_repository(folder.path());
   for (auto _ : state) {
     auto request = gather_journal_request(key, path, day, instant);
     if (!request || request->user_prompt.find("--- Activity Slice 44 ---") == std::string::npos)

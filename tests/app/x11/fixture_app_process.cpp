@@ -136,6 +136,11 @@ bool window_in_front(const std::string& title) {
   return focused && *focused == title + "\n";
 }
 
+bool keys_go_to(const std::string& title) {
+  const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
+  return focused && *focused == title + "\n";
+}
+
 bool FixtureAppProcess::has_focus() const {
   return window_in_front(title_);
 }

@@ -51,6 +51,10 @@ class FixtureAppProcess {
 // input focus. Where the program looks for the application in front, too.
 bool window_in_front(const std::string& title);
 
+// Whether the keyboard's input focus is in the top-level window titled `title` (itself or a child):
+// a window manager may call a window active before the focus has moved into it.
+bool keys_go_to(const std::string& title);
+
 // Runs a command (no shell) to completion; its standard output, or none when it failed.
 std::optional<std::string> run_tool(const std::vector<std::string>& argv, const std::string& input = {});
 

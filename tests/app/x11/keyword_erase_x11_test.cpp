@@ -51,11 +51,14 @@ class KeywordEraseX11 : public DesktopX11Test, public ::testing::WithParamInterf
     return false;
   }
 
-  // Enter in the form answers it with its default. A page still coming up when the window is in
-  // front misses the key: it is pressed again while the form stays.
+  // Enter in the form answers it with its default, pressed once the keys go to the form (before,
+  // it would reach the box, whose keys the expansion holds and replays after the answer). A page
+  // still coming up when the window is in front misses the key: it is pressed again while the
+  // form stays.
   ::testing::AssertionResult answer_form() {
     for (int attempt = 0; attempt < 4; ++attempt) {
       if (!window_in_front(kFormTitle)) return ::testing::AssertionSuccess();
+      for (int step = 0; step < 1000 && !keys_go_to(kFormTitle); ++step) std::this_thread::sleep_for(20ms);
       typer_->tap("Return");
       if (wait_for_front(false, kFormTitle, 20s)) return ::testing::AssertionSuccess();
     }

@@ -17,6 +17,7 @@
 #include "ollama/model_server_fixture.h"
 #include "support/scoped_time_zone.h"
 #include "support/shared_sql.h"
+#include "support/working_directory.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::journal::tests {
@@ -37,21 +38,6 @@ inline std::string prompt_file(const std::string& name, std::initializer_list<st
   }
   return text;
 }
-
-// Runs the working directory of the test somewhere no git repository encloses, then restores it.
-class OutsideAnyRepository {
- public:
-  explicit OutsideAnyRepository(const std::filesystem::path& folder)
-      : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~OutsideAnyRepository() { std::filesystem::current_path(previous_); }
-  OutsideAnyRepository(const OutsideAnyRepository&) = delete;
-  OutsideAnyRepository& operator=(const OutsideAnyRepository&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
 
 // A stored activity database and a fake model server on 127.0.0.1, in UTC, on 2 March 2026.
 class JournalTest : public testing::ModelServerTest {
@@ -100,7 +86,8 @@ class JournalTest : public testing::ModelServerTest {
 
   testing::ScopedTimeZone zone_{"UTC"};
   testing::TempDir outside_;
-  OutsideAnyRepository working_directory_{outside_.path()};
+  // Somewhere no git repository encloses.
+  tavrelo::testing::ScopedWorkingDirectory working_directory_{outside_.path()};
   std::optional<activity::tests::StoredActivityDb> stored_;
   std::optional<activity::ActivityKey> key_;
   std::filesystem::path db_path_;
