@@ -85,6 +85,11 @@ describe('activity tracker panel', () => {
       disabledReason: null,
     });
 
+    // Enabling samples at once and the worker processes that sample's screenshot in the same tick,
+    // deriving a session of its own (the program's window alone: one switch) before the seeded day.
+    const switches = async () => (await command(page, 'get_activity_page_data', {})).answer.dashboard.contextSwitchCount;
+    await until(async () => (await switches()) === 1, "the first tick's own session");
+
     await program.control('seed-activity', {
       events: [
         { secondsAgo: 300, app: 'Browser', domain: 'docs.example' },
@@ -101,7 +106,7 @@ describe('activity tracker panel', () => {
     await until(async () => (await contextLabels(page)).length === 4, 'the four contexts of the day');
     assert.deepEqual(await contextLabels(page), ['Editor', 'docs.example', 'Browser', 'plan.md']);
     assert.equal(await panel(page).locator('[data-figure="top-context"]').textContent(), 'Editor');
-    assert.equal(await panel(page).locator('[data-figure="context-switches"]').textContent(), '2');
+    assert.equal(await panel(page).locator('[data-figure="context-switches"]').textContent(), '3');
     assert.equal(await panel(page).locator('[data-figure="deep-work"]').textContent(), '1 min');
     const levels = await panel(page).locator('.activity-density-cell').evaluateAll((cells) =>
       cells.map((cell) => Number(cell.dataset.level)).filter((level) => level > 0),
@@ -158,7 +163,7 @@ describe('activity tracker panel', () => {
     await page.close();
   });
 
-  // The capture loop: a sample on enabling and on every tick, with its screenshot queued.
+  // The capture loop: a sample on enabling and on every tick, its screenshot analysed in the tick.
   it('records typing in two applications as contexts, density and pending screenshots', async () => {
     const page = await openTracker();
     await panel(page).getByRole('button', { name: 'Disable tracking' }).click().catch(() => {});
@@ -191,6 +196,18 @@ describe('activity tracker panel', () => {
       return labels.includes('writer.exe') && labels.includes('sheets.exe');
     }, 'both applications among the top contexts');
     assert.equal(await panel(page).locator('.activity-density-cell[data-level="0"]').count() < 24, true);
+    // Each tick analyses the screenshots its own sample queued: none is left waiting between ticks.
+    const noneWaiting = panel(page).getByText('No screenshots are waiting for analysis.');
+    await until(async () => {
+      await reopenTab(page);
+      return (await noneWaiting.count()) === 1;
+    }, 'the sampled screenshots to be analysed');
+
+    // One still waiting (tracking off, so no tick takes it) shows its thumbnail.
+    await panel(page).getByRole('button', { name: 'Disable tracking' }).click();
+    await expectSwitch(page, 'off');
+    await program.control('seed-activity', { screenshots: [{ secondsAgo: 60 }] });
+    await reopenTab(page);
     const thumbnail = panel(page).locator('.activity-shot-image').first();
     await thumbnail.waitFor();
     await until(() => thumbnail.evaluate((image) => image.complete && image.naturalWidth > 0), 'a thumbnail to load');

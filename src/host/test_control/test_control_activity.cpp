@@ -2,9 +2,13 @@
 
 #include <chrono>
 
+#include "activity/capture/capture_sample.h"
 #include "activity/runtime/activity_services.h"
+#include "activity/screenshots/screenshot_files.h"
+#include "platform/image_codec.h"
 #include "utils/clock.h"
 #include "utils/rfc3339.h"
+#include "utils/sha256.h"
 
 namespace tavrelo::host {
 namespace {
@@ -78,6 +82,40 @@ Status seed_journals(database::Connection& connection, const Json& journals) {
   return {};
 }
 
+// A picture of one colour per screenshot, so that each has a hash of its own.
+Result<platform::Bytes> screenshot_jpeg(std::uint8_t shade) {
+  platform::RgbaImage image{.width = 320, .height = 200, .pixels = {}};
+  image.pixels.assign(std::size_t{image.width} * image.height * 4, shade);
+  return platform::encode_jpeg(image, 80);
+}
+
+// Screenshots waiting for analysis as the capture leaves them: the sealed file and its pending row.
+Status seed_screenshots(database::Connection& connection, const Json& screenshots, Clock::WallTime now) {
+  if (screenshots.empty()) return {};
+  TAVRELO_ASSIGN_OR_RETURN(const auto key, activity::read_stored_activity_key());
+  const activity::ScreenshotFiles files(activity::activity_data_dir(), key);
+  TAVRELO_ASSIGN_OR_RETURN(
+      auto insert,
+      connection.prepare(
+          "INSERT INTO processing_queue (screenshot_ref_hash, status, retry_count, created_at, "
+          "updated_at, expires_at, privacy_level) VALUES (?1, 'pending', 0, ?2, ?2, ?3, 'safe')"));
+  std::uint8_t shade = 40;
+  for (const Json& screenshot : screenshots) {
+    if (!screenshot.is_object()) return Error("Every screenshot must be an object");
+    TAVRELO_ASSIGN_OR_RETURN(const auto jpeg, screenshot_jpeg(shade));
+    shade = static_cast<std::uint8_t>(shade + 30);
+    const std::string hash = sha256_hex(std::span<const std::uint8_t>(jpeg));
+    TAVRELO_TRY(files.write(activity::screenshot_file_name(hash), jpeg));
+    const Clock::WallTime taken = now - std::chrono::seconds{screenshot.value("secondsAgo", std::int64_t{0})};
+    insert.reset();
+    TAVRELO_TRY(insert.bind_text(1, hash));
+    TAVRELO_TRY(insert.bind_text(2, format_rfc3339(taken)));
+    TAVRELO_TRY(insert.bind_text(3, format_rfc3339(taken + activity::kQueueEntryLifetime)));
+    TAVRELO_TRY(insert.run());
+  }
+  return {};
+}
+
 }  // namespace
 
 Status seed_activity(const Json& arguments) {
@@ -87,6 +125,7 @@ Status seed_activity(const Json& arguments) {
   return database::in_transaction(connection, [&]() -> Status {
     TAVRELO_TRY(seed_events(connection, arguments.value("events", Json::array()), now));
     TAVRELO_TRY(seed_sessions(connection, arguments.value("sessions", Json::array()), now));
+    TAVRELO_TRY(seed_screenshots(connection, arguments.value("screenshots", Json::array()), now));
     return seed_journals(connection, arguments.value("journals", Json::array()));
   });
 }
