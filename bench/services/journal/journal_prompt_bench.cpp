@@ -46,23 +46,30 @@ void fill_day(const std::filesystem::path& path, Clock::WallTime start) {
   });
 }
 
+// A fresh file holding one full day of samples, 2 March 2026.
+struct FullDay {
+  FullDay() {
+    std::filesystem::create_directories(path.parent_path());
+    fill_day(path, day.start);
+  }
+  database::bench::BenchFolder folder;
+  std::filesystem::path path = folder.path() / "activity" / "activity.db";
+  JournalDay day =
+      journal_day(dates::Date{std::chrono::year{2026}, std::chrono::month{3}, std::chrono::day{2}},
+                  parse_rfc3339("2026-03-02T12:00:00+00:00").value());
+};
 
 // Reading the day, its event lines, the 44 slice prompts (answered at once) and the journal
 // prompt (target: under 20 ms). Run outside any repository: the git block's own cost is below.
 void BM_DayPromptFromFullDay(benchmark::State& state) {
-  database::bench::BenchFolder folder;
-  const auto path = folder.path() / "activity" / "activity.db";
-  std::filesystem::create_directories(path.parent_path());
-  const dates::Date date{std::chrono::year{2026}, std::chrono::month{3}, std::chrono::day{2}};
-  const JournalDay day = journal_day(date, parse_rfc3339("2026-03-02T12:00:00+00:00").value());
-  fill_day(path, day.start);
+  const FullDay full;
   const SliceSummarizer instant = [](const std::string&, const std::string&) -> Result<std::string> {
     return std::string("- summarised");
   };
   const auto key = bench_key();
-  const tavrelo::testing::ScopedWorkingDirectory outside_repository(folder.path());
+  const tavrelo::testing::ScopedWorkingDirectory outside_repository(full.folder.path());
   for (auto _ : state) {
-    auto request = gather_journal_request(key, path, day, instant);
+    auto request = gather_journal_request(key, full.path, full.day, instant);
     if (!request || request->user_prompt.find("--- Activity Slice 44 ---") == std::string::npos)
       state.SkipWithError("no prompt");
     benchmark::DoNotOptimize(request);
@@ -73,16 +80,11 @@ BENCHMARK(BM_DayPromptFromFullDay)->Unit(benchmark::kMillisecond);
 // Opening the file and reading the day's event lines alone: the share of the figure above that is the
 // database's.
 void BM_ReadDayEventLines(benchmark::State& state) {
-  database::bench::BenchFolder folder;
-  const auto path = folder.path() / "activity" / "activity.db";
-  std::filesystem::create_directories(path.parent_path());
-  const dates::Date date{std::chrono::year{2026}, std::chrono::month{3}, std::chrono::day{2}};
-  const JournalDay day = journal_day(date, parse_rfc3339("2026-03-02T12:00:00+00:00").value());
-  fill_day(path, day.start);
+  const FullDay full;
   const auto key = bench_key();
   for (auto _ : state) {
-    auto database = activity::open_activity_db(path, key);
-    auto lines = read_day_event_lines(database->connection(), day.start, day.end);
+    auto database = activity::open_activity_db(full.path, key);
+    auto lines = read_day_event_lines(database->connection(), full.day.start, full.day.end);
     if (lines.size() != kEventsPerDay) state.SkipWithError("events not read");
     benchmark::DoNotOptimize(lines);
   }
