@@ -104,7 +104,14 @@ Result<std::string> collect_git_context(const std::filesystem::path& folder) {
   return summarize_git_outputs(status, unstaged, staged);
 }
 
+std::filesystem::path process_working_directory() {
+  std::error_code error;
+  auto folder = std::filesystem::current_path(error);
+  return error ? std::filesystem::path() : folder;
+}
+
 std::string git_context_block(const std::filesystem::path& working_directory) {
+  if (working_directory.empty()) return "";
   const auto root = find_git_root(working_directory);
   if (!root) return "";
   const auto summary = collect_git_context(*root);

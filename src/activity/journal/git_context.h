@@ -23,8 +23,12 @@ std::optional<std::filesystem::path> find_git_root(const std::filesystem::path& 
 // --cached: {}" when git cannot be started or runs out of time.
 Result<std::string> collect_git_context(const std::filesystem::path& folder);
 
-// The journal prompt's git block for the working copy around `working_directory`: empty outside a
-// repository, when git fails or runs out of time, or when the summary is empty.
+// The process's working folder, or empty when it cannot be read.
+std::filesystem::path process_working_directory();
+
+// The journal prompt's git block for the working copy around `working_directory`: empty for an
+// empty path, outside a repository, when git fails or runs out of time, or when the summary is
+// empty.
 std::string git_context_block(const std::filesystem::path& working_directory);
 
 // The summary of the three outputs: at most 10 status lines, 5 lines of each statistic, cut to

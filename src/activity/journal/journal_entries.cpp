@@ -53,8 +53,8 @@ Result<std::vector<JournalEntry>> list_journal_entries(database::Connection& con
   const std::int64_t offset = std::max(query.offset.value_or(0), std::int64_t{0});
 
   std::string sql =
-      "SELECT id, date, title, emoji, dominant_state, rendered_markdown, created_at FROM journals WHERE "
-      "rendered_markdown IS NOT NULL AND rendered_markdown != 'pending' AND rendered_markdown != ''";
+      "SELECT id, date, title, emoji, dominant_state, rendered_markdown, created_at FROM journals WHERE " +
+      std::string(kWrittenJournalCondition);
   std::vector<std::string> texts;
   if (const auto filter = non_blank_trimmed(query.date_filter)) {
     sql += " AND (date LIKE ? OR created_at LIKE ?)";

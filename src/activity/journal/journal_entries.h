@@ -15,6 +15,10 @@
 // database's message.
 namespace tavrelo::activity {
 
+// The condition of a written journal: one still being written ('pending') or without text is not.
+inline constexpr std::string_view kWrittenJournalCondition =
+    "rendered_markdown IS NOT NULL AND rendered_markdown != 'pending' AND rendered_markdown != ''";
+
 struct JournalEntry {
   std::string id;
   std::string date;  // "%Y-%m-%d" as stored

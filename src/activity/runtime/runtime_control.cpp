@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* log_target = "tavrelo_lib::activity::worker_manager";
 constexpr std::string_view consent_key = "activity_consent_granted";
-constexpr std::int64_t health_pending_limit = 100;
 
 ActivityRuntimeStatus running(const ActivityPrefs& prefs) {
   return {prefs.enabled, true, true, true, std::nullopt};
@@ -157,10 +156,7 @@ void ActivityRuntime::start_worker(const ActivityRuntimeStatus& status) {
     if (!manager_->should_run()) return {};
     auto database = open_activity_db(*folder / "activity.db", *key);
     TAVRELO_TRY(database);
-    auto pending = list_pending_queue_items(database->connection(), health_pending_limit);
-    TAVRELO_TRY(pending);
-    return write_runtime_health(database->connection(), "running", std::nullopt,
-                                static_cast<std::int64_t>(pending->size()), clock_.now());
+    return record_runtime_health(database->connection(), "running", std::nullopt, clock_.now());
   }();
   if (!checked.ok()) {
     log::warn(log_target, "Activity worker production start skipped error_code=" + checked.error_text());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "activity/capture/capture_sample.h"
+#include "activity/journal/git_context.h"
 #include "activity/runtime/worker_manager.h"
 #include "activity/store/activity_key.h"
 #include "activity/worker/journal_backfill.h"
@@ -27,9 +28,6 @@ using ActivityTick = std::function<Result<bool>()>;
 // the worker-active flag as it ends.
 void activity_worker_loop(ActivityWorkerManager& manager, const ActivityTick& tick, Clock& clock,
                           const runtime::AbortHandle& abort);
-
-// The process's working folder, or empty when it cannot be read.
-std::filesystem::path process_working_directory();
 
 struct WorkerServices {
   std::shared_ptr<platform::Platform> platform;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <system_error>
 
 #include "activity/journal/git_context.h"
 #include "activity/journal/user_corrections.h"
@@ -86,12 +85,6 @@ Status start_backfill(database::Connection& connection, const ActivityKey& key,
 
 }  // namespace
 
-std::filesystem::path process_working_directory() {
-  std::error_code error;
-  auto folder = std::filesystem::current_path(error);
-  return error ? std::filesystem::path() : folder;
-}
-
 Result<bool> activity_worker_tick(const ActivityKey& key, CaptureState& state,
                                   const WorkerServices& services) {
   const std::filesystem::path data_dir = services.data_dir();
@@ -103,8 +96,7 @@ Result<bool> activity_worker_tick(const ActivityKey& key, CaptureState& state,
   const auto& pending = reads.reflection.pending;
   std::optional<TaggedJournal> journal;
   if (!pending.empty()) {
-    const std::filesystem::path working_directory = services.working_directory();
-    if (!working_directory.empty()) reads.reflection.git_block = git_context_block(working_directory);
+    reads.reflection.git_block = git_context_block(services.working_directory());
     journal = reflect_on_screenshots(reads.reflection, services.reflection_settings(), screenshots,
                                      *services.clock);
   }

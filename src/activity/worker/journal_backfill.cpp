@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "activity/journal/journal_entries.h"
+
 namespace tavrelo::activity {
 namespace {
 
@@ -13,9 +15,6 @@ constexpr std::string_view kEventDays =
     "SELECT date(timestamp_start, 'localtime') AS event_date, COUNT(*) FROM raw_events "
     "WHERE date(timestamp_start, 'localtime') IS NOT NULL GROUP BY event_date ORDER BY event_date DESC LIMIT "
     "7";
-constexpr std::string_view kFinishedJournals =
-    "SELECT COUNT(*) FROM journals WHERE date = ?1 AND rendered_markdown IS NOT NULL AND "
-    "rendered_markdown != 'pending' AND rendered_markdown != ''";
 
 int local_minute_of_day(Clock::WallTime now) {
   const std::time_t time = Clock::WallTime::clock::to_time_t(now);
@@ -55,7 +54,9 @@ bool JournalDaysInProgress::contains(const std::string& date) const {
 Result<std::vector<std::string>> select_backfill_dates(database::Connection& connection, Clock::WallTime now,
                                                        const JournalDaysInProgress& in_progress) {
   TAVRELO_ASSIGN_OR_RETURN(auto days, connection.prepare(kEventDays));
-  TAVRELO_ASSIGN_OR_RETURN(auto finished, connection.prepare(kFinishedJournals));
+  TAVRELO_ASSIGN_OR_RETURN(auto finished,
+                           connection.prepare("SELECT COUNT(*) FROM journals WHERE date = ?1 AND " +
+                                              std::string(kWrittenJournalCondition)));
   const std::string today = dates::format_iso_date(dates::local_date_of(now));
   const bool day_nearly_over = local_minute_of_day(now) >= kLastMinutesOfDay;
   std::vector<std::string> selected;

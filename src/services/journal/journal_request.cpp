@@ -1,13 +1,11 @@
 #include "services/journal/journal_request.h"
 
-#include <system_error>
-
 #include "activity/journal/git_context.h"
 #include "activity/journal/user_corrections.h"
 #include "activity/store/activity_database.h"
 #include "activity/store/activity_readers.h"
-#include "database/preference_store.h"
 #include "database/shared_connection.h"
+#include "ollama/preferences.h"
 #include "services/journal/journal_day_events.h"
 #include "services/journal/journal_event_lines.h"
 #include "services/journal/journal_prompts.h"
@@ -26,13 +24,6 @@ struct DayRecords {
   std::vector<activity::DerivedSession> sessions;
   std::vector<std::string> images;
 };
-
-// The stored text, an empty one included; the default when it is missing or cannot be read.
-std::string preference_or(std::string_view key, std::string_view fallback) {
-  auto stored = database::read_preference(key);
-  if (!stored || !stored->has_value()) return std::string(fallback);
-  return **stored;
-}
 
 // The folder the activity folder lies in, where the screenshots folder lies too.
 std::filesystem::path data_dir_of(const std::filesystem::path& db_path) {
@@ -53,13 +44,6 @@ Result<DayRecords> read_day_records(const activity::ActivityKey& key, const std:
   return records;
 }
 
-std::string git_block() {
-  std::error_code error;
-  const auto working_directory = std::filesystem::current_path(error);
-  if (error) return {};
-  return activity::git_context_block(working_directory);
-}
-
 std::string metrics_block(const JournalDay& day) {
   auto block = database::shared_connection().with_connection([&](database::Connection& connection) {
     return Result<std::string>(statistics::render_day_metrics_block(
@@ -73,12 +57,12 @@ std::string metrics_block(const JournalDay& day) {
 Result<JournalRequest> gather_journal_request(const activity::ActivityKey& key,
                                               const std::filesystem::path& db_path, const JournalDay& day,
                                               const SliceSummarizer& summarize) {
-  const std::string language = preference_or("journal_language", "English");
+  const std::string language = ollama::read_optional_preference("journal_language").value_or("English");
   TAVRELO_ASSIGN_OR_RETURN(DayRecords records, read_day_records(key, db_path, day));
   const std::string events_text = journal_events_text(records.event_lines, summarize);
-  const std::string git = git_block();
+  const std::string git = activity::git_context_block(activity::process_working_directory());
   const std::string metrics = metrics_block(day);
-  const std::string tone = preference_or("journal_tone", "Casual");
+  const std::string tone = ollama::read_optional_preference("journal_tone").value_or("Casual");
 
   JournalRequest request;
   request.system_prompt = fill_prompt(JournalPrompt::JournalSystem, {tone, language, language});
