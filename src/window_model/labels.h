@@ -8,6 +8,8 @@ namespace tavrelo::host {
 // Every window of the program is known by one of these labels; compared exactly.
 inline constexpr std::string_view kMainLabel = "main";
 inline constexpr std::string_view kInspectPickerLabel = "inspect-picker";
+inline constexpr std::string_view kSpeechOverlayLabel = "speech-overlay";
+inline constexpr std::string_view kPomodoroOverlayLabel = "pomodoro-overlay";
 
 inline constexpr std::array<std::string_view, 15> kWindowLabels = {
     "main",           "magic-menu",    "clipboard-menu",   "ai-creator-menu",  "input-modal",

@@ -17,12 +17,13 @@
 #include "speech/speech_log.h"
 #include "utils/log.h"
 #include "utils/utf8.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::commands {
 
 namespace {
 
-constexpr std::string_view kSpeechOverlayLabel = "speech-overlay";
+using host::kSpeechOverlayLabel;
 constexpr std::string_view kInsertedTextSource = "AI Assistant";
 
 void release_all_modifier_keys(platform::Platform& desktop) {

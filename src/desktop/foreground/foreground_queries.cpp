@@ -14,14 +14,6 @@ std::string read_into_buffer(std::u16string_view text, std::size_t units) {
   return platform::utf16_to_utf8(text.substr(0, units - 1));
 }
 
-// The foreground window while another process owns it; 0 with one of ours (or none) in front.
-platform::WindowHandle foreign_foreground(platform::WindowManager& windows) {
-  const platform::WindowHandle foreground = windows.foreground_window();
-  if (foreground == 0) return 0;
-  const platform::ProcessId owner = windows.window_owner(foreground).process;
-  return owner != 0 && owner != windows.current_process_id() ? foreground : 0;
-}
-
 std::optional<std::string> window_title(platform::WindowManager& windows, platform::WindowHandle window) {
   if (window == 0) return std::nullopt;
   const auto title = windows.window_text(window);

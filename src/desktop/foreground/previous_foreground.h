@@ -7,6 +7,9 @@
 // question about the user's application sees the one a pop-up was opened over.
 namespace tavrelo::services {
 
+// The foreground window while another process owns it; 0 with one of ours (or none) in front.
+platform::WindowHandle foreign_foreground(platform::WindowManager& windows);
+
 // 0 when nothing is remembered.
 platform::WindowHandle previous_foreground_window();
 

@@ -1,13 +1,14 @@
 #include <string>
 
 #include "host/framework/framework_commands.h"
+#include "window_model/labels.h"
 #include "window_model/window_registry.h"
 
 namespace tavrelo::host {
 
 namespace {
 
-constexpr std::string_view kCreatableLabel = "pomodoro-overlay";
+constexpr std::string_view kCreatableLabel = kPomodoroOverlayLabel;
 constexpr std::string_view kCreatableAddress = "/?window=pomodoro-overlay";
 
 // The floating pomodoro overlay as the program builds it, whatever else the page asks for: a page

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/framework/framework_commands.h"
+#include "window_model/labels.h"
 #include "window_model/window_registry.h"
 
 namespace tavrelo::host {
@@ -21,11 +22,13 @@ struct OtherWindowGrant {
   std::initializer_list<std::string_view> commands;
 };
 
-constexpr std::string_view kOverlayWindowsPeer = "pomodoro-overlay";  // acts on "main" and "main" on it
+constexpr std::string_view kOverlayWindowsPeer = kPomodoroOverlayLabel;  // acts on "main" and "main" on it
 
 const OtherWindowGrant kOtherWindowGrants[] = {
-    {"main", kOverlayWindowsPeer, {"show", "set_focus", "unminimize", "close", "is_visible", "set_position"}},
-    {kOverlayWindowsPeer, "main", {"show", "set_focus", "unminimize"}},
+    {kMainLabel,
+     kOverlayWindowsPeer,
+     {"show", "set_focus", "unminimize", "close", "is_visible", "set_position"}},
+    {kOverlayWindowsPeer, kMainLabel, {"show", "set_focus", "unminimize"}},
 };
 
 bool may_act_on_other(std::string_view caller, std::string_view target, std::string_view command) {

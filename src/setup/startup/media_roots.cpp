@@ -10,9 +10,9 @@ namespace {
 
 // "<64 lower-case hex digits>.thumb.jpg": the one kind of file the screenshots folder serves.
 bool is_thumbnail_name(const std::string& name) {
-  constexpr std::string_view kSuffix = ".thumb.jpg";
-  return name.ends_with(kSuffix) &&
-         activity::is_screenshot_hash(std::string_view(name).substr(0, name.size() - kSuffix.size()));
+  constexpr std::size_t kHashLength = 64;
+  const std::string_view hash = std::string_view(name).substr(0, kHashLength);
+  return activity::is_screenshot_hash(hash) && name == activity::thumbnail_file_name(hash);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "desktop/foreground/previous_foreground.h"
 #include "injection/text_injection.h"
 #include "platform/platform.h"
 #include "snippets/snippet_store.h"
@@ -21,11 +22,8 @@ std::optional<std::string> find_snippet_text(std::string_view keyword) {
 }  // namespace
 
 std::optional<std::string> active_browser_url(platform::Platform& platform) {
-  auto& windows = platform.windows();
-  const platform::WindowHandle foreground = windows.foreground_window();
+  const platform::WindowHandle foreground = services::foreign_foreground(platform.windows());
   if (foreground == 0) return std::nullopt;
-  const platform::ProcessId owner = windows.window_owner(foreground).process;
-  if (owner == 0 || owner == windows.current_process_id()) return std::nullopt;
   auto address = platform.automation().browser_address(foreground).address_bar;
   if (!address || address->empty()) return std::nullopt;
   if (!address->starts_with("http") && !address->starts_with("file://")) return "https://" + *address;

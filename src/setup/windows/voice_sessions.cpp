@@ -22,12 +22,13 @@
 #include "speech/speech_log.h"
 #include "utils/log.h"
 #include "utils/threads/background_work.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::setup {
 
 namespace {
 
-constexpr std::string_view kSpeechOverlayLabel = "speech-overlay";
+using host::kSpeechOverlayLabel;
 constexpr std::string_view kRecordingStateEvent = "speech://recording-state";
 constexpr auto kAnswerRefocusDelay = std::chrono::milliseconds(50);
 // How long a one-shot run (`invoke`, `sim`) gives a finishing step before it exits.

@@ -132,8 +132,7 @@ void FixtureAppProcess::activate() const {
 bool window_in_front(const std::string& title) {
   if (const auto active = run_tool({"xdotool", "getactivewindow", "getwindowname"}))
     return *active == title + "\n";
-  const auto focused = run_tool({"xdotool", "getwindowfocus", "getwindowname"});
-  return focused && *focused == title + "\n";
+  return keys_go_to(title);
 }
 
 bool keys_go_to(const std::string& title) {

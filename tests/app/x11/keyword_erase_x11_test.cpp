@@ -8,6 +8,7 @@
 
 #include "app/x11/desktop_x11_fixture.h"
 #include "support/busy_load.h"
+#include "support/eventually.h"
 
 // The erase of a typed keyword in a Tk text box on a desktop with a window manager: every
 // character of the keyword goes, after an input form as after a plain expansion, on an idle
@@ -58,7 +59,7 @@ class KeywordEraseX11 : public DesktopX11Test, public ::testing::WithParamInterf
   ::testing::AssertionResult answer_form() {
     for (int attempt = 0; attempt < 4; ++attempt) {
       if (!window_in_front(kFormTitle)) return ::testing::AssertionSuccess();
-      for (int step = 0; step < 1000 && !keys_go_to(kFormTitle); ++step) std::this_thread::sleep_for(20ms);
+      (void)eventually([] { return keys_go_to(kFormTitle); }, 20s);
       typer_->tap("Return");
       if (wait_for_front(false, kFormTitle, 20s)) return ::testing::AssertionSuccess();
     }

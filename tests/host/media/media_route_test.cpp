@@ -247,7 +247,7 @@ TEST_F(MediaRoute, APipeInsideTheMediaFoldersDoesNotHoldTheServer) {
   expect_not_found(media_address(pipe), pipe, "not a regular file");
 }
 
-// The downloads menu's thumbnails: images of the downloads folder, and nothing else from there.
+// Sealed files (the tracker's screenshot thumbnails) are served opened, and only those the reader takes.
 TEST_F(MediaRoute, SealedFilesAreServedOnlyOpenedAndOnlyWhereTheReaderOpensThem) {
   testing::write_file_text(sealed_ / "a.thumb.jpg", "sealed bytes");
   testing::write_file_text(sealed_ / "a.jpg", "sealed bytes");
@@ -264,6 +264,7 @@ TEST_F(MediaRoute, SealedFilesAreServedOnlyOpenedAndOnlyWhereTheReaderOpensThem)
   EXPECT_EQ(reply->status, 200);
 }
 
+// The downloads menu's thumbnails: images of the downloads folder, and nothing else from there.
 TEST_F(MediaRoute, FromTheImageFoldersOnlyImagesInsideThemAreServed) {
   const std::string png = "\x89PNG-bytes";
   testing::write_file_text(downloads_ / "sub" / "photo.png", png);
