@@ -37,11 +37,9 @@ std::string newest_topic(database::Connection& connection) {
   return sessions->front().topic_cluster.value_or("");
 }
 
-Result<TickReads> sample_and_read(const ActivityKey& key, CaptureState& state, const WorkerServices& services,
-                                  const std::filesystem::path& data_dir, const std::filesystem::path& db_path,
+Result<TickReads> sample_and_read(database::Connection& connection, CaptureState& state,
+                                  const WorkerServices& services, const std::filesystem::path& data_dir,
                                   const ScreenshotFiles& screenshots) {
-  TAVRELO_ASSIGN_OR_RETURN(auto db, open_activity_db(db_path, key));
-  database::Connection& connection = db.connection();
   TAVRELO_ASSIGN_OR_RETURN(
       const CaptureOutcome outcome,
       capture_activity_sample(state, connection,
@@ -90,20 +88,25 @@ Result<bool> activity_worker_tick(const ActivityKey& key, CaptureState& state,
   const std::filesystem::path data_dir = services.data_dir();
   TAVRELO_ASSIGN_OR_RETURN(const auto db_path, activity_db_path(data_dir));
   const ScreenshotFiles screenshots(data_dir, key);
-  TAVRELO_ASSIGN_OR_RETURN(TickReads reads,
-                           sample_and_read(key, state, services, data_dir, db_path, screenshots));
+  TickReads reads;
+  {
+    TAVRELO_ASSIGN_OR_RETURN(auto db, open_activity_db(db_path, key));
+    TAVRELO_ASSIGN_OR_RETURN(reads, sample_and_read(db.connection(), state, services, data_dir, screenshots));
+    // Nothing for the model: the rest of the tick needs no second connection.
+    if (reads.reflection.pending.empty()) {
+      TAVRELO_TRY(start_backfill(db.connection(), key, services, db_path, services.clock->now()));
+      return reads.idle;
+    }
+  }  // No connection is held while the model is asked.
 
   const auto& pending = reads.reflection.pending;
-  std::optional<TaggedJournal> journal;
-  if (!pending.empty()) {
-    reads.reflection.git_block = git_context_block(services.working_directory());
-    journal = reflect_on_screenshots(reads.reflection, services.reflection_settings(), screenshots,
-                                     *services.clock);
-  }
+  reads.reflection.git_block = git_context_block(services.working_directory());
+  const std::optional<TaggedJournal> journal =
+      reflect_on_screenshots(reads.reflection, services.reflection_settings(), screenshots, *services.clock);
 
   TAVRELO_ASSIGN_OR_RETURN(auto db, open_activity_db(db_path, key));
   const Clock::WallTime now = services.clock->now();
-  if (!pending.empty()) TAVRELO_TRY(record_processed_screenshots(db.connection(), pending, now));
+  TAVRELO_TRY(record_processed_screenshots(db.connection(), pending, now));
   // A journal that cannot be stored is lost quietly; the screenshots are processed regardless.
   if (journal) (void)store_reflection_journal(db.connection(), *journal, now);
   TAVRELO_TRY(start_backfill(db.connection(), key, services, db_path, now));
