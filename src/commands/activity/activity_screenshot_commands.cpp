@@ -25,10 +25,11 @@ namespace {
 constexpr std::string_view kLogTarget = "tavrelo_lib::commands::activity";
 
 Result<Json> get_pending_screenshots(const CommandCall&) {
-  TAVRELO_ASSIGN_OR_RETURN(const auto path, activity::activity_db_path(activity::activity_data_dir()));
+  const auto data_dir = activity::activity_data_dir();
+  TAVRELO_ASSIGN_OR_RETURN(const auto path, activity::activity_db_path(data_dir));
   TAVRELO_ASSIGN_OR_RETURN(const activity::ActivityKey key, activity::read_stored_activity_key());
   TAVRELO_ASSIGN_OR_RETURN(auto db, activity::open_activity_db(path, key));
-  const activity::ScreenshotFiles files(activity::activity_data_dir(), key);
+  const activity::ScreenshotFiles files(data_dir, key);
   if (auto expired = activity::expire_pending_screenshots(db.connection(), files, process_clock().now());
       !expired)
     log::warn(kLogTarget, "Failed to expire pending screenshots: " + expired.error_text());
@@ -38,10 +39,9 @@ Result<Json> get_pending_screenshots(const CommandCall&) {
 Result<Json> get_screenshot_thumbnail(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const std::string hash, call.args.required<std::string>("hash"));
   if (!activity::is_screenshot_hash(hash)) return Error("Invalid screenshot hash");
-  const auto data_dir = activity::activity_data_dir();
-  if (data_dir.empty()) return Error("ACTIVITY_DATA_DIR_MISSING");
+  // Without a data folder the key's read answers "ACTIVITY_DATA_DIR_MISSING".
   TAVRELO_ASSIGN_OR_RETURN(const activity::ActivityKey key, activity::read_stored_activity_key());
-  const activity::ScreenshotFiles files(data_dir, key);
+  const activity::ScreenshotFiles files(activity::activity_data_dir(), key);
   TAVRELO_ASSIGN_OR_RETURN(const auto thumbnail, activity::make_screenshot_thumbnail(files, hash));
   return Json(thumbnail.string());
 }
