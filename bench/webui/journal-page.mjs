@@ -4,12 +4,9 @@
 //   node bench/webui/journal-page.mjs [journals] [runs]
 //  - journal page to its cards: from a click on the page's entry in the side bar to the frame after
 //    the cards are in the page (the entries read from the encrypted database, ordered and drawn).
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 import { callCommand } from '../../tests/e2e/in-page.mjs';
-import { startProgramIn } from '../../tests/e2e/own_program.mjs';
+import { startOwnProgram } from '../../tests/e2e/own_program.mjs';
 import { report } from './timings.mjs';
 
 const journals = Number(process.argv[2] ?? 365);
@@ -48,8 +45,7 @@ function entryToCards() {
   });
 }
 
-const folder = mkdtempSync(join(tmpdir(), 'tavrelo-bench-journal-'));
-const program = await startProgramIn(join(folder, 'data'));
+const program = await startOwnProgram('bench-journal');
 const browser = await launchBrowser();
 const times = [];
 let shown = 0;
@@ -74,7 +70,6 @@ try {
 } finally {
   await browser.close();
   await program.stop();
-  rmSync(folder, { recursive: true, force: true });
 }
 
 console.log(`journals: ${journals} (cards drawn: ${shown})`);

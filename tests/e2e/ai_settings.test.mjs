@@ -3,7 +3,6 @@
 // shorthand. The data folder is shared with the other test files: every preference changed here
 // is put back, and the fake is reset.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { fakeModelUrl, requests, reset, scriptReply, setModels } from './fake_model.mjs';

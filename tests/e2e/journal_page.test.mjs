@@ -6,7 +6,6 @@
 // activity key must start from nothing, so the file runs its own program on a fresh data folder.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { delayReplies, failGenerate, fakeModelUrl, requests, reset, scriptGenerate } from './fake_model.mjs';

@@ -7,7 +7,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
-import { callCommand, recordToasts } from './in-page.mjs';
+import { recordToasts } from './in-page.mjs';
+import { pageCommand as command } from './library.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
 import { totp } from './totp.mjs';
@@ -20,11 +21,6 @@ let browser;
 let main;
 const uuids = {};
 
-async function command(page, name, args = {}) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-  return answer;
-}
 
 before(async () => {
   program = await startOwnProgram('vault-menu');

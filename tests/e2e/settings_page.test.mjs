@@ -3,7 +3,6 @@
 // folder is shared with the other test files: expectations come from what is stored, and every
 // preference changed here is put back.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { recordToasts } from './in-page.mjs';

@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, saveScreenshot } from './browser.mjs';
 import { requests, resetAndForgetModels, scriptGenerate, setModels } from './fake_model.mjs';
 import { control, invokeAsMain, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
@@ -28,10 +28,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function screenshot(name) {
-  if (!process.env.TAVRELO_E2E_SCREENSHOTS) return;
-  await overlay.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `speech-flow-${name}.png`) });
-}
+const shot = (target, name) => saveScreenshot(target, `speech-flow-${name}.png`);
 
 // A fresh notepad in front, and the overlay's page loaded and listening (every word its reader
 // shows is kept in window.__words).
@@ -66,7 +63,7 @@ describe('speech overlay over notepad', () => {
     await invokeAsMain('plugin:event|emit', { event: 'speech://ask-anything-completed', payload: answer });
     await overlay.locator('.overlay-answer-body', { hasText: answer }).waitFor();
     await until(async () => (await windowState(LABEL))?.visible, 'the pop-up form is on screen');
-    await screenshot('answer');
+    await shot(overlay, 'answer');
 
     const inserted = overlay.waitForResponse((response) => response.url().endsWith('/ipc/speech_insert_text'));
     await overlay.getByRole('button', { name: 'Accept & Insert' }).click();
@@ -87,7 +84,7 @@ describe('speech overlay over notepad', () => {
     assert.deepEqual(await control('press-shortcut', { shortcut: READ_ALOUD_CHORD }), { delivered: true });
     await overlay.getByTestId('rsvp-reader').waitFor();
     await until(async () => (await windowState(LABEL))?.visible, 'the reader is on screen');
-    await screenshot('reader');
+    await shot(overlay, 'reader');
     await overlay.getByTestId('rsvp-reader').waitFor({ state: 'detached', timeout: 30_000 });
     const shown = await overlay.evaluate(() => window.__words);
     assert.equal(shown.join(' '), copied);
@@ -139,11 +136,6 @@ describe('dictation chord with a fake microphone', () => {
     return wav;
   };
 
-  async function shoot(name) {
-    if (process.env.TAVRELO_E2E_SCREENSHOTS)
-      await page.screenshot({ path: join(process.env.TAVRELO_E2E_SCREENSHOTS, `speech-flow-${name}.png`) });
-  }
-
   // The transcript the dictation's refinement asked the model about (a correction pass of the
   // session before may ask it too).
   const dictationPrompt = async () =>
@@ -179,7 +171,7 @@ describe('dictation chord with a fake microphone', () => {
     assert.equal(batch.samples.length, 8000);
     assert.ok(batch.samples.every((sample) => Math.abs(sample) < 0.01), 'the fake microphone plays silence');
     await page.locator('.overlay-notice', { hasText: 'No speech detected' }).waitFor();
-    await shoot('no-speech');
+    await shot(page, 'no-speech');
     assert.equal(await appText('notepad.exe'), '');
     assert.equal(await consentDialogs(), 1);
   });
@@ -191,7 +183,7 @@ describe('dictation chord with a fake microphone', () => {
     try {
       await holdDictation();
       await page.locator('.overlay-tokens', { hasText: 'Buy milk tomorrow.' }).waitFor();
-      await shoot('refining');
+      await shot(page, 'refining');
       await until(async () => (await appText('notepad.exe')) === 'Buy milk tomorrow.', 'notepad shows the refined words');
       assert.match(await dictationPrompt(), /buy milk tomorrow/, "the recogniser's words reach the model");
       assert.equal(await consentDialogs(), 1);

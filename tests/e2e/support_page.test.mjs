@@ -2,7 +2,6 @@
 // (tests/fakes/ticket_service.mjs, the run's maker host): the request the page sends, the
 // accepted ticket with and without an id, the refusals and a network failure.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { callCommand, recordToasts } from './in-page.mjs';

@@ -2,7 +2,6 @@
 // Todoist: capturing tasks, the list views' grouping, labels, search and filters, the detail
 // drawer, drag reordering, projects, and the Todoist tab's token, switches and import.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { launchBrowser, saveScreenshot as screenshot } from './browser.mjs';
 import { resetTodoist, scriptTodoistReply } from './fake_todoist.mjs';

@@ -7,10 +7,10 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, saveScreenshot } from './browser.mjs';
-import { callCommand, recordToasts } from './in-page.mjs';
+import { recordToasts } from './in-page.mjs';
+import { pageCommand as command } from './library.mjs';
 import { startOwnProgram } from './own_program.mjs';
 import { until } from './polling.mjs';
 import { totp as rfc6238 } from './totp.mjs';
@@ -60,11 +60,6 @@ async function openVault({ locked = false } = {}) {
   return { page, sent, pages };
 }
 
-async function command(page, name, args = {}) {
-  const { status, answer } = await page.evaluate(callCommand, [name, args]);
-  assert.equal(status, 200, `${name}: ${JSON.stringify(answer)}`);
-  return answer;
-}
 
 const toastSeen = (page, text) =>
   until(async () => (await page.evaluate(() => window.__toasts)).includes(text), `the toast "${text}"`);

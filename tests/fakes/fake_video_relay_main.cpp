@@ -1,5 +1,5 @@
 // The fake video search relay as a program, for the browser tests: answers GET /search signed
-// with one throw-away key (also in tests/e2e/fake_video_relay.mjs) with three fixed videos, prints
+// with one throw-away key (also in tests/e2e/run.sh) with three fixed videos, prints
 // its address on one line, then serves until SIGTERM or SIGINT, or until its starter ends.
 #include <iostream>
 

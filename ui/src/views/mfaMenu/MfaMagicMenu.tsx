@@ -1,9 +1,10 @@
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { getCurrentWindow, invoke } from '../../bridge';
+import { invoke } from '../../bridge';
 import { playSound } from '../../services/sound';
 import { useToast } from '../../services/toast';
 import { useProgramEvent } from '../../services/useProgramEvent';
 import { reportError } from '../../utils/apiError';
+import { useFocusRefresh } from '../magicMenu/useFocusRefresh';
 import { countdownLevel, hasCode } from '../vault/accountPresentation';
 import { menuImportUri, readAsDataUrl } from '../vault/importTexts';
 import { useRemainingSeconds } from '../vault/useRemainingSeconds';
@@ -55,23 +56,8 @@ export default function MfaMagicMenu() {
     void list.reloadBlur();
     void reload();
   };
-  useEffect(() => {
-    void list.reloadBlur();
-    void reload();
-    const onFocus = () => startOver.current();
-    window.addEventListener('focus', onFocus);
-    let stop: (() => void) | null = null;
-    let active = true;
-    getCurrentWindow()
-      .onFocusChanged((focused) => focused && startOver.current())
-      .then((unlisten) => (active ? (stop = unlisten) : unlisten()))
-      .catch((error: unknown) => console.error('Failed to listen for window focus:', error));
-    return () => {
-      active = false;
-      window.removeEventListener('focus', onFocus);
-      stop?.();
-    };
-  }, []);
+  // The mount and both focus signals of one activation start over once.
+  useFocusRefresh(() => startOver.current());
   useProgramEvent('mfa-accounts-updated', () => void reload());
   useProgramEvent('vault-lock-state-changed', () => void reload());
 

@@ -2,6 +2,7 @@ import { useEffect, useState, type CSSProperties, type PointerEvent as ReactPoin
 import { invoke } from '../../bridge';
 import { markBoostedFocusSession, setActiveFocusTask, type OverlayPosition } from '../../services/pomodoro/pomodoroStorage';
 import type { PomodoroTimer } from '../../services/pomodoro/usePomodoroTimer';
+import { clockText } from '../pomodoro/cycleSummary';
 import { useLinkedFocusTask } from './useLinkedFocusTask';
 
 const HARVEST_MS = 2500;
@@ -17,7 +18,6 @@ export const SNAP_CORNERS: { position: Exclude<OverlayPosition, 'custom'>; label
 ];
 
 export const clampOpacity = (value: number) => Math.min(1, Math.max(0.3, Number.isFinite(value) ? value : 0.95));
-const twoDigits = (value: number) => String(value).padStart(2, '0');
 
 interface FloatingOverlayProps {
   timer: PomodoroTimer;
@@ -65,7 +65,6 @@ export function FloatingOverlay({ timer, standalone, opacity, style, onClose, on
 
   const text = harvested ? '🍅 Harvested!' : focus && task ? task.taskTitle : PHASE_TEXT[timer.phase];
   const emoji = focus && task ? '☑️' : PHASE_EMOJI[timer.phase];
-  const minutes = Math.floor(timer.timeLeft / 60);
   return (
     <div
       className={`pomo-overlay-panel pomo-phase-${timer.phase}${standalone ? ' standalone' : ''}`}
@@ -123,7 +122,7 @@ export function FloatingOverlay({ timer, standalone, opacity, style, onClose, on
           </label>
         </div>
       )}
-      <div className="pomo-overlay-time">{`${twoDigits(minutes)}:${twoDigits(timer.timeLeft % 60)}`}</div>
+      <div className="pomo-overlay-time">{clockText(timer.timeLeft)}</div>
       <div className="pomo-overlay-rounds">
         {Array.from({ length: timer.totalRounds }, (_, index) => {
           const round = index + 1;
