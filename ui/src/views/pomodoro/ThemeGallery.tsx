@@ -10,6 +10,7 @@ import {
   readImportedTheme,
   themeExport,
 } from '../../services/pomodoro/pomodoroThemes';
+import { saveTextAsDownload } from '../../utils/download';
 
 type Filter = 'all' | 'dark' | 'light' | 'custom';
 
@@ -28,17 +29,6 @@ interface ThemeGalleryProps {
   active: PomodoroTheme;
   onChoose: (themeId: string, custom?: PomodoroTheme) => void;
   onClose: () => void;
-}
-
-function download(fileName: string, text: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-  const anchor = document.createElement('a');
-  anchor.href = url;
-  anchor.download = fileName;
-  document.body.appendChild(anchor);
-  anchor.click();
-  anchor.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
 const onChooseKey = (choose: () => void) => (event: KeyboardEvent) => {
@@ -180,7 +170,7 @@ export function ThemeGallery({ activeId, custom, active, onChoose, onClose }: Th
             type="button"
             onClick={() => {
               const file = themeExport(active);
-              download(file.fileName, file.text);
+              saveTextAsDownload(file.text, file.fileName);
             }}
           >
             Export Active Theme

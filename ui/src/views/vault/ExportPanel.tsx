@@ -1,23 +1,13 @@
 import { useState } from 'react';
 import { invoke } from '../../bridge';
 import { playSound } from '../../services/sound';
+import { saveTextAsDownload } from '../../utils/download';
 
 type ExportFormat = 'csv' | 'json';
 const MIME: Record<ExportFormat, string> = {
   csv: 'text/csv;charset=utf-8;',
   json: 'application/json;charset=utf-8;',
 };
-
-function offerDownload(text: string, format: ExportFormat) {
-  const url = URL.createObjectURL(new Blob([text], { type: MIME[format] }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = `tavrelo-vault-export.${format}`;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
-}
 
 export function ExportPanel({ hasPin }: { hasPin: boolean }) {
   const [format, setFormat] = useState<ExportFormat>('csv');
@@ -28,7 +18,7 @@ export function ExportPanel({ hasPin }: { hasPin: boolean }) {
     try {
       // The PIN goes as typed, like every other PIN entry.
       const text = await invoke<string>('vault_export', { format, pin: pin.trim() === '' ? null : pin });
-      offerDownload(text, format);
+      saveTextAsDownload(text, `tavrelo-vault-export.${format}`, MIME[format]);
       playSound('confirmation_001.ogg');
       setStatus('✅ Vault exported successfully');
       setPin('');

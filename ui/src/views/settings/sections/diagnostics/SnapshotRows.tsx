@@ -7,7 +7,7 @@ import { SettingsRow } from '../../controls/SettingsRow';
 import type { SectionProps } from '../../types';
 import { sectionText } from '../sectionTexts';
 import { snapshotRows, type SystemDiagnosticInfo } from './diagnosticRecords';
-import { localDateStamp, saveTextAsDownload } from './saveTextAsDownload';
+import { localDateStamp, saveTextAsDownload } from '../../../../utils/download';
 import { useMountedRead } from './useMountedRead';
 
 // The installation snapshot, and the bundle (snapshot plus recent log entries) saved as a file.
