@@ -61,6 +61,20 @@ describe('vault account pages', () => {
     expect(callsOf('vault_get_accounts_paginated')[0]).toEqual({ limit: 24, offset: 0 });
   });
 
+  it('keeps only the newest first page when an older read answers after it', async () => {
+    const waiting = heldReads();
+    const { result } = renderHook(() => useVaultAccounts());
+    await act(async () => {
+      void result.current.readFirst('old');
+      void result.current.readFirst('new');
+    });
+    await act(async () => waiting[1](page(10, 2, 2)));
+    await act(async () => waiting[0](page(0, 5, 5)));
+    expect(result.current.accounts.map((a) => a.uuid)).toEqual(['u10', 'u11']);
+    expect(result.current.total).toBe(2);
+    expect(result.current.loading).toBe(false);
+  });
+
   it('keeps the list when a read fails, and counts a trashed account out', async () => {
     const waiting = heldReads();
     const { result } = renderHook(() => useVaultAccounts());

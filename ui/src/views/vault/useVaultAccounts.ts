@@ -4,8 +4,9 @@ import type { VaultAccountsPage, VaultAccountSummary } from './vaultTypes';
 
 export const PAGE_SIZE = 24;
 
-// The loaded accounts of the Vault page. Emptying the list because of the lock raises the
-// generation, so that a read still under way cannot fill it again.
+// The loaded accounts of the Vault page. A new first page and emptying the list because of the lock
+// raise the generation, so that a read still under way (an older search, a further page of it)
+// cannot fill the list again.
 export function useVaultAccounts() {
   const [accounts, setAccounts] = useState<VaultAccountSummary[]>([]);
   const [total, setTotal] = useState(0);
@@ -18,14 +19,17 @@ export function useVaultAccounts() {
   const busyMore = useRef(false);
 
   const read = useCallback(async (search: string, offset: number) => {
-    const started = generation.current;
     const further = offset > 0;
     if (further) {
       busyMore.current = true;
       setLoadingMore(true);
     } else {
+      generation.current += 1;
+      busyMore.current = false;
+      setLoadingMore(false);
       setLoading(true);
     }
+    const started = generation.current;
     const trimmed = search.trim();
     const args: Record<string, unknown> = { limit: PAGE_SIZE, offset };
     if (trimmed !== '') args.search = trimmed;
