@@ -27,11 +27,8 @@ Status expire_pending_screenshots(database::Connection& connection, const Screen
       auto update,
       connection.prepare("UPDATE processing_queue SET status = 'deleted', updated_at = ?1 WHERE id = ?2"));
   for (const auto& [id, hash] : expired) {
-    // A later row of the same screen shares the file. Only a hash is a file name of the folder.
-    if (is_screenshot_hash(hash) && !still_pending.contains(hash)) {
-      files.remove(screenshot_file_name(hash));
-      files.remove(thumbnail_file_name(hash));
-    }
+    // A later row of the same screen shares the file.
+    if (!still_pending.contains(hash)) files.remove_screenshot(hash);
     update.reset();
     TAVRELO_TRY(update.bind_text(1, format_rfc3339(now)));
     TAVRELO_TRY(update.bind_int64(2, id));

@@ -9,6 +9,7 @@
 
 #include "platform/local/key_sealing.h"
 #include "platform/local/private_file.h"
+#include "utils/base64.h"
 
 namespace tavrelo::activity {
 namespace {
@@ -85,6 +86,22 @@ void ScreenshotFiles::remove(std::string_view name) const {
   if (!path) return;
   std::error_code ignored;
   std::filesystem::remove(*path / std::string(name), ignored);
+}
+
+void ScreenshotFiles::remove_screenshot(std::string_view hash) const {
+  if (!is_screenshot_hash(hash)) return;
+  remove(screenshot_file_name(hash));
+  remove(thumbnail_file_name(hash));
+}
+
+std::vector<std::string> screenshots_as_base64(const ScreenshotFiles& files,
+                                               const std::vector<std::string>& hashes) {
+  std::vector<std::string> images;
+  for (const std::string& hash : hashes) {
+    if (!is_screenshot_hash(hash)) continue;
+    if (const auto plain = files.read(screenshot_file_name(hash))) images.push_back(base64_encode(*plain));
+  }
+  return images;
 }
 
 }  // namespace tavrelo::activity

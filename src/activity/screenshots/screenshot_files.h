@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "activity/store/activity_key.h"
 #include "platform/types.h"
@@ -44,10 +45,18 @@ class ScreenshotFiles {
   Result<platform::Bytes> read(std::string_view name) const;
   // Removes the file; a missing one is fine.
   void remove(std::string_view name) const;
+  // Removes the screenshot of `hash` and its thumbnail. Names come from the database: a text that
+  // is not a hash names no file and removes nothing.
+  void remove_screenshot(std::string_view hash) const;
 
  private:
   std::filesystem::path data_dir_;
   std::array<std::uint8_t, 32> file_key_{};
 };
+
+// The opened screenshots of `hashes`, in order, each in standard base64: what a model is shown. A
+// text that is not a hash, or a file that cannot be opened, is left out.
+std::vector<std::string> screenshots_as_base64(const ScreenshotFiles& files,
+                                               const std::vector<std::string>& hashes);
 
 }  // namespace tavrelo::activity

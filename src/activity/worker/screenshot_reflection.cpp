@@ -3,29 +3,19 @@
 #include "activity/worker/journal_reply.h"
 #include "activity/worker/reflection_prompts.h"
 #include "ollama/preferences.h"
-#include "utils/base64.h"
 
 namespace tavrelo::activity {
 namespace {
 
 std::vector<std::string> screenshot_images(const std::vector<ProcessingQueueEntry>& pending,
                                            const ScreenshotFiles& files) {
-  std::vector<std::string> images;
-  for (const auto& entry : pending) {
-    // Only a hash names a file of the folder.
-    if (!is_screenshot_hash(entry.screenshot_ref_hash)) continue;
-    const auto bytes = files.read(screenshot_file_name(entry.screenshot_ref_hash));
-    if (bytes) images.push_back(base64_encode(*bytes));
-  }
-  return images;
+  std::vector<std::string> hashes;
+  for (const auto& entry : pending) hashes.push_back(entry.screenshot_ref_hash);
+  return screenshots_as_base64(files, hashes);
 }
 
 void remove_screenshots(const std::vector<ProcessingQueueEntry>& pending, const ScreenshotFiles& files) {
-  for (const auto& entry : pending) {
-    if (!is_screenshot_hash(entry.screenshot_ref_hash)) continue;
-    files.remove(screenshot_file_name(entry.screenshot_ref_hash));
-    files.remove(thumbnail_file_name(entry.screenshot_ref_hash));
-  }
+  for (const auto& entry : pending) files.remove_screenshot(entry.screenshot_ref_hash);
 }
 
 std::optional<std::string> reply_content(const ActivityModelClient& client, const OllamaRequest& request,

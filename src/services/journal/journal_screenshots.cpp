@@ -1,6 +1,5 @@
 #include "services/journal/journal_screenshots.h"
 
-#include "utils/base64.h"
 #include "utils/rfc3339.h"
 
 namespace tavrelo::journal {
@@ -27,14 +26,7 @@ std::vector<std::string> screenshot_hashes(database::Connection& connection, Clo
 std::vector<std::string> journal_screenshot_images(database::Connection& connection,
                                                    const activity::ScreenshotFiles& files,
                                                    Clock::WallTime start, Clock::WallTime end) {
-  std::vector<std::string> images;
-  for (const std::string& hash : screenshot_hashes(connection, start, end)) {
-    // The name comes from the database: only a well-formed hash may become a file name.
-    if (!activity::is_screenshot_hash(hash)) continue;
-    const auto plain = files.read(activity::screenshot_file_name(hash));
-    if (plain) images.push_back(base64_encode(*plain));
-  }
-  return images;
+  return activity::screenshots_as_base64(files, screenshot_hashes(connection, start, end));
 }
 
 }  // namespace tavrelo::journal
