@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/local/spawn_attributes.h"
 #include "utils/unique_fd.h"
 
 extern char** environ;
@@ -31,18 +32,6 @@ class CapturedRunFileActions {
 
  private:
   posix_spawn_file_actions_t actions_;
-};
-
-class CapturedRunAttributes {
- public:
-  CapturedRunAttributes() { ::posix_spawnattr_init(&attributes_); }
-  ~CapturedRunAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-  CapturedRunAttributes(const CapturedRunAttributes&) = delete;
-  CapturedRunAttributes& operator=(const CapturedRunAttributes&) = delete;
-  posix_spawnattr_t* get() { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_;
 };
 
 // The process's environment with the overrides applied, as "NAME=value" texts.
@@ -95,10 +84,9 @@ Result<CapturedRun> run_captured(const std::filesystem::path& program, const std
   ::posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   if (!options.working_directory.empty())
     ::posix_spawn_file_actions_addchdir_np(actions.get(), options.working_directory.c_str());
-  CapturedRunAttributes attributes;
+  SpawnAttributes attributes;
   // A group of its own, so that a time-out ends whatever the program started too.
-  ::posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP);
-  ::posix_spawnattr_setpgroup(attributes.get(), 0);
+  attributes.new_process_group();
 
   std::string program_text = program.string();
   std::vector<std::string> argv_texts{program_text};

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/local/spawn_attributes.h"
+
 extern char** environ;
 
 namespace tavrelo::platform::local {
@@ -20,21 +22,6 @@ bool is_executable_file(const std::filesystem::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
-
-// Owns the attributes of one spawn.
-class SpawnAttributes {
- public:
-  SpawnAttributes() { ::posix_spawnattr_init(&attributes_); }
-  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-  void new_session() { ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID); }
-  const posix_spawnattr_t* get() const { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_;
-};
 
 Result<pid_t> spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
                     const SpawnAttributes& attributes) {
