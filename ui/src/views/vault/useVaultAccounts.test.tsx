@@ -68,8 +68,8 @@ describe('vault account pages', () => {
       void result.current.readFirst('old');
       void result.current.readFirst('new');
     });
-    await act(async () => waiting[1](page(10, 2, 2)));
-    await act(async () => waiting[0](page(0, 5, 5)));
+    await act(async () => waiting[1]!(page(10, 2, 2)));
+    await act(async () => waiting[0]!(page(0, 5, 5)));
     expect(result.current.accounts.map((a) => a.uuid)).toEqual(['u10', 'u11']);
     expect(result.current.total).toBe(2);
     expect(result.current.loading).toBe(false);
