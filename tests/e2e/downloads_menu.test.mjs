@@ -213,7 +213,8 @@ describe('downloads folder setting', () => {
       await section.getByTitle('Reset to Default').click();
       await until(async () => (await answerOf('get_preference', { key: FOLDER_KEY })) === '', 'the folder is reset');
       assert.equal(await field.inputValue(), '');
-      assert.ok((await listedNames()).includes('photo.png'));
+      // The list is read again from the known folder after the reset is stored.
+      await until(async () => (await listedNames()).includes('photo.png'), 'the known folder listed again');
 
       await control('queue-dialog-answer', { kind: 'open', answer: OTHER_FOLDER });
       await section.getByText('Browse...').click();
