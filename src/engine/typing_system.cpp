@@ -223,6 +223,7 @@ SubstitutionServices TypingSystem::substitution_services() {
   services.leave_text_on_clipboard = [this](std::string_view text, std::uint32_t since) {
     clipboard::leave_text_on_clipboard(platform_->clipboard(), text, since);
   };
+  services.take_delivered_chars = [this] { return listener_->state()->typed_buffer->take_delivered_chars(); };
   services.read_preference = read_preference_or_none;
   services.foreground_is_terminal = [this] {
     return tavrelo::services::is_foreground_terminal(platform_->windows());

@@ -114,15 +114,30 @@ std::optional<std::string> TypedBuffer::claim(const BufferSnapshot& snapshot) {
   std::string typed_ahead = text_.substr(last_chars_offset(text_, appended_chars_ - snapshot.appended_chars));
   text_.clear();
   begin_epoch_locked();
+  if (claims_ == 0) {
+    holds_delivered_ = true;
+    delivered_chars_ = 0;
+  }
   ++claims_;
   ++progress_;
   return typed_ahead;
+}
+
+std::size_t TypedBuffer::take_delivered_chars() {
+  std::lock_guard lock(mutex_);
+  holds_delivered_ = false;
+  return std::exchange(delivered_chars_, 0);
 }
 
 void TypedBuffer::end_claim(std::string_view retype) {
   std::lock_guard lock(mutex_);
   if (claims_ > 0) --claims_;
   ++progress_;
+  if (std::exchange(holds_delivered_, false)) {
+    // Nothing erased them: they stay where the application has them.
+    std::erase_if(held_, [](const HeldKey& key) { return key.delivered; });
+    delivered_chars_ = 0;
+  }
   // Typed again one character at a time, ahead of the keys held since.
   std::vector<HeldKey> again;
   for (char32_t ch : platform::utf8_to_utf32(retype)) {
@@ -195,6 +210,10 @@ bool TypedBuffer::holding() const {
 bool TypedBuffer::hold(HeldKey key) {
   std::lock_guard lock(mutex_);
   if (!holding_locked() || held_.size() >= kMaxHeldKeys) return false;
+  if (key.delivered) {
+    if (!holds_delivered_) return false;
+    delivered_chars_ += utf8::count_chars(key.effect.text);
+  }
   held_down_.insert(key.vk);
   held_.push_back(std::move(key));
   return true;

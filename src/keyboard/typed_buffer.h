@@ -39,6 +39,9 @@ struct HeldKey {
   platform::VirtualKey vk = 0;
   std::vector<platform::InputRecord> replay;
   KeyEffect effect;
+  // Already in the application (a desktop that cannot hold keys back let it through): the
+  // expansion's erase takes it too before it is typed again.
+  bool delivered = false;
 };
 
 // One replayed key: the records to send, the buffer snapshot when it added characters, and a
@@ -86,6 +89,11 @@ class TypedBuffer {
   // Ends one claim. `retype` (the claim's typed-ahead characters when the expansion erased them,
   // else empty) goes before the held keys.
   void end_claim(std::string_view retype);
+  // At the erase: the characters of the held keys that had already reached the application, which
+  // the erase removes with the keyword (they are typed again with the other held keys). Such keys
+  // pass from then on until the next claim: they land after the erase. A claim that ends without
+  // taking them (nothing erased) drops those keys instead of typing them twice.
+  std::size_t take_delivered_chars();
   // Replaying is one caller's job at a time: false while another replays.
   bool begin_replay();
   // The next held key, applied to the buffer and handed to `send`. None (and the replay ends)
@@ -103,7 +111,8 @@ class TypedBuffer {
   // True while keys are held: a claim is open, keys wait for replay, or replayed keys have not
   // passed yet.
   bool holding() const;
-  // False (nothing kept) when not holding or the hold is full.
+  // False (nothing kept) when not holding or the hold is full, or for a delivered key once the
+  // erase has taken the delivered characters.
   bool hold(HeldKey key);
   // A key-down carrying kReplayMark: counted off.
   bool consume_replayed();
@@ -140,6 +149,9 @@ class TypedBuffer {
   std::uint64_t progress_ = 0;
   std::uint64_t replay_pending_ = 0;
   bool replaying_ = false;
+  // Delivered keys are held from a claim until its erase takes their characters.
+  bool holds_delivered_ = false;
+  std::size_t delivered_chars_ = 0;
   std::deque<HeldKey> held_;
   std::multiset<platform::VirtualKey> held_down_;
 };

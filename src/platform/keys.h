@@ -99,6 +99,9 @@ inline constexpr std::uint32_t kExtended = 0x01;
 inline constexpr std::uint32_t kInjected = 0x10;
 inline constexpr std::uint32_t kAltDown = 0x20;
 inline constexpr std::uint32_t kUp = 0x80;
+// Reported after the application had the key (a desktop whose hooks only observe): no verdict
+// can hold it back.
+inline constexpr std::uint32_t kDelivered = 0x100;
 }  // namespace key_flag
 
 // What a low-level keyboard hook sees for one key press or release.
@@ -113,6 +116,7 @@ struct KeyEvent {
   bool is_down() const { return message == msg::kKeyDown || message == msg::kSysKeyDown; }
   bool injected() const { return (flags & key_flag::kInjected) != 0; }
   bool extended() const { return (flags & key_flag::kExtended) != 0; }
+  bool delivered() const { return (flags & key_flag::kDelivered) != 0; }
 };
 
 // What a low-level mouse hook sees.

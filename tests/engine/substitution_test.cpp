@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 #include "engine/case_adaptation.h"
 #include "platform/clipboard_access.h"
@@ -70,6 +71,7 @@ class SubstitutionTest : public ::testing::Test {
       return std::string("answered");
     };
     s.record_usage = [this](const UsageRecord& record) { recorded_.push_back(record); };
+    s.take_delivered_chars = [this] { return std::exchange(delivered_chars_, 0); };
     s.leave_text_on_clipboard = [this](std::string_view text, std::uint32_t) {
       clipboard_output_.emplace_back(text);
     };
@@ -106,6 +108,7 @@ class SubstitutionTest : public ::testing::Test {
   std::vector<std::string> clipboard_output_;
   variable::CaptureContext captured_;
   bool cancel_input_ = false;
+  std::size_t delivered_chars_ = 0;  // typed into the application while a form showed
 };
 
 TEST_F(SubstitutionTest, ErasesTheKeywordItsSpaceAndWhatWasTypedAheadThenInjects) {
@@ -114,15 +117,18 @@ TEST_F(SubstitutionTest, ErasesTheKeywordItsSpaceAndWhatWasTypedAheadThenInjects
     std::string typed_ahead;
     bool manual;
     std::vector<std::string> expected;
+    std::size_t delivered = 0;
   };
   const Case cases[] = {
       {false, "", false, {"erase 3", "text Best regards"}},
       {true, "", false, {"erase 4", "text Best regards"}},
       {true, "x\xC3\xA9", false, {"erase 6", "text Best regards"}},
+      {true, "x", false, {"erase 7", "text Best regards"}, 2},
       {false, "", true, {"text Best regards"}},
   };
   for (const Case& c : cases) {
     injector_->log.clear();
+    delivered_chars_ = c.delivered;
     auto r = request("Best regards");
     r.trailing_space = c.trailing_space;
     r.typed_ahead = c.typed_ahead;

@@ -129,6 +129,46 @@ TEST(TypedBuffer, HeldKeysReplayAfterTheRetypedCharactersOneStepAtATime) {
   EXPECT_FALSE(buffer.holding());
 }
 
+HeldKey delivered_char(std::string text) {
+  HeldKey key = held_char(std::move(text));
+  key.delivered = true;
+  return key;
+}
+
+std::string replay_all(TypedBuffer& buffer) {
+  std::string replayed;
+  if (!buffer.begin_replay()) return replayed;
+  while (auto step = buffer.next_replay_step()) {
+    if (step->snapshot) replayed = step->snapshot->text;
+  }
+  return replayed;
+}
+
+// Keys the application already has (typed there while a form of this program let them through)
+// are erased with the keyword and typed again after the expansion; once the erase is done, such
+// keys land after it and pass. An expansion that erased nothing leaves them where they are.
+TEST(TypedBuffer, DeliveredKeysAreCountedForTheEraseAndTypedAgainOnlyWhenErased) {
+  TypedBuffer buffer;
+  const BufferSnapshot at_match = buffer.append(";hi");
+  auto typed_ahead = buffer.claim(at_match);
+  ASSERT_TRUE(buffer.hold(delivered_char("a")));
+  ASSERT_TRUE(buffer.hold(held_char("b")));  // held back: never in the application
+  ASSERT_TRUE(buffer.hold(delivered_char("\u00e9")));
+  EXPECT_EQ(buffer.take_delivered_chars(), 2u);
+  EXPECT_FALSE(buffer.hold(delivered_char("c")));  // after the erase: it is where it belongs
+  EXPECT_EQ(buffer.take_delivered_chars(), 0u);
+  buffer.end_claim(*typed_ahead);
+  EXPECT_EQ(replay_all(buffer), "ab\u00e9");
+
+  for (int i = 0; i < 3; ++i) (void)buffer.consume_replayed();
+  const BufferSnapshot cancelled = buffer.append(";hi");
+  typed_ahead = buffer.claim(cancelled);
+  ASSERT_TRUE(buffer.hold(delivered_char("x")));
+  ASSERT_TRUE(buffer.hold(held_char("y")));
+  buffer.end_claim(*typed_ahead);  // the form was cancelled: no erase took "x"
+  EXPECT_EQ(replay_all(buffer), "y");
+}
+
 // A replayed key whose report never comes back would leave every later key held. A look that
 // finds the hold moved, or a claim open (an input form can stay open for minutes), leaves it be;
 // the next look that finds nothing moved since releases it, and the held keys replay.

@@ -226,6 +226,8 @@ void X11Hooks::complete(KeyEvent& event, bool down, std::uint32_t time_ms) {
     event.message = system_key ? msg::kSysKeyUp : msg::kKeyUp;
   if (!down) event.flags |= key_flag::kUp;
   if (alt_held) event.flags |= key_flag::kAltDown;
+  // The recording reports what the server has already sent on to the focused application.
+  event.flags |= key_flag::kDelivered;
   event.time_ms = time_ms;
 }
 

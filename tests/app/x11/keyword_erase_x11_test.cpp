@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/x11/desktop_x11_fixture.h"
+#include "app/x11/fixture_app_process.h"
 #include "support/busy_load.h"
 #include "support/eventually.h"
 
@@ -85,6 +86,21 @@ TEST_P(KeywordEraseX11, AnAnsweredInputFormReplacesTheWholeKeyword) {
     ASSERT_TRUE(wait_for_front(true, "Tavrelo fixture"));
   }
   EXPECT_EQ(log_text().find("Trigger listener disarmed"), std::string::npos);
+}
+
+// Keys the user types into the application while the form waits are in the application already:
+// the erase takes them with the keyword, and they come after the phrase, once.
+TEST_P(KeywordEraseX11, KeysTypedIntoTheApplicationWhileTheFormWaitsComeAfterThePhraseOnce) {
+  typer_->type(std::string("x ") + kFormKeyword, 60ms);
+  ASSERT_TRUE(wait_for_front(true, kFormTitle)) << "the form never came in front";
+  ASSERT_TRUE(eventually([] { return keys_go_to(kFormTitle); }, 20s));
+  ASSERT_TRUE(app_->focus());
+  typer_->type("ab", 60ms);
+  ASSERT_EQ(app_->wait_for_text("x ;hiab"), "x ;hiab");
+  (void)run_tool({"xdotool", "search", "--name", kFormTitle, "windowactivate"});
+  ASSERT_TRUE(wait_for_front(true, kFormTitle)) << "the form did not come back in front";
+  ASSERT_TRUE(answer_form());
+  EXPECT_EQ(app_->wait_for_text("x Hi Bob!ab", 60s), "x Hi Bob!ab");
 }
 
 // Quitting while a form waits on the user ends the program without waiting for the form's
