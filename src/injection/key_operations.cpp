@@ -24,10 +24,7 @@ void move_caret(KeySender& keys, platform::VirtualKey arrow, std::size_t count) 
 
 void erase_typed_chars(KeySender& keys, std::size_t count) {
   (void)keys.release_held_modifiers();
-  for (std::size_t i = 0; i < count; ++i) {
-    keys.tap_key(vk::kBackspace);
-    keys.pace(kChordStepDelay);
-  }
+  keys.tap_key_spaced(vk::kBackspace, count, kChordStepDelay);
   keys.pace(kAfterErase);
   keys.release_all_modifier_keys();
 }

@@ -40,6 +40,14 @@ void KeySender::send(std::span<const InputRecord> records) {
   (void)injection_.send_input(records);
 }
 
+void KeySender::send_spaced(std::span<const InputRecord> records, milliseconds spacing) {
+  if (injection_.confirms_delivery()) return send(records);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) wait(spacing);
+    send(records.subspan(i, 1));
+  }
+}
+
 void KeySender::send_key_down(VirtualKey key) {
   const InputRecord record = key_record(key, false);
   send({&record, 1});
@@ -72,8 +80,11 @@ std::vector<VirtualKey> KeySender::release_held_modifiers() {
 }
 
 void KeySender::release_all_modifier_keys() {
-  for (VirtualKey key : kSideModifiers) send_key_up(key);
-  for (VirtualKey key : kGenericModifiers) send_key_up(key);
+  std::vector<InputRecord> records;
+  records.reserve(kSideModifiers.size() + kGenericModifiers.size());
+  for (VirtualKey key : kSideModifiers) records.push_back(key_record(key, true));
+  for (VirtualKey key : kGenericModifiers) records.push_back(key_record(key, true));
+  send(records);
 }
 
 void KeySender::erase_chars_by_selection(std::size_t count) {
@@ -97,9 +108,8 @@ void KeySender::erase_chars_by_selection(std::size_t count) {
 }
 
 void KeySender::tap_key(VirtualKey key) {
-  send_key_down(key);
-  pace(kTapHold);
-  send_key_up(key);
+  const std::array records = {key_record(key, false), key_record(key, true)};
+  send_spaced(records, kTapHold);
 }
 
 void KeySender::type_text(std::string_view utf8) {
@@ -130,14 +140,18 @@ void KeySender::tap_key_repeated(VirtualKey key, std::size_t count) {
   }
 }
 
+void KeySender::tap_key_spaced(VirtualKey key, std::size_t count, milliseconds spacing) {
+  if (injection_.confirms_delivery()) return tap_key_repeated(key, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    tap_key(key);
+    wait(spacing);
+  }
+}
+
 void KeySender::press_two_key_chord(VirtualKey modifier, VirtualKey key) {
-  send_key_down(modifier);
-  pace(kStepDelay);
-  send_key_down(key);
-  pace(kStepDelay);
-  send_key_up(key);
-  pace(kStepDelay);
-  send_key_up(modifier);
+  const std::array records = {key_record(modifier, false), key_record(key, false), key_record(key, true),
+                              key_record(modifier, true)};
+  send_spaced(records, kStepDelay);
   release_all_modifier_keys();
 }
 

@@ -31,7 +31,8 @@ class KeySender {
   void press_keys_down(std::span<const platform::VirtualKey> keys);
   // Releases every side modifier the user holds and returns them; waits 5 ms when any was down.
   std::vector<platform::VirtualKey> release_held_modifiers();
-  // Releases all 13 modifier codes, held or not, so that no synthetic modifier stays stuck.
+  // Releases all 13 modifier codes, held or not, so that no synthetic modifier stays stuck; in one
+  // call.
   void release_all_modifier_keys();
   // Shift+Left `count` times, then Backspace, in one call; the user's modifiers are pressed
   // again afterwards. Nothing at all for 0.
@@ -44,6 +45,9 @@ class KeySender {
   void type_text(std::string_view utf8);
   // Taps in calls of at most 128 taps, no delay between taps.
   void tap_key_repeated(platform::VirtualKey key, std::size_t count);
+  // Taps `count` times with `spacing` after each tap; where the injection confirms delivery the
+  // spacing is not needed and the taps go as `tap_key_repeated` sends them.
+  void tap_key_spaced(platform::VirtualKey key, std::size_t count, std::chrono::milliseconds spacing);
   void press_two_key_chord(platform::VirtualKey modifier, platform::VirtualKey key);
   void send_copy_chord();
   // Ctrl+V as the paste queue sends it.
@@ -58,6 +62,9 @@ class KeySender {
 
  private:
   void send(std::span<const platform::InputRecord> records);
+  // The records in order, `spacing` between them where the injection does not confirm delivery
+  // (one call per record); in one call where it does.
+  void send_spaced(std::span<const platform::InputRecord> records, std::chrono::milliseconds spacing);
 
   platform::InputInjection& injection_;
   platform::KeyboardLayout& keyboard_;

@@ -78,7 +78,8 @@ TEST(KeyPrimitives, TypedTextSkipsCarriageReturnAndPressesEnterForLineFeed) {
 }
 
 // Where each delivery is confirmed, input arrives in order without spacing: an erase and a
-// chord go out with no wait between their keys, and a deliberate wait is still taken in full.
+// chord go out with no wait between their keys, each in one call (a confirmed call costs a round
+// trip), and a deliberate wait is still taken in full.
 TEST(KeyPrimitives, ConfirmedDeliveryDropsThePacingButNotADeliberateWait) {
   for (const bool confirms : {false, true}) {
     SCOPED_TRACE(confirms ? "confirmed" : "queued");
@@ -90,11 +91,14 @@ TEST(KeyPrimitives, ConfirmedDeliveryDropsThePacingButNotADeliberateWait) {
     std::vector<std::string> waits;
     for (const std::string& line : timeline.lines())
       if (line.starts_with("wait ")) waits.push_back(line);
-    if (confirms)
+    if (confirms) {
       EXPECT_EQ(waits, (Lines{"wait 40"}));
-    else
+      EXPECT_EQ(timeline.call_sizes(), (std::vector<std::size_t>{4, 13, 4, 13, 13}));
+    } else {
       EXPECT_EQ(waits, (Lines{"wait 1", "wait 2", "wait 1", "wait 2", "wait 15", "wait 2", "wait 2", "wait 2",
                               "wait 40"}));
+      EXPECT_EQ(timeline.call_sizes(), (std::vector<std::size_t>{1, 1, 1, 1, 13, 1, 1, 1, 1, 13, 13}));
+    }
   }
 }
 

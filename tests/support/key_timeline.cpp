@@ -60,8 +60,7 @@ std::vector<std::size_t> KeyTimeline::call_sizes() const {
 }
 
 std::vector<std::string> release_all_lines() {
-  return {"^160", "^161", "^162", "^163x", "^164", "^165x", "^91x",
-          "^92x", "^16",  "^17",  "^18",   "^91x", "^92x"};
+  return {"^160 ^161 ^162 ^163x ^164 ^165x ^91x ^92x ^16 ^17 ^18 ^91x ^92x"};
 }
 
 }  // namespace tavrelo::testing

@@ -49,7 +49,7 @@ class KeyTimeline : public platform::InputInjection, public platform::KeyboardLa
   std::vector<std::size_t> call_sizes_;
 };
 
-// The 13 unconditional modifier releases that end a chord.
+// The 13 unconditional modifier releases that end a chord, in one call.
 std::vector<std::string> release_all_lines();
 
 }  // namespace tavrelo::testing
