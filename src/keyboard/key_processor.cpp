@@ -154,15 +154,16 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
 
   if (!state_->expander_enabled->load()) return HookVerdict::pass;
   if (!state_->listener_active->load()) return HookVerdict::pass;
-  if (own_window_in_front()) return HookVerdict::pass;
+  const Front front = read_front();
+  if (own_window_in_front(front)) return HookVerdict::pass;
 
-  const WindowHandle foreground = platform_.windows.foreground_window();
+  const WindowHandle foreground = front.window;
   if (foreground != last_foreground_window_) {
     last_foreground_window_ = foreground;
     reset_typed_buffer();
   }
-  const auto exe_name = foreground_exe_name(foreground);
-  if (!allow_secure_input_.load() && secure_field_in_front(foreground, exe_name)) {
+  const auto exe_name = foreground_exe_name(front);
+  if (!allow_secure_input_.load() && secure_field_in_front(front, exe_name)) {
     reset_typed_buffer();
     return HookVerdict::pass;
   }
@@ -191,7 +192,7 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
   }
 
   if (observers_.record_keystroke) observers_.record_keystroke(false);
-  const auto chars = translate(event, foreground, desktop_modifier_state());
+  const auto chars = translate(event, front, desktop_modifier_state());
   if (!chars) return HookVerdict::pass;
   std::string text;
   for (char32_t ch : *chars) {
@@ -214,9 +215,10 @@ KeyProcessor::HoldOutcome KeyProcessor::hold_key(const KeyEvent& event) {
   if (event.injected() || key == vk::kEscape || is_key_in_table(kModifierKeys, key))
     return HoldOutcome::passed;
   // Keys typed into this program's own windows (the input form an expansion waits on) are theirs.
-  if (own_window_in_front()) return HoldOutcome::passed;
+  const Front front = read_front();
+  if (own_window_in_front(front)) return HoldOutcome::passed;
 
-  const WindowHandle foreground = platform_.windows.foreground_window();
+  const WindowHandle foreground = front.window;
   HeldKey held;
   held.vk = key;
   // As for a key not held: the first key in another window starts the typed text anew, so a
@@ -243,7 +245,7 @@ KeyProcessor::HoldOutcome KeyProcessor::hold_key(const KeyEvent& event) {
     held.effect.kind = KeyEffect::Kind::backspace;
   } else {
     if (observers_.record_keystroke) observers_.record_keystroke(false);
-    const auto chars = translate(event, foreground, user_modifier_state());
+    const auto chars = translate(event, front, user_modifier_state());
     if (chars) {
       for (char32_t ch : *chars) {
         if (observers_.track_post_hoc_keystroke)
@@ -276,9 +278,16 @@ HookVerdict KeyProcessor::on_mouse(const platform::MouseEvent& event) {
   return HookVerdict::pass;
 }
 
-bool KeyProcessor::own_window_in_front() {
-  const WindowHandle foreground = platform_.windows.foreground_window();
-  const platform::ProcessId pid = foreground ? platform_.windows.window_owner(foreground).process : 0;
+KeyProcessor::Front KeyProcessor::read_front() {
+  Front front;
+  front.window = platform_.windows.foreground_window();
+  if (front.window) front.owner = platform_.windows.window_owner(front.window);
+  return front;
+}
+
+bool KeyProcessor::own_window_in_front(const Front& front) {
+  const WindowHandle foreground = front.window;
+  const platform::ProcessId pid = front.owner.process;
   // A window of this process in front needs no focus report from the window handler.
   if (foreground && pid == own_pid_) return true;
   if (own_windows_.empty() || !foreground) return false;
@@ -287,13 +296,14 @@ bool KeyProcessor::own_window_in_front() {
   return false;
 }
 
-std::optional<std::string> KeyProcessor::foreground_exe_name(WindowHandle window) {
+std::optional<std::string> KeyProcessor::foreground_exe_name(const Front& front) {
+  const WindowHandle window = front.window;
   if (!window) return std::nullopt;
   {
     std::lock_guard lock(exe_cache_mutex_);
     if (cached_window_ == window) return cached_exe_name_;
   }
-  const platform::ProcessId pid = platform_.windows.window_owner(window).process;
+  const platform::ProcessId pid = front.owner.process;
   if (pid == 0) return std::nullopt;
   const auto path = platform_.windows.process_image_path(pid);
   if (!path || path->empty()) return std::nullopt;
@@ -304,7 +314,7 @@ std::optional<std::string> KeyProcessor::foreground_exe_name(WindowHandle window
   return name;
 }
 
-bool KeyProcessor::secure_field_in_front(WindowHandle window, const std::optional<std::string>& exe_name) {
+bool KeyProcessor::secure_field_in_front(const Front& front, const std::optional<std::string>& exe_name) {
   switch (platform_.automation.focused_password_verdict()) {
     case platform::PasswordVerdict::password:
       return true;
@@ -313,8 +323,8 @@ bool KeyProcessor::secure_field_in_front(WindowHandle window, const std::optiona
     case platform::PasswordVerdict::undetermined:
       break;
   }
-  if (window) {
-    if (const auto focus = platform_.windows.focus_window(platform_.windows.window_owner(window).thread)) {
+  if (front.window) {
+    if (const auto focus = platform_.windows.focus_window(front.owner.thread)) {
       return equals_ignoring_ascii_case(focus->class_name, u"Edit") &&
              (focus->style & platform::window_style::kEditPassword) != 0;
     }
@@ -358,9 +368,9 @@ platform::KeyStateTable KeyProcessor::user_modifier_state() {
   return key_state;
 }
 
-std::optional<std::u32string> KeyProcessor::translate(const KeyEvent& event, WindowHandle window,
+std::optional<std::u32string> KeyProcessor::translate(const KeyEvent& event, const Front& front,
                                                       const platform::KeyStateTable& key_state) {
-  const platform::ThreadId thread = window ? platform_.windows.window_owner(window).thread : 0;
+  const platform::ThreadId thread = front.window ? front.owner.thread : 0;
   const platform::LayoutId layout = platform_.layout.layout_of_thread(thread);
   const auto translation = platform_.layout.to_unicode(event.vk, event.scan, key_state, layout);
   if (translation.count <= 0) return std::nullopt;

@@ -80,10 +80,18 @@ class KeyProcessor {
  private:
   enum class HoldOutcome { held, passed, not_holding };
 
+  // The window in front and its owner, read once per key: on some desktops every read is a round
+  // trip to the display server, on the hook thread, ahead of the match.
+  struct Front {
+    platform::WindowHandle window = 0;
+    platform::WindowOwner owner;
+  };
+  Front read_front();
+
   HoldOutcome hold_key(const platform::KeyEvent& event);
-  bool own_window_in_front();
-  std::optional<std::string> foreground_exe_name(platform::WindowHandle window);
-  bool secure_field_in_front(platform::WindowHandle window, const std::optional<std::string>& exe_name);
+  bool own_window_in_front(const Front& front);
+  std::optional<std::string> foreground_exe_name(const Front& front);
+  bool secure_field_in_front(const Front& front, const std::optional<std::string>& exe_name);
   bool chord_key_held();
   // Tracks the modifiers the user holds, apart from the ones an injection holds meanwhile.
   void note_user_modifier(const platform::KeyEvent& event);
@@ -91,7 +99,7 @@ class KeyProcessor {
   platform::KeyStateTable desktop_modifier_state();
   platform::KeyStateTable user_modifier_state();
   // The characters a key types with these modifiers; none for a dead key or no character.
-  std::optional<std::u32string> translate(const platform::KeyEvent& event, platform::WindowHandle window,
+  std::optional<std::u32string> translate(const platform::KeyEvent& event, const Front& front,
                                           const platform::KeyStateTable& key_state);
   void note_keystroke(bool is_deletion, std::optional<char32_t> ch, bool backspace, bool del,
                       platform::WindowHandle window);
