@@ -170,6 +170,10 @@ TEST_F(ClipboardRestoreX11, TheUsersCopyIsBackAfterAMagicMenuAndAClipboardMenuIn
                                                                   {"description", ""},
                                                                   {"aiGenerated", false}}));
   invoke("toggle_snippet_favorite", {{"uuid", added["uuid"]}, {"isFavorite", true}});
+  // The only row: an Enter on a menu whose rows are still changing could land on a seeded
+  // companion action, which asks the model instead of inserting.
+  for (const char* companion : {"snippet-ai-summarize", "snippet-ai-grammar", "snippet-ai-explain"})
+    invoke("toggle_snippet_enabled", {{"uuid", companion}, {"enabled", false}});
   invoke("set_preference", {{"key", "snippet_output_to_clipboard"}, {"value", "false"}});
   invoke("set_preference", {{"key", "clipboard_restore_delay"}, {"value", "2000"}});
   ASSERT_TRUE(start_program());
