@@ -18,3 +18,18 @@ export function keyToChange(selector) {
     );
   });
 }
+
+// Resolves with the time from a click on the first element `click` finds whose text holds `text`
+// (any, without one) to the frame after an element `shown` finds is in the page.
+export function clickToShown({ click, text, shown }) {
+  const target = [...document.querySelectorAll(click)].find((element) => !text || element.textContent.includes(text));
+  return new Promise((resolve) => {
+    const start = performance.now();
+    new MutationObserver((_, observer) => {
+      if (!document.querySelector(shown)) return;
+      observer.disconnect();
+      requestAnimationFrame(() => resolve(performance.now() - start));
+    }).observe(document.body, { childList: true, subtree: true });
+    target.click();
+  });
+}

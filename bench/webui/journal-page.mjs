@@ -7,6 +7,7 @@
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 import { callCommand } from '../../tests/e2e/in-page.mjs';
 import { startOwnProgram } from '../../tests/e2e/own_program.mjs';
+import { clickToShown } from './in-page.mjs';
 import { report } from './timings.mjs';
 
 const journals = Number(process.argv[2] ?? 365);
@@ -31,20 +32,6 @@ function yearOfJournals(count) {
   });
 }
 
-// In the page: from the next click on the journal entry to the frame after the cards show.
-function entryToCards() {
-  return new Promise((resolve) => {
-    const entry = Array.from(document.querySelectorAll('.nav-item')).find((item) => item.textContent.includes('Journal'));
-    const start = performance.now();
-    new MutationObserver((_, observer) => {
-      if (!document.querySelector('[data-view="JournalPage"] .activity-journal-card')) return;
-      observer.disconnect();
-      requestAnimationFrame(() => resolve(performance.now() - start));
-    }).observe(document.body, { childList: true, subtree: true });
-    entry.click();
-  });
-}
-
 const program = await startOwnProgram('bench-journal');
 const browser = await launchBrowser();
 const times = [];
@@ -63,7 +50,13 @@ try {
     await page.goto(program.mainUrl);
     await page.locator('[data-view="App"] .nav-item').first().waitFor();
     await page.waitForTimeout(500);
-    times.push(await page.evaluate(entryToCards));
+    times.push(
+      await page.evaluate(clickToShown, {
+        click: '.nav-item',
+        text: 'Journal',
+        shown: '[data-view="JournalPage"] .activity-journal-card',
+      }),
+    );
     shown = await page.locator('.activity-journal-card').count();
     await page.close();
   }

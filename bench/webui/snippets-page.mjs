@@ -13,7 +13,7 @@
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 import { mainUrl } from '../../tests/e2e/program.mjs';
 import { fillLibrary } from './fill-library.mjs';
-import { keyToChange } from './in-page.mjs';
+import { clickToShown, keyToChange } from './in-page.mjs';
 import { report } from './timings.mjs';
 
 const target = Number(process.argv[2] ?? 10000);
@@ -37,21 +37,6 @@ function libraryLoad() {
   return last ? last.responseEnd - last.startTime : NaN;
 }
 
-// Resolves in the page with the time from the next click on the sidebar's snippets entry to
-// the frame after the first row is in the page.
-function clickToFirstRow() {
-  return new Promise((resolve) => {
-    const entry = [...document.querySelectorAll('.nav-item')].find((item) => item.textContent.includes('Snippets'));
-    const start = performance.now();
-    new MutationObserver((_, observer) => {
-      if (!document.querySelector('.snippet-row')) return;
-      observer.disconnect();
-      requestAnimationFrame(() => resolve(performance.now() - start));
-    }).observe(document.body, { childList: true, subtree: true });
-    entry.click();
-  });
-}
-
 const browser = await launchBrowser();
 await fillLibrary(browser, target);
 
@@ -73,7 +58,7 @@ for (let run = 0; run < runs; run += 1) {
 
   await page.keyboard.press('Control+2');
   await page.locator('.snippets-page').waitFor({ state: 'detached' });
-  pageToRow.push(await page.evaluate(clickToFirstRow));
+  pageToRow.push(await page.evaluate(clickToShown, { click: '.nav-item', text: 'Snippets', shown: '.snippet-row' }));
   pageLoad.push(await page.evaluate(libraryLoad));
 
   const search = page.locator('#snippets-search-input');

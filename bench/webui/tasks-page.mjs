@@ -14,6 +14,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser } from '../../tests/e2e/browser.mjs';
 import { startProgramIn } from '../../tests/e2e/own_program.mjs';
+import { clickToShown } from './in-page.mjs';
 import { report } from './timings.mjs';
 
 const tasks = Number(process.argv[2] ?? 2000);
@@ -34,20 +35,6 @@ function seedTasks(database, count) {
     FROM n;
     PRAGMA wal_checkpoint(TRUNCATE);`;
   execFileSync('sqlite3', [database], { input: sql });
-}
-
-// In the page: from the next click on the Inbox tab to the frame after the first card shows.
-function tabToFirstCard() {
-  return new Promise((resolve) => {
-    const tab = document.querySelector('.tasks-tab[data-tab="inbox"]');
-    const start = performance.now();
-    new MutationObserver((_, observer) => {
-      if (!document.querySelector('.task-card')) return;
-      observer.disconnect();
-      requestAnimationFrame(() => resolve(performance.now() - start));
-    }).observe(document.body, { childList: true, subtree: true });
-    tab.click();
-  });
 }
 
 // In the page: from the next key press to the frame after the card list changed, kept in
@@ -116,7 +103,7 @@ try {
     await page.locator('.nav-item', { hasText: 'Tasks' }).first().click();
     await page.locator('[data-page="tasks"]').waitFor();
     await page.waitForTimeout(500);
-    firstCard.push(await page.evaluate(tabToFirstCard));
+    firstCard.push(await page.evaluate(clickToShown, { click: '.tasks-tab[data-tab="inbox"]', shown: '.task-card' }));
 
     const search = page.getByLabel('Search tasks');
     await page.evaluate(watchKeyToList);
