@@ -39,10 +39,36 @@ constexpr const char* kBusConfig =
 )";
 
 // $1 the keyring mode, $2 the password, $3 the file that gets the bus address once all is up.
+// The daemon's start returns before it owns its name on the bus (and, unlocked, before the login
+// keyring is the default), so the address is published only once the service answers as it will.
 constexpr const char* kSessionScript = R"(
+answer() {
+  dbus-send --session --print-reply --dest="$1" "$2" "$3" "$4" 2>/dev/null | tail -n 1
+}
+wait_until() {
+  tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 500 ] || exit 1
+    sleep 0.02
+  done
+}
+secrets_owned() {
+  answer org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+    string:org.freedesktop.secrets | grep -q 'boolean true'
+}
+default_keyring_set() {
+  answer org.freedesktop.secrets /org/freedesktop/secrets org.freedesktop.Secret.Service.ReadAlias \
+    string:default | grep -q 'object path "/org/'
+}
 case "$1" in
-  unlocked) printf '%s' "$2" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 1 ;;
-  locked) gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1 || exit 1 ;;
+  unlocked)
+    printf '%s' "$2" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 1
+    wait_until secrets_owned
+    wait_until default_keyring_set ;;
+  locked)
+    gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1 || exit 1
+    wait_until secrets_owned ;;
 esac
 printf '%s\n' "$DBUS_SESSION_BUS_ADDRESS" > "$3.part" && mv "$3.part" "$3"
 exec cat >/dev/null
