@@ -61,6 +61,16 @@ void initialise_xlib_once() {
   take_error_handler();
 }
 
+// The server answers requests in order, and an error comes before anything it sends after it:
+// once a reply, an error or an event has named the last request sent, every error of the requests
+// so far has been handled, and a round trip would only add to each key's latency.
+void await_outstanding_requests(Display* display) {
+  XLockDisplay(display);
+  const bool answered = NextRequest(display) - 1 == LastKnownRequestProcessed(display);
+  XUnlockDisplay(display);
+  if (!answered) XSync(display, False);
+}
+
 }  // namespace
 
 int record_trapped_error(Display* display, XErrorEvent* event) {
@@ -114,17 +124,17 @@ std::string X11Connection::atom_name(Atom atom) const {
 
 ErrorTrap::ErrorTrap(Display* display) : display_(display), previous_(active_trap) {
   take_error_handler();
-  XSync(display_, False);  // errors of earlier requests are not this trap's
+  await_outstanding_requests(display_);  // errors of earlier requests are not this trap's
   active_trap = this;
 }
 
 ErrorTrap::~ErrorTrap() {
-  XSync(display_, False);
+  await_outstanding_requests(display_);
   active_trap = previous_;
 }
 
 int ErrorTrap::sync() {
-  XSync(display_, False);
+  await_outstanding_requests(display_);
   return first_error_;
 }
 
