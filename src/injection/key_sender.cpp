@@ -29,6 +29,25 @@ InputRecord key_record(VirtualKey key, bool up) {
   return InputRecord::key(key, up, is_extended_key(key));
 }
 
+// The keys that type `utf8`: Enter for a line break (a carriage return types nothing), each
+// UTF-16 unit of the other characters pressed and released.
+std::vector<InputRecord> typing_records(std::string_view utf8) {
+  std::vector<InputRecord> records;
+  for (char32_t ch : platform::utf8_to_utf32(utf8)) {
+    if (ch == U'\r') continue;
+    if (ch == U'\n') {
+      records.push_back(key_record(vk::kEnter, false));
+      records.push_back(key_record(vk::kEnter, true));
+      continue;
+    }
+    for (char16_t unit : platform::utf32_to_utf16(std::u32string_view(&ch, 1))) {
+      records.push_back(InputRecord::unicode_unit(unit, false));
+      records.push_back(InputRecord::unicode_unit(unit, true));
+    }
+  }
+  return records;
+}
+
 }  // namespace
 
 KeySender::KeySender(platform::InputInjection& injection, platform::KeyboardLayout& keyboard,
@@ -113,6 +132,12 @@ void KeySender::tap_key(VirtualKey key) {
 }
 
 void KeySender::type_text(std::string_view utf8) {
+  // Where delivery is confirmed the keys arrive in order without spacing, and one call saves the
+  // round trips that each call costs.
+  if (injection_.confirms_delivery()) {
+    if (const auto records = typing_records(utf8); !records.empty()) send(records);
+    return;
+  }
   for (char32_t ch : platform::utf8_to_utf32(utf8)) {
     if (ch == U'\r') continue;
     if (ch == U'\n') {

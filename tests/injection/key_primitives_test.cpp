@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "injection/key.h"
@@ -70,11 +71,28 @@ TEST(KeyCodes, ExtendedFlagCoversNavigationWinNumLockAndRightCtrlAlt) {
     EXPECT_FALSE(is_extended_key(key)) << key;
 }
 
+// Where delivery is confirmed the whole text is one call without waits; otherwise each character
+// is a call of its own, spaced.
 TEST(KeyPrimitives, TypedTextSkipsCarriageReturnAndPressesEnterForLineFeed) {
-  KeyTimeline timeline;
-  timeline.keys.type_text("a\r\nb");
-  EXPECT_EQ(timeline.lines(),
-            (Lines{"u+0061 u-0061", "wait 2", "v13", "wait 1", "^13", "wait 2", "u+0062 u-0062", "wait 2"}));
+  struct Case {
+    bool confirms;
+    std::string text;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {false, "a\r\nb", {"u+0061 u-0061", "wait 2", "v13", "wait 1", "^13", "wait 2", "u+0062 u-0062", "wait 2"}},
+      {true, "a\r\nb", {"u+0061 u-0061 v13 ^13 u+0062 u-0062"}},
+      {false, "\U0001F600", {"u+D83D u-D83D", "u+DE00 u-DE00", "wait 2"}},
+      {true, "\U0001F600", {"u+D83D u-D83D u+DE00 u-DE00"}},
+      {true, "\r", {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.confirms ? "confirmed: " : "queued: ") + test.text);
+    KeyTimeline timeline;
+    timeline.confirms = test.confirms;
+    timeline.keys.type_text(test.text);
+    EXPECT_EQ(timeline.lines(), test.lines);
+  }
 }
 
 // Where each delivery is confirmed, input arrives in order without spacing: an erase and a
@@ -100,12 +118,6 @@ TEST(KeyPrimitives, ConfirmedDeliveryDropsThePacingButNotADeliberateWait) {
       EXPECT_EQ(timeline.call_sizes(), (std::vector<std::size_t>{1, 1, 1, 1, 13, 1, 1, 1, 1, 13, 13}));
     }
   }
-}
-
-TEST(KeyPrimitives, CharacterOutsideTheBmpIsSentAsSurrogatePairHighFirst) {
-  KeyTimeline timeline;
-  timeline.keys.type_text("\U0001F600");
-  EXPECT_EQ(timeline.lines(), (Lines{"u+D83D u-D83D", "u+DE00 u-DE00", "wait 2"}));
 }
 
 TEST(KeyPrimitives, RepeatedTapsGoInCallsOfAtMost128Taps) {

@@ -4,6 +4,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/x11/key_positions.h"
 #include "platform/x11/xlib.h"
@@ -107,6 +108,14 @@ void X11Injection::map_keycode(std::uint8_t keycode, char32_t ch) {
   XChangeKeyboardMapping(connection_->get(), keycode, static_cast<int>(syms.size()), syms.data(), 1);
 }
 
+bool X11Injection::remap_evicts(char32_t ch) const {
+  const auto has = [&](auto matches) { return std::any_of(remaps_.begin(), remaps_.end(), matches); };
+  if (has([&](const Remap& remap) { return remap.ch == ch; })) return false;
+  return std::all_of(spares_.begin(), spares_.end(), [&](std::uint8_t spare) {
+    return has([&](const Remap& remap) { return remap.keycode == spare; });
+  });
+}
+
 std::optional<std::uint8_t> X11Injection::remap_for(char32_t ch) {
   const auto now = clock_->steady_now();
   for (auto& remap : remaps_) {
@@ -158,6 +167,9 @@ bool X11Injection::add_character(char32_t ch, bool down, bool caps_lock, std::ve
     if (wrap) sent.push_back(SentKey{*shift, false, {}});
     return true;
   }
+  // A remap takes effect at once, for every key the server has yet to send on: the keys of this
+  // call that use the code it takes must go out before it.
+  if (!sent.empty() && remap_evicts(ch)) deliver(std::exchange(sent, {}));
   const auto keycode = remap_for(ch);
   if (!keycode) return false;
   sent.push_back(SentKey{*keycode, down, std::move(reports)});
@@ -210,6 +222,12 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
     reports.push_back(report_of(record));
     if (add_character(ch, !record.key_up(), caps_lock, std::move(reports), sent)) queued += pair ? 2 : 1;
   }
+  deliver(std::move(sent));
+  // Keys sent on a connection that turned out to be dead reached no one.
+  return connection_->lost() ? 0 : queued;
+}
+
+void X11Injection::deliver(std::vector<SentKey> sent) {
   // The log must hold the keys before the server can report them.
   std::vector<std::pair<std::uint8_t, bool>> presses;
   presses.reserve(sent.size());
@@ -234,8 +252,6 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
   }
   XSync(display, False);
   if (grabbing) take_grabbed_keys();
-  // Keys sent on a connection that turned out to be dead reached no one.
-  return connection_->lost() ? 0 : queued;
 }
 
 }  // namespace tavrelo::platform::x11

@@ -79,12 +79,16 @@ class X11Injection final : public InputInjection {
   bool is_spare(std::uint8_t keycode) const;
   // The spare key code that types `ch`, mapping one to it when none does yet.
   std::optional<std::uint8_t> remap_for(char32_t ch);
+  // Whether a remap for `ch` must take a code from another character.
+  bool remap_evicts(char32_t ch) const;
   void map_keycode(std::uint8_t keycode, char32_t ch);
   void restore_idle_remaps(bool all);
   // Appends the presses for one key or character record; false when it cannot be typed.
   bool add_key(const InputRecord& record, std::vector<SentKey>& sent);
   bool add_character(char32_t ch, bool down, bool caps_lock, std::vector<KeyEvent> reports,
                      std::vector<SentKey>& sent);
+  // Logs the keys and sends them, past the hold's grab when one is on, and waits for the server.
+  void deliver(std::vector<SentKey> sent);
   // Undoes each remap once it has been idle for kRemapHold, until destruction.
   void run_restorer();
   void send_mark();
