@@ -27,7 +27,8 @@ const screenshot = (page, name) => saveScreenshot(page, name, { fullPage: true }
 
 const command = (page, name, args = {}) => page.evaluate(callCommand, [name, args]);
 
-// The main window on the statistics page's Digital Tracker tab.
+// The main window on the statistics page's Digital Tracker tab, once the tracker's state is read
+// (until then the switch shows a loading line without a state).
 async function openTracker() {
   const page = await browser.context.newPage();
   await page.setViewportSize({ width: 1280, height: 1000 });
@@ -35,7 +36,7 @@ async function openTracker() {
   await page.goto(program.mainUrl);
   await page.locator('.nav-item', { hasText: 'Statistics' }).click();
   await page.getByRole('tab', { name: 'Digital Tracker', exact: true }).click();
-  await page.locator('[data-view="DigitalTrackerPanel"] .activity-switch').waitFor();
+  await page.locator('[data-view="DigitalTrackerPanel"] .activity-switch[data-state]').waitFor();
   return page;
 }
 
@@ -43,7 +44,7 @@ async function openTracker() {
 async function reopenTab(page) {
   await page.getByRole('tab', { name: 'Overview', exact: true }).click();
   await page.getByRole('tab', { name: 'Digital Tracker', exact: true }).click();
-  await page.locator('[data-view="DigitalTrackerPanel"] .activity-switch').waitFor();
+  await page.locator('[data-view="DigitalTrackerPanel"] .activity-switch[data-state]').waitFor();
 }
 
 const panel = (page) => page.locator('[data-view="DigitalTrackerPanel"]');
