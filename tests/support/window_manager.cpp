@@ -1,7 +1,6 @@
 #include "support/window_manager.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "support/process_end.h"
 
 extern char** environ;
 
@@ -47,13 +48,6 @@ bool manager_announced(const std::string& display) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void end(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-}
-
 }  // namespace
 
 WindowManager::WindowManager(const std::string& display, bool compositing) {
@@ -67,14 +61,14 @@ WindowManager::WindowManager(const std::string& display, bool compositing) {
 }
 
 WindowManager::~WindowManager() {
-  end(compositor_);
-  end(manager_);
+  end_process(compositor_);
+  end_process(manager_);
 }
 
 TrayPanel::TrayPanel(const std::string& display) : panel_(spawn_on(display, {"tint2"})) {}
 
 TrayPanel::~TrayPanel() {
-  end(panel_);
+  end_process(panel_);
 }
 
 }  // namespace tavrelo::testing

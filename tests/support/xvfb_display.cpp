@@ -2,15 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "support/process_end.h"
 
 extern char** environ;
 
@@ -81,11 +81,7 @@ XvfbDisplay::~XvfbDisplay() {
     else
       ::unsetenv("DISPLAY");
   }
-  if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
+  end_process(pid_);
 }
 
 std::unique_ptr<XvfbDisplay> XvfbDisplay::on_unshared_number() {

@@ -1,7 +1,6 @@
 #include "app/x11/fixture_app_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "support/file_text.h"
+#include "support/process_end.h"
 #include "support/read_until.h"
 
 extern char** environ;
@@ -100,10 +100,7 @@ std::vector<std::string> FixtureAppProcess::command(BoxKind kind) const {
 }
 
 FixtureAppProcess::~FixtureAppProcess() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
+  end_process(pid_);
 }
 
 bool FixtureAppProcess::wait_focused() {
