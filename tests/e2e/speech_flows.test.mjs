@@ -181,9 +181,9 @@ describe('dictation chord with a fake microphone', () => {
     await scriptGenerate('Buy milk tomorrow.');
     await control('recognize', { text: 'buy milk tomorrow' });
     try {
+      // The streamed line of the refinement is not waited for: it goes when the session ends, which a
+      // loaded machine can reach before a poll sees it (the overlay's own tests show it).
       await holdDictation();
-      await page.locator('.overlay-tokens', { hasText: 'Buy milk tomorrow.' }).waitFor();
-      await shot(page, 'refining');
       await until(async () => (await appText('notepad.exe')) === 'Buy milk tomorrow.', 'notepad shows the refined words');
       assert.match(await dictationPrompt(), /buy milk tomorrow/, "the recogniser's words reach the model");
       assert.equal(await consentDialogs(), 1);
