@@ -80,7 +80,9 @@ TEST(KeyPrimitives, TypedTextSkipsCarriageReturnAndPressesEnterForLineFeed) {
     Lines lines;
   };
   const Case cases[] = {
-      {false, "a\r\nb", {"u+0061 u-0061", "wait 2", "v13", "wait 1", "^13", "wait 2", "u+0062 u-0062", "wait 2"}},
+      {false,
+       "a\r\nb",
+       {"u+0061 u-0061", "wait 2", "v13", "wait 1", "^13", "wait 2", "u+0062 u-0062", "wait 2"}},
       {true, "a\r\nb", {"u+0061 u-0061 v13 ^13 u+0062 u-0062"}},
       {false, "\U0001F600", {"u+D83D u-D83D", "u+DE00 u-DE00", "wait 2"}},
       {true, "\U0001F600", {"u+D83D u-D83D u+DE00 u-DE00"}},

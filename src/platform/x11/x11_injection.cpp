@@ -108,12 +108,19 @@ void X11Injection::map_keycode(std::uint8_t keycode, char32_t ch) {
   XChangeKeyboardMapping(connection_->get(), keycode, static_cast<int>(syms.size()), syms.data(), 1);
 }
 
+std::optional<std::uint8_t> X11Injection::free_spare() const {
+  for (std::uint8_t spare : spares_) {
+    if (std::none_of(remaps_.begin(), remaps_.end(),
+                     [&](const Remap& remap) { return remap.keycode == spare; }))
+      return spare;
+  }
+  return std::nullopt;
+}
+
 bool X11Injection::remap_evicts(char32_t ch) const {
-  const auto has = [&](auto matches) { return std::any_of(remaps_.begin(), remaps_.end(), matches); };
-  if (has([&](const Remap& remap) { return remap.ch == ch; })) return false;
-  return std::all_of(spares_.begin(), spares_.end(), [&](std::uint8_t spare) {
-    return has([&](const Remap& remap) { return remap.keycode == spare; });
-  });
+  const bool mapped =
+      std::any_of(remaps_.begin(), remaps_.end(), [&](const Remap& remap) { return remap.ch == ch; });
+  return !mapped && !remaps_.empty() && !free_spare();
 }
 
 std::optional<std::uint8_t> X11Injection::remap_for(char32_t ch) {
@@ -123,14 +130,7 @@ std::optional<std::uint8_t> X11Injection::remap_for(char32_t ch) {
     remap.last_used = now;
     return remap.keycode;
   }
-  std::optional<std::uint8_t> keycode;
-  for (std::uint8_t spare : spares_) {
-    if (std::none_of(remaps_.begin(), remaps_.end(),
-                     [&](const Remap& remap) { return remap.keycode == spare; })) {
-      keycode = spare;
-      break;
-    }
-  }
+  std::optional<std::uint8_t> keycode = free_spare();
   if (!keycode) {
     if (remaps_.empty()) return std::nullopt;
     const auto oldest = least_recently_used(remaps_);

@@ -79,6 +79,8 @@ class X11Injection final : public InputInjection {
   bool is_spare(std::uint8_t keycode) const;
   // The spare key code that types `ch`, mapping one to it when none does yet.
   std::optional<std::uint8_t> remap_for(char32_t ch);
+  // A spare key code no character is mapped to now.
+  std::optional<std::uint8_t> free_spare() const;
   // Whether a remap for `ch` must take a code from another character.
   bool remap_evicts(char32_t ch) const;
   void map_keycode(std::uint8_t keycode, char32_t ch);
