@@ -21,6 +21,10 @@ class AcceptThreadQueue final : public httplib::TaskQueue {
   void shutdown() override {}
 };
 
+// A worker is started when every other one is busy (each open event stream holds one) and ends
+// after this long without a request.
+constexpr std::chrono::seconds kWorkerIdleLifetime{30};
+
 std::chrono::milliseconds duration_of(time_t seconds, time_t microseconds) {
   return std::chrono::seconds(seconds) +
          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(microseconds));
@@ -39,13 +43,13 @@ GatedServer::GatedServer(ConnectionLimits limits, std::size_t worker_threads, Ev
                          EventFd closing)
     : limits_(limits),
       closing_(std::move(closing)),
-      workers_(worker_threads),
+      workers_(worker_threads, kWorkerIdleLifetime, "page-worker"),
       gate_(
           limits,
           [this](GatedConnection connection) {
             // The pool's tasks must be copyable.
             auto shared = std::make_shared<GatedConnection>(std::move(connection));
-            workers_.enqueue([this, shared] { serve(std::move(*shared)); });
+            workers_.submit([this, shared] { serve(std::move(*shared)); });
           },
           std::move(gate_wake)) {
   // The library takes the queue over and deletes it when it stops.

@@ -9,6 +9,7 @@
 #include "host/server/connection_limits.h"
 #include "host/server/event_fd.h"
 #include "utils/result.h"
+#include "utils/threads/elastic_pool.h"
 
 namespace tavrelo::host {
 
@@ -39,7 +40,7 @@ class GatedServer final : public httplib::Server {
 
   const ConnectionLimits limits_;
   const EventFd closing_;
-  httplib::ThreadPool workers_;
+  ElasticPool workers_;
   ConnectionGate gate_;  // after workers_: it hands connections to them
   bool closed_ = false;
 };

@@ -11,8 +11,8 @@
 
 #include "lan_transfer/handlers/request_head.h"
 #include "lan_transfer/server/port_binding.h"
-#include "lan_transfer/server/worker_pool.h"
 #include "utils/result.h"
+#include "utils/threads/elastic_pool.h"
 #include "utils/unique_fd.h"
 
 // The LAN server: one thread reads requests from every open connection at once (a slow or idle
@@ -61,7 +61,7 @@ class LanServer {
   std::mutex lingering_mutex_;
   std::vector<UniqueFd> lingering_;
   // Last: its jobs use the members above, and it finishes them before they go.
-  std::unique_ptr<WorkerPool> workers_;
+  std::unique_ptr<ElasticPool> workers_;
 };
 
 }  // namespace tavrelo::lan_transfer
