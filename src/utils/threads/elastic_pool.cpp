@@ -57,6 +57,11 @@ std::size_t ElasticPool::threads() const {
   return live_;
 }
 
+std::size_t ElasticPool::idle_threads() const {
+  std::lock_guard lock(mutex_);
+  return idle_;
+}
+
 std::vector<std::thread> ElasticPool::take_ended() {
   std::vector<std::thread> ended;
   for (const std::thread::id id : ended_) {

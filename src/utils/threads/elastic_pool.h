@@ -30,8 +30,9 @@ class ElasticPool {
   // one of the pool's jobs.
   void shutdown();
 
-  // Threads started and not yet ended.
+  // Threads started and not yet ended, and those of them waiting for a job.
   std::size_t threads() const;
+  std::size_t idle_threads() const;
 
  private:
   void work();
