@@ -15,7 +15,9 @@ constexpr Clock::Duration kStopCheckInterval = std::chrono::milliseconds(10);
 }  // namespace
 
 SoundPlayer::SoundPlayer(platform::AudioOut& audio, std::shared_ptr<Clock> clock)
-    : audio_(audio), clock_(std::move(clock)), threads_(kThreads, [this] { playing_.fetch_sub(1); }) {}
+    : audio_(audio),
+      clock_(std::move(clock)),
+      threads_(kThreads, "sound", [this] { playing_.fetch_sub(1); }) {}
 
 SoundPlayer::~SoundPlayer() {
   stop();

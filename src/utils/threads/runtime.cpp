@@ -21,8 +21,8 @@ class Runtime::Impl {
  public:
   Impl(std::size_t workers, std::size_t blocking_workers, std::shared_ptr<Clock> clock)
       : clock_(std::move(clock)),
-        workers_(workers, [this] { settle(); }),
-        blocking_(blocking_workers, [this] { settle(); }),
+        workers_(workers, "runtime", [this] { settle(); }),
+        blocking_(blocking_workers, "runtime-blocking", [this] { settle(); }),
         timer_thread_([this] { run_timers(); }) {}
 
   ~Impl() {

@@ -1,5 +1,6 @@
 #include "utils/threads/worker_pool.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -30,76 +31,65 @@ void report_task_failure(const char* what) {
   }
 }
 
-WorkerPool::WorkerPool(std::size_t threads, std::function<void()> on_settled)
-    : on_settled_(std::move(on_settled)), running_(threads == 0 ? 1 : threads) {
-  threads_.reserve(running_.size());
-  for (std::size_t i = 0; i < running_.size(); ++i) threads_.emplace_back([this, i] { work(i); });
-}
+namespace {
+
+// A pool thread without work for this long ends; the next task starts one again.
+constexpr std::chrono::seconds kIdleThreadLifetime{30};
+
+}  // namespace
+
+WorkerPool::WorkerPool(std::size_t threads, std::string thread_name, std::function<void()> on_settled)
+    : on_settled_(std::move(on_settled)), threads_(threads, kIdleThreadLifetime, std::move(thread_name)) {}
 
 WorkerPool::~WorkerPool() {
   stop();
 }
 
 bool WorkerPool::submit(Task task, AbortHandle handle) {
+  Unsettled::iterator entry;
   {
     std::lock_guard guard(mutex_);
     if (stopping_) return false;
-    queue_.push_back(Job{std::move(task), std::move(handle)});
+    entry = unsettled_.insert(unsettled_.end(), handle);
   }
-  wake_.notify_one();
-  return true;
+  const bool queued = threads_.submit([this, task = std::move(task), handle, entry]() mutable {
+    run(std::move(task), handle);
+    settle(entry);
+  });
+  if (!queued) {  // a stop came in between
+    std::lock_guard guard(mutex_);
+    unsettled_.erase(entry);
+  }
+  return queued;
 }
 
 void WorkerPool::stop() {
-  std::deque<Job> dropped;
   {
     std::lock_guard guard(mutex_);
-    if (stopping_ && threads_.empty()) return;
     stopping_ = true;
-    dropped.swap(queue_);
-    for (auto& running : running_)
-      if (running) running->abort();
+    for (const AbortHandle& handle : unsettled_) handle.abort();
   }
-  wake_.notify_all();
-  for (auto& job : dropped) {
-    job.handle.abort();
-    on_settled_();
-  }
-  for (auto& thread : threads_)
-    if (thread.joinable()) thread.join();
-  threads_.clear();
+  // The queued tasks are dropped as aborted, each settled on a pool thread.
+  threads_.shutdown();
 }
 
-void WorkerPool::work(std::size_t index) {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-      if (job.handle.aborted()) {
-        lock.unlock();
-        on_settled_();
-        continue;
-      }
-      running_[index] = job.handle;
-    }
-    try {
-      job.task(job.handle);
-    } catch (const std::exception& error) {
-      report_task_failure(error.what());
-    } catch (...) {
-      report_task_failure("unknown exception");
-    }
-    {
-      std::lock_guard guard(mutex_);
-      running_[index].reset();
-    }
-    job = Job{};  // release what the task captured before reporting it settled
-    on_settled_();
+void WorkerPool::run(Task task, const AbortHandle& handle) {
+  if (handle.aborted()) return;
+  try {
+    task(handle);
+  } catch (const std::exception& error) {
+    report_task_failure(error.what());
+  } catch (...) {
+    report_task_failure("unknown exception");
   }
+}  // what the task captured goes here, before it is reported settled
+
+void WorkerPool::settle(Unsettled::iterator entry) {
+  {
+    std::lock_guard guard(mutex_);
+    unsettled_.erase(entry);
+  }
+  on_settled_();
 }
 
 }  // namespace tavrelo::runtime

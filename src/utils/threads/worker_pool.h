@@ -1,27 +1,25 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
-#include <optional>
+#include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
+#include "utils/threads/elastic_pool.h"
 #include "utils/threads/runtime.h"
 
 namespace tavrelo::runtime {
 
-// A fixed set of threads running queued tasks in order of submission. A task whose handle is
-// aborted before it starts is dropped. `on_settled` runs once for every accepted task, after it
-// has run or been dropped.
+// Threads, started as needed up to a limit, running queued tasks in order of submission. A task
+// whose handle is aborted before it starts is dropped. `on_settled` runs once for every accepted
+// task, after it has run or been dropped, and after what the task captured has been released.
 class WorkerPool {
  public:
   using Task = Runtime::Task;
 
-  WorkerPool(std::size_t threads, std::function<void()> on_settled);
+  WorkerPool(std::size_t threads, std::string thread_name, std::function<void()> on_settled);
   ~WorkerPool();  // stop()
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -33,20 +31,16 @@ class WorkerPool {
   void stop();
 
  private:
-  struct Job {
-    Task task;
-    AbortHandle handle;
-  };
+  using Unsettled = std::list<AbortHandle>;
 
-  void work(std::size_t index);
+  void run(Task task, const AbortHandle& handle);
+  void settle(Unsettled::iterator entry);
 
   std::function<void()> on_settled_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> queue_;
-  std::vector<std::optional<AbortHandle>> running_;  // per thread
+  Unsettled unsettled_;  // the handles of the accepted tasks, aborted on stop
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  ElasticPool threads_;  // last: its jobs use the members above
 };
 
 // Reports a task that ended with an exception (see set_task_failure_reporter).
