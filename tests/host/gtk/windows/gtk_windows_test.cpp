@@ -253,8 +253,12 @@ TEST_F(GtkWindowsTest, FocusFollowsTheRegistryAndTheUsersChoice) {
 
     ASSERT_TRUE(host_->on_main([&] { return host_->windows().set_focus("main"); }).ok());
     EXPECT_TRUE(eventually([&] { return probe_->input_focus() == main; }));
-    // The toolkit has taken the focus in too, so no request of its own is still on the way.
-    ASSERT_TRUE(eventually([&] { return host_->windows().focused_label() == "main"; }));
+    // The focus may be main's since it opened: the request just made, stamped with the server's
+    // time, must reach the server and the toolkit take the focus in before the user's click, or
+    // it would take the focus back from the window clicked.
+    settle_x_events();
+    ASSERT_EQ(probe_->input_focus(), main);
+    ASSERT_EQ(host_->windows().focused_label(), "main");
 
     // The user clicks the other window.
     probe_->focus(second);
@@ -378,9 +382,10 @@ TEST_P(GtkWindowsOnADesktopTest, APopUpShowsItsOptionsAndIsSeeThroughOnlyWhereTh
       shape = probe_->shape_extents(popup_window);
       return shape && std::tie(shape->x, shape->y, shape->width, shape->height) ==
                           std::tie(expected.x, expected.y, expected.width, expected.height);
-    })) << "shape " << (shape ? std::to_string(shape->x) + "," + std::to_string(shape->y) + " " +
-                                     std::to_string(shape->width) + "x" + std::to_string(shape->height)
-                               : std::string("none"));
+    })) << "shape "
+        << (shape ? std::to_string(shape->x) + "," + std::to_string(shape->y) + " " +
+                        std::to_string(shape->width) + "x" + std::to_string(shape->height)
+                  : std::string("none"));
 
     const std::optional<tests::XGeometry> place = probe_->geometry(popup_window);
     ASSERT_TRUE(place);
