@@ -21,10 +21,6 @@ class AcceptThreadQueue final : public httplib::TaskQueue {
   void shutdown() override {}
 };
 
-// A worker is started when every other one is busy (each open event stream holds one) and ends
-// after this long without a request.
-constexpr std::chrono::seconds kWorkerIdleLifetime{30};
-
 std::chrono::milliseconds duration_of(time_t seconds, time_t microseconds) {
   return std::chrono::seconds(seconds) +
          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(microseconds));
@@ -43,7 +39,8 @@ GatedServer::GatedServer(ConnectionLimits limits, std::size_t worker_threads, Ev
                          EventFd closing)
     : limits_(limits),
       closing_(std::move(closing)),
-      workers_(worker_threads, kWorkerIdleLifetime, "page-worker"),
+      // A worker starts when every other one is busy: each open event stream holds one.
+      workers_(worker_threads, kIdleThreadLifetime, "page-worker"),
       gate_(
           limits,
           [this](GatedConnection connection) {

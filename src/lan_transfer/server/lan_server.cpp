@@ -21,8 +21,6 @@ using SteadyClock = std::chrono::steady_clock;
 // An answered connection stays open this long at most for its peer to read the reply and close.
 constexpr std::chrono::milliseconds kLingerLimit{2'000};
 constexpr std::size_t kReadChunk = 8192;
-// Workers start as requests arrive and end after this long without one.
-constexpr std::chrono::seconds kWorkerIdleLifetime{30};
 
 void send_all(int socket, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -252,7 +250,7 @@ LanServer::LanServer(const LanServerSettings& settings, BoundListener listener, 
       listener_(std::move(listener.socket)),
       port_(listener.port),
       wake_(std::move(wake)),
-      workers_(std::make_unique<ElasticPool>(settings.workers, kWorkerIdleLifetime, "lan-worker")) {}
+      workers_(std::make_unique<ElasticPool>(settings.workers, kIdleThreadLifetime, "lan-worker")) {}
 
 LanServer::~LanServer() {
   stop();

@@ -12,6 +12,9 @@
 
 namespace tavrelo {
 
+// How long the program's pools keep a thread that has no work.
+inline constexpr std::chrono::seconds kIdleThreadLifetime{30};
+
 // Runs jobs in arrival order on threads that start only when every thread is busy, up to a limit,
 // and end after `idle_lifetime` without work. A server sized for its busiest moment then holds
 // threads, with their stacks and allocator pages, only while it needs them. Jobs beyond the limit

@@ -1,6 +1,5 @@
 #include "utils/threads/worker_pool.h"
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -30,13 +29,6 @@ void report_task_failure(const char* what) {
     std::fputs("tavrelo: a runtime task ended with an exception\n", stderr);
   }
 }
-
-namespace {
-
-// A pool thread without work for this long ends; the next task starts one again.
-constexpr std::chrono::seconds kIdleThreadLifetime{30};
-
-}  // namespace
 
 WorkerPool::WorkerPool(std::size_t threads, std::string thread_name, std::function<void()> on_settled)
     : on_settled_(std::move(on_settled)), threads_(threads, kIdleThreadLifetime, std::move(thread_name)) {}
