@@ -37,7 +37,11 @@ std::string latin1_to_utf8(const std::string& latin1) {
 }  // namespace
 
 X11Windows::X11Windows(std::unique_ptr<X11Connection> connection)
-    : connection_(std::move(connection)), display_(connection_->display()) {}
+    : connection_(std::move(connection)),
+      display_(connection_->display()),
+      memo_(display_, connection_->root(),
+            {connection_->atom("WM_STATE"), connection_->atom("_NET_WM_PID"), XA_WM_CLASS,
+             connection_->atom("_NET_ACTIVE_WINDOW")}) {}
 
 bool X11Windows::exists(Window window) {
   if (window == None || !connection_->alive()) return false;
@@ -47,11 +51,12 @@ bool X11Windows::exists(Window window) {
   return trap.sync() == 0 && status != 0;
 }
 
-Window X11Windows::top_level_of(Window window) {
+Window X11Windows::top_level_of(Window window, std::vector<Window>& read_from) {
   const Atom wm_state = connection_->atom("WM_STATE");
   const Atom wm_pid = connection_->atom("_NET_WM_PID");
   const Window root = connection_->root();
   for (Window current = window; current != None && current != root && current != PointerRoot;) {
+    read_from.push_back(current);
     if (read_property(display_, current, wm_state) || read_property(display_, current, wm_pid))
       return current;
     const auto parent = parent_of(current);
@@ -96,25 +101,42 @@ std::optional<ProcessId> X11Windows::pid_of(Window window) {
   return pid;
 }
 
-WindowHandle X11Windows::foreground_window() {
-  std::lock_guard guard(mutex_);
-  if (!connection_->alive()) return 0;
-  // Keys go where the input focus is. A window manager names the window it activates before the
-  // application has taken the focus, and may still name it after the focus went elsewhere: its
-  // choice counts once the focus is inside it.
+std::optional<FocusMemo::Facts> X11Windows::focus_facts() {
+  if (!connection_->alive()) return std::nullopt;
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
-  if (!connection_->alive() || focus == None || focus == PointerRoot || focus == connection_->root())
-    return 0;
-  const Window focused = top_level_of(focus);
-  const auto active =
-      read_cardinal(display_, connection_->root(), connection_->atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
-  if (!active) return focused;  // no window manager
+  if (!connection_->alive() || focus == None || focus == PointerRoot) return std::nullopt;
+  memo_.take_events();  // after the reply: every change before it is in
+  if (const auto* known = memo_.for_focus(focus)) return *known;
+  std::vector<Window> read_from;
+  FocusMemo::Facts facts;
+  facts.focus = focus;
+  facts.top_level = top_level_of(focus, read_from);
+  memo_.remember(facts, read_from);
+  return facts;
+}
+
+std::optional<unsigned long> X11Windows::active_window() {
+  if (!memo_.active_window())
+    memo_.remember_active_window(
+        read_cardinal(display_, connection_->root(), connection_->atom("_NET_ACTIVE_WINDOW"), XA_WINDOW));
+  return *memo_.active_window();
+}
+
+WindowHandle X11Windows::foreground_window() {
+  std::lock_guard guard(mutex_);
+  // Keys go where the input focus is. A window manager names the window it activates before the
+  // application has taken the focus, and may still name it after the focus went elsewhere: its
+  // choice counts once the focus is inside it.
+  const auto facts = focus_facts();
+  if (!facts || facts->focus == connection_->root()) return 0;
+  const auto active = active_window();
+  if (!active) return facts->top_level;  // no window manager
   // One that names none (yet) has not settled where the focus goes.
   if (*active == None) return 0;
-  if (*active != focused && holds(*active, focus)) return *active;
-  return focused;
+  if (*active != facts->top_level && holds(*active, facts->focus)) return *active;
+  return facts->top_level;
 }
 
 bool X11Windows::holds(Window ancestor, Window window) {
@@ -130,8 +152,13 @@ bool X11Windows::holds(Window ancestor, Window window) {
 
 WindowOwner X11Windows::window_owner(WindowHandle window) {
   std::lock_guard guard(mutex_);
+  if (!connection_->alive()) return {};
+  memo_.take_events();
+  if (const auto* known = memo_.for_top_level(window); known && known->process)
+    return {*known->process, *known->process};
   if (!exists(window)) return {};
   const ProcessId pid = pid_of(window).value_or(0);
+  memo_.note_process(window, pid);
   return {pid, pid};
 }
 
@@ -163,18 +190,18 @@ std::optional<std::u16string> X11Windows::window_text(WindowHandle window) {
 // X keeps one input focus for the whole display, so the thread does not narrow the question.
 std::optional<FocusWindowInfo> X11Windows::focus_window(ThreadId) {
   std::lock_guard guard(mutex_);
-  if (!connection_->alive()) return std::nullopt;
-  Window focus = None;
-  int revert = 0;
-  XGetInputFocus(display_, &focus, &revert);
-  if (!connection_->alive() || focus == None || focus == PointerRoot) return std::nullopt;
-  FocusWindowInfo info{focus, {}, 0};
-  // WM_CLASS is "instance\0class\0"; the class names the kind of application.
-  if (const auto wm_class = read_property(display_, top_level_of(focus), XA_WM_CLASS)) {
-    const std::string both(wm_class->bytes.begin(), wm_class->bytes.end());
-    const auto split = both.find('\0');
-    info.class_name = utf8_to_utf16(as_text(
-        std::vector<std::uint8_t>(both.begin() + (split == std::string::npos ? 0 : split + 1), both.end())));
+  const auto facts = focus_facts();
+  if (!facts) return std::nullopt;
+  FocusWindowInfo info{facts->focus, facts->class_name.value_or(u""), 0};
+  if (!facts->class_name) {
+    // WM_CLASS is "instance\0class\0"; the class names the kind of application.
+    if (const auto wm_class = read_property(display_, facts->top_level, XA_WM_CLASS)) {
+      const std::string both(wm_class->bytes.begin(), wm_class->bytes.end());
+      const auto split = both.find('\0');
+      info.class_name = utf8_to_utf16(as_text(std::vector<std::uint8_t>(
+          both.begin() + (split == std::string::npos ? 0 : split + 1), both.end())));
+    }
+    memo_.note_class_name(facts->top_level, info.class_name);
   }
   return info;
 }

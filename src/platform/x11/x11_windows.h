@@ -3,8 +3,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/window_manager.h"
+#include "platform/x11/focus_memo.h"
 #include "platform/x11/x11_connection.h"
 
 namespace tavrelo::platform::x11 {
@@ -29,8 +31,13 @@ class X11Windows final : public WindowManager {
   bool exists(Window window);
   // Asks the window manager (and, without one, the server) to give `window` the focus.
   bool request_foreground(WindowHandle window);
-  // The client window (the one with WM_STATE or _NET_WM_PID) that holds `window`, or `window`.
-  Window top_level_of(Window window);
+  // The input focus and the top level it lies in; none without a focus.
+  std::optional<FocusMemo::Facts> focus_facts();
+  // The root's _NET_ACTIVE_WINDOW; none without a window manager.
+  std::optional<unsigned long> active_window();
+  // The client window (the one with WM_STATE or _NET_WM_PID) that holds `window`, or `window`;
+  // adds each window it read from to `read_from`.
+  Window top_level_of(Window window, std::vector<Window>& read_from);
   // Whether `window` is `ancestor` or lies inside it.
   bool holds(Window ancestor, Window window);
   // The parent of `window` in the window tree; none when the window is gone.
@@ -39,7 +46,8 @@ class X11Windows final : public WindowManager {
 
   std::unique_ptr<X11Connection> connection_;
   Display* display_;
-  std::mutex mutex_;
+  std::mutex mutex_;  // guards the display's request stream and the memo
+  FocusMemo memo_;
 };
 
 }  // namespace tavrelo::platform::x11

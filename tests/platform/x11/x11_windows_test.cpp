@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/unicode.h"
 #include "platform/x11/desktop_tools.h"
@@ -25,8 +26,8 @@ std::unique_ptr<X11Connection> connect(const std::string& display) {
 // A top-level window as an application would make it, without a window manager to help.
 class AppWindow {
  public:
-  explicit AppWindow(X11Connection& x) : x_(x) {
-    window_ = XCreateSimpleWindow(x_.display(), x_.root(), 10, 10, 50, 30, 0, 0, 0xFFFFFF);
+  explicit AppWindow(X11Connection& x, Window parent = None) : x_(x) {
+    window_ = XCreateSimpleWindow(x_.display(), parent == None ? x_.root() : parent, 10, 10, 50, 30, 0, 0, 0xFFFFFF);
   }
   ~AppWindow() {
     XDestroyWindow(x_.display(), window_);
@@ -123,6 +124,57 @@ TEST_F(X11WindowsTest, TheActiveWindowIsTheForegroundOnlyOnceTheFocusIsInIt) {
   // The display is shared: no window manager as far as the next test knows.
   XDeleteProperty(app_->display(), app_->root(), active);
   focus(PointerRoot);
+}
+
+// Each key asks for the foreground and its owner, and the answers are kept between keys: every
+// change to a window they were read from must show in the next answer.
+TEST_F(X11WindowsTest, TheFocusAnswersFollowChangesToTheWindowsTheyWereReadFrom) {
+  AppWindow first(*app_);
+  AppWindow second(*app_);
+  first.set_pid(1111);
+  second.set_pid(2222);
+  first.set_text("WM_CLASS", XA_STRING, std::string("first\0First\0", 13));
+  first.map();
+  second.map();
+  auto inner = std::make_unique<AppWindow>(*app_, first.id());
+  inner->map();
+  const auto sync = [&] { XSync(app_->display(), False); };
+  XSetInputFocus(app_->display(), inner->id(), RevertToParent, CurrentTime);
+  sync();
+
+  struct Expected {
+    Window foreground;
+    ProcessId process;
+    std::u16string class_name;
+  };
+  const auto expect = [&](const char* step, const Expected& expected) {
+    SCOPED_TRACE(step);
+    const WindowHandle foreground = windows_.foreground_window();
+    EXPECT_EQ(foreground, expected.foreground);
+    EXPECT_EQ(windows_.window_owner(foreground).process, expected.process);
+    const auto focus = windows_.focus_window(expected.process);
+    EXPECT_EQ(focus ? focus->class_name : u"-", expected.class_name);
+  };
+  expect("a window inside the top level has the focus", {first.id(), 1111, u"First"});
+  expect("asked again", {first.id(), 1111, u"First"});
+
+  first.set_pid(3333);
+  first.set_text("WM_CLASS", XA_STRING, std::string("first\0Renamed\0", 15));
+  sync();
+  expect("the top level names another process and class", {first.id(), 3333, u"Renamed"});
+
+  // Unmapped on the way, the window loses the focus to its old parent: it takes it back.
+  XReparentWindow(app_->display(), inner->id(), second.id(), 0, 0);
+  XSetInputFocus(app_->display(), inner->id(), RevertToParent, CurrentTime);
+  sync();
+  expect("the focused window moved into another top level", {second.id(), 2222, u""});
+
+  inner->set_text("WM_STATE", XA_STRING, "managed");
+  sync();
+  expect("the focused window became a top level of its own", {inner->id(), static_cast<ProcessId>(::getpid()), u""});
+
+  inner.reset();
+  expect("the focused window is gone: the focus went back to its parent", {second.id(), 2222, u""});
 }
 
 TEST_F(X11WindowsTest, LegacyCaptionsAreLatin1AndUnnamedWindowsHaveEmptyText) {
