@@ -74,6 +74,8 @@ void KeyboardListener::restart_hooks() {
 }
 
 void KeyboardListener::ensure_keyboard_listener(std::string_view retype) {
+  // The expansion's own keys pass the procedures while the listener is still off.
+  platform_->hooks().await_injected_keys();
   state_->listener_active->store(true);
   state_->typed_buffer->end_claim(retype);
   if (!is_quitting().load() && state_->expander_enabled->load()) {

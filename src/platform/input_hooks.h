@@ -48,6 +48,11 @@ class InputHooks {
   // The keys held before stay held. Nothing while no hold stands.
   virtual void let_held_keys_through() {}
   virtual void hold_keys_again() {}
+  // Returns once every key this program injected so far has passed the procedures (or after a
+  // bound, with a line in the log), so that a procedure told to ignore them until now has seen
+  // them all. Where injected keys pass the procedures before the injection returns (the default),
+  // at once; a desktop that records input reports them a moment later.
+  virtual void await_injected_keys() {}
 };
 
 }  // namespace tavrelo::platform

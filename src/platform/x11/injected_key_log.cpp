@@ -1,5 +1,6 @@
 #include "platform/x11/injected_key_log.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace tavrelo::platform::x11 {
@@ -10,7 +11,7 @@ InjectedKeyLog::InjectedKeyLog(std::shared_ptr<Clock> clock, Clock::Duration exp
 void InjectedKeyLog::push(std::vector<SentKey> keys) {
   const auto now = clock_->steady_now();
   std::lock_guard guard(mutex_);
-  for (auto& key : keys) entries_.push_back(Entry{std::move(key), now});
+  for (auto& key : keys) entries_.push_back(Entry{std::move(key), now, ++pushed_});
 }
 
 std::optional<SentReport> InjectedKeyLog::match(std::uint8_t keycode, bool down) {
@@ -29,7 +30,21 @@ std::optional<SentReport> InjectedKeyLog::match(std::uint8_t keycode, bool down)
   if (entry == entries_.end()) return std::nullopt;
   SentReport report{std::move(entry->key.reports), entry->key.users};
   entries_.erase(entries_.begin(), std::next(entry));
+  matched_.notify_all();
   return report;
+}
+
+bool InjectedKeyLog::await_presses_matched(Clock::Duration bound) {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t target = pushed_;
+  const auto matched = [&] {
+    // An entry past the expiry is dropped at the next match: the recording will not report it.
+    const auto stale_before = clock_->steady_now() - expiry_;
+    return std::none_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+      return entry.sequence <= target && entry.key.down && !entry.key.users && entry.sent_at >= stale_before;
+    });
+  };
+  return clock_->wait_for(lock, matched_, bound, matched);
 }
 
 }  // namespace tavrelo::platform::x11

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -41,17 +42,23 @@ class InjectedKeyLog {
   // The reports of the oldest entry when it is this key event, or when only releases come before
   // it (dropping entries older than the expiry first); nothing for a key the injection did not send.
   std::optional<SentReport> match(std::uint8_t keycode, bool down);
+  // Returns once the recording has matched every key press of the injection's pushed so far (the
+  // user's keys given back aside), or after `bound`; false when the bound ended it.
+  bool await_presses_matched(Clock::Duration bound);
 
  private:
   struct Entry {
     SentKey key;
     Clock::SteadyTime sent_at;
+    std::uint64_t sequence;
   };
 
   const std::shared_ptr<Clock> clock_;
   const Clock::Duration expiry_;
   std::mutex mutex_;
+  std::condition_variable matched_;
   std::deque<Entry> entries_;
+  std::uint64_t pushed_ = 0;  // the sequence of the newest entry
 };
 
 }  // namespace tavrelo::platform::x11

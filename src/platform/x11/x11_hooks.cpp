@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::int32_t kWheelStep = 120;
 constexpr std::string_view kHoldLogTarget = "tavrelo_lib::platform::x11_hooks";
-// The recording reports a mark within a round trip or two; this long means it lost it.
+// The recording reports a mark or a key within a round trip or two; this long means it lost it.
 constexpr auto kMarkWait = std::chrono::seconds(1);
 
 struct ButtonMessages {
@@ -209,6 +209,14 @@ void X11Hooks::hold_keys_again() {
   if (!injection_.resume_hold())
     log::warn(kHoldLogTarget,
               "[X11] Another program holds the keyboard: keys typed during this expansion are not held");
+}
+
+void X11Hooks::await_injected_keys() {
+  if (!recording()) return;
+  if (!injected_.await_presses_matched(kMarkWait))
+    log::warn(kHoldLogTarget, "[X11] The recording did not report the keys this program typed in time");
+  // The last of them may still be passing the procedures.
+  std::lock_guard dispatched(dispatch_mutex_);
 }
 
 void X11Hooks::complete(KeyEvent& event, bool down, std::uint32_t time_ms) {

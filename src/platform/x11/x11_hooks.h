@@ -43,6 +43,7 @@ class X11Hooks final : public InputHooks {
   // The keyboard grab is let go, and taken again.
   void let_held_keys_through() override;
   void hold_keys_again() override;
+  void await_injected_keys() override;
 
   // Told how long each recorded event took from its arrival to the last procedure's verdict,
   // on the recording thread; for latency measurements.

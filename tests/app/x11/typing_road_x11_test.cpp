@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(KeysPerSecond, TypingRoadX11, ::testing::Values(10, 30,
 // A terminal reads Ctrl+V as a control character: each gets the text its own way, whole.
 class TerminalX11 : public DesktopX11Test, public ::testing::WithParamInterface<BoxKind> {
  protected:
-  void SetUp() override { start_on_desktop(GetParam(), {{kKeyword, kPhrase}, {"ru;", "Привет 👋"}}); }
+  void SetUp() override {
+    start_on_desktop(GetParam(), {{kKeyword, kPhrase}, {"ru;", "Привет 👋"}, {"doc;", std::string("see ") + kKeyword}});
+  }
 };
 
 TEST_P(TerminalX11, ExpansionsArriveWholeInATerminal) {
@@ -67,6 +69,13 @@ TEST_P(TerminalX11, ExpansionsArriveWholeInATerminal) {
   EXPECT_EQ(app_->wait_for_text(expected), expected);
   typer_->type(" ru;", 40ms);
   EXPECT_EQ(app_->wait_for_text(expected + " Привет 👋"), expected + " Привет 👋");
+
+  // What an expansion types is not the user's typing: a keyword at its end stays as it is.
+  typer_->type(" doc;", 40ms);
+  const std::string quoted = expected + " Привет 👋 see " + kKeyword;
+  EXPECT_EQ(app_->wait_for_text(quoted), quoted);
+  typer_->type(" end", 40ms);
+  EXPECT_EQ(app_->wait_for_text(quoted + " end"), quoted + " end");
 }
 
 INSTANTIATE_TEST_SUITE_P(XtermAndVte, TerminalX11, ::testing::Values(BoxKind::xterm, BoxKind::vte),

@@ -75,6 +75,35 @@ TEST(InjectedKeyLog, KeysGivenBackAreTheUsersAndHoldNothingUp) {
   EXPECT_TRUE(given_back->users);
 }
 
+// An expansion turns the listener back on once the recording has reported the keys it typed: the
+// presses count, not the releases the server may drop nor the user's keys given back.
+TEST(InjectedKeyLog, AWaitForTheInjectedPressesEndsWhenTheRecordingReportedThem) {
+  auto clock = std::make_shared<ManualClock>();
+  InjectedKeyLog log(clock, std::chrono::seconds(2));
+  EXPECT_TRUE(log.await_presses_matched(std::chrono::seconds(1)));  // nothing sent
+
+  log.push({SentKey{50, false, {}}, SentKey{41, true, {}, true}, SentKey{38, true, {report(1)}},
+            SentKey{38, false, {report(2)}}});
+  std::thread recording([&] {
+    while (clock->waiting() == 0) std::this_thread::yield();
+    EXPECT_TRUE(log.match(38, true).has_value());
+  });
+  EXPECT_TRUE(log.await_presses_matched(std::chrono::seconds(1)));
+  recording.join();
+
+  // A press the recording never reports ends the wait at its bound.
+  log.push({SentKey{39, true, {}}});
+  std::thread bound([&] {
+    while (clock->waiting() == 0) std::this_thread::yield();
+    clock->advance(std::chrono::seconds(1));
+  });
+  EXPECT_FALSE(log.await_presses_matched(std::chrono::seconds(1)));
+  bound.join();
+  // Once stale it is no longer waited for.
+  clock->advance(std::chrono::seconds(2));
+  EXPECT_TRUE(log.await_presses_matched(std::chrono::seconds(1)));
+}
+
 TEST(KeyPositions, GiveSetOneScanCodesAndTheExtendedFlag) {
   struct Case {
     std::uint8_t keycode;
