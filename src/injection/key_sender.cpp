@@ -55,8 +55,11 @@ KeySender::KeySender(platform::InputInjection& injection, platform::KeyboardLayo
     : injection_(injection), keyboard_(keyboard), clock_(std::move(clock)) {}
 
 void KeySender::send(std::span<const InputRecord> records) {
+  std::vector<InputRecord> marked(records.begin(), records.end());
+  for (InputRecord& record : marked)
+    if (record.extra_info == 0) record.extra_info = platform::kOwnInputMark;
   // The count the system reports is of no use: the program never waits for the target.
-  (void)injection_.send_input(records);
+  (void)injection_.send_input(marked);
 }
 
 void KeySender::send_spaced(std::span<const InputRecord> records, milliseconds spacing) {

@@ -154,6 +154,12 @@ HookVerdict KeyProcessor::on_key(const KeyEvent& event) {
 
   if (!state_->expander_enabled->load()) return HookVerdict::pass;
   if (!state_->listener_active->load()) return HookVerdict::pass;
+  // The program's own keys (text typed into a terminal, a paste chord) are not the user's typing:
+  // they end the typed text, as a caret move does.
+  if (event.injected() && event.extra_info == platform::kOwnInputMark) {
+    reset_typed_buffer();
+    return HookVerdict::pass;
+  }
   const Front front = read_front();
   if (own_window_in_front(front)) return HookVerdict::pass;
 

@@ -135,6 +135,10 @@ inline constexpr std::uint32_t kKeyUp = 0x2;
 inline constexpr std::uint32_t kUnicode = 0x4;
 }  // namespace input_flag
 
+// The `extra_info` of the keys the program sends itself (an insertion, a paste chord), which are
+// never the user's typing.
+inline constexpr std::uint64_t kOwnInputMark = 0x54415652'4F574E4Bull;
+
 // One keyboard record of an injection call: a virtual key, or with `kUnicode` one UTF-16 unit
 // carried in `scan`.
 struct InputRecord {

@@ -188,6 +188,36 @@ TEST_F(KeyProcessorTest, EnterKeepsADiscardedSentenceOfSixteenBytesWithASpace) {
   EXPECT_EQ(buffer(), "");
 }
 
+// Text the program types itself (an insertion into a terminal) is not the user's typing: it ends
+// the typed text and is not matched, so a keyword at its end does not expand again. Keys another
+// program sends are typing as ever.
+TEST_F(KeyProcessorTest, TheProgramsOwnKeysEndTheTypedTextAndAreNotTyping) {
+  start();
+  const auto app = start_app("notepad.exe");
+  const auto send = [&](std::string_view text, std::uint64_t mark) {
+    std::vector<platform::InputRecord> records;
+    for (char ch : text) {
+      for (bool up : {false, true}) {
+        auto record = platform::InputRecord::unicode_unit(static_cast<char16_t>(ch), up);
+        record.extra_info = mark;
+        records.push_back(record);
+      }
+    }
+    platform_->injection().send_input(records);
+    desktop_->settle();
+  };
+  desktop_->type_text("see you at the gym ");
+  const auto handed_on = snapshots().size();
+  send("see ;sig", platform::kOwnInputMark);
+  EXPECT_EQ(buffer(), "");
+  EXPECT_EQ(snapshots().size(), handed_on);
+  EXPECT_EQ(stored_texts(), (std::vector<std::string>{"see you at the gym"}));
+  EXPECT_EQ(desktop_->app_text(app.window), "see you at the gym see ;sig");
+
+  send("ab", 0);
+  EXPECT_EQ(buffer(), "ab");
+}
+
 TEST_F(KeyProcessorTest, EscapeRaisesTheAiCancelFlagAlsoWhileTheListenerIsDisarmed) {
   start();
   start_app("notepad.exe");

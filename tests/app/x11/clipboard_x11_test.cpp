@@ -208,5 +208,35 @@ TEST_F(ClipboardRestoreX11, TheUsersCopyIsBackAfterAMagicMenuAndAClipboardMenuIn
   EXPECT_TRUE(history_becomes(copies));
 }
 
+// A terminal gets a menu's snippet typed. What the program types is not the user's typing: a
+// keyword at the end of the snippet stays as it is, and the user's next keys follow it.
+class TerminalMenuX11 : public ClipboardRestoreX11 {
+ protected:
+  TerminalMenuX11() { box_kind_ = BoxKind::xterm; }
+};
+
+TEST_F(TerminalMenuX11, AKeywordAtTheEndOfAnInsertedSnippetStaysAsItIs) {
+  const auto quoting = nlohmann::json::parse(invoke("add_snippet", {{"name", "how to sign"},
+                                                                     {"keyword", "doc;"},
+                                                                     {"snippetText", "type ;sig"},
+                                                                     {"description", ""},
+                                                                     {"aiGenerated", false}}));
+  invoke("toggle_snippet_favorite", {{"uuid", quoting["uuid"]}, {"isFavorite", true}});
+  invoke("add_snippet", {{"name", "sig"},
+                         {"keyword", ";sig"},
+                         {"snippetText", "Best regards, Ann"},
+                         {"description", ""},
+                         {"aiGenerated", false}});
+  for (const char* companion : {"snippet-ai-summarize", "snippet-ai-grammar", "snippet-ai-explain"})
+    invoke("toggle_snippet_enabled", {{"uuid", companion}, {"enabled", false}});
+  ASSERT_TRUE(start_program());
+
+  const std::string before = app_->text();
+  ASSERT_EQ(menu_insertion("ctrl+bracketleft", "Tavrelo Magic Menu"), "type ;sig");
+  ASSERT_TRUE(app_->focus());
+  type(" end");
+  EXPECT_EQ(app_->wait_for_text(before + "type ;sig end"), before + "type ;sig end");
+}
+
 }  // namespace
 }  // namespace tavrelo::testing

@@ -28,10 +28,14 @@ TEST(SimulatedCopy, SendsTheFourEventsOneCallEachThenWaits) {
   RecordingInjection injection;
   tavrelo::testing::VirtualTimeClock clock;
   ASSERT_TRUE(simulate_copy(injection, clock).ok());
-  const std::vector<std::vector<InputRecord>> expected = {{InputRecord::key(162, false)},
-                                                          {InputRecord::key(67, false)},
-                                                          {InputRecord::key(67, true)},
-                                                          {InputRecord::key(162, true)}};
+  const auto own = [](InputRecord record) {
+    record.extra_info = platform::kOwnInputMark;  // the listener does not take them for typing
+    return record;
+  };
+  const std::vector<std::vector<InputRecord>> expected = {{own(InputRecord::key(162, false))},
+                                                          {own(InputRecord::key(67, false))},
+                                                          {own(InputRecord::key(67, true))},
+                                                          {own(InputRecord::key(162, true))}};
   EXPECT_EQ(injection.calls, expected);
   EXPECT_EQ(clock.waits(), std::vector<Clock::Duration>{std::chrono::milliseconds(150)});
 }
