@@ -38,10 +38,16 @@ class InjectedKeyLog {
  public:
   InjectedKeyLog(std::shared_ptr<Clock> clock, Clock::Duration expiry);
 
+  // One call for the keys of one request batch: the server handles them without another client's
+  // request between.
   void push(std::vector<SentKey> keys);
   // The reports of the oldest entry when it is this key event, or when only releases come before
   // it (dropping entries older than the expiry first); nothing for a key the injection did not send.
   std::optional<SentReport> match(std::uint8_t keycode, bool down);
+  // Whether `match` would take this key event from the batch its last match came from. While the
+  // program holds the keyboard, none of the user's keys comes between two keys of one batch: the
+  // event is ours even when a key the grab took has the same code, direction and millisecond.
+  bool continues_batch(std::uint8_t keycode, bool down);
   // Returns once the recording has matched every key press of the injection's pushed so far (the
   // user's keys given back aside), or after `bound`; false when the bound ended it.
   bool await_presses_matched(Clock::Duration bound);
@@ -51,7 +57,11 @@ class InjectedKeyLog {
     SentKey key;
     Clock::SteadyTime sent_at;
     std::uint64_t sequence;
+    std::uint64_t batch;
   };
+
+  // The entry `match` would take, or the end when a press of ours comes first.
+  std::deque<Entry>::iterator find_locked(std::uint8_t keycode, bool down);
 
   const std::shared_ptr<Clock> clock_;
   const Clock::Duration expiry_;
@@ -59,6 +69,8 @@ class InjectedKeyLog {
   std::condition_variable matched_;
   std::deque<Entry> entries_;
   std::uint64_t pushed_ = 0;  // the sequence of the newest entry
+  std::uint64_t batches_ = 0;
+  std::optional<std::uint64_t> last_matched_batch_;
 };
 
 }  // namespace tavrelo::platform::x11

@@ -148,8 +148,11 @@ void X11Hooks::handle_locked(const RecordedInput& input) {
   }
   if (input.type != KeyPress && input.type != KeyRelease) return receive_button(input);
   const bool down = input.type == KeyPress;
-  // A key the grab took never reached the application: it comes back when the hold ends.
-  if (mode_ == Mode::holding && injection_.grabbed(input.detail, down, input.time_ms)) return;
+  // A key the grab took never reached the application: it comes back when the hold ends. The grab's
+  // copy names its key by code, direction and millisecond, which one of ours can share.
+  if (mode_ == Mode::holding && !injected_.continues_batch(input.detail, down) &&
+      injection_.grabbed(input.detail, down, input.time_ms))
+    return;
   deliver_key(input, injected_.match(input.detail, down));
 }
 

@@ -75,6 +75,27 @@ TEST(InjectedKeyLog, KeysGivenBackAreTheUsersAndHoldNothingUp) {
   EXPECT_TRUE(given_back->users);
 }
 
+// While the keyboard is held, the grab's copy of a user's key can share code, direction and
+// millisecond with one of ours; a key that continues the batch the last match came from is ours.
+TEST(InjectedKeyLog, TellsAKeyThatContinuesABatchAlreadyReported) {
+  auto clock = std::make_shared<ManualClock>();
+  InjectedKeyLog log(clock, std::chrono::seconds(2));
+  log.push({SentKey{50, false, {}}, SentKey{38, true, {}}, SentKey{38, false, {}}, SentKey{65, true, {}},
+            SentKey{65, false, {}}});
+  log.push({SentKey{40, true, {}}});
+  // The first key of a batch may come after a user's key of the same code.
+  EXPECT_FALSE(log.continues_batch(38, true));
+  ASSERT_TRUE(log.match(38, true).has_value());
+  EXPECT_TRUE(log.continues_batch(38, false));
+  EXPECT_FALSE(log.continues_batch(40, true));  // our press of 65 comes first
+  EXPECT_FALSE(log.continues_batch(41, true));
+  ASSERT_TRUE(log.match(38, false).has_value());
+  EXPECT_TRUE(log.continues_batch(65, true));
+  ASSERT_TRUE(log.match(65, true).has_value());
+  ASSERT_TRUE(log.match(65, false).has_value());
+  EXPECT_FALSE(log.continues_batch(40, true));  // the next batch
+}
+
 // An expansion turns the listener back on once the recording has reported the keys it typed: the
 // presses count, not the releases the server may drop nor the user's keys given back.
 TEST(InjectedKeyLog, AWaitForTheInjectedPressesEndsWhenTheRecordingReportedThem) {
