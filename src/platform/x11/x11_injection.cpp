@@ -246,11 +246,16 @@ void X11Injection::deliver(std::vector<SentKey> sent) {
   if (grabbing) {
     // A key of ours may have started another client's passive grab (its shortcut): until that
     // ends, keys reach the application directly; the next send grabs again, and what was held
-    // goes back when the hold ends, never in the middle of a chord of ours.
-    (void)grab_keyboard();
+    // goes back when the hold ends, never in the middle of a chord of ours. The sync below is the
+    // only round trip of a send.
+    request_keyboard_grab();
     XUngrabServer(display);
   }
-  XSync(display, False);
+  // Releases alone need no answer: nothing asked of the server later depends on a key let go.
+  if (std::any_of(presses.begin(), presses.end(), [](const auto& key) { return key.second; }))
+    XSync(display, False);
+  else
+    XFlush(display);
   if (grabbing) take_grabbed_keys();
 }
 

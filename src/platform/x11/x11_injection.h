@@ -43,7 +43,7 @@ class X11Injection final : public InputInjection {
   ~X11Injection() override;
 
   std::uint32_t send_input(std::span<const InputRecord> records) override;
-  // Every send ends with a round trip to the server.
+  // Every send with a key press ends with a round trip to the server.
   bool confirms_delivery() const override { return true; }
 
   // Grabs the keyboard and sends the start mark; false when the server refused the grab
@@ -89,7 +89,8 @@ class X11Injection final : public InputInjection {
   bool add_key(const InputRecord& record, std::vector<SentKey>& sent);
   bool add_character(char32_t ch, bool down, bool caps_lock, std::vector<KeyEvent> reports,
                      std::vector<SentKey>& sent);
-  // Logs the keys and sends them, past the hold's grab when one is on, and waits for the server.
+  // Logs the keys and sends them, past the hold's grab when one is on, and waits for the server
+  // when one of them is a press.
   void deliver(std::vector<SentKey> sent);
   // Undoes each remap once it has been idle for kRemapHold, until destruction.
   void run_restorer();
@@ -102,6 +103,8 @@ class X11Injection final : public InputInjection {
   // Moves the key events the grab delivered into `grabbed_` and `taken_`.
   void take_grabbed_keys();
   bool grab_keyboard();
+  // Asks for the grab and goes on: the server's answer is not waited for.
+  void request_keyboard_grab();
   // Sends `keys` to the application as the user's own.
   void give_back(const std::vector<GrabbedKey>& keys);
   bool was_taken(std::uint8_t keycode, bool down, std::uint32_t time);

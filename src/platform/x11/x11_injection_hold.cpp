@@ -1,3 +1,4 @@
+#include <X11/Xlib-xcb.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -13,6 +14,14 @@ bool X11Injection::grab_keyboard() {
   Display* display = connection_->get();
   return XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
                        CurrentTime) == GrabSuccess;
+}
+
+void X11Injection::request_keyboard_grab() {
+  Display* display = connection_->get();
+  xcb_connection_t* xcb = XGetXCBConnection(display);
+  const auto cookie = xcb_grab_keyboard(xcb, 0, DefaultRootWindow(display), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                                        XCB_GRAB_MODE_ASYNC);
+  xcb_discard_reply(xcb, cookie.sequence);
 }
 
 void X11Injection::send_mark() {
