@@ -246,8 +246,8 @@ void X11Injection::deliver(std::vector<SentKey> sent) {
   if (grabbing) {
     // A key of ours may have started another client's passive grab (its shortcut): until that
     // ends, keys reach the application directly; the next send grabs again, and what was held
-    // goes back when the hold ends, never in the middle of a chord of ours. The sync below is the
-    // only round trip of a send.
+    // goes back when the hold ends, never in the middle of a chord of ours. Nothing waits for the
+    // grab's answer.
     request_keyboard_grab();
     XUngrabServer(display);
   }
