@@ -188,14 +188,22 @@ bool X11ShortcutGrabs::is_repeat_release(const XKeyEvent& released) {
   return next.type == KeyPress && next.xkey.keycode == released.keycode && next.xkey.time == released.time;
 }
 
-Status X11ShortcutGrabs::grab_on_x_thread(const Shortcut& shortcut) {
-  if (lost_) return connection_lost_error();
-  if (grabs_.contains(shortcut)) return {};
+Result<X11ShortcutGrabs::KeyGrab> X11ShortcutGrabs::key_grab_of(const Shortcut& shortcut,
+                                                                 const ModifierMasks& masks) const {
   const std::optional<KeySym> keysym = shortcut_keysym(shortcut.key.code);
   if (!keysym) return Error("Shortcut " + shortcut.text() + " has no key on an X11 desktop");
   const KeyCode keycode = XKeysymToKeycode(display_.get(), *keysym);
   if (keycode == 0) return Error("Shortcut " + shortcut.text() + " has no key on this keyboard");
-  const unsigned state = shortcut_state(shortcut.modifiers, masks_);
+  return KeyGrab{keycode, shortcut_state(shortcut.modifiers, masks)};
+}
+
+Status X11ShortcutGrabs::grab_on_x_thread(const Shortcut& shortcut) {
+  if (lost_) return connection_lost_error();
+  if (grabs_.contains(shortcut)) return {};
+  const Result<KeyGrab> key = key_grab_of(shortcut, masks_);
+  if (!key) return key.error();
+  const KeyCode keycode = key->keycode;
+  const unsigned state = key->state;
 
   xcb_connection_t* connection = XGetXCBConnection(display_.get());
   const xcb_window_t root = DefaultRootWindow(display_.get());
@@ -239,13 +247,24 @@ void X11ShortcutGrabs::ungrab_on_x_thread(const Shortcut& shortcut) {
 void X11ShortcutGrabs::follow_keyboard_mapping(XMappingEvent mapping) {
   XRefreshKeyboardMapping(&mapping);
   if (mapping.request == MappingPointer) return;
-  // The grabs name key codes and modifier bits, which the new mapping may have moved.
-  std::vector<Shortcut> grabbed;
-  for (const auto& entry : grabs_) grabbed.push_back(entry.first);
-  for (const Shortcut& shortcut : grabbed) ungrab_on_x_thread(shortcut);
-  held_.reset();
-  masks_ = read_modifier_masks(display_.get());
-  for (const Shortcut& shortcut : grabbed) {
+  // The grabs name key codes and modifier bits, which the new mapping may have moved. Only the
+  // moved ones are taken again: the server also reports a mapping copied unchanged from one
+  // keyboard to another (on the first key another client synthesises, say), and a chord pressed
+  // between an ungrab and the grab again would be lost.
+  const ModifierMasks masks = read_modifier_masks(display_.get());
+  const bool lock_bits_moved = masks.num_lock != masks_.num_lock;
+  std::vector<Shortcut> moved;
+  for (const auto& [shortcut, grab] : grabs_) {
+    const Result<KeyGrab> now = key_grab_of(shortcut, masks);
+    if (lock_bits_moved || !now || now->keycode != grab.keycode || now->state != grab.state)
+      moved.push_back(shortcut);
+  }
+  for (const Shortcut& shortcut : moved) {
+    ungrab_on_x_thread(shortcut);
+    if (held_ && held_->second == shortcut) held_.reset();
+  }
+  masks_ = masks;
+  for (const Shortcut& shortcut : moved) {
     if (Status again = grab_on_x_thread(shortcut); !again)
       log::warn(kTarget,
                 "[SHORTCUTS] A shortcut stopped working after a keyboard change: " + again.error_text());

@@ -61,6 +61,8 @@ class X11ShortcutGrabs final : public ShortcutGrabber {
   bool run_queued_tasks();
   void handle_event(const XEvent& event);
   bool is_repeat_release(const XKeyEvent& released);
+  // Where the chord sits on the keyboard now, with `masks` as the modifier bits.
+  Result<KeyGrab> key_grab_of(const Shortcut& shortcut, const ModifierMasks& masks) const;
   Status grab_on_x_thread(const Shortcut& shortcut);
   void ungrab_on_x_thread(const Shortcut& shortcut);
   void follow_keyboard_mapping(XMappingEvent mapping);

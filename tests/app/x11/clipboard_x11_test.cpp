@@ -100,22 +100,27 @@ class ClipboardRestoreX11 : public X11ProgramTest {
   // Opens the menu with its shortcut over the box and, once the menu has the focus, presses Enter
   // until something is inserted (the page takes the key only once its rows have loaded); what was
   // inserted. A menu that loses the focus early hides: it is opened again, a few times at most.
+  // Each wait has a deadline: a poll asks xdotool, which a loaded machine slows.
   std::string menu_insertion(const std::string& shortcut, const std::string& title) {
+    using std::chrono::seconds;
     const std::string before = app_->text();
     const auto inserted = [&] { return app_->text() != before; };
     const auto menu_focused = [&] { return window_in_front(title); };
+    const auto poll_until = [](seconds bound, const auto& done) {
+      const auto deadline = std::chrono::steady_clock::now() + bound;
+      while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
     for (int attempt = 0; attempt < 3 && !inserted(); ++attempt) {
       if (!app_->focus()) continue;
       press(shortcut);
-      for (int step = 0; step < 3000 && !menu_focused(); ++step)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      while (menu_focused() && !inserted()) {
+      poll_until(seconds(45), menu_focused);
+      const auto deadline = std::chrono::steady_clock::now() + seconds(30);
+      while (menu_focused() && !inserted() && std::chrono::steady_clock::now() < deadline) {
         press("Return");
-        for (int step = 0; step < 100 && !inserted(); ++step)
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        poll_until(seconds(2), inserted);
       }
-      for (int step = 0; step < 150 && !inserted(); ++step)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      poll_until(seconds(3), inserted);
     }
     // The paste arrives whole, after the box's earlier text.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

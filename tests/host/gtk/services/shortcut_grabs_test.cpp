@@ -140,6 +140,30 @@ TEST_F(X11ShortcutGrabsTest, AKeyboardMappingChangeMovesTheGrabToTheChordsNewKey
   other_.reset();  // puts F10 back
 }
 
+// The server reports a mapping change for any key, and for a mapping copied unchanged between
+// keyboards; a chord whose key stays where it was keeps its grab all along.
+TEST_F(X11ShortcutGrabsTest, AChordWhoseKeyAMappingChangeLeavesInPlaceIsNeitherDroppedNorForgotten) {
+  for (const char* text : {"Ctrl+Shift+F11", "Ctrl+Alt+F1", "Ctrl+Alt+F2", "Ctrl+Alt+F3", "Ctrl+Alt+F4"})
+    ASSERT_TRUE(shortcuts_.register_text(text, recorder()).ok());
+  // Held across the change: its release still reaches the handler.
+  ASSERT_TRUE(xdotool("keydown ctrl+shift+F11"));
+  ASSERT_EQ(heard_.wait_for(1), std::vector<std::string>{"Ctrl+Shift+F11 down"});
+  heard_.take();
+  ASSERT_NE(other_->move_key(XK_F12), 0) << "no free key code to move F12 to";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the grab thread reads the change
+  ASSERT_TRUE(xdotool("keyup F11 keyup shift keyup ctrl"));
+  EXPECT_EQ(heard_.wait_for(1), std::vector<std::string>{"Ctrl+Shift+F11 up"});
+  heard_.take();
+  // Pressed right after each of many changes: every press arrives.
+  constexpr int kChanges = 20;
+  for (int change = 0; change < kChanges; ++change) {
+    other_.emplace();  // the previous client puts F12 back: another change
+    ASSERT_NE(other_->move_key(XK_F12), 0);
+    ASSERT_TRUE(xdotool("key ctrl+shift+F11"));
+  }
+  EXPECT_EQ(heard_.wait_for(2 * kChanges).size(), std::size_t{2 * kChanges});
+}
+
 TEST(X11ShortcutGrabsConnection, ALostServerIsReportedAndLaterGrabsFailWithoutEndingTheProgram) {
   std::shared_ptr<X11ShortcutGrabs> grabs;
   {
