@@ -70,6 +70,9 @@ vi.mock('../../services/sound', () => ({ playSound: vi.fn(), preloadSounds: vi.f
 vi.mock('../settings/SettingsPanel', () => ({ default: () => <div data-page="settings" /> }));
 // Likewise the chat page, which talks to the assistant as soon as it shows.
 vi.mock('../chat/ChatPage', () => ({ default: () => <div data-page="chat" /> }));
+// And the clipboard page, here only the page a draft is opened from: its large module, fetched on
+// the first visit, took longer than a wait on a loaded machine.
+vi.mock('../clipboardPage/ClipboardPage', () => ({ default: () => <div data-page="clipboard" /> }));
 // The frame hands the snippets page its editor state; what the page and the editor do with it is
 // tested with them (and in the browser), so the page here only shows that state.
 vi.mock('../snippets/SnippetsPage', () => ({
