@@ -9,6 +9,7 @@ import { launchBrowser } from './browser.mjs';
 import { control, mainUrl } from './program.mjs';
 import { putAway } from './windows.mjs';
 import { pageCommand as command } from './library.mjs';
+import { until } from './polling.mjs';
 
 let browser;
 before(async () => {
@@ -243,7 +244,8 @@ describe('settings sections', () => {
 
       if (formerConsent) await page.getByTestId('switch-crash-reports').click();
       await page.getByTestId('switch-crash-reports').click();
-      assert.equal(await command(page, 'get_crash_report_opt_in'), true);
+      // The switch stores the consent after the click returns.
+      await until(async () => (await command(page, 'get_crash_report_opt_in')) === true, 'the consent is stored');
       // No crash was recorded in this data folder: the upload has nothing to send.
       await page.getByTestId('send-crash-report').click();
       await toast(page).filter({ hasText: 'Nothing to send' }).waitFor();
