@@ -256,8 +256,7 @@ void X11ShortcutGrabs::follow_keyboard_mapping(XMappingEvent mapping) {
   std::vector<Shortcut> moved;
   for (const auto& [shortcut, grab] : grabs_) {
     const Result<KeyGrab> now = key_grab_of(shortcut, masks);
-    if (lock_bits_moved || !now || now->keycode != grab.keycode || now->state != grab.state)
-      moved.push_back(shortcut);
+    if (lock_bits_moved || !now || *now != grab) moved.push_back(shortcut);
   }
   for (const Shortcut& shortcut : moved) {
     ungrab_on_x_thread(shortcut);

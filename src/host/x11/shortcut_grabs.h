@@ -47,6 +47,7 @@ class X11ShortcutGrabs final : public ShortcutGrabber {
   struct KeyGrab {
     KeyCode keycode = 0;
     unsigned state = 0;
+    bool operator==(const KeyGrab&) const = default;
   };
   struct DisplayCloser {
     void operator()(Display* display) const;

@@ -11,6 +11,7 @@
 
 #include "app/x11/x11_program_fixture.h"
 #include "database/connection.h"
+#include "support/eventually.h"
 #include "support/file_text.h"
 
 // Copies made by other applications on a real X server: the clipboard history, and the copy left on
@@ -106,21 +107,16 @@ class ClipboardRestoreX11 : public X11ProgramTest {
     const std::string before = app_->text();
     const auto inserted = [&] { return app_->text() != before; };
     const auto menu_focused = [&] { return window_in_front(title); };
-    const auto poll_until = [](seconds bound, const auto& done) {
-      const auto deadline = std::chrono::steady_clock::now() + bound;
-      while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    };
     for (int attempt = 0; attempt < 3 && !inserted(); ++attempt) {
       if (!app_->focus()) continue;
       press(shortcut);
-      poll_until(seconds(45), menu_focused);
+      eventually(menu_focused, seconds(45));
       const auto deadline = std::chrono::steady_clock::now() + seconds(30);
       while (menu_focused() && !inserted() && std::chrono::steady_clock::now() < deadline) {
         press("Return");
-        poll_until(seconds(2), inserted);
+        eventually(inserted, seconds(2));
       }
-      poll_until(seconds(3), inserted);
+      eventually(inserted, seconds(3));
     }
     // The paste arrives whole, after the box's earlier text.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
