@@ -67,7 +67,8 @@ class ClearDataTest : public tavrelo::testing::CommandsOnStorageTest {
     services::snippet_page_cache().store("page", {}, services::snippet_page_cache().generation());
     services::group_list_cache().store(std::string(services::kGroupListCacheKey), {},
                                        services::group_list_cache().generation());
-    clipboard::history_page_caches().store_page("clipboard_page", {});
+    clipboard::history_page_caches().store_page("clipboard_page", {},
+                                                clipboard::history_page_caches().page_generation());
   }
 
   TableCounts counts() {

@@ -19,9 +19,16 @@ std::optional<std::vector<ClipboardEntry>> HistoryPageCaches::lookup_page(const 
   return found->second.entries;
 }
 
-void HistoryPageCaches::store_page(const std::string& key, std::vector<ClipboardEntry> entries) {
+std::uint64_t HistoryPageCaches::page_generation() const {
+  std::shared_lock reading(pages_lock_);
+  return page_generation_;
+}
+
+void HistoryPageCaches::store_page(const std::string& key, std::vector<ClipboardEntry> entries,
+                                   std::uint64_t generation) {
   StoredPage stored{process_clock().now(), std::move(entries)};
   std::unique_lock writing(pages_lock_);
+  if (generation != page_generation_) return;
   if (pages_.size() >= kPageCacheKeyLimit) pages_.clear();
   pages_.insert_or_assign(key, std::move(stored));
 }
@@ -48,6 +55,7 @@ void HistoryPageCaches::drop_page_cache() {
   std::unordered_map<std::string, StoredPage> dropped;
   std::unique_lock writing(pages_lock_);
   dropped.swap(pages_);
+  ++page_generation_;
 }
 
 HistoryPageCaches& history_page_caches() {

@@ -31,7 +31,11 @@ std::string page_cache_key(std::string_view search, std::int64_t limit, std::int
 class HistoryPageCaches final : public HistoryCacheObserver {
  public:
   std::optional<std::vector<ClipboardEntry>> lookup_page(const std::string& key) const;
-  void store_page(const std::string& key, std::vector<ClipboardEntry> entries);
+  // How many times the pages have been dropped; read before a query and handed to store_page.
+  std::uint64_t page_generation() const;
+  // Keeps the rows unless the pages were dropped since `generation` was read: rows read before a
+  // write would otherwise outlive the drop that write made and answer every later request.
+  void store_page(const std::string& key, std::vector<ClipboardEntry> entries, std::uint64_t generation);
 
   // A copy of the first page when one is stored for `generation`.
   std::optional<std::vector<ClipboardEntry>> first_page(std::uint64_t generation) const;
@@ -54,6 +58,7 @@ class HistoryPageCaches final : public HistoryCacheObserver {
 
   mutable std::shared_mutex pages_lock_;
   std::unordered_map<std::string, StoredPage> pages_;
+  std::uint64_t page_generation_ = 0;
   mutable std::mutex first_page_lock_;
   std::shared_ptr<const CachedFirstPage> first_page_;
 };

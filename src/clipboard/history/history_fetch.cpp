@@ -107,6 +107,7 @@ Result<std::vector<ClipboardEntry>> get_clipboard_history(const HistoryRequest& 
   const std::string key =
       page_cache_key(request.search.value_or(""), request.limit.value_or(kDefaultPageLimit),
                      request.offset.value_or(0), request.include_images);
+  const std::uint64_t generation = caches.page_generation();
   if (!request.filter) {
     if (auto hit = caches.lookup_page(key)) {
       if (searching) record_clipboard_search(*request.search, hit->size());
@@ -115,7 +116,7 @@ Result<std::vector<ClipboardEntry>> get_clipboard_history(const HistoryRequest& 
   }
   TAVRELO_ASSIGN_OR_RETURN(auto entries, fetch_clipboard_history(request));
   if (searching) record_clipboard_search(*request.search, entries.size());
-  if (!request.filter) caches.store_page(key, entries);
+  if (!request.filter) caches.store_page(key, entries, generation);
   return entries;
 }
 

@@ -121,11 +121,23 @@ TEST(HistoryPageCaches, FirstPageOfAnOlderGenerationIsStale) {
   EXPECT_FALSE(caches.first_page(4).has_value());
 }
 
+// A request that read its rows before a write stores them after the write's drop: they must not
+// answer the requests that follow.
+TEST(HistoryPageCaches, APageReadBeforeADropIsNotKept) {
+  HistoryPageCaches caches;
+  const std::uint64_t before_write = caches.page_generation();
+  caches.drop_page_cache();
+  caches.store_page("clipboard_x_200_0", {}, before_write);
+  EXPECT_FALSE(caches.lookup_page("clipboard_x_200_0").has_value());
+  caches.store_page("clipboard_x_200_0", {}, caches.page_generation());
+  EXPECT_TRUE(caches.lookup_page("clipboard_x_200_0").has_value());
+}
+
 TEST(HistoryPageCaches, TheFiftyFirstKeyEmptiesTheMapFirst) {
   HistoryPageCaches caches;
-  for (int i = 0; i < 50; ++i) caches.store_page("k" + std::to_string(i), {});
+  for (int i = 0; i < 50; ++i) caches.store_page("k" + std::to_string(i), {}, caches.page_generation());
   EXPECT_TRUE(caches.lookup_page("k0").has_value());
-  caches.store_page("new", {});
+  caches.store_page("new", {}, caches.page_generation());
   EXPECT_FALSE(caches.lookup_page("k0").has_value());
   EXPECT_TRUE(caches.lookup_page("new").has_value());
 }
