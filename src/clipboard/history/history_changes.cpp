@@ -34,12 +34,12 @@ Status run(Connection& connection, std::string_view sql) {
 
 }  // namespace
 
+// Both caches are emptied before any page hears of the change: a page that reloads at the event
+// would otherwise be answered from a cached page the change has made stale, and keep it.
 void announce_history_change() {
-  invalidate_clipboard_history_cache();
-  emit_clipboard_event(kClipboardUpdatedEvent, Json(nullptr));
   clear_clipboard_page_cache();
   invalidate_clipboard_history_cache();
-  emit_clipboard_event(kCacheInvalidatedEvent, Json{{"surface", kClipboardSurface}});
+  emit_clipboard_updated();
 }
 
 // Once the rows are gone the caches must forget them, even when the usage-event cleanup after

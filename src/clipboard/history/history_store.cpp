@@ -4,6 +4,7 @@
 #include "clipboard/history/content_hash.h"
 #include "clipboard/history/content_types.h"
 #include "clipboard/history/entry_tags.h"
+#include "clipboard/history/history_changes.h"
 #include "clipboard/history/history_events.h"
 #include "clipboard/history/ocr_queue.h"
 #include "clipboard/history/retention.h"
@@ -131,9 +132,7 @@ Result<std::int64_t> add_clipboard_entry(const NewClipboardEntry& entry) {
   if (outcome.inserted) after_insert(prepared, outcome.id);
   // A page read between the monitor's emptying of the page cache and this write would otherwise
   // stay cached without the new entry.
-  clear_clipboard_page_cache();
-  invalidate_clipboard_history_cache();
-  emit_clipboard_updated();
+  announce_history_change();
   return outcome.id;
 }
 

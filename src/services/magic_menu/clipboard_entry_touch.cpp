@@ -1,6 +1,6 @@
 #include "services/magic_menu/clipboard_entry_touch.h"
 
-#include "clipboard/history/history_events.h"
+#include "clipboard/history/history_changes.h"
 #include "database/shared_connection.h"
 #include "utils/rfc3339.h"
 
@@ -16,9 +16,7 @@ Status touch_clipboard_entry(std::int64_t id, const Clock& clock) {
     return update.run();
   }));
   // The time orders every cached page.
-  clipboard::clear_clipboard_page_cache();
-  clipboard::invalidate_clipboard_history_cache();
-  clipboard::emit_clipboard_updated();
+  clipboard::announce_history_change();
   return {};
 }
 

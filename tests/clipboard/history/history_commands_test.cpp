@@ -5,6 +5,9 @@
 
 #include "clipboard/capture/clipboard_text_reader.h"
 #include "clipboard/history/content_hash.h"
+#include "clipboard/history/entry_tags.h"
+#include "clipboard/history/history_changes.h"
+#include "clipboard/history/history_fetch.h"
 #include "clipboard/history/history_export.h"
 #include "clipboard/history/history_store.h"
 #include "injection/raw_text_injection.h"
@@ -82,6 +85,50 @@ TEST_F(HistoryCommandsTest, FavouriteToggleSortsFirstAndAMissingIdStillSucceeds)
   EXPECT_EQ(ok("toggle_clipboard_favorite", {{"id", 999}, {"isFavorite", false}}), Json(nullptr));
   EXPECT_EQ(events_->names(), (std::vector<std::string>{"clipboard-updated", "cache:invalidated",
                                                         "clipboard-updated", "cache:invalidated"}));
+}
+
+// A page reloads its rows when it hears "clipboard-updated": the rows it is sent then must already
+// show the change, whichever cache answers.
+TEST_F(HistoryCommandsTest, APageReloadingAtTheChangeEventSeesTheChange) {
+  using Rows = std::vector<ClipboardEntry>;
+  const struct {
+    std::string_view change;
+    std::function<Status(std::int64_t)> make;
+    std::function<bool(const Rows&)> shows;
+  } cases[] = {
+      {"favourite", [](std::int64_t id) { return set_clipboard_favorite(id, true); },
+       [](const Rows& rows) { return !rows.empty() && rows[0].is_favorite; }},
+      {"edit", [](std::int64_t id) { return update_clipboard_entry(id, "after", std::nullopt); },
+       [](const Rows& rows) { return !rows.empty() && rows[0].content == "after"; }},
+      {"tag", [](std::int64_t id) { return insert_clipboard_tag(id, "work"); },
+       [](const Rows& rows) {
+         return !rows.empty() && rows[0].tags == std::optional<std::vector<std::string>>({"work"});
+       }},
+      {"delete", [](std::int64_t id) { return delete_clipboard_entry(id); },
+       [](const Rows& rows) { return rows.empty(); }},
+  };
+  for (const auto& change : cases) {
+    SCOPED_TRACE(change.change);
+    exec("DELETE FROM clipboard_history");
+    clear_clipboard_page_cache();
+    invalidate_clipboard_history_cache();
+    const auto id = add({.content = "before"});
+    prime_caches();
+    // What each of the two page forms prime_caches stored reads at the event: shows the change or not.
+    std::vector<bool> reloads;
+    set_clipboard_event_sink([&](std::string_view event, const Json&) {
+      if (event != "clipboard-updated" || !reloads.empty()) return;
+      for (const HistoryRequest& request :
+           {HistoryRequest{}, HistoryRequest{.limit = 10, .include_images = false}}) {
+        auto rows = get_clipboard_history(request);
+        reloads.push_back(rows.ok() && change.shows(*rows));
+      }
+    });
+    const Status made = change.make(id);
+    set_clipboard_event_sink(nullptr);
+    ASSERT_TRUE(made.ok()) << made.error_text();
+    EXPECT_THAT(reloads, ElementsAre(true, true));
+  }
 }
 
 TEST_F(HistoryCommandsTest, UpdateStoresTheTextItsHashAndOptionallyItsType) {
