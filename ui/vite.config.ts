@@ -26,8 +26,10 @@ export default defineConfig({
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/test/setup.ts'],
     restoreMocks: true,
-    // The page tests share a loaded machine with the C++ and browser suites in `make test`; a render that
-    // takes a few seconds there is slow, not wrong.
-    testTimeout: 60_000,
+    // The page tests share a loaded machine with the C++ and browser suites in `make test`, niced below
+    // them: on two cores a render that takes a few seconds alone can take ten times that there, and is
+    // slow, not wrong. Hooks render and import too.
+    testTimeout: 120_000,
+    hookTimeout: 60_000,
   },
 });

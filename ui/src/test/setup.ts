@@ -1,10 +1,10 @@
 import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
 
-// `make test` runs these beside the C++ and browser suites: on a loaded machine an element can take
-// longer than the library's one-second default to appear (a lazily loaded page is transformed on
-// first use) without anything being wrong.
-configure({ asyncUtilTimeout: 15_000 });
+// `make test` runs these beside the C++ and browser suites, niced below them: on a loaded machine an
+// element can take far longer than the library's one-second default to appear (a lazily loaded page
+// is transformed on first use) without anything being wrong. No test waits for a time-out.
+configure({ asyncUtilTimeout: 45_000 });
 
 afterEach(() => {
   cleanup();
