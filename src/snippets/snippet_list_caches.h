@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "snippets/list_cache.h"
+#include "utils/list_cache.h"
 #include "snippet_engine/types/group.h"
 #include "snippet_engine/types/snippet_summary.h"
 

@@ -12,7 +12,6 @@
 namespace tavrelo::snippets::tests {
 namespace {
 
-using services::ListCache;
 using services::TriggerSnapshotCache;
 
 SnippetSummary summary(std::string keyword, bool enabled = true) {

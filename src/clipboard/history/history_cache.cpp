@@ -13,24 +13,16 @@ std::string page_cache_key(std::string_view search, std::int64_t limit, std::int
 }
 
 std::optional<std::vector<ClipboardEntry>> HistoryPageCaches::lookup_page(const std::string& key) const {
-  std::shared_lock reading(pages_lock_);
-  const auto found = pages_.find(key);
-  if (found == pages_.end()) return std::nullopt;
-  return found->second.entries;
+  return pages_.lookup(key);
 }
 
 std::uint64_t HistoryPageCaches::page_generation() const {
-  std::shared_lock reading(pages_lock_);
-  return page_generation_;
+  return pages_.generation();
 }
 
 void HistoryPageCaches::store_page(const std::string& key, std::vector<ClipboardEntry> entries,
                                    std::uint64_t generation) {
-  StoredPage stored{process_clock().now(), std::move(entries)};
-  std::unique_lock writing(pages_lock_);
-  if (generation != page_generation_) return;
-  if (pages_.size() >= kPageCacheKeyLimit) pages_.clear();
-  pages_.insert_or_assign(key, std::move(stored));
+  (void)pages_.store(key, std::move(entries), generation);
 }
 
 std::optional<std::vector<ClipboardEntry>> HistoryPageCaches::first_page(std::uint64_t generation) const {
@@ -52,10 +44,7 @@ void HistoryPageCaches::drop_first_page() {
 }
 
 void HistoryPageCaches::drop_page_cache() {
-  std::unordered_map<std::string, StoredPage> dropped;
-  std::unique_lock writing(pages_lock_);
-  dropped.swap(pages_);
-  ++page_generation_;
+  pages_.invalidate();
 }
 
 HistoryPageCaches& history_page_caches() {

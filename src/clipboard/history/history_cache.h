@@ -4,20 +4,16 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "clipboard/history/history_entry.h"
 #include "clipboard/history/history_events.h"
-#include "utils/clock.h"
+#include "utils/list_cache.h"
 
 namespace tavrelo::clipboard {
 
-// Unfiltered requests only; an insert that finds this many keys first empties the whole map.
-inline constexpr std::size_t kPageCacheKeyLimit = 50;
 inline constexpr std::size_t kFirstPageSize = 50;
 
 // "clipboard_" + search + "_" + limit + "_" + offset, and "_images" for a request that wants
@@ -30,8 +26,9 @@ std::string page_cache_key(std::string_view search, std::int64_t limit, std::int
 // writers reach them through the cache observer interface.
 class HistoryPageCaches final : public HistoryCacheObserver {
  public:
+  // Unfiltered requests only; a store that finds 50 keys first empties the whole map.
   std::optional<std::vector<ClipboardEntry>> lookup_page(const std::string& key) const;
-  // How many times the pages have been dropped; read before a query and handed to store_page.
+  // Read before a query and handed to store_page with its rows.
   std::uint64_t page_generation() const;
   // Keeps the rows unless the pages were dropped since `generation` was read: rows read before a
   // write would otherwise outlive the drop that write made and answer every later request.
@@ -47,18 +44,12 @@ class HistoryPageCaches final : public HistoryCacheObserver {
   void drop_page_cache() override;
 
  private:
-  struct StoredPage {
-    Clock::WallTime inserted_at;  // pages never expire; the time is only kept
-    std::vector<ClipboardEntry> entries;
-  };
   struct CachedFirstPage {
     std::vector<ClipboardEntry> entries;
     std::uint64_t generation = 0;
   };
 
-  mutable std::shared_mutex pages_lock_;
-  std::unordered_map<std::string, StoredPage> pages_;
-  std::uint64_t page_generation_ = 0;
+  ListCache<ClipboardEntry> pages_;
   mutable std::mutex first_page_lock_;
   std::shared_ptr<const CachedFirstPage> first_page_;
 };

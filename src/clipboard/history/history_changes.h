@@ -27,8 +27,9 @@ Status update_clipboard_entry(std::int64_t id, const std::string& content,
 // The entry and its usage events.
 Status delete_clipboard_entry(std::int64_t id);
 
-// What every change above does once it succeeded, for entries another writer removed (the
-// retention setting): drops both caches and tells every window. Called without the connection.
+// What every change of the history does once it succeeded (those above, a new entry, the menu's
+// reuse, entries the retention setting removed): drops both caches, then tells every window.
+// Called without the connection.
 void announce_history_change();
 
 }  // namespace tavrelo::clipboard

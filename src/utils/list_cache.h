@@ -11,7 +11,7 @@
 
 #include "utils/clock.h"
 
-namespace tavrelo::services {
+namespace tavrelo {
 
 // A small map from a request key to a list read from the database. At most `kCapacity` entries:
 // a store that finds it full empties it first. Readers get copies, never references into the map.
@@ -63,4 +63,4 @@ class ListCache {
   std::atomic<std::uint64_t> generation_{0};
 };
 
-}  // namespace tavrelo::services
+}  // namespace tavrelo
