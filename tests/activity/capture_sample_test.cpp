@@ -311,17 +311,24 @@ TEST_F(CaptureSampleTest, AFailedScreenCaptureOnlyLosesTheScreenshot) {
   EXPECT_EQ(rows("SELECT id FROM processing_queue").size(), 1u);
 }
 
-// Bytes of the window title and of any JPEG, as they would lie in a file written in the clear.
+// The opening the JPEG encoder writes. All of it, not just the first marker: three bytes also turn
+// up by chance in sealed data (about once in a hundred runs here).
+const std::string jpeg_opening("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11);
+
+// Bytes of the window title or of a JPEG, as they would lie in a file written in the clear.
 bool holds_in_clear(const std::filesystem::path& file, const std::string& title) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   const std::string content = bytes.str();
-  return content.find(title) != std::string::npos || content.find("JFIF") != std::string::npos ||
-         content.find("\xFF\xD8\xFF") != std::string::npos;
+  return content.find(title) != std::string::npos || content.find(jpeg_opening) != std::string::npos;
 }
 
 TEST_F(CaptureSampleTest, NoActivityOrScreenshotFileHoldsTheTitleOrAPictureInTheClear) {
+  const platform::RgbaImage pixel{1, 1, {40, 80, 120, 255}};
+  const auto written = platform::encode_jpeg(pixel, 80).value();
+  ASSERT_EQ(std::string(written.begin(), written.begin() + 11), jpeg_opening);
+
   const std::string title = "Quarterly plan for Zanzibar";
   start("chrome.exe", platform::utf8_to_utf16(title), "https://notion.so/plan");
   type(20, 2);
