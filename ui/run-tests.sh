@@ -1,6 +1,42 @@
 #!/usr/bin/env bash
-# The web pages' unit tests: type check, then Vitest once.
+# The web pages' unit tests: type check, then Vitest.
+# Niced beside the other suites on a busy machine, a test file's worker process can take longer to
+# start than the minute Vitest allows it; that file never ran, and Vitest reports only an error.
+# When such errors are all that went wrong, those files run again (twice at most). A failed test is
+# never run again.
 set -euo pipefail
 cd "$(dirname "$0")"
 npx --no-install tsc -b
-npx --no-install vitest run "$@"
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+vitest_run() {
+  local status=0
+  npx --no-install vitest run "$@" 2>&1 | tee "$log" || status=$?
+  return "$status"
+}
+
+# The files whose worker never started, if those are the run's only errors and no test failed.
+unstarted_files() {
+  local plain starts errors
+  plain=$(sed 's/\x1b\[[0-9;]*m//g' "$log")
+  grep -qE '^ *Test Files .*failed' <<<"$plain" && return 0
+  starts=$(grep -cE 'Failed to start [a-zA-Z]+ worker for test files ' <<<"$plain" || true)
+  errors=$(grep -oE '^ *Errors +[0-9]+' <<<"$plain" | grep -oE '[0-9]+$' || true)
+  ((starts > 0)) && [ "$starts" = "$errors" ] || return 0
+  grep -oE 'Failed to start [a-zA-Z]+ worker for test files .*\.$' <<<"$plain" |
+    sed -E 's/.*for test files (.*)\.$/\1/; s/, /\n/g' | sort -u
+}
+
+status=0
+vitest_run "$@" || status=$?
+for again in 1 2; do
+  ((status != 0)) || break
+  mapfile -t files < <(unstarted_files)
+  ((${#files[@]} > 0)) || break
+  echo "Vitest: ${#files[@]} test file(s) never started; running them again ($again of 2)"
+  status=0
+  vitest_run "${files[@]}" || status=$?
+done
+exit "$status"
