@@ -17,16 +17,18 @@ vitest_run() {
   return "$status"
 }
 
+# Vitest's error for files whose worker never started; the files follow, comma-separated, then a stop.
+readonly unstarted_error='Failed to start [a-zA-Z]+ worker for test files (.*)\.$'
+
 # The files whose worker never started, if those are the run's only errors and no test failed.
 unstarted_files() {
   local plain starts errors
   plain=$(sed 's/\x1b\[[0-9;]*m//g' "$log")
   grep -qE '^ *Test Files .*failed' <<<"$plain" && return 0
-  starts=$(grep -cE 'Failed to start [a-zA-Z]+ worker for test files ' <<<"$plain" || true)
+  starts=$(grep -cE "$unstarted_error" <<<"$plain" || true)
   errors=$(grep -oE '^ *Errors +[0-9]+' <<<"$plain" | grep -oE '[0-9]+$' || true)
   ((starts > 0)) && [ "$starts" = "$errors" ] || return 0
-  grep -oE 'Failed to start [a-zA-Z]+ worker for test files .*\.$' <<<"$plain" |
-    sed -E 's/.*for test files (.*)\.$/\1/; s/, /\n/g' | sort -u
+  grep -oE "$unstarted_error" <<<"$plain" | sed -E "s/$unstarted_error/\1/; s/, /\n/g" | sort -u
 }
 
 status=0
