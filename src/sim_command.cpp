@@ -24,8 +24,9 @@
 namespace tavrelo::app {
 
 namespace {
-// How long the end of a script waits for the program's own work still in flight.
-constexpr auto kSettleLimit = std::chrono::seconds(10);
+// How long the end of a script waits for the program's own work still in flight: the expansions
+// of keys typed fast are queued, each taking its paced waits, which a loaded machine stretches.
+constexpr auto kSettleLimit = std::chrono::seconds(60);
 constexpr auto kStopLimit = std::chrono::seconds(2);
 
 // Lets the clipboard monitor record what the script's last changes put on the clipboard.
@@ -37,11 +38,13 @@ void wait_for_clipboard_monitor(clipboard::ClipboardMonitor& monitor) {
 
 // The program's work a script's end waits for: expansions, what the main thread was handed,
 // and the tasks those started (insertions from the menus among them).
-void settle_program(engine::TypingSystem& typing, host::MainThread& main_thread) {
-  typing.wait_idle(kSettleLimit);
+Status settle_program(engine::TypingSystem& typing, host::MainThread& main_thread) {
+  if (!typing.wait_idle(kSettleLimit))
+    return Error("the typing was still being handled after " + std::to_string(kSettleLimit.count()) + " s");
   (void)main_thread.run_on_main_and_wait([] {});
   runtime::process_runtime().wait_idle();
   (void)main_thread.run_on_main_and_wait([] {});
+  return {};
 }
 
 }  // namespace
@@ -77,7 +80,7 @@ int run_sim_script(const std::filesystem::path& data_folder, bool with_log, std:
     windows.start_run_mode();
     platform::sim::SimDesktop& desktop = *(*platform)->sim();
     platform::sim::ScriptOptions options;
-    options.settle_program = [&typing, &host] { settle_program(typing, host.main_thread()); };
+    options.settle_program = [&typing, &host] { return settle_program(typing, host.main_thread()); };
     options.program_actions = sim_program_actions(host, router, desktop);
     outcome = platform::sim::run_script(script, desktop, options);
   }

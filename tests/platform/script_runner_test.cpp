@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <sstream>
 
 #include "hook_thread.h"
@@ -16,9 +17,10 @@ using sim::ScriptOptions;
 
 class ScriptRunnerTest : public SimFixture {
  protected:
-  Result<sim::ScriptOutcome> run(const std::string& script) {
+  Result<sim::ScriptOutcome> run(const std::string& script, std::function<Status()> settle_program = {}) {
     std::istringstream in(script);
     ScriptOptions options;
+    options.settle_program = std::move(settle_program);
     options.sleep = [this](std::chrono::milliseconds pause) { pauses_.push_back(pause); };
     return run_script(in, *desktop_, options);
   }
@@ -104,6 +106,22 @@ TEST_F(ScriptRunnerTest, ErrorsNameTheLineThatFailed) {
     ASSERT_FALSE(outcome.ok()) << script;
     EXPECT_EQ(outcome.error_text(), error);
   }
+}
+
+TEST_F(ScriptRunnerTest, TheTextIsReadOnlyAfterTheProgramSettledAndNotWhenItCouldNot) {
+  bool settled = false;
+  const auto outcome = run("app a.exe\ntype ab\n", [&] {
+    settled = true;
+    return Status{};
+  });
+  ASSERT_TRUE(outcome.ok()) << outcome.error_text();
+  EXPECT_TRUE(settled);
+  EXPECT_EQ(outcome->text, "ab");
+
+  recreate();
+  const auto unsettled = run("app a.exe\ntype ab\n", [] { return Status(Error("still busy")); });
+  ASSERT_FALSE(unsettled.ok());
+  EXPECT_EQ(unsettled.error_text(), "still busy");
 }
 
 TEST_F(ScriptRunnerTest, TypingPausesBySpeedAndWaitPassesTime) {

@@ -154,13 +154,16 @@ TEST_F(TelegramPolling, TransportFailuresAreLoggedWithoutTheToken) {
 
 TEST_F(TelegramPolling, NothingIsRequestedWhileUnlinkedExpiredOrWithoutAKey) {
   const std::int64_t now = now_seconds();
+  // The settings change only while the poller waits: a pass reading them halfway through a change
+  // could see a complete link.
+  const auto await_idle_wait = [&] { ASSERT_TRUE(observed_->wait_for_waiter(telegram::kIdleWait)); };
   const auto next_idle_pass = [&] {
-    ASSERT_TRUE(observed_->wait_for_waiter(telegram::kIdleWait));
     observed_->advance(telegram::kIdleWait);
+    await_idle_wait();
   };
   set(telegram::kChatIdKey, "");
   start();
-  next_idle_pass();
+  await_idle_wait();
   set(telegram::kRelayKeyKey, "");
   set(telegram::kChatIdKey, std::to_string(kChatId));
   next_idle_pass();
@@ -171,7 +174,6 @@ TEST_F(TelegramPolling, NothingIsRequestedWhileUnlinkedExpiredOrWithoutAKey) {
   set(telegram::kExpiryKey, "24h");
   set(telegram::kPairedAtKey, std::to_string(now - 90'000));
   next_idle_pass();
-  ASSERT_TRUE(observed_->wait_for_waiter(telegram::kIdleWait));
   EXPECT_TRUE(relay_.requests().empty());
   EXPECT_EQ(stored(telegram::kChatIdKey), "") << "the lifetime is tested every pass";
 

@@ -83,10 +83,10 @@ class ScriptRun {
     return Error("unknown action \"" + std::string(line) + "\"");
   }
 
-  ScriptOutcome outcome() {
+  Result<ScriptOutcome> outcome() {
     desktop_.settle();
     if (settle_program_) {
-      settle_program_();
+      TAVRELO_TRY(settle_program_());
       desktop_.settle();
     }
     ScriptOutcome outcome;
@@ -178,7 +178,7 @@ class ScriptRun {
   SimDesktop& desktop_;
   std::chrono::milliseconds speed_;
   std::function<void(std::chrono::milliseconds)> sleep_;
-  std::function<void()> settle_program_;
+  std::function<Status()> settle_program_;
   std::map<std::string, std::function<Status(std::string_view)>, std::less<>> program_actions_;
 };
 

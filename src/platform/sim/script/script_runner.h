@@ -26,8 +26,9 @@ struct ScriptOptions {
   std::chrono::milliseconds default_speed{40};
   // Lets time pass for typing pauses and `wait`; the default sleeps in real time.
   std::function<void(std::chrono::milliseconds)> sleep;
-  // Runs after the last line, before the text is read: lets the program's own work finish.
-  std::function<void()> settle_program;
+  // Runs after the last line, before the text is read: lets the program's own work finish. A
+  // failure (work still running at its limit) fails the script: its text would be cut short.
+  std::function<Status()> settle_program;
   // Further actions by their first word, each given the rest of the line; a failure stops the
   // script like any other line's.
   std::map<std::string, std::function<Status(std::string_view rest)>, std::less<>> program_actions;
