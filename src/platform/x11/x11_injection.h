@@ -64,8 +64,10 @@ class X11Injection final : public InputInjection {
   // The spare key code of the marks; none when the keymap has no spare code to give.
   std::optional<std::uint8_t> mark_keycode() const { return mark_; }
 
-  // How long a spare key code keeps its character after its last use.
-  static constexpr auto kRemapHold = std::chrono::seconds(1);
+  // How long a spare key code keeps its character after its last use. An application reads the
+  // character from the keymap only when it comes to the key: one busy for a while after the text
+  // was typed (a terminal on a loaded desktop) would find the code undone and type nothing.
+  static constexpr auto kRemapHold = std::chrono::seconds(10);
 
  private:
   struct Remap {

@@ -1,6 +1,7 @@
 #include "app/x11/fixture_app_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,7 +101,16 @@ std::vector<std::string> FixtureAppProcess::command(BoxKind kind) const {
 }
 
 FixtureAppProcess::~FixtureAppProcess() {
+  resume();
   end_process(pid_);
+}
+
+void FixtureAppProcess::pause() const {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void FixtureAppProcess::resume() const {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
 bool FixtureAppProcess::wait_focused() {

@@ -31,6 +31,10 @@ class FixtureAppProcess {
   // the focus nowhere) until it keeps it.
   bool focus();
   std::string text() const;
+  // Stops the application and lets it go on, as one busy for a while: the keys sent meanwhile wait
+  // in its queue.
+  void pause() const;
+  void resume() const;
   // Polls until the box holds `expected`; returns the last text seen.
   std::string wait_for_text(const std::string& expected,
                             std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "app/x11/desktop_x11_fixture.h"
@@ -76,6 +77,19 @@ TEST_P(TerminalX11, ExpansionsArriveWholeInATerminal) {
   EXPECT_EQ(app_->wait_for_text(quoted), quoted);
   typer_->type(" end", 40ms);
   EXPECT_EQ(app_->wait_for_text(quoted + " end"), quoted + " end");
+}
+
+// A terminal busy for a while reads the typed characters later than the program typed them: those
+// outside its layout must still come out as typed, not as nothing.
+TEST_P(TerminalX11, ATerminalBusyWhileTheTextIsTypedStillShowsItWhole) {
+  app_->pause();
+  typer_->type("Hello ru;", 40ms);
+  const bool expanded = wait_for_expansions(1, 60s);
+  // Seconds behind, as a terminal on a loaded desktop can be.
+  std::this_thread::sleep_for(3s);
+  app_->resume();
+  ASSERT_TRUE(expanded);
+  EXPECT_EQ(app_->wait_for_text("Hello Привет 👋"), "Hello Привет 👋");
 }
 
 INSTANTIATE_TEST_SUITE_P(XtermAndVte, TerminalX11, ::testing::Values(BoxKind::xterm, BoxKind::vte),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/x11/x11_injection.h"
 #include "support/xvfb_display.h"
 #include "platform/x11/input/server_keymap.h"
 #include "platform/x11/input/text_window.h"
@@ -280,7 +281,7 @@ TEST(X11InputRemaps, AreUndoneOnceIdleWithoutFurtherInput) {
   input->injection().send_input(typed(u"Ж"));
   ASSERT_EQ(window.wait_for_text("Ж"), "Ж");
   EXPECT_NE(server_keymap(), keymap_before);
-  clock->advance(std::chrono::seconds(2));
+  clock->advance(X11Injection::kRemapHold + std::chrono::seconds(1));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (server_keymap() != keymap_before && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
