@@ -11,10 +11,9 @@ npx --no-install tsc -b
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
+# Vitest's own exit status (pipefail), its output also kept in $log.
 vitest_run() {
-  local status=0
-  npx --no-install vitest run "$@" 2>&1 | tee "$log" || status=$?
-  return "$status"
+  npx --no-install vitest run "$@" 2>&1 | tee "$log"
 }
 
 # Vitest's error for files whose worker never started; the files follow, comma-separated, then a stop.
