@@ -53,10 +53,11 @@ describe('JournalEntryDialog', () => {
     fireEvent.change(screen.getByLabelText('Correction'), { target: { value: 'emailed Ana' } });
     fireEvent.click(submit);
     await waitFor(() => expect(onCorrect).toHaveBeenCalledWith(entry, 'met Ana', 'emailed Ana'));
-    // Not stored: the form stays for another try.
+    // Not stored: the form stays, ready for another try once the first has ended.
     expect(screen.getByLabelText('Wrong claim')).toBeTruthy();
+    await waitFor(() => expect((submit as HTMLButtonElement).disabled).toBe(false));
     onCorrect.mockResolvedValue(true);
-    fireEvent.click(screen.getByRole('button', { name: 'Submit correction' }));
+    fireEvent.click(submit);
     await waitFor(() => expect(screen.queryByLabelText('Wrong claim')).toBeNull());
   });
 });

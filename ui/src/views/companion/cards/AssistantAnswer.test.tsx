@@ -127,6 +127,6 @@ describe('snippet cards', () => {
       ),
     );
     expect(bridge.callsOf('add_snippet')).toEqual([]);
-    expect(screen.getByRole('button', { name: '💾 Save Snippet' })).toHaveProperty('disabled', false);
+    await waitFor(() => expect(screen.getByRole('button', { name: '💾 Save Snippet' })).toHaveProperty('disabled', false));
   });
 });
