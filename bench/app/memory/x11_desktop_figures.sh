@@ -14,7 +14,7 @@
 # move past the eviction times, wakes each waiting thread every few milliseconds, which shows as
 # idle CPU): the eviction phase is left out.
 # Usage: x11_desktop_figures.sh TAVRELO [--compositor] [--under-build] [--real-clock] [--settle SECONDS]
-#        [--sample SECONDS] [--shots FOLDER]   (screenshots of each phase)
+#        [--sample SECONDS] [--shots FOLDER]   (screenshots of each phase, by ImageMagick's import)
 set -eu
 
 program=$1
@@ -37,6 +37,10 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+if [ -n "$shots" ]; then
+  command -v import >/dev/null || { echo "--shots needs ImageMagick's import" >&2; exit 2; }
+  mkdir -p "$shots"
+fi
 
 source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
 work=$(mktemp -d)
@@ -126,7 +130,7 @@ report_cpu() {
     'BEGIN { printf "%-10s CPU %6.2f %% of one core over %d s (load %s; ticks:%s )\n", name, used * 100 / hz / s, s, l, parts }'
 }
 
-shot() { [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/$1.png" 2>/dev/null || true; }
+shot() { [ -z "$shots" ] || import -window root "$shots/$1.png"; }
 
 test_control() {
   port=$(sed -n 's|^http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/out" | head -n1)
