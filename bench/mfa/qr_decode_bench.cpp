@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "mfa/qr_image_decode.h"
+#include "mfa/exchange/qr_image_decode.h"
 #include "platform/image_codec.h"
 #include "utils/base64.h"
 

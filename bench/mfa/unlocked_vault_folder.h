@@ -10,9 +10,9 @@
 
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
-#include "mfa/pin_store.h"
-#include "mfa/secret_protection.h"
-#include "mfa/vault_lock.h"
+#include "mfa/accounts/secret_protection.h"
+#include "mfa/lock/pin_store.h"
+#include "mfa/lock/vault_lock.h"
 #include "platform/platform.h"
 
 namespace tavrelo::bench {

@@ -4,8 +4,8 @@
 
 #include "database/column_reads.h"
 #include "database/shared_connection.h"
-#include "mfa/account_columns.h"
-#include "mfa/secret_entries.h"
+#include "mfa/accounts/account_columns.h"
+#include "mfa/accounts/secret_entries.h"
 #include "mfa/vault_error.h"
 
 namespace tavrelo::mfa {

@@ -1,6 +1,6 @@
 #include "mfa/vault_events.h"
 
-#include "mfa/accounts_cache.h"
+#include "mfa/accounts/accounts_cache.h"
 #include "snippets/snippet_hooks.h"
 #include "utils/json.h"
 

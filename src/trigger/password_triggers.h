@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "mfa/password_generator.h"
+#include "mfa/generator/password_generator.h"
 
 namespace tavrelo::trigger {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "keyboard/typed_buffer.h"
-#include "mfa/code_use.h"
+#include "mfa/codes/code_use.h"
 #include "snippet_engine/types/snippet.h"
 #include "trigger/prepared_snippets.h"
 #include "trigger/substitution_request.h"

@@ -8,10 +8,10 @@
 
 #include "database/shared_connection.h"
 #include "database/storage_init.h"
-#include "desktop/feedback_sounds/sound_files.h"
-#include "platform/sim/sim_desktop.h"
 #include "desktop/feedback_sounds/feedback_sounds.h"
-#include "mfa/vault_lock.h"
+#include "desktop/feedback_sounds/sound_files.h"
+#include "mfa/lock/vault_lock.h"
+#include "platform/sim/sim_desktop.h"
 #include "snippets/snippet_store.h"
 #include "support/sim_platform.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "mfa/accounts_cache.h"
+#include "mfa/accounts/accounts_cache.h"
 
 #include <gtest/gtest.h>
 

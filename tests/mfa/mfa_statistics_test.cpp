@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mfa/secret_entries.h"
+#include "mfa/accounts/secret_entries.h"
 #include "vault_fixture.h"
 
 namespace tavrelo::mfa::testing {

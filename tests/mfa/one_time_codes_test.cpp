@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "database/preference_store.h"
-#include "mfa/code_use.h"
-#include "mfa/secret_entries.h"
-#include "mfa/totp.h"
+#include "mfa/accounts/secret_entries.h"
+#include "mfa/codes/code_use.h"
+#include "mfa/codes/totp.h"
 #include "vault_fixture.h"
 
 namespace tavrelo::mfa::testing {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "mfa/otpauth_uri.h"
-#include "mfa/totp.h"
+#include "mfa/codes/totp.h"
+#include "mfa/exchange/otpauth_uri.h"
 #include "vault_fixture.h"
 
 namespace tavrelo::mfa::testing {

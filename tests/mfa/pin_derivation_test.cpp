@@ -1,4 +1,4 @@
-#include "mfa/pin_derivation.h"
+#include "mfa/lock/pin_derivation.h"
 
 #include <gtest/gtest.h>
 

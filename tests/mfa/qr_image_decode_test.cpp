@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mfa/import_image.h"
+#include "mfa/exchange/import_image.h"
 #include "platform/image_codec.h"
 #include "qr_pictures.h"
 #include "support/program_runner.h"

@@ -1,4 +1,4 @@
-#include "mfa/secret_entries.h"
+#include "mfa/accounts/secret_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/preference_store.h"
-#include "mfa/secret_protection.h"
+#include "mfa/accounts/secret_protection.h"
 #include "vault_fixture.h"
 
 namespace tavrelo::mfa::testing {

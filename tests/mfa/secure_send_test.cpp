@@ -1,4 +1,4 @@
-#include "mfa/secure_send.h"
+#include "mfa/secure_send/secure_send.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>

@@ -1,4 +1,4 @@
-#include "mfa/totp.h"
+#include "mfa/codes/totp.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/preference_store.h"
-#include "mfa/secret_entries.h"
+#include "mfa/accounts/secret_entries.h"
 #include "vault_fixture.h"
 
 namespace tavrelo::mfa::testing {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "clipboard/capture/capture_flags.h"
-#include "mfa/password_copy.h"
-#include "mfa/vault_autofill.h"
+#include "mfa/actions/password_copy.h"
+#include "mfa/actions/vault_autofill.h"
 #include "platform/sim/sim_desktop.h"
 #include "support/eventually.h"
 #include "support/sim_platform.h"

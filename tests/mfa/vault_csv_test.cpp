@@ -1,4 +1,4 @@
-#include "mfa/vault_csv.h"
+#include "mfa/exchange/vault_csv.h"
 
 #include <gtest/gtest.h>
 

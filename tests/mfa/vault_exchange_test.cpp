@@ -7,8 +7,8 @@
 
 #include "commands/vault/vault_exchange_commands.h"
 #include "database/preference_store.h"
-#include "mfa/secret_entries.h"
-#include "mfa/vault_import.h"
+#include "mfa/accounts/secret_entries.h"
+#include "mfa/exchange/vault_import.h"
 #include "platform/sim/sim_desktop.h"
 #include "support/sim_platform.h"
 #include "utils/rfc3339.h"

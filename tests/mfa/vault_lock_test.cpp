@@ -1,4 +1,4 @@
-#include "mfa/vault_lock.h"
+#include "mfa/lock/vault_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "database/preference_store.h"
-#include "mfa/pin_store.h"
-#include "mfa/unlock_limiter.h"
-#include "mfa/windows_hello.h"
+#include "mfa/lock/pin_store.h"
+#include "mfa/lock/unlock_limiter.h"
+#include "mfa/lock/windows_hello.h"
 #include "vault_fixture.h"
 
 namespace tavrelo::mfa::testing {

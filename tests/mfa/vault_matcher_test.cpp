@@ -1,4 +1,4 @@
-#include "mfa/vault_matcher.h"
+#include "mfa/exchange/vault_matcher.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "mfa/mfa_account_store.h"
-#include "mfa/vault_account_records.h"
+#include "mfa/accounts/mfa_account_store.h"
+#include "mfa/accounts/vault_account_records.h"
 #include "utils/json_reader.h"
 
 namespace tavrelo::mfa {

@@ -5,17 +5,17 @@
 #include "clipboard/history/history_events.h"
 #include "database/autostart_setting.h"
 #include "database/user_data.h"
-#include "embeddings/vector_cache.h"
-#include "mfa/accounts_cache.h"
-#include "services/tasks/today_cache.h"
 #include "desktop/foreground/foreground_queries.h"
+#include "embeddings/vector_cache.h"
+#include "mfa/accounts/accounts_cache.h"
+#include "services/tasks/today_cache.h"
 #include "snippets/change_broadcast.h"
 #include "snippets/group_service.h"
 #include "snippets/snippet_hooks.h"
 #include "snippets/snippet_list_caches.h"
 #include "snippets/trigger_snapshot.h"
-#include "utils/threads/guarded_value.h"
 #include "utils/log.h"
+#include "utils/threads/guarded_value.h"
 
 namespace tavrelo::commands {
 

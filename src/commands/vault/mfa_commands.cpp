@@ -3,11 +3,11 @@
 #include <string>
 
 #include "commands/vault/vault_command_support.h"
-#include "mfa/code_use.h"
-#include "mfa/mfa_account_store.h"
+#include "mfa/accounts/mfa_account_store.h"
+#include "mfa/codes/code_use.h"
+#include "mfa/codes/totp.h"
+#include "mfa/lock/vault_lock.h"
 #include "mfa/mfa_statistics.h"
-#include "mfa/totp.h"
-#include "mfa/vault_lock.h"
 #include "services/statistics/stats_range.h"
 #include "utils/clock.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "commands/vault/vault_command_support.h"
-#include "mfa/otpauth_import.h"
-#include "mfa/qr_image_decode.h"
+#include "mfa/exchange/otpauth_import.h"
+#include "mfa/exchange/qr_image_decode.h"
 
 namespace tavrelo::commands {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "mfa/password_generator.h"
+#include "mfa/generator/password_generator.h"
 #include "utils/json_record.h"
 
 namespace tavrelo::commands {

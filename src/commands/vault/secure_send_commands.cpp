@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mfa/secure_send.h"
+#include "mfa/secure_send/secure_send.h"
 #include "utils/json.h"
 
 namespace tavrelo::commands {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "commands/vault/vault_command_support.h"
-#include "mfa/menu_guard.h"
-#include "mfa/vault_account_lists.h"
-#include "mfa/vault_account_store.h"
+#include "mfa/accounts/vault_account_lists.h"
+#include "mfa/accounts/vault_account_store.h"
+#include "mfa/lock/menu_guard.h"
 
 namespace tavrelo::commands {
 

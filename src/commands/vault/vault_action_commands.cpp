@@ -3,7 +3,7 @@
 #include <string>
 
 #include "commands/vault/vault_command_support.h"
-#include "mfa/password_copy.h"
+#include "mfa/actions/password_copy.h"
 #include "services/magic_menu/vault_autofill_targets.h"
 #include "utils/clock.h"
 

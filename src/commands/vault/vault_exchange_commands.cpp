@@ -6,10 +6,10 @@
 
 #include "commands/vault/vault_command_support.h"
 #include "desktop/foreground/foreground_queries.h"
-#include "mfa/vault_account_lists.h"
-#include "mfa/vault_export.h"
-#include "mfa/vault_import.h"
-#include "mfa/vault_matcher.h"
+#include "mfa/accounts/vault_account_lists.h"
+#include "mfa/exchange/vault_export.h"
+#include "mfa/exchange/vault_import.h"
+#include "mfa/exchange/vault_matcher.h"
 #include "utils/threads/guarded_value.h"
 
 namespace tavrelo::commands {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "commands/vault/vault_command_support.h"
-#include "mfa/pin_actions.h"
-#include "mfa/pin_store.h"
-#include "mfa/vault_lock.h"
-#include "mfa/windows_hello.h"
+#include "mfa/lock/pin_actions.h"
+#include "mfa/lock/pin_store.h"
+#include "mfa/lock/vault_lock.h"
+#include "mfa/lock/windows_hello.h"
 
 namespace tavrelo::commands {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "mfa/code_use.h"
-#include "mfa/secret_entries.h"
-#include "mfa/vault_autofill.h"
+#include "mfa/accounts/secret_entries.h"
+#include "mfa/actions/vault_autofill.h"
+#include "mfa/codes/code_use.h"
 #include "popups/popup_windows.h"
 #include "services/magic_menu/vault_autofill_targets.h"
 #include "services/magic_menu/window_services.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "activity/journal/journal_service.h"
-#include "mfa/mfa_account_store.h"
+#include "mfa/accounts/mfa_account_store.h"
 #include "services/statistics/gamification.h"
 #include "speech/statistics/tts_statistics.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mfa/vault_autofill.h"
+#include "mfa/actions/vault_autofill.h"
 #include "services/magic_menu/window_services.h"
 
 // The vault's autofill reaches the pop-up windows, the focus return and the injector through the

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "host/desktop/global_shortcuts.h"
-#include "mfa/password_clipboard.h"
-#include "mfa/password_generator.h"
+#include "mfa/generator/password_clipboard.h"
+#include "mfa/generator/password_generator.h"
 #include "platform/clipboard.h"
 #include "services/magic_menu/insertion_target.h"
 #include "setup/shortcuts/global_shortcut_preferences.h"

@@ -12,7 +12,7 @@
 #include "host/bridge/event_hub.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/global_shortcuts.h"
-#include "mfa/password_copy.h"
+#include "mfa/actions/password_copy.h"
 #include "popups/eviction_safety.h"
 #include "popups/idle_eviction.h"
 #include "popups/overlay_windows.h"

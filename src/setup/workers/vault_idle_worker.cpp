@@ -1,6 +1,6 @@
 #include "setup/workers/vault_idle_worker.h"
 
-#include "mfa/vault_lock.h"
+#include "mfa/lock/vault_lock.h"
 #include "utils/log.h"
 #include "utils/threads/supervised_thread.h"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "mfa/password_generator.h"
+#include "mfa/generator/password_generator.h"
 #include "utils/secure_choice.h"
 #include "variable/input/literal_hash.h"
 #include "variable/template/template_passes.h"

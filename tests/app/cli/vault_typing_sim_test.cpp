@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "database/connection.h"
-#include "mfa/totp.h"
+#include "mfa/codes/totp.h"
 #include "support/file_text.h"
 #include "support/sim_program_fixture.h"
 

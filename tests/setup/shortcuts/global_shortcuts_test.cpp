@@ -12,7 +12,7 @@
 #include "commands/router/registry.h"
 #include "commands/windows/shortcut_commands.h"
 #include "desktop/foreground/previous_foreground.h"
-#include "mfa/password_clipboard.h"
+#include "mfa/generator/password_clipboard.h"
 #include "setup/shortcuts/global_shortcut_bypass.h"
 #include "setup/shortcuts/global_shortcut_failures.h"
 #include "setup/shortcuts/password_shortcut.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "mfa/vault_lock.h"
+#include "mfa/lock/vault_lock.h"
 
 namespace tavrelo::setup {
 namespace {
