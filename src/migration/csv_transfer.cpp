@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "utils/ascii.h"
+#include "utils/spreadsheet_cell.h"
 
 namespace tavrelo::migration {
 
@@ -34,7 +35,7 @@ void append_quoted(std::string& out, std::string_view value) {
 
 snippets::Snippet snippet_from_fields(const std::vector<std::string>& fields, const NameTable& group_names) {
   const auto field = [&](std::size_t index) -> std::string {
-    return index < fields.size() ? std::string(ascii::trim(fields[index])) : std::string();
+    return index < fields.size() ? spreadsheet::unguarded_cell(ascii::trim(fields[index])) : std::string();
   };
   std::optional<std::string> group_id;
   if (const auto group = group_names.find(field(kGroupColumn)); group != group_names.end())
@@ -104,7 +105,7 @@ std::string render_csv(const std::vector<snippets::Snippet>& snippets,
          {std::string_view(snippet.keyword), std::string_view(snippet.name),
           std::string_view(snippet.snippet), std::string_view(snippet.description), group_name,
           snippets::to_text(snippet.matching_mode), snippets::to_text(snippet.case_sensitivity)}) {
-      append_quoted(out, value);
+      append_quoted(out, spreadsheet::guarded_cell(value));
       out += ',';
     }
     out += snippet.enabled ? "true," : "false,";

@@ -24,7 +24,8 @@ std::vector<std::string_view> split_csv_lines(std::string_view content);
 std::vector<std::string> split_csv_fields(std::string_view line);
 
 // The header, then one line per snippet; the first seven values quoted (quotes doubled), the last
-// two bare.
+// two bare. A value that starts like a spreadsheet formula is written behind a single quote, which
+// the import takes off again (utils/spreadsheet_cell.h).
 std::string render_csv(const std::vector<snippets::Snippet>& snippets,
                        const std::vector<snippets::Group>& groups);
 
