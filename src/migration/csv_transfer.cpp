@@ -114,23 +114,29 @@ std::string render_csv(const std::vector<snippets::Snippet>& snippets,
   return out;
 }
 
-ImportResult import_csv(std::string_view content, ImportMode mode) {
+Result<ImportResult> import_csv(std::string_view content, ImportMode mode) {
   ImportResult result;
   const auto lines = split_csv_lines(content);
+  std::vector<snippets::Snippet> records;
   if (!lines.empty()) {
     const NameTable group_names = stored_group_name_table();
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+      const std::string_view line = lines[index];
+      if (ascii::trim(line).empty()) continue;
+      const auto fields = split_csv_fields(line);
+      if (fields.size() < kRequiredCsvFields) {
+        result.errors.push_back(std::string(kMalformedLine) + std::string(line));
+        continue;
+      }
+      records.push_back(snippet_from_fields(fields, group_names));
+      // The values as stored: quotes in the file may split a variable's name.
+      const auto& record = records.back();
+      TAVRELO_TRY(
+          refuse_executable_tokens({record.keyword, record.name, record.snippet, record.description}));
+    }
     ClashResolver resolver(mode, stored_keyword_table(), result);
     resolver.write_pass([&](services::SnippetWriteBatch& batch) {
-      for (std::size_t index = 1; index < lines.size(); ++index) {
-        const std::string_view line = lines[index];
-        if (ascii::trim(line).empty()) continue;
-        const auto fields = split_csv_fields(line);
-        if (fields.size() < kRequiredCsvFields) {
-          result.errors.push_back(std::string(kMalformedLine) + std::string(line));
-          continue;
-        }
-        resolver.apply(batch, snippet_from_fields(fields, group_names));
-      }
+      for (auto& record : records) resolver.apply(batch, std::move(record));
     });
   }
   finish_import();

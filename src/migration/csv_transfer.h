@@ -30,7 +30,8 @@ std::string render_csv(const std::vector<snippets::Snippet>& snippets,
                        const std::vector<snippets::Group>& groups);
 
 // Every line after the header as a snippet, matched to stored groups by name, under the clash
-// rule; then the work after an import. Never fails: each problem is an entry of errors.
-ImportResult import_csv(std::string_view content, ImportMode mode);
+// rule; then the work after an import. Fails only with kImportBlocked, before anything is written,
+// when a value holds an executable variable; each other problem is an entry of errors.
+Result<ImportResult> import_csv(std::string_view content, ImportMode mode);
 
 }  // namespace tavrelo::migration
