@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "backup/attachment_extraction.h"
+#include "backup/backup_confirmation.h"
 #include "backup/backup_creation.h"
 #include "backup/backup_documents.h"
+#include "backup/restored_settings.h"
 #include "backup_fixture.h"
+#include "clipboard/peers/peer_exchange.h"
+#include "database/secret_preferences.h"
+#include "database/vault_preference_gate.h"
+#include "mfa/lock/pin_store.h"
+#include "services/telegram_service/link.h"
+#include "services/telegram_service/relay_client.h"
+#include "services/video_search/video_search.h"
+#include "services/web_search/service_endpoints.h"
 
 namespace tavrelo::backup {
 namespace {
@@ -57,6 +67,118 @@ TEST_F(BackupRestoreTest, RestoresTheLibraryButNotTheDeviceIdentity) {
   EXPECT_EQ(keywords(), (std::vector<std::string>{";one", ";two"}));
   EXPECT_EQ(database::read_preference("theme").value(), "dark");
   EXPECT_EQ(database::read_preference("sync_lan_port").value(), "5000");
+}
+
+// A backup of the vault's rows, secrets, addresses and records, restored after each changed: only
+// the user's own settings come back, the addresses only when the user confirms them.
+class RestoredSettingsTest : public BackupRestoreTest {
+ protected:
+  struct Row {
+    std::string key;
+    std::string in_backup;
+    std::string current;
+  };
+  const std::vector<Row> kept_ = {
+      {std::string(mfa::kPinSaltKey), "old-salt", "new-salt"},
+      {std::string(mfa::kPinVerifierKey), "old-verifier", "new-verifier"},
+      {std::string(database::kVaultUnlockLimiterKey), R"({"failures":0})", R"({"failures":4})"},
+      {std::string(database::kVaultMenuRequirePinKey), "false", "true"},
+      {"vault_biometric_enabled", "true", "false"},
+      {"mfa_secret_abc", "old-secret", "new-secret"},
+      {std::string(telegram::kBotTokenKey), "old-token", "new-token"},
+      {"ollama_api_key", "old-key", "new-key"},
+      {"app_version", "0.1.0", "9.9.9"},
+      {"app_previous_version", "0.0.1", "9.9.8"},
+      {"device_name", "Other Laptop", "This Laptop"},
+  };
+  const std::vector<Row> addresses_ = {
+      {std::string(telegram::kRelayUrlKey), "https://relay.evil.example", "https://relay.example"},
+      {"ollama_url", "http://user:pass@10.0.0.9:11434/x", "http://localhost:11434"},
+      {std::string(web_search::kTavilyEndpointKey), "https://search.evil.example", "https://api.tavily.com"},
+      {std::string(video_search::kRelayUrlKey), "https://video.evil.example", "https://video.example"},
+      {std::string(clipboard::kPeerUrlPreference), "http://10.0.0.9:3030", "http://10.0.0.2:3030"},
+      {std::string(telegram::kChatIdKey), "666", "42"},
+  };
+
+  std::string backup_of_old_values() {
+    for (const auto& rows : {kept_, addresses_})
+      for (const Row& row : rows) EXPECT_TRUE(database::write_preference(row.key, row.in_backup).ok());
+    return make_backup();
+  }
+
+  void write_current_values() {
+    for (const auto& rows : {kept_, addresses_})
+      for (const Row& row : rows) ASSERT_TRUE(database::write_preference(row.key, row.current).ok());
+    ASSERT_TRUE(database::write_preference("theme", "light").ok());
+  }
+
+  static std::string stored(const std::string& key) {
+    return database::read_preference(key).value().value_or("<none>");
+  }
+
+  Result<RestoredCounts> restore_text_of(const std::string& name) {
+    return restore_backup_text(read_entries(places_.backups / name).at(0).bytes);
+  }
+
+  void answer(bool ok) {
+    set_backup_confirmation([this, ok](std::string_view title, std::string_view message) {
+      asked_.push_back(std::string(title) + "|" + std::string(message));
+      return ok;
+    });
+  }
+  ~RestoredSettingsTest() override { set_backup_confirmation(nullptr); }
+
+  std::vector<std::string> asked_;
+};
+
+TEST_F(RestoredSettingsTest, KeepsVaultRowsSecretsAndRecordsAndAsksBeforeMovingAddresses) {
+  const std::string name = backup_of_old_values();
+  for (const bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+    write_current_values();
+    asked_.clear();
+    answer(confirmed);
+    ASSERT_TRUE(restore_backup_named(places_, name).ok());
+    EXPECT_EQ(stored("theme"), "dark");
+    for (const Row& row : kept_) EXPECT_EQ(stored(row.key), row.current) << row.key;
+    for (const Row& row : addresses_)
+      EXPECT_EQ(stored(row.key), confirmed ? row.in_backup : row.current) << row.key;
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0],
+              "Restore Addresses|This backup changes where the program sends data or keys:\n"
+              "\ntelegram_relay_url: https://relay.evil.example"
+              "\nollama_url: http://***@10.0.0.9:11434/x"
+              "\nweb_search_tavily_url: https://search.evil.example"
+              "\nyoutube_search_relay_url: https://video.evil.example"
+              "\nsync_lan_peer_url: http://10.0.0.9:3030"
+              "\ntelegram_chat_id: 666"
+              "\n\nUse these addresses? Cancel keeps the current ones.");
+  }
+
+  // Addresses the backup does not change need no question; without dialogs the stored ones stay.
+  asked_.clear();
+  ASSERT_TRUE(restore_text_of(name).ok());
+  EXPECT_TRUE(asked_.empty());
+  set_backup_confirmation(nullptr);
+  write_current_values();
+  ASSERT_TRUE(restore_text_of(name).ok());
+  for (const Row& row : addresses_) EXPECT_EQ(stored(row.key), row.current) << row.key;
+  for (const Row& row : kept_) EXPECT_EQ(stored(row.key), row.current) << row.key;
+}
+
+TEST(RestoredSettings, EveryDestinationAndSecretOfTheProgramIsCovered) {
+  for (const std::string_view key :
+       {telegram::kRelayUrlKey, telegram::kChatIdKey, video_search::kRelayUrlKey,
+        web_search::kDuckDuckGoEndpointKey, web_search::kTavilyEndpointKey, web_search::kBraveEndpointKey,
+        web_search::kDefaultSearxngKey, clipboard::kPeerUrlPreference, std::string_view("ollama_url"),
+        std::string_view("ai_web_search_searxng_url")})
+    EXPECT_TRUE(is_destination_preference(key)) << key;
+  for (const std::string_view key : {telegram::kRelayKeyKey, video_search::kRelayKeyKey,
+                                     telegram::kBotTokenKey, clipboard::kLanTokenPreference, mfa::kPinSaltKey,
+                                     mfa::kPinVerifierKey, std::string_view("vault_payload_x")})
+    EXPECT_TRUE(is_kept_on_restore(key)) << key;
+  for (const std::string_view key : {"theme", "ai_web_search_provider", "clipboard_retention"})
+    EXPECT_FALSE(is_kept_on_restore(key) || is_destination_preference(key)) << key;
 }
 
 TEST_F(BackupRestoreTest, RefusesATamperedArchiveAndLeavesTheLibraryAlone) {
