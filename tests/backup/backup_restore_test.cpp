@@ -295,6 +295,131 @@ TEST_F(BackupRestoreTest, ExtractsOnlyAttachmentsThatStayInsideTheFolder) {
   EXPECT_TRUE(fs::is_empty(temp_ / "elsewhere"));
 }
 
+std::uint32_t crc32_of(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void put16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+void put32(std::string& out, std::uint32_t value) {
+  put16(out, value & 0xFFFF);
+  put16(out, value >> 16);
+}
+
+// An archive of stored entries whose central directory also names the data of `shared` under each
+// of `aliases`: many entries, one copy of the bytes.
+std::string archive_sharing_data(const std::vector<std::pair<std::string, std::string>>& entries,
+                                 const std::string& shared, const std::vector<std::string>& aliases) {
+  struct Central {
+    std::string name;
+    std::uint32_t crc, size, offset;
+  };
+  std::string out;
+  std::vector<Central> central;
+  for (const auto& [name, bytes] : entries) {
+    const Central record{name, crc32_of(bytes), static_cast<std::uint32_t>(bytes.size()),
+                         static_cast<std::uint32_t>(out.size())};
+    put32(out, 0x04034b50);
+    for (const std::uint32_t half : {20u, 0u, 0u, 0u, 0x21u})
+      put16(out, half);  // version, flags, stored, time, date
+    put32(out, record.crc);
+    put32(out, record.size);
+    put32(out, record.size);
+    put16(out, static_cast<std::uint32_t>(name.size()));
+    put16(out, 0);
+    out += name + bytes;
+    central.push_back(record);
+    if (name == shared)
+      for (const std::string& alias : aliases)
+        central.push_back({alias, record.crc, record.size, record.offset});
+  }
+  const auto directory_offset = static_cast<std::uint32_t>(out.size());
+  for (const Central& record : central) {
+    put32(out, 0x02014b50);
+    for (const std::uint32_t half : {20u, 20u, 0u, 0u, 0u, 0x21u}) put16(out, half);
+    put32(out, record.crc);
+    put32(out, record.size);
+    put32(out, record.size);
+    put16(out, static_cast<std::uint32_t>(record.name.size()));
+    for (int i = 0; i < 4; ++i) put16(out, 0);  // extra, comment, disk, internal attributes
+    put32(out, 0);
+    put32(out, record.offset);
+    out += record.name;
+  }
+  const auto directory_size = static_cast<std::uint32_t>(out.size()) - directory_offset;
+  put32(out, 0x06054b50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, static_cast<std::uint32_t>(central.size()));
+  put16(out, static_cast<std::uint32_t>(central.size()));
+  put32(out, directory_size);
+  put32(out, directory_offset);
+  put16(out, 0);
+  return out;
+}
+
+TEST_F(BackupRestoreTest, RefusesAttachmentsThatWouldFillTheDiskBeforeChangingAnything) {
+  auto snippet = snippets::new_snippet("with file", ";f", "", "", std::nullopt);
+  snippet.file_path = "zeros.bin";
+  ASSERT_TRUE(services::insert_snippet(snippet).ok());
+  const std::string zeros(2 << 20, '\0');
+  write_file(*places_.attachments / "zeros.bin", zeros);
+  auto info = create_backup_archive(places_);
+  ASSERT_TRUE(info.ok()) << info.error_text();
+  const fs::path honest = places_.backups / info->filename;
+  fs::remove(*places_.attachments / "zeros.bin");
+
+  // The same documents with the attachment's bytes named by 40 more entries.
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const auto& entry : read_entries(honest))
+    entries.emplace_back(entry.name, entry.name == "attachments/zeros.bin" ? zeros : entry.bytes);
+  std::vector<std::string> aliases;
+  for (int i = 0; i < 40; ++i) aliases.push_back("attachments/copy" + std::to_string(i) + ".bin");
+  const fs::path shared = temp_ / "shared.zip";
+  write_file(shared, archive_sharing_data(entries, "attachments/zeros.bin", aliases));
+  ASSERT_EQ(read_entries(shared).size(), entries.size() + aliases.size());  // libzip reads it as valid
+
+  const auto plenty = [](const fs::path&) { return std::optional<std::uint64_t>(1ull << 40); };
+  AttachmentLimits small_total{.max_total_bytes = 1 << 20};
+  small_total.free_space = plenty;
+  AttachmentLimits low_expansion{.expansion_floor_bytes = 1 << 20};
+  low_expansion.free_space = plenty;
+  AttachmentLimits little_room;
+  little_room.free_space = [](const fs::path&) {
+    return std::optional<std::uint64_t>((64ull << 20) + (1 << 20));
+  };
+  struct Case {
+    const char* what;
+    fs::path archive;
+    AttachmentLimits limits;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {"shared data", shared, {}, kOverlappingEntries},
+      {"total", honest, small_total, kAttachmentsTooLarge},
+      {"expansion", honest, low_expansion, kExpansionTooHigh},
+      {"free space", honest, little_room, kNotEnoughSpace},
+  };
+  add_snippet(";kept", "kept");
+  for (const Case& c : cases) {
+    auto counts = restore_backup_zip(c.archive, places_.attachments, c.limits);
+    EXPECT_EQ(counts.ok() ? "restored" : counts.error_text(), c.error) << c.what;
+    EXPECT_EQ(keywords(), (std::vector<std::string>{";f", ";kept"})) << c.what;
+    EXPECT_FALSE(fs::exists(*places_.attachments / "zeros.bin")) << c.what;
+  }
+
+  auto counts = restore_backup_zip(honest, places_.attachments);
+  ASSERT_TRUE(counts.ok()) << counts.error_text();
+  EXPECT_EQ(read_file(*places_.attachments / "zeros.bin"), zeros);
+}
+
 TEST(AttachmentTarget, NormalisesEntryNamesByComponents) {
   using Parts = std::vector<std::string>;
   struct Case {
