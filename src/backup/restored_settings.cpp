@@ -61,7 +61,9 @@ bool differs_from_stored(const PreferenceRow& row) {
   return !stored.ok() || *stored != std::optional<std::string>(row.second);
 }
 
-std::string addresses_message(const std::vector<const PreferenceRow*>& changed) {
+// One line per key, in key order.
+std::string addresses_message(std::vector<const PreferenceRow*> changed) {
+  std::ranges::stable_sort(changed, {}, [](const PreferenceRow* row) { return row->first; });
   std::string message = "This backup changes where the program sends data or keys:\n";
   for (const PreferenceRow* row : changed) message += "\n" + row->first + ": " + shown_value(row->second);
   message += "\n\nUse these addresses? Cancel keeps the current ones.";

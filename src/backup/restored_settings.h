@@ -25,7 +25,7 @@ bool is_destination_preference(std::string_view key);
 bool is_kept_on_restore(std::string_view key);
 
 // The rows a restore writes, in their order. Destinations that differ from the stored values are
-// shown in one "Restore Addresses" dialog first; without OK (or without dialogs) the stored ones
+// shown in one "Restore Addresses" dialog first (by key); without OK (or without dialogs) the stored ones
 // stay.
 std::vector<PreferenceRow> restorable_preferences(const std::vector<PreferenceRow>& rows);
 

@@ -146,12 +146,12 @@ TEST_F(RestoredSettingsTest, KeepsVaultRowsSecretsAndRecordsAndAsksBeforeMovingA
     ASSERT_EQ(asked_.size(), 1u);
     EXPECT_EQ(asked_[0],
               "Restore Addresses|This backup changes where the program sends data or keys:\n"
-              "\ntelegram_relay_url: https://relay.evil.example"
               "\nollama_url: http://***@10.0.0.9:11434/x"
-              "\nweb_search_tavily_url: https://search.evil.example"
-              "\nyoutube_search_relay_url: https://video.evil.example"
               "\nsync_lan_peer_url: http://10.0.0.9:3030"
               "\ntelegram_chat_id: 666"
+              "\ntelegram_relay_url: https://relay.evil.example"
+              "\nweb_search_tavily_url: https://search.evil.example"
+              "\nyoutube_search_relay_url: https://video.evil.example"
               "\n\nUse these addresses? Cancel keeps the current ones.");
   }
 
