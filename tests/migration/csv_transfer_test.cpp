@@ -149,7 +149,7 @@ TEST_F(CsvImportTest, ReplaceRewritesTheStoredSnippetAndAddInsertAddsSuffixedCop
 TEST_F(CsvImportTest, RefusesExecutableTokensAndWritesNothing) {
   // Quotes may split a name in the file, and markup inside a variable is dropped when it expands.
   for (const std::string text :
-       {"#{script:calc}", "\"#{inspect:https://a|#b}\"", "\"#{scr\"\"ipt:calc}\"", "#{<b>script:calc}"}) {
+       {"#{script:calc}", "\"#{inspect:https://a|#b}\"", "#{scr\"\"ipt:calc}", "#{<b>script:calc}"}) {
     events_.clear();
     const auto result =
         call("import_csv", {{"csvContent", std::string(kHeader) + "x," + text + ",t,,,Strict\n"}});
