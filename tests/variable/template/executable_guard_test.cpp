@@ -37,11 +37,17 @@ TEST(ExecutableGuard, FlagsEveryTextWhoseScriptTheEvaluatorRuns) {
       {"#{cursor}#{scr#{cursor}ipt:run()}", true},
       {"#{cursor}##{cursor}{script:run()}", true},
       {"#{scr#{snippet:empty}ipt:run()}", true},
+      // Or by a random choice or a password's last symbol.
+      {"#{scr#{random:ipt}:run()}", true},
+      {"#{random:#}{script:run()}", true},
+      {"#{random:#{|#{}script:run()}", true},
+      {"#{password}{script:run()}", true},
       // Hidden in a tag that stripping drops, for the nested evaluation that does not strip.
       {"#{a:<#{script:run()}>}", true},
       {"JavaScript: #{date:YYYY} <b>script:</b>", false},
       {"#{date:HH}:#{date:mm} #{scripts} {script: 1}", false},
       {"#{clipboard}", false},
+      {"#{random:#happy|#sad} #{password:12} {script}", false},
   };
   for (const Case& c : cases) {
     const bool flagged = snippets::holds_executable_variable(c.text);
