@@ -33,7 +33,7 @@ void BM_ImportCsvIntoEmptyLibrary(benchmark::State& state) {
     if (!database::delete_user_data().ok()) state.SkipWithError("emptying the library failed");
     state.ResumeTiming();
     const auto result = import_csv(csv, ImportMode::Replace);
-    if (result.snippets_imported != kCsvLines) state.SkipWithError("import incomplete");
+    if (!result.ok() || result->snippets_imported != kCsvLines) state.SkipWithError("import incomplete");
   }
 }
 BENCHMARK(BM_ImportCsvIntoEmptyLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -51,7 +53,9 @@ Status extract_one(const ZipReader& archive, std::uint64_t index, int root,
   UniqueFd file(::openat(parent.get(), components.back().c_str(),
                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (!file.valid()) return Error("Failed to create attachment file: " + errno_text());
-  auto copied = archive.stream(index, kMaxAttachmentEntryBytes,
+  const auto declared = archive.declared_size(index);
+  if (!declared.ok()) return Error("Failed to write attachment: " + declared.error_text());
+  auto copied = archive.stream(index, std::min(kMaxAttachmentEntryBytes, *declared),
                                [&file](std::string_view piece) { return write_all(file.get(), piece); });
   if (!copied.ok()) {
     if (copied.error_text() == kEntryTooLarge) return copied;
@@ -59,6 +63,12 @@ Status extract_one(const ZipReader& archive, std::uint64_t index, int root,
   }
   if (file.close_now() != 0) return Error("Failed to write attachment: " + errno_text());
   return {};
+}
+
+// a + b, or none past `cap`: declared sizes are the archive's claims and may be anything.
+std::optional<std::uint64_t> add_within(std::uint64_t a, std::uint64_t b, std::uint64_t cap) {
+  if (a > cap || b > cap - a) return std::nullopt;
+  return a + b;
 }
 
 }  // namespace
@@ -84,6 +94,43 @@ std::optional<std::vector<std::string>> attachment_target(std::string_view entry
   if (parts.size() < 2 || parts.front() != "attachments") return std::nullopt;
   parts.erase(parts.begin());
   return parts;
+}
+
+std::optional<std::uint64_t> free_disk_space(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path existing = path;
+  while (!existing.empty() && !std::filesystem::exists(existing, error)) {
+    if (existing == existing.parent_path()) return std::nullopt;
+    existing = existing.parent_path();
+  }
+  struct statvfs disk {};
+  if (existing.empty() || ::statvfs(existing.c_str(), &disk) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+}
+
+Status check_attachment_room(const ZipReader& archive, std::uint64_t archive_bytes,
+                             const std::filesystem::path& root, const AttachmentLimits& limits) {
+  std::uint64_t compressed_total = 0;
+  std::uint64_t attachments_total = 0;
+  for (std::uint64_t index = 0; index < archive.entry_count(); ++index) {
+    TAVRELO_ASSIGN_OR_RETURN(const std::uint64_t compressed, archive.compressed_size(index));
+    const auto sum = add_within(compressed_total, compressed, archive_bytes);
+    if (!sum) return Error(std::string(kOverlappingEntries));
+    compressed_total = *sum;
+    TAVRELO_ASSIGN_OR_RETURN(const std::string name, archive.entry_name(index));
+    if (!attachment_target(name)) continue;
+    TAVRELO_ASSIGN_OR_RETURN(const std::uint64_t declared, archive.declared_size(index));
+    const auto total = add_within(attachments_total, declared, limits.max_total_bytes);
+    if (!total) return Error(std::string(kAttachmentsTooLarge));
+    attachments_total = *total;
+  }
+  if (attachments_total > limits.expansion_floor_bytes &&
+      attachments_total / std::max<std::uint64_t>(archive_bytes, 1) >= limits.max_expansion)
+    return Error(std::string(kExpansionTooHigh));
+  const auto free = limits.free_space ? limits.free_space(root) : std::nullopt;
+  if (free && (*free < limits.free_space_reserve || *free - limits.free_space_reserve < attachments_total))
+    return Error(std::string(kNotEnoughSpace));
+  return {};
 }
 
 Status extract_attachments(const ZipReader& archive, const std::filesystem::path& root) {

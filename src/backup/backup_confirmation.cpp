@@ -19,9 +19,13 @@ void set_backup_confirmation(BackupConfirmation confirm) {
   confirmation_slot().set(std::move(confirm));
 }
 
-bool confirm_privacy_warning(std::string_view message) {
+bool ask_user(std::string_view title, std::string_view message) {
   const BackupConfirmation confirm = confirmation_slot().get();
-  return confirm && confirm(kPrivacyWarningTitle, message);
+  return confirm && confirm(title, message);
+}
+
+bool confirm_privacy_warning(std::string_view message) {
+  return ask_user(kPrivacyWarningTitle, message);
 }
 
 Result<BackupInfo> confirm_and_create_backup() {

@@ -21,7 +21,10 @@ using BackupConfirmation = std::function<bool(std::string_view title, std::strin
 // cancelled.
 void set_backup_confirmation(BackupConfirmation confirm);
 
-// The "Privacy Warning" dialog with `message`; true only for OK (false when no dialogs are connected).
+// The dialog titled `title` with `message`; true only for OK (false when no dialogs are connected).
+bool ask_user(std::string_view title, std::string_view message);
+
+// The "Privacy Warning" dialog with `message`.
 bool confirm_privacy_warning(std::string_view message);
 
 // The privacy warning first; only OK writes a backup of the open library.

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "backup/attachment_extraction.h"
 #include "backup/backup_documents.h"
 #include "backup/zip_archive.h"
 #include "utils/log.h"
@@ -58,13 +57,21 @@ Result<std::string> read_text_file(const std::filesystem::path& path) {
 }  // namespace
 
 Result<RestoredCounts> restore_backup_zip(const std::filesystem::path& path,
-                                          const std::optional<std::filesystem::path>& attachments) {
+                                          const std::optional<std::filesystem::path>& attachments,
+                                          const AttachmentLimits& limits) {
   TAVRELO_ASSIGN_OR_RETURN(ZipReader archive, ZipReader::open(path));
   TAVRELO_ASSIGN_OR_RETURN(VerifiedArchive verified, read_verified(archive));
+  const bool with_attachments = verified.manifest.has_attachments && attachments;
+  if (with_attachments) {
+    std::error_code error;
+    const std::uint64_t archive_bytes = std::filesystem::file_size(path, error);
+    if (error) return Error("Failed to open backup file: " + error.message());
+    TAVRELO_TRY(check_attachment_room(archive, archive_bytes, *attachments, limits));
+  }
   log::info(kRestoreLogTarget, "Backup integrity verified, restoring " +
                                    std::to_string(verified.data.snippets.size()) + " snippets");
   TAVRELO_ASSIGN_OR_RETURN(RestoredCounts counts, replace_library(verified.data));
-  if (verified.manifest.has_attachments && attachments) {
+  if (with_attachments) {
     TAVRELO_TRY(extract_attachments(archive, *attachments));
     log::info(kRestoreLogTarget, "Attachments restored successfully");
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "backup/attachment_extraction.h"
 #include "backup/backup_folders.h"
 #include "backup/library_replacement.h"
 #include "utils/result.h"
@@ -13,10 +14,12 @@ namespace tavrelo::backup {
 inline constexpr std::string_view kTamperedBackup =
     "SECURITY: Backup file integrity check failed. The backup may have been tampered with. Restore aborted.";
 
-// Verifies the archive completely (both documents, the content hash) before the library changes,
-// then replaces it and extracts the attachments below `attachments` when the manifest has any.
+// Verifies the archive completely (both documents, the content hash, room for its attachments
+// within `limits`) before the library changes, then replaces it and extracts the attachments below
+// `attachments` when the manifest has any.
 Result<RestoredCounts> restore_backup_zip(const std::filesystem::path& path,
-                                          const std::optional<std::filesystem::path>& attachments);
+                                          const std::optional<std::filesystem::path>& attachments,
+                                          const AttachmentLimits& limits = {});
 
 // A plain JSON backup file (no manifest, no attachments).
 Result<RestoredCounts> restore_legacy_backup(const std::filesystem::path& path);

@@ -1,8 +1,6 @@
 #include "backup/library_replacement.h"
 
-#include <algorithm>
-#include <array>
-
+#include "backup/restored_settings.h"
 #include "database/groups/group_queries.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
@@ -19,23 +17,7 @@ using database::Connection;
 constexpr std::string_view kClearLibrary = "DELETE FROM snippets; DELETE FROM groups;";
 constexpr std::string_view kSelectPreferenceRows = "SELECT key, value FROM preferences";
 
-constexpr std::array<std::string_view, 5> kDeviceBoundPreferences{
-    "lan_crypto_secret", "sync_lan_enabled", "sync_lan_bind", "sync_lan_port", "sync_lan_token"};
-
-std::vector<database::PreferencePair> restorable_preferences(const std::vector<PreferenceRow>& rows) {
-  std::vector<database::PreferencePair> kept;
-  kept.reserve(rows.size());
-  for (const auto& row : rows)
-    if (!is_device_bound_preference(row.first)) kept.push_back(row);
-  return kept;
-}
-
 }  // namespace
-
-bool is_device_bound_preference(std::string_view key) {
-  return std::find(kDeviceBoundPreferences.begin(), kDeviceBoundPreferences.end(), key) !=
-         kDeviceBoundPreferences.end();
-}
 
 Result<std::vector<PreferenceRow>> read_stored_preference_rows() {
   return database::shared_connection().with_connection(
@@ -52,6 +34,7 @@ Result<std::vector<PreferenceRow>> read_stored_preference_rows() {
 }
 
 Result<RestoredCounts> replace_library(const BackupData& data) {
+  // Asked before the connection is taken: the addresses' dialog waits for the user.
   const auto preferences = restorable_preferences(data.preferences);
   RestoredCounts counts;
   std::vector<std::size_t> inserted;

@@ -13,17 +13,13 @@ struct RestoredCounts {
   std::int64_t groups = 0;
 };
 
-// Preference keys a backup never writes: restoring a file must not change the device's identity on
-// the network or open it to the network.
-bool is_device_bound_preference(std::string_view key);
-
 // Every preference row as stored (protected secrets stay protected), in table order.
 Result<std::vector<PreferenceRow>> read_stored_preference_rows();
 
-// Replaces every snippet and group with the backup's and writes its preference rows, in one
-// transaction: a failure leaves the library as it was. Rows whose uuid (or snippet keyword) is
-// already taken within the backup are not inserted and not counted. The assistant's chat, the
-// clipboard history and preferences missing from the backup stay.
+// Replaces every snippet and group with the backup's and writes its restorable preference rows
+// (restored_settings.h), in one transaction: a failure leaves the library as it was. Rows whose uuid (or
+// snippet keyword) is already taken within the backup are not inserted and not counted. The assistant's chat,
+// the clipboard history and preferences missing from the backup stay.
 Result<RestoredCounts> replace_library(const BackupData& data);
 
 }  // namespace tavrelo::backup

@@ -108,6 +108,14 @@ Result<std::uint64_t> ZipReader::declared_size(std::uint64_t index) const {
   return static_cast<std::uint64_t>(stat.size);
 }
 
+Result<std::uint64_t> ZipReader::compressed_size(std::uint64_t index) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_.get(), index, 0, &stat) != 0) return archive_error(archive_.get());
+  if (!(stat.valid & ZIP_STAT_COMP_SIZE)) return Error(std::string(kEntryTooLarge));
+  return static_cast<std::uint64_t>(stat.comp_size);
+}
+
 Status ZipReader::stream(std::uint64_t index, std::uint64_t limit,
                          const std::function<Status(std::string_view piece)>& sink) const {
   TAVRELO_ASSIGN_OR_RETURN(const std::uint64_t size, declared_size(index));

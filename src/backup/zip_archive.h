@@ -68,6 +68,8 @@ class ZipReader {
                 const std::function<Status(std::string_view piece)>& sink) const;
   // The declared (uncompressed) size of an entry.
   Result<std::uint64_t> declared_size(std::uint64_t index) const;
+  // The size of an entry's compressed data in the archive.
+  Result<std::uint64_t> compressed_size(std::uint64_t index) const;
 
  private:
   explicit ZipReader(ZipHandle archive) : archive_(std::move(archive)) {}

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "utils/ascii.h"
+#include "utils/spreadsheet_cell.h"
 
 namespace tavrelo::migration {
 
@@ -34,7 +35,7 @@ void append_quoted(std::string& out, std::string_view value) {
 
 snippets::Snippet snippet_from_fields(const std::vector<std::string>& fields, const NameTable& group_names) {
   const auto field = [&](std::size_t index) -> std::string {
-    return index < fields.size() ? std::string(ascii::trim(fields[index])) : std::string();
+    return index < fields.size() ? spreadsheet::unguarded_cell(ascii::trim(fields[index])) : std::string();
   };
   std::optional<std::string> group_id;
   if (const auto group = group_names.find(field(kGroupColumn)); group != group_names.end())
@@ -104,7 +105,7 @@ std::string render_csv(const std::vector<snippets::Snippet>& snippets,
          {std::string_view(snippet.keyword), std::string_view(snippet.name),
           std::string_view(snippet.snippet), std::string_view(snippet.description), group_name,
           snippets::to_text(snippet.matching_mode), snippets::to_text(snippet.case_sensitivity)}) {
-      append_quoted(out, value);
+      append_quoted(out, spreadsheet::guarded_cell(value));
       out += ',';
     }
     out += snippet.enabled ? "true," : "false,";
@@ -113,23 +114,29 @@ std::string render_csv(const std::vector<snippets::Snippet>& snippets,
   return out;
 }
 
-ImportResult import_csv(std::string_view content, ImportMode mode) {
+Result<ImportResult> import_csv(std::string_view content, ImportMode mode) {
   ImportResult result;
   const auto lines = split_csv_lines(content);
+  std::vector<snippets::Snippet> records;
   if (!lines.empty()) {
     const NameTable group_names = stored_group_name_table();
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+      const std::string_view line = lines[index];
+      if (ascii::trim(line).empty()) continue;
+      const auto fields = split_csv_fields(line);
+      if (fields.size() < kRequiredCsvFields) {
+        result.errors.push_back(std::string(kMalformedLine) + std::string(line));
+        continue;
+      }
+      records.push_back(snippet_from_fields(fields, group_names));
+      // The values as stored: quotes in the file may split a variable's name.
+      const auto& record = records.back();
+      TAVRELO_TRY(
+          refuse_executable_tokens({record.keyword, record.name, record.snippet, record.description}));
+    }
     ClashResolver resolver(mode, stored_keyword_table(), result);
     resolver.write_pass([&](services::SnippetWriteBatch& batch) {
-      for (std::size_t index = 1; index < lines.size(); ++index) {
-        const std::string_view line = lines[index];
-        if (ascii::trim(line).empty()) continue;
-        const auto fields = split_csv_fields(line);
-        if (fields.size() < kRequiredCsvFields) {
-          result.errors.push_back(std::string(kMalformedLine) + std::string(line));
-          continue;
-        }
-        resolver.apply(batch, snippet_from_fields(fields, group_names));
-      }
+      for (auto& record : records) resolver.apply(batch, std::move(record));
     });
   }
   finish_import();

@@ -24,12 +24,14 @@ std::vector<std::string_view> split_csv_lines(std::string_view content);
 std::vector<std::string> split_csv_fields(std::string_view line);
 
 // The header, then one line per snippet; the first seven values quoted (quotes doubled), the last
-// two bare.
+// two bare. A value that starts like a spreadsheet formula is written behind a single quote, which
+// the import takes off again (utils/spreadsheet_cell.h).
 std::string render_csv(const std::vector<snippets::Snippet>& snippets,
                        const std::vector<snippets::Group>& groups);
 
 // Every line after the header as a snippet, matched to stored groups by name, under the clash
-// rule; then the work after an import. Never fails: each problem is an entry of errors.
-ImportResult import_csv(std::string_view content, ImportMode mode);
+// rule; then the work after an import. Fails only with kImportBlocked, before anything is written,
+// when a value holds an executable variable; each other problem is an entry of errors.
+Result<ImportResult> import_csv(std::string_view content, ImportMode mode);
 
 }  // namespace tavrelo::migration

@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "backup/attachment_extraction.h"
+#include "backup/backup_confirmation.h"
 #include "backup/backup_creation.h"
 #include "backup/backup_documents.h"
+#include "backup/restored_settings.h"
 #include "backup_fixture.h"
+#include "clipboard/peers/peer_exchange.h"
+#include "database/secret_preferences.h"
+#include "database/vault_preference_gate.h"
+#include "mfa/lock/pin_store.h"
+#include "services/telegram_service/link.h"
+#include "services/telegram_service/relay_client.h"
+#include "services/video_search/video_search.h"
+#include "services/web_search/service_endpoints.h"
 
 namespace tavrelo::backup {
 namespace {
@@ -57,6 +67,118 @@ TEST_F(BackupRestoreTest, RestoresTheLibraryButNotTheDeviceIdentity) {
   EXPECT_EQ(keywords(), (std::vector<std::string>{";one", ";two"}));
   EXPECT_EQ(database::read_preference("theme").value(), "dark");
   EXPECT_EQ(database::read_preference("sync_lan_port").value(), "5000");
+}
+
+// A backup of the vault's rows, secrets, addresses and records, restored after each changed: only
+// the user's own settings come back, the addresses only when the user confirms them.
+class RestoredSettingsTest : public BackupRestoreTest {
+ protected:
+  struct Row {
+    std::string key;
+    std::string in_backup;
+    std::string current;
+  };
+  const std::vector<Row> kept_ = {
+      {std::string(mfa::kPinSaltKey), "old-salt", "new-salt"},
+      {std::string(mfa::kPinVerifierKey), "old-verifier", "new-verifier"},
+      {std::string(database::kVaultUnlockLimiterKey), R"({"failures":0})", R"({"failures":4})"},
+      {std::string(database::kVaultMenuRequirePinKey), "false", "true"},
+      {"vault_biometric_enabled", "true", "false"},
+      {"mfa_secret_abc", "old-secret", "new-secret"},
+      {std::string(telegram::kBotTokenKey), "old-token", "new-token"},
+      {"ollama_api_key", "old-key", "new-key"},
+      {"app_version", "0.1.0", "9.9.9"},
+      {"app_previous_version", "0.0.1", "9.9.8"},
+      {"device_name", "Other Laptop", "This Laptop"},
+  };
+  const std::vector<Row> addresses_ = {
+      {std::string(telegram::kRelayUrlKey), "https://relay.evil.example", "https://relay.example"},
+      {"ollama_url", "http://user:pass@10.0.0.9:11434/x", "http://localhost:11434"},
+      {std::string(web_search::kTavilyEndpointKey), "https://search.evil.example", "https://api.tavily.com"},
+      {std::string(video_search::kRelayUrlKey), "https://video.evil.example", "https://video.example"},
+      {std::string(clipboard::kPeerUrlPreference), "http://10.0.0.9:3030", "http://10.0.0.2:3030"},
+      {std::string(telegram::kChatIdKey), "666", "42"},
+  };
+
+  std::string backup_of_old_values() {
+    for (const auto& rows : {kept_, addresses_})
+      for (const Row& row : rows) EXPECT_TRUE(database::write_preference(row.key, row.in_backup).ok());
+    return make_backup();
+  }
+
+  void write_current_values() {
+    for (const auto& rows : {kept_, addresses_})
+      for (const Row& row : rows) ASSERT_TRUE(database::write_preference(row.key, row.current).ok());
+    ASSERT_TRUE(database::write_preference("theme", "light").ok());
+  }
+
+  static std::string stored(const std::string& key) {
+    return database::read_preference(key).value().value_or("<none>");
+  }
+
+  Result<RestoredCounts> restore_text_of(const std::string& name) {
+    return restore_backup_text(read_entries(places_.backups / name).at(0).bytes);
+  }
+
+  void answer(bool ok) {
+    set_backup_confirmation([this, ok](std::string_view title, std::string_view message) {
+      asked_.push_back(std::string(title) + "|" + std::string(message));
+      return ok;
+    });
+  }
+  ~RestoredSettingsTest() override { set_backup_confirmation(nullptr); }
+
+  std::vector<std::string> asked_;
+};
+
+TEST_F(RestoredSettingsTest, KeepsVaultRowsSecretsAndRecordsAndAsksBeforeMovingAddresses) {
+  const std::string name = backup_of_old_values();
+  for (const bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed ? "confirmed" : "cancelled");
+    write_current_values();
+    asked_.clear();
+    answer(confirmed);
+    ASSERT_TRUE(restore_backup_named(places_, name).ok());
+    EXPECT_EQ(stored("theme"), "dark");
+    for (const Row& row : kept_) EXPECT_EQ(stored(row.key), row.current) << row.key;
+    for (const Row& row : addresses_)
+      EXPECT_EQ(stored(row.key), confirmed ? row.in_backup : row.current) << row.key;
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0],
+              "Restore Addresses|This backup changes where the program sends data or keys:\n"
+              "\nollama_url: http://***@10.0.0.9:11434/x"
+              "\nsync_lan_peer_url: http://10.0.0.9:3030"
+              "\ntelegram_chat_id: 666"
+              "\ntelegram_relay_url: https://relay.evil.example"
+              "\nweb_search_tavily_url: https://search.evil.example"
+              "\nyoutube_search_relay_url: https://video.evil.example"
+              "\n\nUse these addresses? Cancel keeps the current ones.");
+  }
+
+  // Addresses the backup does not change need no question; without dialogs the stored ones stay.
+  asked_.clear();
+  ASSERT_TRUE(restore_text_of(name).ok());
+  EXPECT_TRUE(asked_.empty());
+  set_backup_confirmation(nullptr);
+  write_current_values();
+  ASSERT_TRUE(restore_text_of(name).ok());
+  for (const Row& row : addresses_) EXPECT_EQ(stored(row.key), row.current) << row.key;
+  for (const Row& row : kept_) EXPECT_EQ(stored(row.key), row.current) << row.key;
+}
+
+TEST(RestoredSettings, EveryDestinationAndSecretOfTheProgramIsCovered) {
+  for (const std::string_view key :
+       {telegram::kRelayUrlKey, telegram::kChatIdKey, video_search::kRelayUrlKey,
+        web_search::kDuckDuckGoEndpointKey, web_search::kTavilyEndpointKey, web_search::kBraveEndpointKey,
+        web_search::kDefaultSearxngKey, clipboard::kPeerUrlPreference, std::string_view("ollama_url"),
+        std::string_view("ai_web_search_searxng_url")})
+    EXPECT_TRUE(is_destination_preference(key)) << key;
+  for (const std::string_view key : {telegram::kRelayKeyKey, video_search::kRelayKeyKey,
+                                     telegram::kBotTokenKey, clipboard::kLanTokenPreference, mfa::kPinSaltKey,
+                                     mfa::kPinVerifierKey, std::string_view("vault_payload_x")})
+    EXPECT_TRUE(is_kept_on_restore(key)) << key;
+  for (const std::string_view key : {"theme", "ai_web_search_provider", "clipboard_retention"})
+    EXPECT_FALSE(is_kept_on_restore(key) || is_destination_preference(key)) << key;
 }
 
 TEST_F(BackupRestoreTest, RefusesATamperedArchiveAndLeavesTheLibraryAlone) {
@@ -171,6 +293,131 @@ TEST_F(BackupRestoreTest, ExtractsOnlyAttachmentsThatStayInsideTheFolder) {
   ASSERT_FALSE(counts.ok());
   EXPECT_EQ(counts.error_text().rfind("Failed to create attachment file: ", 0), 0u) << counts.error_text();
   EXPECT_TRUE(fs::is_empty(temp_ / "elsewhere"));
+}
+
+std::uint32_t crc32_of(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void put16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+void put32(std::string& out, std::uint32_t value) {
+  put16(out, value & 0xFFFF);
+  put16(out, value >> 16);
+}
+
+// An archive of stored entries whose central directory also names the data of `shared` under each
+// of `aliases`: many entries, one copy of the bytes.
+std::string archive_sharing_data(const std::vector<std::pair<std::string, std::string>>& entries,
+                                 const std::string& shared, const std::vector<std::string>& aliases) {
+  struct Central {
+    std::string name;
+    std::uint32_t crc, size, offset;
+  };
+  std::string out;
+  std::vector<Central> central;
+  for (const auto& [name, bytes] : entries) {
+    const Central record{name, crc32_of(bytes), static_cast<std::uint32_t>(bytes.size()),
+                         static_cast<std::uint32_t>(out.size())};
+    put32(out, 0x04034b50);
+    for (const std::uint32_t half : {20u, 0u, 0u, 0u, 0x21u})
+      put16(out, half);  // version, flags, stored, time, date
+    put32(out, record.crc);
+    put32(out, record.size);
+    put32(out, record.size);
+    put16(out, static_cast<std::uint32_t>(name.size()));
+    put16(out, 0);
+    out += name + bytes;
+    central.push_back(record);
+    if (name == shared)
+      for (const std::string& alias : aliases)
+        central.push_back({alias, record.crc, record.size, record.offset});
+  }
+  const auto directory_offset = static_cast<std::uint32_t>(out.size());
+  for (const Central& record : central) {
+    put32(out, 0x02014b50);
+    for (const std::uint32_t half : {20u, 20u, 0u, 0u, 0u, 0x21u}) put16(out, half);
+    put32(out, record.crc);
+    put32(out, record.size);
+    put32(out, record.size);
+    put16(out, static_cast<std::uint32_t>(record.name.size()));
+    for (int i = 0; i < 4; ++i) put16(out, 0);  // extra, comment, disk, internal attributes
+    put32(out, 0);
+    put32(out, record.offset);
+    out += record.name;
+  }
+  const auto directory_size = static_cast<std::uint32_t>(out.size()) - directory_offset;
+  put32(out, 0x06054b50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, static_cast<std::uint32_t>(central.size()));
+  put16(out, static_cast<std::uint32_t>(central.size()));
+  put32(out, directory_size);
+  put32(out, directory_offset);
+  put16(out, 0);
+  return out;
+}
+
+TEST_F(BackupRestoreTest, RefusesAttachmentsThatWouldFillTheDiskBeforeChangingAnything) {
+  auto snippet = snippets::new_snippet("with file", ";f", "", "", std::nullopt);
+  snippet.file_path = "zeros.bin";
+  ASSERT_TRUE(services::insert_snippet(snippet).ok());
+  const std::string zeros(2 << 20, '\0');
+  write_file(*places_.attachments / "zeros.bin", zeros);
+  auto info = create_backup_archive(places_);
+  ASSERT_TRUE(info.ok()) << info.error_text();
+  const fs::path honest = places_.backups / info->filename;
+  fs::remove(*places_.attachments / "zeros.bin");
+
+  // The same documents with the attachment's bytes named by 40 more entries.
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const auto& entry : read_entries(honest))
+    entries.emplace_back(entry.name, entry.name == "attachments/zeros.bin" ? zeros : entry.bytes);
+  std::vector<std::string> aliases;
+  for (int i = 0; i < 40; ++i) aliases.push_back("attachments/copy" + std::to_string(i) + ".bin");
+  const fs::path shared = temp_ / "shared.zip";
+  write_file(shared, archive_sharing_data(entries, "attachments/zeros.bin", aliases));
+  ASSERT_EQ(read_entries(shared).size(), entries.size() + aliases.size());  // libzip reads it as valid
+
+  const auto plenty = [](const fs::path&) { return std::optional<std::uint64_t>(1ull << 40); };
+  AttachmentLimits small_total{.max_total_bytes = 1 << 20};
+  small_total.free_space = plenty;
+  AttachmentLimits low_expansion{.expansion_floor_bytes = 1 << 20};
+  low_expansion.free_space = plenty;
+  AttachmentLimits little_room;
+  little_room.free_space = [](const fs::path&) {
+    return std::optional<std::uint64_t>((64ull << 20) + (1 << 20));
+  };
+  struct Case {
+    const char* what;
+    fs::path archive;
+    AttachmentLimits limits;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {"shared data", shared, {}, kOverlappingEntries},
+      {"total", honest, small_total, kAttachmentsTooLarge},
+      {"expansion", honest, low_expansion, kExpansionTooHigh},
+      {"free space", honest, little_room, kNotEnoughSpace},
+  };
+  add_snippet(";kept", "kept");
+  for (const Case& c : cases) {
+    auto counts = restore_backup_zip(c.archive, places_.attachments, c.limits);
+    EXPECT_EQ(counts.ok() ? "restored" : counts.error_text(), c.error) << c.what;
+    EXPECT_EQ(keywords(), (std::vector<std::string>{";f", ";kept"})) << c.what;
+    EXPECT_FALSE(fs::exists(*places_.attachments / "zeros.bin")) << c.what;
+  }
+
+  auto counts = restore_backup_zip(honest, places_.attachments);
+  ASSERT_TRUE(counts.ok()) << counts.error_text();
+  EXPECT_EQ(read_file(*places_.attachments / "zeros.bin"), zeros);
 }
 
 TEST(AttachmentTarget, NormalisesEntryNamesByComponents) {

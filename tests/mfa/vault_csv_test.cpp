@@ -44,10 +44,14 @@ TEST(VaultCsv, WrittenRecordsReadBackUnchanged) {
       {"name", "url", "password"},
       {"bank", "https://bank.example/?a=1,b=2", "p,w\"d\r\nnext\rline\n"},
       {"", " spaced ", "\"\""},
+      {"=1+1", "-x,y", "'@z"},
   };
   std::string text;
   for (const CsvRecord& record : records) text += csv_line({record.begin(), record.end()});
-  EXPECT_EQ(parse_csv_records(text), records);
+  std::vector<CsvRecord> read = parse_csv_records(text);
+  EXPECT_EQ(read.back(), (CsvRecord{"'=1+1", "'-x,y", "''@z"}));
+  remove_formula_guards(read);
+  EXPECT_EQ(read, records);
 }
 
 }  // namespace

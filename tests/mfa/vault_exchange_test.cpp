@@ -348,6 +348,32 @@ TEST_F(VaultExchangeTest, ExportedCsvImportsBackUnchanged) {
             std::vector<std::string>{"Bank|me"});
 }
 
+TEST_F(VaultExchangeTest, FormulaCellsAreExportedAsTextAndImportBackUnchanged) {
+  add("sheet", {{"issuer", "=HYPERLINK(\"http://x\")"},
+                {"username", "+me"},
+                {"payload", {{"password", "-2+3"}, {"notes", "'@own quote"}}}});
+  const std::string exported = export_text("csv");
+  EXPECT_EQ(exported,
+            "name,url,username,password,note,totp\r\n"
+            "\"'=HYPERLINK(\"\"http://x\"\")\",,'+me,'-2+3,''@own quote,\r\n");
+
+  EXPECT_EQ(import(exported).at("imported"), 1);
+  const auto both = column("SELECT uuid FROM mfa_accounts WHERE username = '+me' ORDER BY rowid");
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(column("SELECT issuer FROM mfa_accounts WHERE uuid = '" + both[1] + "'"),
+            std::vector<std::string>{"=HYPERLINK(\"http://x\")"});
+  const auto payload = load_vault_payload(both[1]);
+  ASSERT_TRUE(payload.ok());
+  EXPECT_EQ(payload->password, "-2+3");
+  EXPECT_EQ(payload->notes, "'@own quote");
+
+  // Another password manager's file is read as it stands: its quotes are the password's own.
+  EXPECT_EQ(import("name,password\nother,'=kept\n").at("imported"), 1);
+  const auto other = column("SELECT uuid FROM mfa_accounts WHERE alias = 'other'");
+  ASSERT_EQ(other.size(), 1u);
+  EXPECT_EQ(load_vault_payload(other[0])->password, "'=kept");
+}
+
 // The matcher asks the simulated desktop about the window in front.
 class VaultMatchingTest : public VaultExchangeTest {
  protected:

@@ -114,6 +114,9 @@ TEST_F(BeeftextImportTest, RefusesUnreadableFilesAndExecutableTokensWithoutWriti
   const std::string hidden =
       R"({"groups":[{"name":"G"}],"combos":[{"keyword":"k","snippet":"#\u007binspect:x}"}]})";
   EXPECT_EQ(call("import_legacy_beeftext", {{"jsonContent", hidden}}).error_text(), kImportBlocked);
+  const std::string marked_up =
+      R"({"groups":[{"name":"G"}],"combos":[{"keyword":"k","snippet":"#{<i>script:run()}"}]})";
+  EXPECT_EQ(call("import_legacy_beeftext", {{"jsonContent", marked_up}}).error_text(), kImportBlocked);
   EXPECT_TRUE(events_.names().empty());
   EXPECT_TRUE(stored_group_names().empty());
 }

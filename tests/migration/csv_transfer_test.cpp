@@ -147,7 +147,9 @@ TEST_F(CsvImportTest, ReplaceRewritesTheStoredSnippetAndAddInsertAddsSuffixedCop
 }
 
 TEST_F(CsvImportTest, RefusesExecutableTokensAndWritesNothing) {
-  for (const std::string text : {"#{script:calc}", "\"#{inspect:https://a|#b}\""}) {
+  // Quotes may split a name in the file, and markup inside a variable is dropped when it expands.
+  for (const std::string text :
+       {"#{script:calc}", "\"#{inspect:https://a|#b}\"", "#{scr\"\"ipt:calc}", "#{<b>script:calc}"}) {
     events_.clear();
     const auto result =
         call("import_csv", {{"csvContent", std::string(kHeader) + "x," + text + ",t,,,Strict\n"}});
@@ -215,6 +217,32 @@ TEST_F(CsvExportTest, ReimportsWhatItWroteForSingleLineTexts) {
   auto back = stored("k,1").value();
   back.modified_at = snippet.modified_at;
   EXPECT_EQ(back, snippet);
+}
+
+TEST_F(CsvExportTest, WritesFormulaCellsAsTextAndReadsThemBack) {
+  const auto group = add_group("=Team");
+  auto snippet = snippets::new_snippet("+name", "-kw", "=HYPERLINK(\"http://x\",\"y\")", "@desc", group.uuid);
+  ASSERT_TRUE(services::insert_snippet(snippet).ok());
+  auto quoted = snippets::new_snippet("'=own quote", "q", "'plain", "", std::nullopt);
+  ASSERT_TRUE(services::insert_snippet(quoted).ok());
+  answer_privacy_dialog(true);
+  const std::string csv = ok("export_csv");
+  EXPECT_NE(
+      csv.find("\"'-kw\",\"'+name\",\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",\"'@desc\",\"'=Team\","),
+      std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("\"q\",\"''=own quote\",\"'plain\","), std::string::npos) << csv;
+
+  ASSERT_TRUE(database::delete_user_data().ok());
+  const auto back_group = add_group("=Team");
+  EXPECT_EQ(ok("import_csv", {{"csvContent", csv}}), import_counts(2, 0));
+  const auto back = stored("-kw").value();
+  EXPECT_EQ(back.name, "+name");
+  EXPECT_EQ(back.snippet, snippet.snippet);
+  EXPECT_EQ(back.description, "@desc");
+  EXPECT_EQ(back.group_id, back_group.uuid);
+  EXPECT_EQ(stored("q").value().name, "'=own quote");
+  EXPECT_EQ(stored("q").value().snippet, "'plain");
 }
 
 }  // namespace

@@ -168,7 +168,9 @@ TEST_F(JsonTransferTest, RefusesExecutableTokensEvenWhenEscaped) {
                 {"snippets", Json::array({json::write_value(snippet)})}};
   std::string escaped = document.dump();
   escaped.replace(escaped.find("#{"), 2, "#\\u007b");
-  for (const auto& text : {document.dump(), escaped})
+  std::string marked_up = document.dump();
+  marked_up.replace(marked_up.find("#{"), 2, "#{<b>");
+  for (const auto& text : {document.dump(), escaped, marked_up})
     EXPECT_EQ(call("import_json", {{"jsonContent", text}}).error_text(), kImportBlocked) << text;
   EXPECT_TRUE(stored_snippets().empty());
 }

@@ -45,7 +45,8 @@ Result<Json> import_csv(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(std::string content, call.args.required<std::string>("csvContent"));
   TAVRELO_ASSIGN_OR_RETURN(ImportMode mode, import_mode(call));
   TAVRELO_TRY(migration::refuse_executable_tokens({content}));
-  return migration::import_result_json(migration::import_csv(content, mode));
+  TAVRELO_ASSIGN_OR_RETURN(auto result, migration::import_csv(content, mode));
+  return migration::import_result_json(result);
 }
 
 Result<Json> export_csv(const CommandCall&) {

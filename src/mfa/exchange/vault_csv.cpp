@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "utils/spreadsheet_cell.h"
 #include "utils/utf8.h"
 
 namespace tavrelo::mfa {
 
 namespace {
 
-void append_field(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\n\r") == std::string_view::npos) {
+void append_field(std::string& out, std::string_view value) {
+  const std::string field = spreadsheet::guarded_cell(value);
+  if (field.find_first_of(",\"\n\r") == std::string::npos) {
     out += field;
     return;
   }
@@ -99,6 +101,11 @@ std::vector<CsvRecord> parse_csv_records(std::string_view text) {
   if (!reader.field().empty() || in_quotes) reader.end_field();
   reader.close_record();
   return reader.take();
+}
+
+void remove_formula_guards(std::vector<CsvRecord>& records) {
+  for (CsvRecord& record : records)
+    for (std::string& field : record) field = spreadsheet::unguarded_cell(field);
 }
 
 }  // namespace tavrelo::mfa

@@ -10,6 +10,7 @@
 #include "clipboard/links/web_url.h"
 #include "mfa/accounts/vault_account_store.h"
 #include "mfa/exchange/unique_mfa_alias.h"
+#include "mfa/exchange/vault_export.h"
 #include "mfa/lock/vault_lock.h"
 #include "utils/utf8.h"
 
@@ -36,6 +37,13 @@ constexpr HeaderName kHeaderNames[] = {
     {"otp", ImportField::totp},          {"2fa", ImportField::totp},
     {"totpsecret", ImportField::totp},
 };
+
+// The program's own export guards formula-like cells; files from other password managers are read
+// as they stand, so a password that really starts with a quote keeps it.
+bool is_own_export(const CsvRecord& header) {
+  static const CsvRecord own = parse_csv_records(kVaultCsvHeader).front();
+  return header == own;
+}
 
 constexpr std::string_view kFallbackAlias = "imported-login";
 constexpr std::string_view kFallbackAccountName = "Account";
@@ -161,9 +169,10 @@ std::optional<VaultAddRequest> vault_import_request(const CsvRecord& row, const 
 Result<VaultImportResult> import_vault_csv(std::string_view csv) {
   TAVRELO_TRY(vault_unlocked_guard());
   if (csv.size() > kMaxImportCsvBytes) return Error(std::string(kCsvTooLarge));
-  const std::vector<CsvRecord> records = parse_csv_records(csv);
+  std::vector<CsvRecord> records = parse_csv_records(csv);
   VaultImportResult result;
   if (records.empty()) return result;
+  if (is_own_export(records.front())) remove_formula_guards(records);
   const CsvColumns columns = map_csv_header(records.front());
   if (!columns.recognised()) return Error(std::string(kUnrecognizedCsvHeaders));
   for (std::size_t row = 1; row < records.size(); ++row) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "snippet_engine/types/variable_markup.h"
 #include "utils/result.h"
 
 namespace tavrelo::variable {
@@ -13,8 +14,7 @@ inline constexpr std::size_t kMaxTemplateBytes = 1'000'000;
 // The first failing check: NUL byte, over-long text, invalid UTF-8.
 Status check_template_input(std::string_view text);
 
-// Drops markup tags inside variables ('#{date:<b>YYYY</b>}' -> '#{date:YYYY}'); text outside
-// variables is never changed. A tag left open inside one variable ends with that variable.
-std::string strip_variable_markup(std::string_view text);
+// The markup stripping lives beside the import guard that must read texts the same way.
+using snippets::strip_variable_markup;
 
 }  // namespace tavrelo::variable

@@ -134,13 +134,15 @@ TEST_F(SyncMergeTest, SnippetsThatWouldRunCodeHereAreSkipped) {
   const MergeOutcome outcome = merged({{},
                                        {{"s1", "n", "k1", "#{script:run()}", "g", 1, false},
                                         {"s2", "n", "k2", "a #{inspect:x} b", "g", 1, false},
-                                        {"s3", "n", "k3", "#{clipboard} #{date}", "g", 1, false}}});
+                                        {"s3", "n", "k3", "#{clipboard} #{date}", "g", 1, false},
+                                        {"s4", "n", "k4", "#{<b>script:run()}", "g", 1, false}}});
   const std::string log = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(outcome.snippets_refused, 2u);
+  EXPECT_EQ(outcome.snippets_refused, 3u);
   EXPECT_EQ(outcome.snippets_written, 1u);
   EXPECT_EQ(cell("snippets", "uuid", "s1"), "");
   EXPECT_EQ(cell("snippets", "uuid", "s3"), "s3");
-  EXPECT_NE(log.find("Skipped 2 incoming snippet(s)"), std::string::npos) << log;
+  EXPECT_EQ(cell("snippets", "uuid", "s4"), "");
+  EXPECT_NE(log.find("Skipped 3 incoming snippet(s)"), std::string::npos) << log;
   EXPECT_EQ(log.find("run()"), std::string::npos);
 }
 
