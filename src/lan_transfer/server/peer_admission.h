@@ -4,12 +4,9 @@
 
 #include <chrono>
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
 // What one peer address may take of the LAN server: open connections (each holds a descriptor the
