@@ -5,6 +5,7 @@
 #include <string>
 
 #include "database/embed_worker_signal.h"
+#include "database/lan_token_rule.h"
 #include "database/runtime_settings.h"
 #include "database/secret_preferences.h"
 #include "database/shared_connection.h"
@@ -76,6 +77,7 @@ Result<PreferenceValue> get_preference(std::string_view key) {
 Status set_preference(std::string_view key, std::string_view value) {
   TAVRELO_TRY(check_page_preference_write(key, value));
   if (is_secret_preference(key) && value == kMaskedSecret) return {};
+  TAVRELO_TRY(check_lan_token_write(key, value));
   update_copies_before_write(key, value);
   TAVRELO_TRY(write_preference(key, value));
   if (key == "clipboard_retention") TAVRELO_TRY(apply_retention(value));

@@ -211,6 +211,11 @@ CREATE TABLE IF NOT EXISTS trusted_peers (
     added_at TEXT NOT NULL
 );
 
+CREATE TABLE IF NOT EXISTS sync_peer_sequences (
+    public_key TEXT PRIMARY KEY,
+    last_sequence INTEGER NOT NULL
+);
+
 CREATE TABLE IF NOT EXISTS todoist_task_map (
     local_id TEXT PRIMARY KEY,
     todoist_id TEXT NOT NULL,
@@ -322,6 +327,7 @@ END;
 )SQL";
 
 const std::string_view kHistoryPendingEmbeddingIndex =
-    "CREATE INDEX IF NOT EXISTS idx_snippet_history_pending_embedding ON snippet_history(id) WHERE embedding IS NULL";
+    "CREATE INDEX IF NOT EXISTS idx_snippet_history_pending_embedding ON snippet_history(id) WHERE embedding "
+    "IS NULL";
 
 }  // namespace tavrelo::database

@@ -197,11 +197,11 @@ TEST_F(SecretPagePreferenceTest, PagesSeeSecretsOnlyMasked) {
 }
 
 TEST_F(SecretPagePreferenceTest, WritingTheMaskBackKeepsTheStoredSecret) {
-  ASSERT_TRUE(set_preference("sync_lan_token", "lan-token").ok());
+  ASSERT_TRUE(set_preference("sync_lan_token", "lan-token-of-16-c").ok());
   ASSERT_TRUE(set_preference("sync_lan_token", std::string(kMaskedSecret)).ok());
-  EXPECT_EQ(*read_preference("sync_lan_token"), "lan-token");
-  ASSERT_TRUE(set_preference("sync_lan_token", "new-token").ok());
-  EXPECT_EQ(*read_preference("sync_lan_token"), "new-token");
+  EXPECT_EQ(*read_preference("sync_lan_token"), "lan-token-of-16-c");
+  ASSERT_TRUE(set_preference("sync_lan_token", "new-token-of-16-c").ok());
+  EXPECT_EQ(*read_preference("sync_lan_token"), "new-token-of-16-c");
   ASSERT_TRUE(set_preference("language", std::string(kMaskedSecret)).ok());  // only secrets are masked
   EXPECT_EQ(*read_preference("language"), std::string(kMaskedSecret));
 }

@@ -58,6 +58,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kExpectedTab
       "tags", "is_deleted", "created_at", "completed_at", "sort_order"}},
     {"todo_smart_folders", {"id", "name", "filter_query", "sort_order", "created_at"}},
     {"trusted_peers", {"public_key", "name", "ip", "last_seen", "added_at"}},
+    {"sync_peer_sequences", {"public_key", "last_sequence"}},
     {"todoist_task_map", {"local_id", "todoist_id", "synced_at"}},
     {"mfa_accounts",
      {"uuid", "alias", "issuer", "account_name", "usage_count", "last_used_at", "created_at", "cipher_type",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "database/preference_store.h"
+#include "lan_transfer/crypto/lan_identity.h"
 #include "lan_transfer/discovery/lan_discovery.h"
 #include "lan_transfer/pairing/trusted_peers.h"
 #include "lan_transfer/sync/sync_push.h"
@@ -27,7 +28,8 @@ struct RecordTraits<lan_transfer::PeerInfo> {
   static constexpr std::string_view name = "PeerInfo";
   static auto fields() {
     return std::make_tuple(field("instance_name", &R::instance_name), field("ip", &R::ip),
-                           field("port", &R::port), field("public_key", &R::public_key));
+                           field("port", &R::port), field("public_key", &R::public_key),
+                           field("fingerprint", &R::fingerprint), field("key_changed", &R::key_changed));
   }
 };
 
@@ -38,6 +40,8 @@ namespace tavrelo::commands {
 namespace {
 
 using Text = std::string;
+
+constexpr std::string_view kNotAPublicKey = "Not a device public key (44 characters of base64)";
 
 // Reports the switch only, not whether the server found a port.
 Result<Json> get_lan_server_status(const CommandCall&) {
@@ -79,12 +83,23 @@ Result<Json> net_get_discovered_peers(const CommandCall&) {
   return json::write_value(lan_transfer::discovered_lan_peers());
 }
 
-// Answers at once; the push's outcome goes to the log only.
+// What the two people pairing devices compare on both screens.
+Result<Json> net_get_key_fingerprint(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(const Text public_key, call.args.required<Text>("publicKey"));
+  auto fingerprint = lan_transfer::public_key_fingerprint(public_key);
+  if (!fingerprint) return Error(std::string(kNotAPublicKey));
+  return Json(std::move(*fingerprint));
+}
+
+// Refuses a target that is not a paired device on a private network at once; otherwise answers
+// at once and the push's outcome goes to the log only.
 Result<Json> net_push_p2p_sync(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(Text peer_ip, call.args.required<Text>("peerIp"));
   TAVRELO_ASSIGN_OR_RETURN(const std::uint16_t peer_port, call.args.required<std::uint16_t>("peerPort"));
   TAVRELO_ASSIGN_OR_RETURN(Text peer_public_key, call.args.required<Text>("peerPubkey"));
-  lan_transfer::spawn_sync_push({std::move(peer_ip), peer_port, std::move(peer_public_key)});
+  lan_transfer::PushTarget target{std::move(peer_ip), peer_port, std::move(peer_public_key)};
+  TAVRELO_TRY(lan_transfer::checked_push_address(target));
+  lan_transfer::spawn_sync_push(std::move(target));
   return Json(nullptr);
 }
 
@@ -99,6 +114,7 @@ void register_lan_commands(CommandRegistry& registry) {
   registry.add("net_stop_lan_discovery", net_stop_lan_discovery);
   registry.add("net_get_discovered_peers", net_get_discovered_peers);
   registry.add("net_push_p2p_sync", net_push_p2p_sync);
+  registry.add("net_get_key_fingerprint", net_get_key_fingerprint);
 }
 
 }  // namespace tavrelo::commands

@@ -196,6 +196,7 @@ constexpr CommandSpec kCommandTable[] = {
     {"net_add_trusted_peer", kSpawned, 17},
     {"net_remove_trusted_peer", kSpawned, 17},
     {"net_push_p2p_sync", kSpawned, 17},
+    {"net_get_key_fingerprint", kSpawned, 17},
     // Snippet library
     {"open_temp_text_file", kSpawned, 2},
     {"open_local_path", kSpawned, 2},

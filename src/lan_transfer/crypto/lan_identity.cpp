@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "utils/base64.h"
+#include "utils/hex.h"
+#include "utils/sha256.h"
 
 namespace tavrelo::lan_transfer {
 
@@ -19,6 +21,16 @@ LocalLanIdentity::~LocalLanIdentity() {
 
 std::string encode_public_key_base64(const LocalLanIdentity& identity) {
   return base64_encode(identity.public_key());
+}
+
+std::optional<std::string> public_key_fingerprint(std::string_view public_key_text) {
+  auto decoded = base64_decode(public_key_text);
+  if (!decoded || decoded->size() != X25519Key{}.size()) return std::nullopt;
+  const Sha256::Digest digest = Sha256().update(std::span<const std::uint8_t>(*decoded)).finish();
+  const std::string digits = to_hex(std::span(digest).first(8));
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); i += 4) grouped += (i == 0 ? "" : " ") + digits.substr(i, 4);
+  return grouped;
 }
 
 Result<PayloadKey> derive_peer_shared_key(const LocalLanIdentity& identity,

@@ -39,6 +39,11 @@ class LocalLanIdentity {
 
 std::string encode_public_key_base64(const LocalLanIdentity& identity);
 
+// What two people compare, reading it off both devices' screens, before they pair them: the first
+// 64 bits of the SHA-256 of the 32 key bytes, as four groups of four lower-case hexadecimal digits
+// ("3f2a 9c01 …"). None for a text that is not the base64 of 32 bytes.
+std::optional<std::string> public_key_fingerprint(std::string_view public_key_text);
+
 // The key both devices of a pair compute: X25519 of this identity's secret and the peer's
 // public key text. Fails with "Invalid base64: …", "Invalid public key length" or "Invalid peer
 // public key".

@@ -6,6 +6,7 @@
 
 #include "database/preference_store.h"
 #include "lan_transfer/crypto/identity_store.h"
+#include "lan_transfer/crypto/lan_identity.h"
 #include "lan_transfer/handlers/lan_routes.h"
 #include "utils/log.h"
 
@@ -32,13 +33,18 @@ std::shared_ptr<platform::ServiceDiscovery> backend() {
   return state().backend;
 }
 
-std::string device_name() {
+// Unnamed devices are told apart by their key: with one name for all, each would replace the
+// other in every list.
+std::string device_name(const std::string& public_key) {
   auto stored = database::read_preference("device_name");
-  return stored.ok() && stored->has_value() ? **stored : std::string(kDefaultDeviceName);
+  if (stored.ok() && stored->has_value()) return **stored;
+  std::string suffix = public_key_fingerprint(public_key).value_or("").substr(0, 9);
+  std::erase(suffix, ' ');
+  return std::string(kDefaultDeviceName) + (suffix.empty() ? "" : "-" + suffix);
 }
 
 Status advertise_and_browse(platform::ServiceDiscovery& discovery, const std::string& public_key) {
-  const std::string instance = device_name();
+  const std::string instance = device_name(public_key);
   platform::ServiceRegistration service{std::string(kLanServiceType),
                                         instance,
                                         instance + ".local.",

@@ -16,6 +16,7 @@ namespace tavrelo::lan_transfer {
 
 inline constexpr std::string_view kLanServiceType = "_localtransfer._tcp.local.";
 inline constexpr std::uint16_t kAdvertisedPort = 14200;
+// Without `device_name`, followed by "-" and the first 8 digits of the key's fingerprint.
 inline constexpr std::string_view kDefaultDeviceName = "TavreloDevice";
 inline constexpr std::string_view kNoServiceDiscovery = "Service discovery is not available";
 

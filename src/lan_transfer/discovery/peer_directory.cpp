@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "lan_transfer/crypto/lan_identity.h"
 #include "utils/log.h"
 
 namespace tavrelo::lan_transfer {
@@ -57,15 +58,26 @@ void PeerDirectory::on_event(const platform::BrowseEvent& event,
     if (!address) return;
     PeerInfo peer{instance_name_of(event.full_name, event.service_type), platform::ip_to_text(*address),
                   event.port, public_key_property(event)};
+    if (peer.public_key) peer.fingerprint = public_key_fingerprint(*peer.public_key);
     {
       std::unique_lock lock(mutex_);
-      peers_[peer.instance_name] = std::move(peer);
+      const auto known = keys_by_name_.find(peer.instance_name);
+      peer.key_changed = known != keys_by_name_.end() && known->second != peer.public_key;
+      if (known == keys_by_name_.end()) {
+        if (keys_by_name_.size() >= kRememberedNames) keys_by_name_.clear();
+        keys_by_name_.emplace(peer.instance_name, peer.public_key);
+      }
+      if (peer.key_changed)
+        log::warn(kDiscoveryLogTarget, "Tavrelo peer announced another key than before: " + event.full_name);
+      const std::string entry = peer.instance_name + '\n' + peer.public_key.value_or("");
+      peers_[entry] = std::move(peer);
     }
     log::info(kDiscoveryLogTarget, "Discovered Tavrelo peer: " + event.full_name);
   } else if (event.kind == Kind::ServiceRemoved) {
     {
       std::unique_lock lock(mutex_);
-      peers_.erase(instance_name_of(event.full_name, event.service_type));
+      const std::string name = instance_name_of(event.full_name, event.service_type);
+      std::erase_if(peers_, [&](const auto& entry) { return entry.second.instance_name == name; });
     }
     log::info(kDiscoveryLogTarget, "Removed Tavrelo peer: " + event.full_name);
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "database/lan_token_rule.h"
 #include "database/preference_store.h"
 #include "lan_transfer/handlers/clipboard_routes.h"
 #include "lan_transfer/handlers/http_reply.h"
@@ -29,15 +30,21 @@ bool same_token(std::string_view offered, std::string_view expected) {
   return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The token check's reply, or none when the request may go on.
-std::optional<std::string> refuse_unauthorised(const LanRequest& head) {
+}  // namespace
+
+TokenCheck check_request_token(const LanRequest& head) {
   const auto token = database::fetch_preference("sync_lan_token");
-  if (!token.ok() || !token->has_value() || (*token)->empty()) return http_reply(403, "Token not configured");
-  if (!same_token(head.header(kTokenHeader).value_or(""), **token)) return http_reply(401, "Unauthorized");
-  return std::nullopt;
+  // A short token is guessed over the network in hours: the server does not take one at all.
+  if (!token.ok() || !token->has_value() || (*token)->size() < database::kMinimumLanTokenLength)
+    return TokenCheck::NotConfigured;
+  return same_token(head.header(kTokenHeader).value_or(""), **token) ? TokenCheck::Accepted
+                                                                     : TokenCheck::Refused;
 }
 
-}  // namespace
+std::string token_refusal_reply(TokenCheck check) {
+  return check == TokenCheck::NotConfigured ? http_reply(403, "Token not configured")
+                                            : http_reply(401, "Unauthorized");
+}
 
 std::size_t body_bytes_to_read(const LanRequest& head) {
   std::size_t limit = 0;
@@ -48,7 +55,6 @@ std::size_t body_bytes_to_read(const LanRequest& head) {
 
 std::string respond_to_lan_request(const ReceivedRequest& request) {
   const LanRequest& head = request.head;
-  if (auto refusal = refuse_unauthorised(head)) return *refusal;
   if (head.method == "GET" && head.path == "/ping") return http_reply(200, "pong");
   if (head.method == "GET" && head.path == "/clipboard") return json_reply(serve_clipboard_entries());
   const bool clipboard = is_post_to(head, "/clipboard");

@@ -5,6 +5,7 @@
 #include "lan_transfer/handlers/lan_routes.h"
 #include "lan_transfer/pairing/trusted_peers.h"
 #include "lan_transfer/sync/sync_merge.h"
+#include "lan_transfer/sync/sync_sequence.h"
 #include "utils/base64.h"
 #include "utils/log.h"
 
@@ -41,6 +42,8 @@ Status process_sync_payload(const EncryptedSyncPayload& envelope) {
     auto message = parse_sync_message(
         std::string_view(reinterpret_cast<const char*>(plaintext.data()), plaintext.size()));
     if (!message) return Error("Invalid JSON inside payload: " + without_quoted_values(message.error_text()));
+    if (!message->sequence) return Error(std::string(kSyncSequenceMissing));
+    TAVRELO_TRY(claim_sync_sequence(envelope.sender_public_key, *message->sequence));
     TAVRELO_TRY(merge_sync_message(*message));
     return {};
   });

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <unordered_map>
 
 #include "lan_transfer/handlers/lan_routes.h"
@@ -21,6 +23,9 @@ using SteadyClock = std::chrono::steady_clock;
 // An answered connection stays open this long at most for its peer to read the reply and close.
 constexpr std::chrono::milliseconds kLingerLimit{2'000};
 constexpr std::size_t kReadChunk = 8192;
+// After an accept the system refused (no descriptor or memory left), and while every connection
+// place is taken, the listener rests this long before the next try.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 
 void send_all(int socket, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -43,26 +48,46 @@ void set_non_blocking(int socket) {
   fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
 }
 
+// A quarter of the process's descriptors at most: the rest stay for the page server and the
+// program's files.
+ConnectionLimits within_descriptor_limit(ConnectionLimits limits) {
+  rlimit descriptors{};
+  if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY)
+    limits.total = std::max<std::size_t>(1, std::min<std::size_t>(limits.total, descriptors.rlim_cur / 4));
+  return limits;
+}
+
+UniqueFd open_spare_descriptor() {
+  return UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+}
+
 }  // namespace
 
 struct LanServer::Connection {
   enum class Phase { Head, Body, Lingering };
 
   UniqueFd socket;
+  std::unique_ptr<ConnectionCounter::Ticket> ticket;  // after the socket: freed once it is closed
   SteadyClock::time_point deadline;
   Phase phase = Phase::Head;
   RequestHeadParser head;
   ReceivedRequest request;
   std::size_t body_wanted = 0;
 
-  Connection(UniqueFd s, SteadyClock::time_point d, HeadLimits limits)
-      : socket(std::move(s)), deadline(d), head(limits) {}
+  Connection(UniqueFd s, std::unique_ptr<ConnectionCounter::Ticket> t, SteadyClock::time_point d,
+             HeadLimits limits)
+      : socket(std::move(s)), ticket(std::move(t)), deadline(d), head(limits) {}
+  ~Connection() { socket.reset(); }
 };
 
 // The reading thread's state: the connections still being read, or lingering after their reply.
 class LanServer::Loop {
  public:
-  explicit Loop(LanServer& server) : server_(server), epoll_(epoll_create1(EPOLL_CLOEXEC)) {
+  explicit Loop(LanServer& server)
+      : server_(server),
+        epoll_(server.epoll_),
+        spare_(server.spare_),
+        token_failures_(server.settings_.token_failures) {
     watch(server_.listener_.get());
     watch(server_.wake_.get());
   }
@@ -96,35 +121,62 @@ class LanServer::Loop {
   void unwatch(int fd) { epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, fd, nullptr); }
 
   int timeout_ms() const {
-    if (connections_.empty()) return -1;
-    auto earliest = SteadyClock::time_point::max();
+    auto earliest = accepting_ ? SteadyClock::time_point::max() : accept_again_at_;
     for (const auto& [fd, connection] : connections_) earliest = std::min(earliest, connection->deadline);
+    if (earliest == SteadyClock::time_point::max()) return -1;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(earliest - SteadyClock::now());
     return static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 0, 60'000));
   }
 
+  // The listener leaves the watch list for a while; the backlog keeps what arrives meanwhile.
+  void pause_accepting() {
+    if (accepting_) unwatch(server_.listener_.get());
+    accepting_ = false;
+    accept_again_at_ = SteadyClock::now() + kAcceptPause;
+  }
+
+  void resume_accepting_when_due() {
+    if (accepting_ || SteadyClock::now() < accept_again_at_) return;
+    if (!spare_.valid()) spare_ = open_spare_descriptor();
+    accepting_ = true;
+    watch(server_.listener_.get());  // level-triggered: a waiting connection wakes the loop at once
+  }
+
+  // Out of descriptors: the spare one makes room to take the first waiting connection off the
+  // backlog and close it, so that its peer learns at once instead of waiting for a reply.
+  void shed_one_waiting_connection() {
+    spare_.reset();
+    const UniqueFd shed(accept4(server_.listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    spare_ = open_spare_descriptor();
+  }
+
   void accept_all() {
-    while (true) {
+    while (accepting_) {
+      if (server_.counter_.full()) return pause_accepting();
       sockaddr_storage peer{};
       socklen_t length = sizeof peer;
       UniqueFd socket(accept4(server_.listener_.get(), reinterpret_cast<sockaddr*>(&peer), &length,
                               SOCK_NONBLOCK | SOCK_CLOEXEC));
       if (!socket.valid()) {
-        // Accept errors are dropped: the next connection is taken at once.
         if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-        continue;
+        // A connection that went away before it was taken: the next one is taken at once.
+        if (errno == ECONNABORTED || errno == EINTR || errno == EPROTO) continue;
+        if (errno == EMFILE || errno == ENFILE) shed_one_waiting_connection();
+        return pause_accepting();
       }
       if (peer.ss_family != AF_INET && peer.ss_family != AF_INET6) continue;
+      auto ticket = server_.counter_.admit(peer_address_key(peer));
+      if (!ticket) continue;  // this address holds its share already: closed unanswered
       const auto now = SteadyClock::now();
       if (!lan_sync_enabled()) {
         send_all(socket.get(), sync_disabled_reply());
-        add(std::make_shared<Connection>(std::move(socket), now + kLingerLimit,
+        add(std::make_shared<Connection>(std::move(socket), std::move(ticket), now + kLingerLimit,
                                          server_.settings_.head_limits),
             Connection::Phase::Lingering);
         continue;
       }
-      add(std::make_shared<Connection>(std::move(socket), now + server_.settings_.read_deadline,
-                                       server_.settings_.head_limits),
+      add(std::make_shared<Connection>(std::move(socket), std::move(ticket),
+                                       now + server_.settings_.read_deadline, server_.settings_.head_limits),
           Connection::Phase::Head);
     }
   }
@@ -140,15 +192,15 @@ class LanServer::Loop {
   void take_lingering() {
     std::uint64_t count = 0;
     (void)!::read(server_.wake_.get(), &count, sizeof count);
-    std::vector<UniqueFd> answered;
+    std::vector<std::shared_ptr<Connection>> answered;
     {
       std::lock_guard lock(server_.lingering_mutex_);
       answered.swap(server_.lingering_);
     }
-    for (UniqueFd& socket : answered) {
-      set_non_blocking(socket.get());
-      add(std::make_shared<Connection>(std::move(socket), SteadyClock::now() + kLingerLimit, HeadLimits{}),
-          Connection::Phase::Lingering);
+    for (auto& connection : answered) {
+      set_non_blocking(connection->socket.get());
+      connection->deadline = SteadyClock::now() + kLingerLimit;
+      add(std::move(connection), Connection::Phase::Lingering);
     }
   }
 
@@ -180,6 +232,13 @@ class LanServer::Loop {
         if (state == RequestHeadParser::State::Refused) return close(connection);
         if (state == RequestHeadParser::State::NeedMore) return true;
         connection.request.head = connection.head.request();
+        if (auto refusal = refuse_by_token(connection)) {
+          send_all(connection.socket.get(), *refusal);
+          ::shutdown(connection.socket.get(), SHUT_WR);
+          connection.phase = Connection::Phase::Lingering;
+          connection.deadline = SteadyClock::now() + kLingerLimit;
+          return at_end ? close(connection) : true;
+        }
         connection.body_wanted = body_bytes_to_read(connection.request.head);
         connection.request.body = connection.head.take_leftover();
         connection.phase = Connection::Phase::Body;
@@ -189,6 +248,21 @@ class LanServer::Loop {
         return append_body(connection, bytes, at_end);
     }
     return true;
+  }
+
+  // The refusal for a request whose token is wrong or cannot be checked, or none. An address that
+  // sent wrong tokens in a row is refused for a while without its token being looked at.
+  std::optional<std::string> refuse_by_token(const Connection& connection) {
+    const std::string& address = connection.ticket->address_key();
+    const auto now = SteadyClock::now();
+    if (token_failures_.locked_out(address, now)) return token_refusal_reply(TokenCheck::Refused);
+    const TokenCheck check = check_request_token(connection.request.head);
+    if (check == TokenCheck::Accepted) {
+      token_failures_.record_success(address);
+      return std::nullopt;
+    }
+    if (check == TokenCheck::Refused) token_failures_.record_failure(address, now);
+    return token_refusal_reply(check);
   }
 
   bool append_body(Connection& connection, std::string_view bytes, bool at_end) {
@@ -230,26 +304,38 @@ class LanServer::Loop {
       else
         close(connection);
     }
+    resume_accepting_when_due();
   }
 
   LanServer& server_;
-  UniqueFd epoll_;
+  const UniqueFd& epoll_;
+  UniqueFd& spare_;
+  bool accepting_ = true;
+  SteadyClock::time_point accept_again_at_;
+  TokenFailureLimiter token_failures_;
   std::unordered_map<int, std::shared_ptr<Connection>> connections_;
 };
 
 Result<std::unique_ptr<LanServer>> LanServer::bind(const LanServerSettings& settings) {
   TAVRELO_ASSIGN_OR_RETURN(BoundListener listener,
                            bind_sync_port(settings.first_port, settings.bind_address));
+  // Every descriptor the loop needs is taken now, so that it can go on once the process has none.
   UniqueFd wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!wake.valid()) return Error("eventfd failed");
-  return std::unique_ptr<LanServer>(new LanServer(settings, std::move(listener), std::move(wake)));
+  UniqueFd epoll(epoll_create1(EPOLL_CLOEXEC));
+  if (!epoll.valid()) return Error("epoll_create1 failed");
+  return std::unique_ptr<LanServer>(
+      new LanServer(settings, std::move(listener), std::move(wake), std::move(epoll)));
 }
 
-LanServer::LanServer(const LanServerSettings& settings, BoundListener listener, UniqueFd wake)
+LanServer::LanServer(const LanServerSettings& settings, BoundListener listener, UniqueFd wake, UniqueFd epoll)
     : settings_(settings),
       listener_(std::move(listener.socket)),
       port_(listener.port),
       wake_(std::move(wake)),
+      epoll_(std::move(epoll)),
+      spare_(open_spare_descriptor()),
+      counter_(within_descriptor_limit(settings.connections)),
       workers_(std::make_unique<ElasticPool>(settings.workers, kIdleThreadLifetime, "lan-worker")) {}
 
 LanServer::~LanServer() {
@@ -278,15 +364,15 @@ void LanServer::answer(std::shared_ptr<Connection> connection) {
     set_blocking(connection->socket.get(), settings_.read_deadline);
     send_all(connection->socket.get(), reply);
     ::shutdown(connection->socket.get(), SHUT_WR);
-    linger(std::move(connection->socket));
+    linger(connection);
   });
 }
 
-void LanServer::linger(UniqueFd socket) {
+void LanServer::linger(std::shared_ptr<Connection> connection) {
   if (stopping_.load()) return;  // closed here: nobody reads the list any more
   {
     std::lock_guard lock(lingering_mutex_);
-    lingering_.push_back(std::move(socket));
+    lingering_.push_back(std::move(connection));
   }
   wake_loop();
 }

@@ -25,9 +25,11 @@ using database::Statement;
 using Clocks = std::unordered_map<std::string, std::int64_t>;
 using UuidSet = std::unordered_set<std::string>;
 
+// A group a peer brings is shared from then on: its later changes come from the same peers.
 constexpr std::string_view kGroupUpsert =
-    "INSERT INTO groups (uuid, name, description, created_at, modified_at, logical_clock, is_deleted)\n"
-    "VALUES (?, ?, ?, ?, ?, ?, ?)\n"
+    "INSERT INTO groups (uuid, name, description, created_at, modified_at, logical_clock, is_deleted, "
+    "sync_enabled)\n"
+    "VALUES (?, ?, ?, ?, ?, ?, ?, 1)\n"
     "ON CONFLICT(uuid) DO UPDATE SET\n"
     "name=excluded.name,\n"
     "description=excluded.description,\n"
@@ -79,6 +81,28 @@ Result<Clocks> local_clocks(Connection& connection, std::string_view table_selec
   return clocks;
 }
 
+// The uuids among `uuids` of local groups shared with the user's devices.
+Result<UuidSet> shared_groups(Connection& connection, const std::vector<std::string_view>& uuids) {
+  UuidSet shared;
+  TAVRELO_TRY(select_in_chunks(connection, "SELECT uuid FROM groups WHERE sync_enabled = 1 AND uuid IN (",
+                               uuids, [&](Statement& row) {
+                                 if (!row.column_is_null(0)) shared.insert(row.column_text(0));
+                               }));
+  return shared;
+}
+
+// The local group of each of `uuids` that is a snippet here (an empty text for one without).
+Result<std::unordered_map<std::string, std::string>> local_snippet_groups(
+    Connection& connection, const std::vector<std::string_view>& uuids) {
+  std::unordered_map<std::string, std::string> groups;
+  TAVRELO_TRY(select_in_chunks(connection, "SELECT uuid, group_id FROM snippets WHERE uuid IN (", uuids,
+                               [&](Statement& row) {
+                                 if (row.column_is_null(0)) return;
+                                 groups[row.column_text(0)] = row.column_is_null(1) ? "" : row.column_text(1);
+                               }));
+  return groups;
+}
+
 bool is_newer(const Clocks& clocks, const std::string& uuid, std::int64_t clock) {
   const auto found = clocks.find(uuid);
   return clock > (found == clocks.end() ? -1 : found->second);
@@ -122,7 +146,9 @@ Status upsert_snippets(Connection& connection, const std::vector<const SyncSnipp
   return {};
 }
 
-// Everything between BEGIN and COMMIT.
+// Everything between BEGIN and COMMIT. A peer writes only into the groups shared with it: a group
+// it brings, or one this device syncs. Groups and snippets of any other group are left alone,
+// whatever uuid or clock the peer gives them.
 Result<MergeOutcome> merge_rows(Connection& connection, const SyncMessage& message, const std::string& now) {
   MergeOutcome outcome;
 
@@ -131,24 +157,36 @@ Result<MergeOutcome> merge_rows(Connection& connection, const SyncMessage& messa
   TAVRELO_ASSIGN_OR_RETURN(
       const Clocks group_clocks,
       local_clocks(connection, "SELECT uuid, logical_clock FROM groups WHERE uuid IN (", group_uuids));
+  TAVRELO_ASSIGN_OR_RETURN(const UuidSet shared_before, shared_groups(connection, group_uuids));
   std::vector<const SyncGroup*> groups_to_write;
-  for (const SyncGroup& group : message.groups)
-    if (is_newer(group_clocks, group.uuid, group.logical_clock)) groups_to_write.push_back(&group);
+  for (const SyncGroup& group : message.groups) {
+    if (!is_newer(group_clocks, group.uuid, group.logical_clock)) continue;
+    if (group_clocks.contains(group.uuid) && !shared_before.contains(group.uuid)) {
+      ++outcome.records_outside_shared_groups;
+      continue;
+    }
+    groups_to_write.push_back(&group);
+  }
   TAVRELO_TRY(upsert_groups(connection, groups_to_write, now));
   outcome.groups_written = groups_to_write.size();
 
   std::vector<std::string_view> snippet_uuids;
-  std::vector<std::string_view> wanted_groups;
-  UuidSet seen_groups;
-  for (const SyncSnippet& snippet : message.snippets) {
-    snippet_uuids.push_back(snippet.uuid);
-    if (snippet.group_id && seen_groups.insert(*snippet.group_id).second)
-      wanted_groups.push_back(*snippet.group_id);
-  }
+  for (const SyncSnippet& snippet : message.snippets) snippet_uuids.push_back(snippet.uuid);
   TAVRELO_ASSIGN_OR_RETURN(
       const Clocks snippet_clocks,
       local_clocks(connection, "SELECT uuid, logical_clock FROM snippets WHERE uuid IN (", snippet_uuids));
-  // After the group upserts: a group this message brought counts as existing.
+  TAVRELO_ASSIGN_OR_RETURN(const auto local_groups, local_snippet_groups(connection, snippet_uuids));
+  // After the group upserts: a group this message brought counts as existing and shared.
+  std::vector<std::string_view> wanted_groups;
+  UuidSet seen_groups;
+  // The views point into the message and the map, which outlive the lists.
+  const auto want = [&](const std::string& uuid) {
+    if (!uuid.empty() && seen_groups.insert(uuid).second) wanted_groups.push_back(uuid);
+  };
+  for (const SyncSnippet& snippet : message.snippets)
+    if (snippet.group_id) want(*snippet.group_id);
+  for (const auto& [uuid, group] : local_groups) want(group);
+  TAVRELO_ASSIGN_OR_RETURN(const UuidSet shared, shared_groups(connection, wanted_groups));
   UuidSet existing_groups;
   TAVRELO_TRY(select_in_chunks(connection, "SELECT uuid FROM groups WHERE uuid IN (", wanted_groups,
                                [&](Statement& row) {
@@ -159,6 +197,12 @@ Result<MergeOutcome> merge_rows(Connection& connection, const SyncMessage& messa
   for (const SyncSnippet& snippet : message.snippets) {
     if (!is_newer(snippet_clocks, snippet.uuid, snippet.logical_clock)) continue;
     if (snippet.group_id && !existing_groups.contains(*snippet.group_id)) continue;
+    const auto here = local_groups.find(snippet.uuid);
+    if (!snippet.group_id || !shared.contains(*snippet.group_id) ||
+        (here != local_groups.end() && !shared.contains(here->second))) {
+      ++outcome.records_outside_shared_groups;
+      continue;
+    }
     if (snippets::holds_executable_variable(snippet.snippet)) {
       ++outcome.snippets_refused;
       continue;
@@ -199,6 +243,9 @@ Result<MergeOutcome> merge_sync_message(const SyncMessage& message) {
   if (merged->snippets_refused > 0)
     log::warn(kSyncLogTarget, "[SYNC] Skipped " + std::to_string(merged->snippets_refused) +
                                   " incoming snippet(s) holding script or inspect variables");
+  if (merged->records_outside_shared_groups > 0)
+    log::warn(kSyncLogTarget, "[SYNC] Skipped " + std::to_string(merged->records_outside_shared_groups) +
+                                  " incoming record(s) outside the groups shared with this device");
   announce_merged_rows(*merged);
   return merged;
 }

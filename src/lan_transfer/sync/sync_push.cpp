@@ -1,11 +1,16 @@
 #include "lan_transfer/sync/sync_push.h"
 
+#include <arpa/inet.h>
+
 #include <vector>
 
+#include "clipboard/peers/peer_address.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
 #include "lan_transfer/crypto/lan_identity.h"
+#include "lan_transfer/pairing/trusted_peers.h"
 #include "lan_transfer/sync/sync_merge.h"
+#include "lan_transfer/sync/sync_sequence.h"
 #include "utils/base64.h"
 #include "utils/http_client.h"
 #include "utils/http_status_text.h"
@@ -20,6 +25,10 @@ using database::Connection;
 using database::Statement;
 
 constexpr std::string_view kTokenHeader = "X-Tavrelo-Token";
+
+std::string peer_sync_url(const PushTarget& target) {
+  return "http://" + target.peer_ip + ":" + std::to_string(target.peer_port) + "/p2p/sync";
+}
 
 bool has_text(const Statement& row, std::initializer_list<int> columns) {
   for (int column : columns)
@@ -88,15 +97,28 @@ Result<EncryptedSyncPayload> seal_sync_message(const SyncMessage& message, std::
       });
 }
 
+Result<std::string> checked_push_address(const PushTarget& target) {
+  // The address goes in unchanged, so it must be an address and nothing more: an IPv6 literal
+  // without brackets, a name or a path is no address here.
+  in_addr parsed{};
+  const bool ipv4 = inet_pton(AF_INET, target.peer_ip.c_str(), &parsed) == 1;
+  auto ip = ipv4 ? clipboard::private_peer_ip(peer_sync_url(target)) : std::nullopt;
+  if (!ip) return Error(std::string(clipboard::kPeerNotOnThePrivateNetwork));
+  TAVRELO_TRY(require_trusted_peer(target.peer_public_key));
+  return std::move(*ip);
+}
+
 Status push_sync_to_peer(const PushTarget& target, std::chrono::milliseconds timeout) {
-  TAVRELO_ASSIGN_OR_RETURN(const SyncMessage message, read_synced_library());
+  TAVRELO_ASSIGN_OR_RETURN(const std::string pinned_ip, checked_push_address(target));
+  TAVRELO_ASSIGN_OR_RETURN(SyncMessage message, read_synced_library());
+  message.sequence = next_sync_sequence();
   TAVRELO_ASSIGN_OR_RETURN(const EncryptedSyncPayload envelope,
                            seal_sync_message(message, target.peer_public_key));
 
   http::Request request;
   request.method = "POST";
-  // The address goes in unchanged: an IPv6 literal without brackets is refused by the client.
-  request.url = "http://" + target.peer_ip + ":" + std::to_string(target.peer_port) + "/p2p/sync";
+  request.url = peer_sync_url(target);
+  request.pinned_address = pinned_ip;
   const auto token = database::fetch_preference("sync_lan_token");
   request.headers.push_back(
       {std::string(kTokenHeader), token.ok() && token->has_value() ? **token : std::string(), true});

@@ -28,8 +28,14 @@ Result<SyncMessage> read_synced_library();
 // The envelope for a peer: the message sealed under the key agreed with its public key.
 Result<EncryptedSyncPayload> seal_sync_message(const SyncMessage& message, std::string_view peer_public_key);
 
-// Reads, seals and posts. Fails with the database's, the identity's and the cipher's texts, the
-// HTTP client's error, or "Peer rejected sync: 401 Unauthorized" for a status outside 200..299.
+// The address a push connects to: only a paired device (its key in the trusted peers) at an IPv4
+// address of this machine or a private network, since the token travels in clear. Fails with the clipboard
+// exchange's private-network text, or "Peer not trusted".
+Result<std::string> checked_push_address(const PushTarget& target);
+
+// Checks the target, reads, seals and posts. Fails with the target's, the database's, the
+// identity's and the cipher's texts, the HTTP client's error, or "Peer rejected sync: 401
+// Unauthorized" for a status outside 200..299.
 Status push_sync_to_peer(const PushTarget& target,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

@@ -32,7 +32,8 @@ struct RecordTraits<lan_transfer::SyncMessage> {
   using R = lan_transfer::SyncMessage;
   static constexpr std::string_view name = "SyncMessage";
   static auto fields() {
-    return std::make_tuple(field("groups", &R::groups), field("snippets", &R::snippets));
+    return std::make_tuple(field("groups", &R::groups), field("snippets", &R::snippets),
+                           defaulted_field("sequence", &R::sequence));
   }
 };
 

@@ -39,6 +39,10 @@ struct SyncSnippet {
 struct SyncMessage {
   std::vector<SyncGroup> groups;
   std::vector<SyncSnippet> snippets;
+  // Grows with every message a device sends; the receiver refuses one it has seen, or an older
+  // one, from the same sender, so that a captured message cannot be brought back. Sealed with the
+  // rest; senders that do not write it are refused.
+  std::optional<std::int64_t> sequence;
 
   bool operator==(const SyncMessage&) const = default;
 };

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "clipboard/history/entry_tags.h"
-#include "clipboard/support/history_fixture.h"
 #include "clipboard/history/history_store.h"
 #include "clipboard/peers/peer_exchange_record.h"
+#include "clipboard/support/history_fixture.h"
 #include "commands/register_all.h"
 #include "database/secret_preferences.h"
 #include "database/storage_init.h"
@@ -23,7 +23,7 @@ using fakes::FakeClipboardPeer;
 using fakes::FakeJson;
 using namespace std::chrono_literals;
 
-constexpr const char* kToken = "s3cret-token";
+constexpr const char* kToken = "s3cret-token-0123";
 
 // Short enough that a peer that never answers ends a test quickly.
 constexpr PeerExchangeLimits kTestLimits{200ms, 200ms, kMaxPullBodyBytes};

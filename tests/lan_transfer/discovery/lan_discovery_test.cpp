@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/preference_store.h"
 #include "lan_transfer/crypto/lan_identity.h"
 #include "platform/sim/sim_service_discovery.h"
@@ -58,14 +60,53 @@ TEST_F(LanDiscoveryTest, StartsOnceAndAdvertisesTheKey) {
   EXPECT_EQ(start(), key);
   const auto registrations = network_->registrations();
   ASSERT_EQ(registrations.size(), 1u);
-  EXPECT_EQ(registrations[0].instance_name, "TavreloDevice");
-  EXPECT_EQ(registrations[0].host_name, "TavreloDevice.local.");
+  // Unnamed devices differ by their key's fingerprint.
+  const std::string fingerprint = public_key_fingerprint(key).value_or("");
+  const std::string name = "TavreloDevice-" + fingerprint.substr(0, 4) + fingerprint.substr(5, 4);
+  EXPECT_EQ(name.size(), 22u);
+  EXPECT_EQ(registrations[0].instance_name, name);
+  EXPECT_EQ(registrations[0].host_name, name + ".local.");
   EXPECT_EQ(registrations[0].port, 14200);
   EXPECT_EQ(registrations[0].properties, (std::vector<std::pair<std::string, std::string>>{{"pubkey", key}}));
   // This device hears itself like any other.
   const auto peers = discovered_lan_peers();
   ASSERT_EQ(peers.size(), 1u);
-  EXPECT_EQ(peers[0], (PeerInfo{"TavreloDevice", "192.168.1.2", 14200, key}));
+  EXPECT_EQ(peers[0], (PeerInfo{name, "192.168.1.2", 14200, key, fingerprint, false}));
+}
+
+TEST_F(LanDiscoveryTest, ANameAnnouncedWithAnotherKeyIsListedBesideTheFirstAndMarked) {
+  X25519Key secret{};
+  secret.fill(0x11);
+  const std::string genuine = encode_public_key_base64(*LocalLanIdentity::from_secret(secret));
+  secret.fill(0x22);
+  const std::string impostor = encode_public_key_base64(*LocalLanIdentity::from_secret(secret));
+  start();
+  network_->add_remote(remote("Laptop", {"192.168.1.7"}, {{"pubkey", genuine}}));
+  network_->add_remote(remote("Laptop", {"192.168.1.66"}, {{"pubkey", impostor}}));
+
+  std::map<std::string, PeerInfo> by_key;
+  for (const PeerInfo& peer : discovered_lan_peers()) by_key[peer.public_key.value_or("")] = peer;
+  EXPECT_EQ(by_key[genuine].ip, "192.168.1.7");
+  EXPECT_FALSE(by_key[genuine].key_changed);
+  EXPECT_EQ(by_key[impostor].ip, "192.168.1.66");
+  EXPECT_TRUE(by_key[impostor].key_changed);
+  EXPECT_NE(by_key[genuine].fingerprint, by_key[impostor].fingerprint);
+
+  // Withdrawn and announced again: the name still remembers the key it first came with.
+  network_->remove_remote("_localtransfer._tcp.local.", "Laptop");
+  network_->add_remote(remote("Laptop", {"192.168.1.66"}, {{"pubkey", impostor}}));
+  const auto after = discovered_lan_peers();
+  const auto laptop = std::ranges::find(after, std::string("Laptop"), &PeerInfo::instance_name);
+  ASSERT_NE(laptop, after.end());
+  EXPECT_TRUE(laptop->key_changed);
+  EXPECT_EQ(std::ranges::count(after, std::string("Laptop"), &PeerInfo::instance_name), 1);
+}
+
+TEST(PublicKeyFingerprintTest, FourGroupsOfTheKeysDigestOrNoneForWhatIsNoKey) {
+  // SHA-256 of 32 zero bytes begins 66687aadf862bd77.
+  EXPECT_EQ(public_key_fingerprint(std::string(43, 'A') + "="), "6668 7aad f862 bd77");
+  for (std::string_view not_a_key : {"", "KEY=", "AAAA", "not base64!"})
+    EXPECT_EQ(public_key_fingerprint(not_a_key), std::nullopt) << not_a_key;
 }
 
 TEST_F(LanDiscoveryTest, PeersAreListedOnlyOnAnAttachedSubnet) {

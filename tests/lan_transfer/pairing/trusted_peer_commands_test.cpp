@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "clipboard/peers/peer_address.h"
 #include "commands/lan/lan_commands.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
@@ -77,13 +78,37 @@ TEST_F(TrustedPeerCommandsTest, FailWithoutAnOpenDatabase) {
   }
 }
 
-TEST_F(TrustedPeerCommandsTest, APushAnswersAtOnceWhateverItsOutcome) {
+TEST_F(TrustedPeerCommandsTest, APushToAPairedDeviceAnswersAtOnceWhateverItsOutcome) {
+  ok("net_add_trusted_peer", {{"publicKey", "k"}, {"name", "Desk"}});
   // Nothing listens on port 9 and discovery never ran: the push fails later, in the log only.
-  EXPECT_EQ(ok("net_push_p2p_sync", {{"peerIp", "127.0.0.1"}, {"peerPort", 9}, {"peerPubkey", "k"}}), nullptr);
-  auto out_of_range = call("net_push_p2p_sync", {{"peerIp", "127.0.0.1"}, {"peerPort", 70000}, {"peerPubkey", "k"}});
+  EXPECT_EQ(ok("net_push_p2p_sync", {{"peerIp", "127.0.0.1"}, {"peerPort", 9}, {"peerPubkey", "k"}}),
+            nullptr);
+  auto out_of_range =
+      call("net_push_p2p_sync", {{"peerIp", "127.0.0.1"}, {"peerPort", 70000}, {"peerPubkey", "k"}});
   ASSERT_FALSE(out_of_range.ok());
   EXPECT_NE(out_of_range.error_text().find("peerPort"), std::string::npos) << out_of_range.error_text();
   runtime::process_runtime().wait_idle();
+}
+
+TEST_F(TrustedPeerCommandsTest, APushElsewhereThanAPairedDeviceOnAPrivateNetworkIsRefusedAtOnce) {
+  ok("net_add_trusted_peer", {{"publicKey", "paired"}, {"name", "Desk"}});
+  const std::string not_private(clipboard::kPeerNotOnThePrivateNetwork);
+  const struct {
+    const char* ip;
+    const char* key;
+    std::string error;
+  } cases[] = {
+      {"collector.example", "paired", not_private},
+      {"203.0.113.9", "paired", not_private},
+      {"127.0.0.1/x?", "paired", not_private},
+      {"localhost", "paired", not_private},
+      {"192.168.1.20", "sealed-to-anyone", "Peer not trusted"},
+  };
+  for (const auto& [ip, key, error] : cases) {
+    auto result = call("net_push_p2p_sync", {{"peerIp", ip}, {"peerPort", 3030}, {"peerPubkey", key}});
+    ASSERT_FALSE(result.ok()) << ip;
+    EXPECT_EQ(result.error_text(), error) << ip;
+  }
 }
 
 TEST_F(TrustedPeerCommandsTest, ServerStatusReportsTheSwitchOnly) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "clipboard/history/history_store.h"
+#include "database/preference_settings.h"
+#include "database/secret_preferences.h"
 #include "lan_transfer/handlers/http_reply.h"
 #include "lan_transfer/support/raw_connection.h"
 #include "lan_transfer/support/served_library.h"
@@ -25,7 +27,7 @@ const std::string kUnauthorized = reply(401, "Unauthorized");
 const std::string kNotFound = reply(404, "Not found");
 
 std::string post(std::string_view path, std::string_view body, std::string_view length_line = "") {
-  return "POST " + std::string(path) + " HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n" +
+  return "POST " + std::string(path) + " HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n" +
          (length_line.empty() ? "Content-Length: " + std::to_string(body.size()) : std::string(length_line)) +
          "\r\n\r\n" + std::string(body);
 }
@@ -40,26 +42,32 @@ TEST_F(LanServerTest, AnswersRequestsByteForByte) {
     std::string request;
     std::string expected;
   } cases[] = {
-      {"ping", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n\r\n",
+      {"ping", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n",
        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
        "Content-Length: 4\r\nConnection: close\r\n\r\npong"},
-      {"header name in capitals", "GET /ping HTTP/1.1\r\nX-TAVRELO-TOKEN: tok\r\n\r\n", kPong},
-      {"later header wins", "GET /ping HTTP/1.1\r\nx-tavrelo-token: no\r\nX-Tavrelo-Token: tok\r\n\r\n",
+      {"header name in capitals", "GET /ping HTTP/1.1\r\nX-TAVRELO-TOKEN: tok-0123456789abcdef\r\n\r\n",
        kPong},
-      {"no version", "GET /ping\r\nX-Tavrelo-Token: tok\r\n\r\n", kPong},
+      {"later header wins",
+       "GET /ping HTTP/1.1\r\nx-tavrelo-token: no\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n", kPong},
+      {"no version", "GET /ping\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n", kPong},
       {"no header", "GET /ping HTTP/1.1\r\n\r\n", kUnauthorized},
-      {"wrong token, same length", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tak\r\n\r\n", kUnauthorized},
-      {"wrong token, longer", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok2\r\n\r\n", kUnauthorized},
-      {"no space after the colon", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token:tok\r\n\r\n", kUnauthorized},
+      {"wrong token, same length", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tak-0123456789abcdef\r\n\r\n",
+       kUnauthorized},
+      {"wrong token, longer", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef2\r\n\r\n",
+       kUnauthorized},
+      {"no space after the colon", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token:tok-0123456789abcdef\r\n\r\n",
+       kUnauthorized},
       {"unknown path with a wrong token", "GET /nowhere HTTP/1.1\r\nX-Tavrelo-Token: x\r\n\r\n",
        kUnauthorized},
-      {"query text", "GET /ping?x=1 HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n\r\n", kNotFound},
-      {"method in lower case", "get /ping HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n\r\n", kNotFound},
+      {"query text", "GET /ping?x=1 HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n", kNotFound},
+      {"method in lower case", "get /ping HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n",
+       kNotFound},
       {"POST to ping", post("/ping", ""), kNotFound},
-      {"headers end at the end of the stream", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok", kPong},
+      {"headers end at the end of the stream", "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef",
+       kPong},
       {"one word", "GET\r\n\r\n", ""},
       {"nothing at all", "", ""},
-      {"request line not UTF-8", "GET /p\xff HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n\r\n", ""},
+      {"request line not UTF-8", "GET /p\xff HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n", ""},
       {"request line beyond 8 KiB", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", ""},
       {"more than 100 headers",
        "GET /ping HTTP/1.1\r\n" +
@@ -68,7 +76,7 @@ TEST_F(LanServerTest, AnswersRequestsByteForByte) {
              for (int i = 0; i < 101; ++i) lines += "X-Filler: " + std::to_string(i) + "\r\n";
              return lines;
            }() +
-           "X-Tavrelo-Token: tok\r\n\r\n",
+           "X-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n",
        ""},
       {"100 headers are fine",
        "GET /ping HTTP/1.1\r\n" +
@@ -77,7 +85,7 @@ TEST_F(LanServerTest, AnswersRequestsByteForByte) {
              for (int i = 0; i < 99; ++i) lines += "X-Filler: " + std::to_string(i) + "\r\n";
              return lines;
            }() +
-           "X-Tavrelo-Token: tok\r\n\r\n",
+           "X-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n",
        kPong},
       {"length without a space: no body", post("/clipboard", clipboard_record, "Content-Length:77"),
        reply(400, "Invalid request body")},
@@ -91,7 +99,7 @@ TEST_F(LanServerTest, AnswersRequestsByteForByte) {
        reply(400, "Invalid payload")},
       {"not a clipboard record", post("/clipboard", R"({"content":"x"})"),
        reply(400, "Invalid request body")},
-      {"GET of an empty history", "GET /clipboard HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n\r\n",
+      {"GET of an empty history", "GET /clipboard HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n",
        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: "
        "close\r\n\r\n[]"},
       {"a clipboard record, plus sign on the length",
@@ -121,8 +129,55 @@ TEST_F(LanServerTest, TokenAndSwitchAreReadForEveryConnection) {
       "close\r\n\r\nLAN sync disabled");
 
   ASSERT_TRUE(database::write_preference("sync_lan_enabled", "true").ok());
-  ASSERT_TRUE(database::write_preference("sync_lan_token", "new").ok());
-  EXPECT_EQ(exchange(port(), "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: new\r\n\r\n"), kPong);
+  ASSERT_TRUE(database::write_preference("sync_lan_token", "new-token-of-16-c").ok());
+  EXPECT_EQ(exchange(port(), "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: new-token-of-16-c\r\n\r\n"), kPong);
+}
+
+TEST_F(LanServerTest, AShortTokenIsNeitherStoredByAPageNorHonoured) {
+  // An older database may still hold one: the server treats it as no token at all.
+  ASSERT_TRUE(database::write_preference("sync_lan_token", "fifteen-chars15").ok());
+  EXPECT_EQ(exchange(port(), "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: fifteen-chars15\r\n\r\n"),
+            reply(403, "Token not configured"));
+
+  const Status short_write = database::set_preference("sync_lan_token", "fifteen-chars15");
+  ASSERT_FALSE(short_write.ok());
+  EXPECT_EQ(short_write.error_text(), "The LAN token must be at least 16 characters long");
+  for (std::string_view accepted : {std::string_view("sixteen-chars-16"), std::string_view(""),
+                                    std::string_view(database::kMaskedSecret)})
+    EXPECT_TRUE(database::set_preference("sync_lan_token", accepted).ok()) << accepted;
+}
+
+TEST_F(LanServerTest, TheTokenIsCheckedBeforeAnyBodyIsRead) {
+  LanServerSettings patient = short_deadline_settings();
+  patient.read_deadline = std::chrono::minutes(10);
+  serve_with(patient);
+  // 16 MiB announced and none sent: a wrong token is answered at once, from the head alone.
+  RawConnection guesser(port());
+  guesser.send("POST /p2p/sync HTTP/1.1\r\nX-Tavrelo-Token: wrong\r\nContent-Length: 16777216\r\n\r\n");
+  EXPECT_EQ(guesser.read_to_end(), kUnauthorized);
+
+  ASSERT_TRUE(database::delete_preference("sync_lan_token").ok());
+  RawConnection unconfigured(port());
+  unconfigured.send("POST /clipboard HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n");
+  EXPECT_EQ(unconfigured.read_to_end(), reply(403, "Token not configured"));
+}
+
+TEST_F(LanServerTest, AnAddressThatKeepsGuessingIsLockedOutWithoutItsGuessesBeingChecked) {
+  LanServerSettings settings = short_deadline_settings();
+  settings.token_failures = {3, std::chrono::hours(1), std::chrono::hours(2), 4096};
+  serve_with(settings);
+  const std::string right = "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n";
+  const std::string wrong = "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: guess\r\n\r\n";
+
+  // A right token between wrong ones starts the count anew.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(exchange(port(), wrong, "127.0.0.2"), kUnauthorized);
+  EXPECT_EQ(exchange(port(), right, "127.0.0.2"), kPong);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(exchange(port(), wrong, "127.0.0.2"), kUnauthorized);
+  EXPECT_EQ(exchange(port(), right, "127.0.0.2"), kPong);
+
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(exchange(port(), wrong, "127.0.0.3"), kUnauthorized);
+  EXPECT_EQ(exchange(port(), right, "127.0.0.3"), kUnauthorized) << "locked out: even the right token";
+  EXPECT_EQ(exchange(port(), right, "127.0.0.4"), kPong) << "other addresses are not";
 }
 
 TEST_F(LanServerTest, BodiesAreReadOnlyUpToTheirRouteLimit) {
@@ -133,12 +188,14 @@ TEST_F(LanServerTest, BodiesAreReadOnlyUpToTheirRouteLimit) {
 
 TEST_F(LanServerTest, APeerThatSendsNothingHoldsNoWorkerAndIsClosedAtTheDeadline) {
   std::vector<std::unique_ptr<RawConnection>> idle;
+  // From five addresses: one address may hold only a few connections.
   for (int i = 0; i < 20; ++i) {
-    idle.push_back(std::make_unique<RawConnection>(port()));
+    idle.push_back(
+        std::make_unique<RawConnection>(port(), ("127.0.0." + std::to_string(10 + i % 5)).c_str()));
     idle.back()->send("GET /ping HTTP/1.1\r\n");
   }
   // Two workers, twenty idle peers: a complete request is still answered.
-  EXPECT_EQ(exchange(port(), "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n\r\n"), kPong);
+  EXPECT_EQ(exchange(port(), "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n"), kPong);
   for (auto& connection : idle) EXPECT_EQ(connection->read_to_end(3000), "");
 
   RawConnection slow_body(port());
@@ -151,7 +208,8 @@ TEST_F(LanServerTest, ProtectedEntriesNeverLeaveThroughTheClipboardRoute) {
   tavrelo::testing::execute_shared_sql(
       "INSERT INTO clipboard_history (content, content_type, created_at, content_hash) "
       "VALUES ('dpapi:AAAA', 'Text', '2030-01-01T00:00:00+00:00', 'h')");
-  const std::string served = exchange(port(), "GET /clipboard HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n\r\n");
+  const std::string served =
+      exchange(port(), "GET /clipboard HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n");
   const std::string body = served.substr(served.find("\r\n\r\n") + 4);
   EXPECT_EQ(body, R"([{"device_id":"tavrelo-unknown","content":"plain words","content_type":"Text",)"
                   R"("created_at":"2026-01-01T00:00:00+00:00","source_app":"editor.exe","tags":[]}])");

@@ -128,7 +128,7 @@ TEST_F(LanServerThreadTest, ServesOnTheNextFreePortWithTheStoredIdentity) {
   ASSERT_TRUE(load_or_create_lan_identity().ok());
   lan_identity_slot().clear();
   ASSERT_TRUE(database::write_preference("sync_lan_enabled", "true").ok());
-  ASSERT_TRUE(database::write_preference("sync_lan_token", "tok").ok());
+  ASSERT_TRUE(database::write_preference("sync_lan_token", "tok-0123456789abcdef").ok());
 
   std::jthread thread(run_lan_server);
   std::optional<std::string> active;
@@ -138,7 +138,7 @@ TEST_F(LanServerThreadTest, ServesOnTheNextFreePortWithTheStoredIdentity) {
   }
   ASSERT_EQ(active, std::to_string(first + 2));
   EXPECT_EQ(testing::exchange(static_cast<std::uint16_t>(first + 2),
-                              "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok\r\n\r\n"),
+                              "GET /ping HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\n\r\n"),
             http_reply(200, "pong"));
   EXPECT_TRUE(lan_identity_slot().filled());
   thread.request_stop();

@@ -39,16 +39,16 @@ class SyncRouteTest : public testing::ServedLibraryTest {
   // The reply and the log of one POST "/p2p/sync".
   std::pair<std::string, std::string> push(const std::string& body) {
     ::testing::internal::CaptureStderr();
-    std::string answer =
-        testing::exchange(port(), "POST /p2p/sync HTTP/1.1\r\nX-Tavrelo-Token: tok\r\nContent-Length: " +
-                                      std::to_string(body.size()) + "\r\n\r\n" + body);
+    std::string answer = testing::exchange(
+        port(), "POST /p2p/sync HTTP/1.1\r\nX-Tavrelo-Token: tok-0123456789abcdef\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body);
     return {answer, ::testing::internal::GetCapturedStderr()};
   }
 
   const LocalLanIdentity device_a_ = identity_of(0xa1);
   const LocalLanIdentity device_b_ = identity_of(0xb2);
-  const SyncMessage message_{{{"g", "Shared", "", 1, false}},
-                             {{"s", "Sig", ";sig", "Regards", "g", 1, false}}};
+  const SyncMessage message_{
+      {{"g", "Shared", "", 1, false}}, {{"s", "Sig", ";sig", "Regards", "g", 1, false}}, 1000};
 };
 
 TEST_F(SyncRouteTest, ATrustedPeersMessageIsMerged) {
@@ -84,6 +84,34 @@ TEST_F(SyncRouteTest, EveryRefusalIsOneAnswerAndOneLoggedReason) {
   EXPECT_EQ(answer, http_reply(400, "Sync Failed"));
   EXPECT_NE(log.find("P2P Sync Error: Local crypto not initialized"), std::string::npos) << log;
   EXPECT_EQ(cell("snippets", "uuid", "s"), "");
+}
+
+TEST_F(SyncRouteTest, AMessageIsTakenOnceAndNeverAfterALaterOne) {
+  const std::string created = envelope_from(device_a_, message_, device_b_);
+  SyncMessage deletion = message_;
+  deletion.snippets[0].logical_clock = 2;
+  deletion.snippets[0].is_deleted = true;
+  deletion.sequence = 1001;
+  ASSERT_EQ(push(created).first, http_reply(200, "Synced"));
+  ASSERT_EQ(push(envelope_from(device_a_, deletion, device_b_)).first, http_reply(200, "Synced"));
+
+  // Captured on the network and sent again: the deleted snippet stays deleted.
+  for (const std::string& replayed : {created, envelope_from(device_a_, deletion, device_b_)}) {
+    const auto [answer, log] = push(replayed);
+    EXPECT_EQ(answer, http_reply(400, "Sync Failed"));
+    EXPECT_NE(log.find("P2P Sync Error: Sync message replayed or out of order"), std::string::npos) << log;
+  }
+  EXPECT_EQ(cell("snippets", "is_deleted", "s"), "1");
+
+  // Another sender's numbers are its own; a sender that numbers nothing is refused.
+  const LocalLanIdentity device_c = identity_of(0xc3);
+  ASSERT_TRUE(add_trusted_peer(encode_public_key_base64(device_c), "C", std::nullopt).ok());
+  EXPECT_EQ(push(envelope_from(device_c, message_, device_b_)).first, http_reply(200, "Synced"));
+  SyncMessage unnumbered = message_;
+  unnumbered.sequence.reset();
+  const auto [answer, log] = push(envelope_from(device_c, unnumbered, device_b_));
+  EXPECT_EQ(answer, http_reply(400, "Sync Failed"));
+  EXPECT_NE(log.find("P2P Sync Error: Sync message carries no sequence number"), std::string::npos) << log;
 }
 
 TEST_F(SyncRouteTest, AMessageThatIsNotJsonIsLoggedWithoutItsText) {

@@ -10,7 +10,12 @@
 
 namespace tavrelo::lan_transfer::testing {
 
-RawConnection::RawConnection(std::uint16_t port) : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+RawConnection::RawConnection(std::uint16_t port, const char* source)
+    : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  EXPECT_EQ(inet_pton(AF_INET, source, &local.sin_addr), 1) << source;
+  EXPECT_EQ(::bind(socket_.get(), reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << source;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
@@ -49,8 +54,8 @@ std::string RawConnection::read_to_end(int wait_ms) {
   }
 }
 
-std::string exchange(std::uint16_t port, std::string_view request) {
-  RawConnection connection(port);
+std::string exchange(std::uint16_t port, std::string_view request, const char* source) {
+  RawConnection connection(port, source);
   connection.send(request);
   connection.finish_sending();
   return connection.read_to_end();

@@ -12,7 +12,8 @@ namespace tavrelo::lan_transfer::testing {
 // closes (at most `wait_ms`).
 class RawConnection {
  public:
-  explicit RawConnection(std::uint16_t port);
+  // From `source`, any address of 127.0.0.0/8, so that one test can be several peers.
+  explicit RawConnection(std::uint16_t port, const char* source = "127.0.0.1");
 
   void send(std::string_view bytes);
   // No more bytes from this side.
@@ -24,6 +25,6 @@ class RawConnection {
 };
 
 // Sends `request`, closes the sending side and reads the reply to its end.
-std::string exchange(std::uint16_t port, std::string_view request);
+std::string exchange(std::uint16_t port, std::string_view request, const char* source = "127.0.0.1");
 
 }  // namespace tavrelo::lan_transfer::testing

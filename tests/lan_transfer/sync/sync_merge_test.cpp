@@ -26,7 +26,7 @@ class SyncMergeTest : public testing::LibraryTest {
 };
 
 TEST_F(SyncMergeTest, OnlyAGreaterClockReplacesOrCreatesARow) {
-  add_group("g-local", 5);
+  add_group("g-local", 5, true);
   add_snippet("s-local", "kw-local", "g-local", 5);
   const struct {
     std::string uuid;
@@ -56,28 +56,29 @@ TEST_F(SyncMergeTest, OnlyAGreaterClockReplacesOrCreatesARow) {
       EXPECT_EQ(cell("groups", "modified_at", uuid), kMergeTime);
     }
   }
-  // An update leaves the local-only columns alone; an insert gives them their defaults.
+  // An update leaves the local-only columns alone; an insert gives them their defaults, but for the
+  // sync switch: a group a peer brought is shared.
   EXPECT_EQ(first_column_texts(
                 "SELECT enabled || is_pinned || sort_order || sync_enabled || created_at FROM groups "
                 "WHERE uuid IN ('g-local', 'g-new') ORDER BY uuid"),
-            (std::vector<std::string>{"0170c", std::string("1000") + std::string(kMergeTime)}));
+            (std::vector<std::string>{"0171c", std::string("1001") + std::string(kMergeTime)}));
   EXPECT_EQ(cell("snippets", "description", "s-local"), "kept");
   EXPECT_EQ(cell("snippets", "created_at", "s-new"), kMergeTime);
   EXPECT_EQ(cell("snippets", "matching_mode", "s-new"), "Strict");
 }
 
 TEST_F(SyncMergeTest, SnippetsGoOnlyIntoGroupsThatExistHere) {
-  add_group("g-gone", 1);
+  add_group("g-gone", 1, true);
   ASSERT_TRUE(merge_sync_message({{{"g-gone", "x", "", 2, true}}, {}}).ok());  // a deleted group still counts
   const MergeOutcome outcome = merged({{{"g-in-message", "n", "", 0, false}},
                                        {{"s1", "n", "k1", "t", "g-in-message", 0, false},
                                         {"s2", "n", "k2", "t", "g-nowhere", 0, false},
                                         {"s3", "n", "k3", "t", std::nullopt, 0, false},
                                         {"s4", "n", "k4", "t", "g-gone", 0, true}}});
-  EXPECT_EQ(outcome.snippets_written, 3u);
+  EXPECT_EQ(outcome.snippets_written, 2u);
   EXPECT_EQ(cell("snippets", "group_id", "s1"), "g-in-message");
   EXPECT_EQ(cell("snippets", "uuid", "s2"), "");
-  EXPECT_EQ(cell("snippets", "group_id", "s3"), "NULL");
+  EXPECT_EQ(cell("snippets", "uuid", "s3"), "") << "no group is shared with it";
   EXPECT_EQ(cell("snippets", "is_deleted", "s4"), "1");
   EXPECT_EQ(cell("groups", "is_deleted", "g-gone"), "1");
 }
@@ -96,6 +97,31 @@ TEST_F(SyncMergeTest, AKeywordClashStoresNothingOfTheMessage) {
   EXPECT_TRUE(merge_sync_message({{{"g1", "n", "", 1, false}}, {}}).ok());
 }
 
+TEST_F(SyncMergeTest, APeerWritesOnlyWithinTheGroupsSharedWithIt) {
+  add_group("g-shared", 1, true);
+  add_group("g-private", 1);
+  add_snippet("builtin-prompt", "kw-prompt", "g-private", 1);
+  add_snippet("s-shared", "kw-shared", "g-shared", 1);
+  ::testing::internal::CaptureStderr();
+  const MergeOutcome outcome =
+      merged({{{"g-private", "taken", "", 9, false}, {"g-shared", "renamed", "", 9, false}},
+              {{"builtin-prompt", "n", "kw-prompt", "rewritten", "g-private", 9, false},
+               {"builtin-prompt", "n", "kw-prompt", "moved", "g-shared", 9, false},
+               {"s-shared", "n", "kw-shared", "moved out", "g-private", 9, false},
+               {"s-loose", "n", "kw-loose", "no group", std::nullopt, 9, false},
+               {"s-new", "n", "kw-new", "new", "g-shared", 9, false}}});
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(cell("groups", "name", "g-private"), "local g-private");
+  EXPECT_EQ(cell("groups", "name", "g-shared"), "renamed");
+  EXPECT_EQ(cell("snippets", "snippet", "builtin-prompt"), "text builtin-prompt");
+  EXPECT_EQ(cell("snippets", "group_id", "builtin-prompt"), "g-private");
+  EXPECT_EQ(cell("snippets", "group_id", "s-shared"), "g-shared");
+  EXPECT_EQ(cell("snippets", "uuid", "s-loose"), "");
+  EXPECT_EQ(cell("snippets", "snippet", "s-new"), "new");
+  EXPECT_EQ(outcome.records_outside_shared_groups, 5u);
+  EXPECT_NE(log.find("Skipped 5 incoming record(s) outside the groups shared"), std::string::npos) << log;
+}
+
 TEST_F(SyncMergeTest, TheSameUuidTwiceIsJudgedAgainstTheClockReadBefore) {
   merged({{{"g", "first", "", 3, false}, {"g", "second", "", 2, false}}, {}});
   EXPECT_EQ(cell("groups", "name", "g"), "second");
@@ -103,7 +129,7 @@ TEST_F(SyncMergeTest, TheSameUuidTwiceIsJudgedAgainstTheClockReadBefore) {
 }
 
 TEST_F(SyncMergeTest, SnippetsThatWouldRunCodeHereAreSkipped) {
-  add_group("g", 0);
+  add_group("g", 0, true);
   ::testing::internal::CaptureStderr();
   const MergeOutcome outcome = merged({{},
                                        {{"s1", "n", "k1", "#{script:run()}", "g", 1, false},

@@ -7,10 +7,12 @@
 #include <mutex>
 #include <optional>
 
+#include "clipboard/peers/peer_address.h"
 #include "database/preference_store.h"
 #include "database/shared_connection.h"
 #include "fakes/loopback_listener.h"
 #include "lan_transfer/crypto/identity_store.h"
+#include "lan_transfer/pairing/trusted_peers.h"
 #include "lan_transfer/support/library_fixture.h"
 #include "utils/base64.h"
 #include "utils/threads/runtime.h"
@@ -85,6 +87,7 @@ class SyncPushTest : public testing::LibraryTest {
     ASSERT_TRUE(key.ok()) << key.error_text();
     own_key_ = *key;
     ASSERT_TRUE(database::write_preference("sync_lan_token", "tok").ok());
+    ASSERT_TRUE(add_trusted_peer(peer_key_, "peer", std::nullopt).ok());
   }
   ~SyncPushTest() override { lan_identity_slot().clear(); }
 
@@ -120,14 +123,22 @@ TEST_F(SyncPushTest, SendsTheSyncedGroupsAndTheirSnippetsSealedForThePeer) {
   ASSERT_TRUE(push_sync_to_peer(peer_.target(peer_key_)).ok());
   EXPECT_EQ(peer_.token(), "tok");
   EXPECT_EQ(peer_.content_type(), "application/json");
-  EXPECT_EQ(received(), (SyncMessage{{{"g-sync", "local g-sync", "d", 4, false}},
-                                     {{"s-sync", "n", "k1", "text s-sync", "g-sync", 3, true}}}));
+  const SyncMessage first = received();
+  EXPECT_EQ(first.groups, (std::vector<SyncGroup>{{"g-sync", "local g-sync", "d", 4, false}}));
+  EXPECT_EQ(first.snippets,
+            (std::vector<SyncSnippet>{{"s-sync", "n", "k1", "text s-sync", "g-sync", 3, true}}));
+  // Every message is numbered past the last, so that the receiver can refuse one brought back.
+  ASSERT_TRUE(push_sync_to_peer(peer_.target(peer_key_)).ok());
+  const SyncMessage second = received();
+  ASSERT_TRUE(first.sequence && second.sequence);
+  EXPECT_GT(*second.sequence, *first.sequence);
 }
 
 TEST_F(SyncPushTest, NothingMarkedStillSendsAnEmptyMessageAndAnEmptyToken) {
   ASSERT_TRUE(database::delete_preference("sync_lan_token").ok());
   ASSERT_TRUE(push_sync_to_peer(peer_.target(peer_key_)).ok());
-  EXPECT_EQ(received(), SyncMessage{});
+  const SyncMessage message = received();
+  EXPECT_TRUE(message.groups.empty() && message.snippets.empty());
   EXPECT_EQ(peer_.token().value_or(""), "");  // sent as "X-Tavrelo-Token:", which this fake drops
 }
 
@@ -149,6 +160,7 @@ TEST_F(SyncPushTest, AStatusOutsideTwoHundredsIsARejection) {
 
 TEST_F(SyncPushTest, FailsBeforeSendingOnLocalProblems) {
   const auto failure = [&](PushTarget target) {
+    (void)add_trusted_peer(target.peer_public_key, "peer", std::nullopt);
     const Status pushed = push_sync_to_peer(target, 2s);
     return pushed.ok() ? std::string("ok") : pushed.error_text();
   };
@@ -156,7 +168,7 @@ TEST_F(SyncPushTest, FailsBeforeSendingOnLocalProblems) {
   EXPECT_EQ(failure(peer_.target("not base64")).rfind("Invalid base64: ", 0), 0u);
   PushTarget ipv6 = peer_.target(peer_key_);
   ipv6.peer_ip = "::1";
-  EXPECT_NE(failure(ipv6), "ok");  // refused by the client: no brackets are added
+  EXPECT_EQ(failure(ipv6), clipboard::kPeerNotOnThePrivateNetwork);  // no brackets are added
   EXPECT_EQ(peer_.posts(), 0);
 
   lan_identity_slot().clear();

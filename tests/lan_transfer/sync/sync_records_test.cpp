@@ -20,8 +20,9 @@ TEST(SyncRecordsTest, WritesCompactJsonInFieldOrder) {
       R"({"groups":[{"uuid":"g1","name":"Work","description":"","logical_clock":3,"is_deleted":false}],)"
       R"("snippets":[{"uuid":"s1","name":"Sig","keyword":";sig","snippet":"Best,\n\"me\"","group_id":"g1",)"
       R"("logical_clock":-2,"is_deleted":true},{"uuid":"s2","name":"N","keyword":"k","snippet":"t",)"
-      R"("group_id":null,"logical_clock":0,"is_deleted":false}]})");
-  EXPECT_EQ(write_sync_message({}), R"({"groups":[],"snippets":[]})");
+      R"("group_id":null,"logical_clock":0,"is_deleted":false}],"sequence":null})");
+  EXPECT_EQ(write_sync_message({{}, {}, 1766016000123}),
+            R"({"groups":[],"snippets":[],"sequence":1766016000123})");
   EXPECT_EQ(write_encrypted_sync_payload({"KEY=", "AAAA"}),
             R"({"sender_public_key":"KEY=","payload_b64":"AAAA"})");
 
@@ -37,6 +38,7 @@ TEST(SyncRecordsTest, ReadsTheAcceptedForms) {
     SyncMessage expected;
   } cases[] = {
       {R"( {"groups":[],"snippets":[]} )", {}},
+      {R"({"groups":[],"snippets":[],"sequence":7})", {{}, {}, 7}},
       {R"({"snippets":[{"uuid":"s","name":"n","keyword":"k","snippet":"t","logical_clock":9223372036854775807,)"
        R"("is_deleted":false,"extra":{"a":[1,2]}}],"groups":[],"more":null})",
        {{}, {ungrouped}}},

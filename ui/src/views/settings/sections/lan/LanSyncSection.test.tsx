@@ -9,6 +9,7 @@ const { playSound } = await import('../../../../services/sound');
 const { default: LanSyncSection, LAN_REFRESH_MS } = await import('./LanSyncSection');
 
 const KEY = 'n33koweSh788GvoPCr9xfNd1APC6dh+Jzy7TSFbz+kk=';
+const OTHER = 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=';
 const settle = () => act(async () => {});
 const sounds = () => vi.mocked(playSound).mock.calls.map(([sound]) => sound);
 const aliasField = () => screen.getByPlaceholderText("Device Alias (e.g. Alice's Laptop)") as HTMLInputElement;
@@ -25,6 +26,9 @@ beforeEach(() => {
   bridge.answer('net_get_trusted_peers', () => trusted.map((peer) => ({ ...peer, ip: null, last_seen: null, added_at: 't' })));
   bridge.answer('net_get_discovered_peers', () => []);
   bridge.answer('net_start_lan_discovery', () => KEY);
+  bridge.answer('net_get_key_fingerprint', (args) =>
+    args.publicKey === KEY ? '9f86 d081 884c 7d65' : args.publicKey === OTHER ? '2c26 b46b 68ff c68f' : Promise.reject('Not a device public key'),
+  );
   bridge.answer('net_add_trusted_peer', (args) => {
     trusted = [...trusted.filter((peer) => peer.public_key !== args.publicKey), { public_key: String(args.publicKey), name: String(args.name) }];
     return null;
@@ -92,6 +96,30 @@ describe('LanSyncSection', () => {
     expect(toastText()).toBe('Removed trusted peer');
     expect(screen.getByText('No trusted devices paired yet.')).toBeTruthy();
     expect(sounds()).toContain('drop_001.ogg');
+  });
+
+  it('shows the fingerprints to compare before pairing, and a discovered name whose key changed', async () => {
+    bridge.answer('net_get_discovered_peers', () => [
+      { instance_name: 'Laptop', ip: '10.0.0.7', port: 14200, public_key: KEY, fingerprint: '9f86 d081 884c 7d65', key_changed: false },
+      { instance_name: 'Laptop', ip: '10.0.0.66', port: 14200, public_key: OTHER, fingerprint: '2c26 b46b 68ff c68f', key_changed: true },
+    ]);
+    renderSection(LanSyncSection);
+    await settle();
+    expect(screen.getByTestId('lan-own-fingerprint').textContent).toBe('Fingerprint: 9f86 d081 884c 7d65');
+
+    fireEvent.change(keyField(), { target: { value: OTHER } });
+    await settle();
+    expect(screen.getByTestId('lan-peer-fingerprint').textContent).toContain('Fingerprint: 2c26 b46b 68ff c68f');
+    fireEvent.change(keyField(), { target: { value: `${OTHER} ` } });
+    await settle();
+    expect(screen.getByTestId('lan-peer-fingerprint').textContent).toBe(
+      'This is not a device key: syncs from it will never be accepted.',
+    );
+
+    expect(screen.getAllByText('Laptop')).toHaveLength(2);
+    expect(screen.getByText('10.0.0.66:14200 · 2c26 b46b 68ff c68f')).toBeTruthy();
+    expect(screen.getByRole('status').textContent).toContain('Key changed');
+    expect(screen.getAllByText('Available')).toHaveLength(1);
   });
 
   it('shows a failed pairing with its label and a firewall error as a warning', async () => {

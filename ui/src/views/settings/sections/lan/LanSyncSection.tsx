@@ -25,6 +25,25 @@ export interface PeerInfo {
   ip: string;
   port: number;
   public_key: string | null;
+  fingerprint?: string | null;
+  key_changed?: boolean;
+}
+
+// The short fingerprint of a key as the program computes it, or null for a text that is no key.
+function useKeyFingerprint(key: string): string | null {
+  const [fingerprint, setFingerprint] = useState<string | null>(null);
+  useEffect(() => {
+    let current = true;
+    setFingerprint(null);
+    if (key !== '')
+      invoke<string>('net_get_key_fingerprint', { publicKey: key })
+        .then((value) => current && setFingerprint(value ?? null))
+        .catch(() => {});
+    return () => {
+      current = false;
+    };
+  }, [key]);
+  return fingerprint;
 }
 
 // This device's key, the paired devices and the devices found on the local network. Every
@@ -38,6 +57,9 @@ export default function LanSyncSection({ t }: SectionProps) {
   const [peerKey, setPeerKey] = useState('');
   const [firewallError, setFirewallError] = useState<string | null>(null);
   const [publicKey, setPublicKey] = useState('');
+  // Read off both screens before pairing: a key pasted from a message could be anyone's.
+  const ownFingerprint = useKeyFingerprint(publicKey);
+  const peerFingerprint = useKeyFingerprint(peerKey);
 
   const showError = (label: string, error: unknown) => {
     console.error(label, error);
@@ -129,6 +151,11 @@ export default function LanSyncSection({ t }: SectionProps) {
               Copy
             </Button>
           </div>
+          {ownFingerprint !== null && (
+            <p className="lan-hint" data-testid="lan-own-fingerprint">
+              Fingerprint: <span className="lan-mono">{ownFingerprint}</span>
+            </p>
+          )}
         </div>
       )}
 
@@ -185,6 +212,18 @@ export default function LanSyncSection({ t }: SectionProps) {
           value={peerKey}
           onChange={(event) => setPeerKey(event.target.value)}
         />
+        {peerKey !== '' && (
+          <p className="lan-hint" data-testid="lan-peer-fingerprint">
+            {peerFingerprint === null ? (
+              'This is not a device key: syncs from it will never be accepted.'
+            ) : (
+              <>
+                Fingerprint: <span className="lan-mono">{peerFingerprint}</span>. Pair only if the other device
+                shows the same fingerprint.
+              </>
+            )}
+          </p>
+        )}
         <Button
           variant="primary"
           leftIcon={<SmartphoneIcon size={16} />}
@@ -203,14 +242,21 @@ export default function LanSyncSection({ t }: SectionProps) {
           <p className="lan-empty">{loading ? 'Scanning network...' : 'No Tavrelo peers discovered.'}</p>
         ) : (
           discovered.map((peer) => (
-            <div className="lan-row" key={peer.instance_name}>
+            <div className="lan-row" key={`${peer.instance_name} ${peer.public_key ?? ''}`}>
               <div>
                 <strong>{peer.instance_name}</strong>
                 <div className="lan-mono lan-small">
                   {peer.ip}:{peer.port}
+                  {peer.fingerprint ? ` · ${peer.fingerprint}` : ''}
                 </div>
               </div>
-              <span className="lan-available">Available</span>
+              {peer.key_changed ? (
+                <span className="lan-key-changed" role="status">
+                  <ShieldAlertIcon size={14} /> Key changed: another device may be using this name
+                </span>
+              ) : (
+                <span className="lan-available">Available</span>
+              )}
             </div>
           ))
         )}
