@@ -138,6 +138,7 @@ TEST_F(VaultLockTest, EachFurtherLockoutLastsLongerUntilTheRightPin) {
   // A clock set back pulls a deadline in to the running lockout's own length, not the first one's.
   wrong_pins(5);
   clock_->set_wall_time(clock_->now() - 1h);
+  EXPECT_EQ(unlock(kPin).error_text(), kTooMany);
   clock_->advance(239s);
   EXPECT_EQ(unlock(kPin).error_text(), kTooMany);
   clock_->advance(1s);
