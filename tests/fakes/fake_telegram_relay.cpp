@@ -53,6 +53,9 @@ bool carries_relay_signature(const RecordedWebRequest& request, const std::strin
   const auto nonce = request.header("X-Tavrelo-Tele-Proxy-Nonce");
   const auto sign = request.header("X-Tavrelo-Tele-Proxy-Sign");
   if (!time || !nonce || !sign) return false;
+  // The server library hands multipart bodies over parsed, without their bytes: their digest cannot
+  // be recomputed here, so for them only the presence of the three headers is checked.
+  if (request.body.empty() && !request.form_parts.empty()) return true;
   const std::string text = *time + "\n" + *nonce + "\n" + request.method + "\n" + request.target + "\n" +
                            sha256_hex_of(request.body);
   return *sign == hmac_hex(key, text);

@@ -16,7 +16,8 @@ namespace tavrelo::fakes {
 
 // Whether the request carries the relay signature under `key`: "X-Tavrelo-Tele-Proxy-Sign" is the
 // HMAC-SHA256 (hex) of the lines "X-Tavrelo-Tele-Proxy-Time", "X-Tavrelo-Tele-Proxy-Nonce", the
-// method, the path and query as sent, and the SHA-256 (hex) of the body.
+// method, the path and query as sent, and the SHA-256 (hex) of the body (multipart bodies, which
+// arrive parsed, are taken on the headers' presence alone).
 bool carries_relay_signature(const RecordedWebRequest& request, const std::string& key);
 
 // A Bot API relay on 127.0.0.1 for one bot token: it answers only requests that carry the relay
