@@ -205,7 +205,7 @@ int run_invoke(const CommonOptions& common, const InvokeOptions& options) {
     return kFailed;
   }
 
-  auto desktop = start_desktop(*data_folder);
+  auto desktop = start_command_line_desktop(*data_folder);
   if (!desktop) {
     std::cerr << desktop.error_text() << '\n';
     return kFailed;

@@ -27,8 +27,10 @@
 #include "host/host.h"
 #include "lan_transfer/discovery/lan_discovery.h"
 #include "logging/logger_cell.h"
+#include "platform/keyring/libsecret_keyring.h"
 #include "platform/mdns/avahi_service_discovery.h"
 #include "platform/platform.h"
+#include "platform/sim/sim_platform.h"
 #include "platform/sim/sim_service_discovery.h"
 #include "services/companion/companion_export.h"
 #include "services/crash/crash_upload.h"
@@ -136,16 +138,29 @@ std::jthread quit_on_termination(host::Host& host) {
   });
 }
 
+std::shared_ptr<platform::Platform> connect_desktop(std::shared_ptr<platform::Platform> desktop) {
+  setup::connect_platform_services(desktop);
+  setup::connect_snippet_hooks();
+  setup::connect_preference_hooks();
+  return desktop;
+}
+
 }  // namespace
 
 Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder,
                                                           std::string_view backend) {
   TAVRELO_ASSIGN_OR_RETURN(std::shared_ptr<platform::Platform> desktop,
                            platform::make_platform(backend, {data_folder, data_folder / kSimProfileFolder}));
-  setup::connect_platform_services(desktop);
-  setup::connect_snippet_hooks();
-  setup::connect_preference_hooks();
-  return desktop;
+  return connect_desktop(std::move(desktop));
+}
+
+Result<std::shared_ptr<platform::Platform>> start_command_line_desktop(
+    const std::filesystem::path& data_folder) {
+  TAVRELO_ASSIGN_OR_RETURN(
+      std::shared_ptr<platform::Platform> desktop,
+      platform::sim::SimPlatform::create_with_keyring({data_folder, data_folder / kSimProfileFolder},
+                                                      platform::keyring::connect_secret_service));
+  return connect_desktop(std::move(desktop));
 }
 
 void block_termination_signals() {

@@ -39,6 +39,11 @@ inline constexpr const char* kLogsFolder = "logs";
 // through it (secret protection, the opener) connected.
 Result<std::shared_ptr<platform::Platform>> start_desktop(const std::filesystem::path& data_folder,
                                                           std::string_view backend = "sim");
+// The simulated desktop for `tavrelo invoke`, which works on the user's real data: its keys and
+// credentials are kept where the program's own run keeps them (the session's Secret Service when
+// one answers, else the data folder's file key), so both read what the other protected.
+Result<std::shared_ptr<platform::Platform>> start_command_line_desktop(
+    const std::filesystem::path& data_folder);
 
 // SIGINT and SIGTERM are blocked (call before any thread starts; threads inherit the mask) and
 // later taken synchronously, so shutdown runs as ordinary code rather than in a signal handler.

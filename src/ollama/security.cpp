@@ -69,19 +69,36 @@ bool is_trusted_host(const std::string& host) {
   return false;
 }
 
-}  // namespace
+// Where the authority of "scheme://authority/…" starts (the text's start without a scheme, as an
+// HTTP client guesses one), and the offset of its last "@" within it.
+struct UserPart {
+  std::size_t authority_start = 0;
+  std::size_t at = 0;
+};
 
-std::string redact_url_credentials(std::string_view url) {
+std::optional<UserPart> user_part(std::string_view url) {
   const auto scheme_end = url.find("://");
-  if (scheme_end == std::string_view::npos) return std::string(url);
-  const auto authority_start = scheme_end + 3;
+  const auto authority_start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
   const auto authority_end = url.find_first_of("/?#", authority_start);
   const auto authority = url.substr(authority_start, authority_end == std::string_view::npos
                                                           ? std::string_view::npos
                                                           : authority_end - authority_start);
   const auto at = authority.rfind('@');
-  if (at == std::string_view::npos) return std::string(url);
-  return std::string(url.substr(0, authority_start)) + "***" + std::string(url.substr(authority_start + at));
+  if (at == std::string_view::npos) return std::nullopt;
+  return UserPart{authority_start, at};
+}
+
+}  // namespace
+
+std::string redact_url_credentials(std::string_view url) {
+  const auto user = user_part(url);
+  if (!user) return std::string(url);
+  return std::string(url.substr(0, user->authority_start)) + "***" +
+         std::string(url.substr(user->authority_start + user->at));
+}
+
+bool url_has_credentials(std::string_view url) {
+  return user_part(url).has_value();
 }
 
 bool is_ollama_url_loopback(std::string_view url) {

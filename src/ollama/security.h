@@ -20,4 +20,10 @@ bool is_ollama_url_loopback(std::string_view url);
 // The address with any user name and password replaced by "***", for log lines.
 std::string redact_url_credentials(std::string_view url);
 
+// Whether the address carries a user name or password ("scheme://user:pass@host"): such an address
+// is refused as a setting, since it would keep a password in clear.
+bool url_has_credentials(std::string_view url);
+inline constexpr std::string_view kModelServerCredentialsRefused =
+    "Model server address must not contain a user name or password";
+
 }  // namespace tavrelo::ollama

@@ -67,6 +67,17 @@ TEST_F(StorageCommandsTest, PreferenceCommandsReportFailuresAsText) {
   EXPECT_EQ(call("get_preference", Json{{"key", "k"}}).error_text(), "no such table: preferences");
 }
 
+// A password in the model server's address would be stored and shown in clear: it is refused.
+TEST_F(StorageCommandsTest, AModelServerAddressWithAPasswordIsRefused) {
+  start();
+  ok("set_preference", Json{{"key", "ollama_url"}, {"value", "http://10.0.0.5:11434"}});
+  EXPECT_EQ(call("set_preference", Json{{"key", "ollama_url"}, {"value", "http://me:s3cret@10.0.0.5:11434"}})
+                .error_text(),
+            "Model server address must not contain a user name or password");
+  EXPECT_EQ(**read_stored_preference("ollama_url"), "http://10.0.0.5:11434");
+  ok("set_preference", Json{{"key", "language"}, {"value", "me:s3cret@x"}});
+}
+
 TEST_F(StorageCommandsTest, SecretsReachPagesMaskedAndSurviveAMaskedWrite) {
   set_secret_protector(std::make_shared<ReversingProtector>());
   start();

@@ -1,5 +1,7 @@
 #include "fakes/fake_telegram_relay.h"
 
+#include <openssl/evp.h>
+
 #include <nlohmann/json.hpp>
 
 namespace tavrelo::fakes {
@@ -29,10 +31,45 @@ FakeTelegramRelay::FakeTelegramRelay(std::string key, std::string token,
       }));
 }
 
+namespace {
+
+std::string sha256_hex_of(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string hex;
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += kDigits[digest[i] >> 4];
+    hex += kDigits[digest[i] & 0x0f];
+  }
+  return hex;
+}
+
+}  // namespace
+
+bool carries_relay_signature(const RecordedWebRequest& request, const std::string& key) {
+  const auto time = request.header("X-Tavrelo-Tele-Proxy-Time");
+  const auto nonce = request.header("X-Tavrelo-Tele-Proxy-Nonce");
+  const auto sign = request.header("X-Tavrelo-Tele-Proxy-Sign");
+  if (!time || !nonce || !sign) return false;
+  // The server library hands multipart bodies over parsed, without their bytes: their digest cannot
+  // be recomputed here, so for them only the presence of the three headers is checked.
+  if (request.body.empty() && !request.form_parts.empty()) return true;
+  const std::string text = *time + "\n" + *nonce + "\n" + request.method + "\n" + request.target + "\n" +
+                           sha256_hex_of(request.body);
+  return *sign == hmac_hex(key, text);
+}
+
 FakeWebServices::Responder FakeTelegramRelay::signed_only(FakeWebServices::Responder responder) const {
-  return [key = key_, responder = std::move(responder)](const RecordedWebRequest& request) {
-    if (!carries_signature(request, key, "X-Tavrelo-Tele-Proxy-Time", "X-Tavrelo-Tele-Proxy-Sign"))
+  return [key = key_, script = script_, responder = std::move(responder)](const RecordedWebRequest& request) {
+    if (!carries_relay_signature(request, key))
       return WebReply{.status = 401, .body = R"({"ok":false,"description":"bad signature"})"};
+    {
+      std::lock_guard lock(script->mutex);
+      if (!script->nonces.insert(*request.header("X-Tavrelo-Tele-Proxy-Nonce")).second)
+        return WebReply{.status = 401, .body = R"({"ok":false,"description":"repeated request"})"};
+    }
     return responder(request);
   };
 }

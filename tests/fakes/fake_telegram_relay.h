@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,16 @@
 
 namespace tavrelo::fakes {
 
-// A Bot API relay on 127.0.0.1 for one bot token: it answers only requests whose
-// "X-Tavrelo-Tele-Proxy-Sign" is the HMAC-SHA256 (hex) of their "X-Tavrelo-Tele-Proxy-Time" under
-// the key (others get 401), records every request, accepts sendMessage and sendPhoto, hands out
-// scripted getUpdates replies in order and serves set getFile replies and file bodies. With no
-// reply queued, getUpdates waits up to `empty_poll_wait` (real time) for one, as a long poll
+// Whether the request carries the relay signature under `key`: "X-Tavrelo-Tele-Proxy-Sign" is the
+// HMAC-SHA256 (hex) of the lines "X-Tavrelo-Tele-Proxy-Time", "X-Tavrelo-Tele-Proxy-Nonce", the
+// method, the path and query as sent, and the SHA-256 (hex) of the body (multipart bodies, which
+// arrive parsed, are taken on the headers' presence alone).
+bool carries_relay_signature(const RecordedWebRequest& request, const std::string& key);
+
+// A Bot API relay on 127.0.0.1 for one bot token: it answers only requests that carry the relay
+// signature and a nonce it has not seen before (others get 401), records every request, accepts sendMessage
+// and sendPhoto, hands out scripted getUpdates replies in order and serves set getFile replies and file
+// bodies. With no reply queued, getUpdates waits up to `empty_poll_wait` (real time) for one, as a long poll
 // would, then gives the idle reply ({"ok":true,"result":[]} unless set).
 class FakeTelegramRelay {
  public:
@@ -58,6 +64,7 @@ class FakeTelegramRelay {
     std::deque<WebReply> updates;
     WebReply idle{.body = R"({"ok":true,"result":[]})"};
     std::map<std::string, std::string> file_paths;
+    std::set<std::string> nonces;
   };
 
   FakeWebServices::Responder signed_only(FakeWebServices::Responder responder) const;

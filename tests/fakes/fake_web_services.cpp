@@ -36,6 +36,7 @@ FakeWebServices::FakeWebServices()
   auto state = state_;
   auto handle = [state](const httplib::Request& request, httplib::Response& response) {
     RecordedWebRequest recorded{request.method, request.path, {}, {}, request.body};
+    recorded.target = request.target;
     for (const auto& [name, value] : request.params) recorded.params.emplace(name, value);
     for (const auto& [name, value] : request.headers) recorded.headers.emplace(name, value);
     for (const auto& [name, part] : request.files)
@@ -113,22 +114,25 @@ std::string duckduckgo_page(const std::vector<FakeDuckDuckGoResult>& results) {
   return page + "</div></body></html>";
 }
 
+std::string hmac_hex(const std::string& key, const std::string& message) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
+  std::string hex;
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += kDigits[digest[i] >> 4];
+    hex += kDigits[digest[i] & 0x0f];
+  }
+  return hex;
+}
+
 bool carries_signature(const RecordedWebRequest& request, const std::string& key,
                        const std::string& time_header, const std::string& sign_header) {
   const auto time = request.header(time_header);
   const auto sign = request.header(sign_header);
-  if (!time || !sign) return false;
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(time->data()), time->size(), digest, &length);
-  std::string expected;
-  constexpr char kDigits[] = "0123456789abcdef";
-  for (unsigned int i = 0; i < length; ++i) {
-    expected += kDigits[digest[i] >> 4];
-    expected += kDigits[digest[i] & 0x0f];
-  }
-  return *sign == expected;
+  return time && sign && *sign == hmac_hex(key, *time);
 }
 
 FakeWebServices::Responder signed_video_relay(std::string key, std::string items_json) {

@@ -32,6 +32,7 @@ struct RecordedWebRequest {
   std::multimap<std::string, std::string> headers;
   std::string body;
   std::vector<RecordedFormPart> form_parts;  // of a multipart body, by name
+  std::string target;                        // the path and query as sent
 
   std::optional<std::string> header(const std::string& name) const;
   std::optional<std::string> param(const std::string& name) const;
@@ -79,6 +80,9 @@ struct FakeDuckDuckGoResult {
   std::string snippet;
 };
 std::string duckduckgo_page(const std::vector<FakeDuckDuckGoResult>& results);
+
+// HMAC-SHA256 of `message` under `key`, in lower-case hexadecimal, computed apart from the program's own.
+std::string hmac_hex(const std::string& key, const std::string& message);
 
 // Whether the request's `sign_header` is the HMAC-SHA256 (hex) of its `time_header` under `key`.
 bool carries_signature(const RecordedWebRequest& request, const std::string& key,

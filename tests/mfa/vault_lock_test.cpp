@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/preference_store.h"
+#include "database/secret_preferences.h"
 #include "mfa/lock/pin_store.h"
 #include "mfa/lock/unlock_limiter.h"
 #include "mfa/lock/windows_hello.h"
@@ -116,6 +117,38 @@ TEST_F(VaultLockTest, EveryFifthWrongPinLocksPinChecksForThirtySeconds) {
   EXPECT_EQ(ok("vault_unlock", {{"pin", kPin}}), Json(true));
 }
 
+TEST(UnlockLockoutLength, DoublesFromThirtySecondsUpToAnHour) {
+  const std::pair<std::uint32_t, std::chrono::seconds> cases[] = {
+      {0, 30s}, {1, 60s}, {2, 120s}, {6, 1920s}, {7, 3600s}, {40, 3600s}, {UINT32_MAX, 3600s},
+  };
+  for (const auto& [earlier, length] : cases) EXPECT_EQ(unlock_lockout_length(earlier), length) << earlier;
+}
+
+TEST_F(VaultLockTest, EachFurtherLockoutLastsLongerUntilTheRightPin) {
+  install_pin();
+  for (const auto length : {30s, 60s, 120s}) {
+    wrong_pins(5);
+    clock_->advance(length - 1s);
+    EXPECT_EQ(unlock(kPin).error_text(), kTooMany) << length.count();
+    clock_->advance(1s);
+  }
+  const auto stored = read_unlock_limiter();
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored->lockouts, 3u);
+  // A clock set back pulls a deadline in to the running lockout's own length, not the first one's.
+  wrong_pins(5);
+  clock_->set_wall_time(clock_->now() - 1h);
+  EXPECT_EQ(unlock(kPin).error_text(), kTooMany);
+  clock_->advance(239s);
+  EXPECT_EQ(unlock(kPin).error_text(), kTooMany);
+  clock_->advance(1s);
+  EXPECT_EQ(ok("vault_unlock", {{"pin", kPin}}), Json(true));
+  EXPECT_EQ(read_unlock_limiter()->lockouts, 0u) << "the right PIN starts the lengths over";
+  wrong_pins(5);
+  clock_->advance(30s);
+  EXPECT_EQ(ok("vault_unlock", {{"pin", kPin}}), Json(true));
+}
+
 TEST_F(VaultLockTest, TheLimiterStateIsStoredOnTheWallClock) {
   install_pin();
   wrong_pins(5);
@@ -124,6 +157,11 @@ TEST_F(VaultLockTest, TheLimiterStateIsStoredOnTheWallClock) {
   EXPECT_EQ(stored->failed_attempts, 0u);
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock_->now().time_since_epoch());
   EXPECT_EQ(stored->locked_until_ms, now_ms.count() + 30'000);
+  EXPECT_EQ(stored->lockouts, 1u);
+  ASSERT_TRUE(database::write_preference(database::kVaultUnlockLimiterKey,
+                                         R"({"failed_attempts":3,"locked_until_ms":null})")
+                  .ok());
+  EXPECT_EQ(read_unlock_limiter()->failed_attempts, 3u) << "a row from before lockouts were counted";
   // Pages neither see nor change it.
   EXPECT_EQ(ok("get_preference", {{"key", "vault_unlock_limiter"}}), Json("********"));
   EXPECT_EQ(error_of("set_preference", {{"key", "vault_unlock_limiter"}, {"value", "{}"}}),

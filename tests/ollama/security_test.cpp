@@ -46,6 +46,17 @@ namespace {
 TEST(TrustWarning, NamesTheAddressWithoutItsCredentials) {
   EXPECT_EQ(redact_url_credentials("https://user:pw@example.com:443/x@y"), "https://***@example.com:443/x@y");
   EXPECT_EQ(redact_url_credentials("http://example.com/a@b"), "http://example.com/a@b");
+  const std::pair<const char*, bool> credentials[] = {
+      {"http://user:pass@127.0.0.1:11434", true},
+      {"https://user@example.com/", true},
+      {"http://:pw@localhost", true},
+      {"user:pass@localhost:11434", true},
+      {"http://127.0.0.1:11434/a@b", false},
+      {"http://127.0.0.1:11434?x=a@b", false},
+      {"http://localhost:11434", false},
+      {"", false},
+  };
+  for (const auto& [url, carries] : credentials) EXPECT_EQ(url_has_credentials(url), carries) << url;
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(is_ollama_url_trusted("https://user:pw@example.com"));
   const std::string logged = ::testing::internal::GetCapturedStderr();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database/shared_connection.h"
+#include "database/recorded_data_folder.h"
 #include "desktop/files/desktop_files.h"
 #include "desktop/files/guarded_opener.h"
 #include "desktop/files/temp_file_opener.h"
@@ -21,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using Text = std::string;
 using ByteList = std::vector<std::uint8_t>;
-
-// The folder of the open main database.
-std::optional<fs::path> data_folder() {
-  const auto database = database::recorded_database_path();
-  if (!database) return std::nullopt;
-  return fs::path(*database).parent_path();
-}
 
 Result<Json> preview_snippet(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(Text text, call.args.required<Text>("text"));
@@ -81,7 +74,7 @@ Result<Json> open_local_path(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(Text path, call.args.required<Text>("path"));
   TAVRELO_ASSIGN_OR_RETURN(files::DesktopFiles desktop, files::desktop_files());
   TAVRELO_ASSIGN_OR_RETURN(fs::path temp_dir, desktop.folders->temp_folder());
-  TAVRELO_TRY(files::open_local_path(*desktop.opener, path, data_folder(), temp_dir));
+  TAVRELO_TRY(files::open_local_path(*desktop.opener, path, database::recorded_data_folder(), temp_dir));
   return Json(nullptr);
 }
 

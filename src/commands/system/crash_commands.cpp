@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "database/shared_connection.h"
+#include "database/recorded_data_folder.h"
 #include "services/crash/crash_consent.h"
 #include "services/crash/crash_files.h"
 #include "services/crash/crash_paths.h"
@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 // The folder of the open main database: the data folder. Empty before the storage is ready, so
 // every crash file reads as missing.
 fs::path data_folder_or_empty() {
-  const auto database = database::recorded_database_path();
-  return database ? fs::path(*database).parent_path() : fs::path();
+  return database::recorded_data_folder().value_or(fs::path());
 }
 
 bool means_nothing_pending(const std::string& error) {

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "database/preference_settings.h"
+#include "ollama/security.h"
 
 namespace tavrelo::commands {
 
 namespace {
+
+constexpr std::string_view kModelServerUrlKey = "ollama_url";
 
 Result<Json> get_preference(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(std::string key, call.args.required<std::string>("key"));
@@ -17,6 +20,9 @@ Result<Json> get_preference(const CommandCall& call) {
 Result<Json> set_preference(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(std::string key, call.args.required<std::string>("key"));
   TAVRELO_ASSIGN_OR_RETURN(std::string value, call.args.required<std::string>("value"));
+  // The model server's address is shown and stored as it is; its password belongs in the API key.
+  if (key == kModelServerUrlKey && ollama::url_has_credentials(value))
+    return Error(std::string(ollama::kModelServerCredentialsRefused));
   TAVRELO_TRY(database::set_preference(key, value));
   return Json(nullptr);
 }

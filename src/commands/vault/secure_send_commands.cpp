@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "database/recorded_data_folder.h"
 #include "mfa/secure_send/secure_send.h"
+#include "utils/clock.h"
 #include "utils/json.h"
 
 namespace tavrelo::commands {
@@ -15,15 +17,16 @@ Result<Json> vault_secure_send_create(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(std::string secret, call.args.required<std::string>("secret"));
   TAVRELO_ASSIGN_OR_RETURN(const std::string passphrase, call.args.required<std::string>("passphrase"));
   TAVRELO_ASSIGN_OR_RETURN(const std::int64_t expiration, call.args.required<std::int64_t>("expirationDate"));
-  TAVRELO_TRY(
-      mfa::create_secure_send_file(path, mfa::SecureSendPayload{std::move(secret), expiration}, passphrase));
+  TAVRELO_TRY(mfa::create_secure_send_file(path, mfa::SecureSendPayload{std::move(secret), expiration},
+                                           passphrase, database::recorded_data_folder().value_or("")));
   return Json(nullptr);
 }
 
 Result<Json> vault_secure_send_open(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const std::string path, call.args.required<std::string>("path"));
   TAVRELO_ASSIGN_OR_RETURN(const std::string passphrase, call.args.required<std::string>("passphrase"));
-  TAVRELO_ASSIGN_OR_RETURN(mfa::SecureSendPayload payload, mfa::open_secure_send_file(path, passphrase));
+  TAVRELO_ASSIGN_OR_RETURN(mfa::SecureSendPayload payload,
+                           mfa::open_secure_send_file(path, passphrase, process_clock().now()));
   return Json{{"secret", std::move(payload.secret)}, {"expiration_date", payload.expiration_date}};
 }
 

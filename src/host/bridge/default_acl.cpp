@@ -102,10 +102,11 @@ const PageGrants kMenuPageGrants[] = {
       "speech_trigger_read_aloud", "hide_speech_overlay"}},
 };
 
-// Commands that read or write a file at a path the caller names: no page may call them, so a
-// script slipped into a page cannot use them to plant or probe files. The command line and native
-// callers reach them without the bridge.
-constexpr std::string_view kNativeOnlyCommands[] = {"vault_secure_send_create", "vault_secure_send_open"};
+// Commands that read, write or probe a file at a path the caller names: no page may call them, so
+// a script slipped into a page cannot use them to plant files or learn which exist. The command
+// line and native callers reach them without the bridge.
+constexpr std::string_view kNativeOnlyCommands[] = {"vault_secure_send_create", "vault_secure_send_open",
+                                                    "speech_verify_audio_file"};
 
 bool is_native_only(std::string_view command) {
   return std::ranges::find(kNativeOnlyCommands, command) != std::end(kNativeOnlyCommands);

@@ -1,5 +1,7 @@
 #include "mfa/lock/unlock_limiter.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -20,8 +22,10 @@ struct RecordTraits<mfa::UnlockLimiterState> {
   using R = mfa::UnlockLimiterState;
   static constexpr std::string_view name = "UnlockLimiterState";
   static auto fields() {
+    // Rows written before lockouts were counted have none.
     return std::make_tuple(field("failed_attempts", &R::failed_attempts),
-                           field("locked_until_ms", &R::locked_until_ms));
+                           field("locked_until_ms", &R::locked_until_ms),
+                           defaulted_field("lockouts", &R::lockouts));
   }
 };
 
@@ -32,7 +36,6 @@ namespace tavrelo::mfa {
 namespace {
 
 constexpr std::string_view kLimiterLogTarget = "tavrelo_lib::mfa::vault_lock";
-constexpr std::int64_t kLockoutMs = std::chrono::milliseconds(kUnlockLockout).count();
 
 std::int64_t limiter_now_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(process_clock().now().time_since_epoch())
@@ -78,22 +81,30 @@ Result<bool> change_state(Change change) {
   });
 }
 
-// False while a lockout runs. A deadline further ahead than one lockout comes from a clock that
-// was set back: it is pulled in to one lockout from now.
+// False while a lockout runs. A deadline further ahead than the running lockout's length comes
+// from a clock that was set back: it is pulled in to that length from now.
 bool admit_and_count(UnlockLimiterState& state, std::int64_t now) {
   if (state.locked_until_ms && now < *state.locked_until_ms) {
-    if (*state.locked_until_ms - now > kLockoutMs) state.locked_until_ms = now + kLockoutMs;
+    const std::int64_t running = unlock_lockout_length(state.lockouts == 0 ? 0 : state.lockouts - 1).count();
+    if (*state.locked_until_ms - now > running) state.locked_until_ms = now + running;
     return false;
   }
   state.failed_attempts += 1;
   if (state.failed_attempts >= kWrongPinsPerLockout) {
     state.failed_attempts = 0;
-    state.locked_until_ms = now + kLockoutMs;
+    state.locked_until_ms = now + unlock_lockout_length(state.lockouts).count();
+    if (state.lockouts < std::numeric_limits<std::uint32_t>::max()) state.lockouts += 1;
   }
   return true;
 }
 
 }  // namespace
+
+std::chrono::milliseconds unlock_lockout_length(std::uint32_t earlier_lockouts) {
+  std::chrono::milliseconds length = kFirstUnlockLockout;
+  for (std::uint32_t i = 0; i < earlier_lockouts && length < kLongestUnlockLockout; ++i) length *= 2;
+  return std::min<std::chrono::milliseconds>(length, kLongestUnlockLockout);
+}
 
 Result<UnlockLimiterState> read_unlock_limiter() {
   return database::shared_connection().with_connection(

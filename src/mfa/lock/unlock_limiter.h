@@ -7,19 +7,26 @@
 
 #include "utils/result.h"
 
-// Every master-PIN check passes this limiter: each 5th consecutive wrong PIN blocks PIN checks for
-// 30 seconds, refused checks are not counted, and only a right PIN resets the count. Its state is a
-// row of the database on the clock's wall time, so restarts and other processes on the same data
-// share it; a clock set back never makes a lockout last longer than 30 seconds from now.
+// Every master-PIN check passes this limiter: each 5th consecutive wrong PIN blocks PIN checks for a
+// while, refused checks are not counted, and only a right PIN resets the count. The first lockout
+// lasts 30 seconds and each further one twice the one before, up to an hour, so that guessing
+// through the short PINs takes months rather than hours. Its state is a row of the database on the
+// clock's wall time, so restarts and other processes on the same data share it; a clock set back
+// never makes a lockout last longer than its own length from now.
 namespace tavrelo::mfa {
 
 inline constexpr std::uint32_t kWrongPinsPerLockout = 5;
-inline constexpr std::chrono::seconds kUnlockLockout{30};
+inline constexpr std::chrono::seconds kFirstUnlockLockout{30};
+inline constexpr std::chrono::seconds kLongestUnlockLockout{3600};
 
 struct UnlockLimiterState {
   std::uint32_t failed_attempts = 0;
   std::optional<std::int64_t> locked_until_ms;  // Unix milliseconds
+  std::uint32_t lockouts = 0;                   // since the last right PIN
 };
+
+// The length of the lockout that follows `lockouts` earlier ones since the last right PIN.
+std::chrono::milliseconds unlock_lockout_length(std::uint32_t earlier_lockouts);
 
 // The stored state; a missing or unreadable row reads as the fresh state.
 Result<UnlockLimiterState> read_unlock_limiter();

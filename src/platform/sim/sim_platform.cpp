@@ -4,15 +4,31 @@
 
 namespace tavrelo::platform::sim {
 
-Result<std::unique_ptr<Platform>> SimPlatform::create(PlatformOptions options) {
+namespace {
+
+Result<std::unique_ptr<SimPlatform>> assemble(PlatformOptions options) {
   if (options.data_dir.empty()) return Error("The sim desktop needs a data folder");
   if (!options.clock) return Error("The sim desktop needs a clock");
   const auto profile = options.profile_root.empty() ? options.data_dir / "sim-profile" : options.profile_root;
+  return std::make_unique<SimPlatform>(options.data_dir, profile, std::move(options.clock));
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Platform>> SimPlatform::create(PlatformOptions options) {
+  TAVRELO_ASSIGN_OR_RETURN(auto platform, assemble(std::move(options)));
   // The simulated desktop never asks the session for a keyring, so that every run is the same
   // wherever it runs: its secrets stay under the data folder's file key.
   local::warn_file_key_only("the simulated desktop keeps no keys");
-  return std::unique_ptr<Platform>(
-      std::make_unique<SimPlatform>(options.data_dir, profile, std::move(options.clock)));
+  return std::unique_ptr<Platform>(std::move(platform));
+}
+
+Result<std::unique_ptr<Platform>> SimPlatform::create_with_keyring(PlatformOptions options,
+                                                                   const keyring::KeyringConnector& connect) {
+  const auto data_dir = options.data_dir;
+  TAVRELO_ASSIGN_OR_RETURN(auto platform, assemble(std::move(options)));
+  platform->keyring_ = keyring::DataFolderSecrets::open(data_dir, connect);
+  return std::unique_ptr<Platform>(std::move(platform));
 }
 
 SimPlatform::SimPlatform(const std::filesystem::path& data_dir, const std::filesystem::path& profile_root,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/keyring/data_folder_secrets.h"
 #include "platform/local/file_credential_store.h"
 #include "platform/local/file_key_protection.h"
 #include "platform/local/file_registry.h"
@@ -30,12 +31,18 @@
 
 namespace tavrelo::platform::sim {
 
-// The simulated desktop with the file-backed data protection, credentials, registry and known
-// folders; never the session's keyring. Every message queue must be closed before it is destroyed.
+// The simulated desktop with the file-backed registry and known folders, and the data folder's
+// file key for protected values and credentials unless created with the session's keyring. Every
+// message queue must be closed before it is destroyed.
 class SimPlatform final : public Platform {
  public:
   // The profile folder defaults to "sim-profile" in the data folder.
   static Result<std::unique_ptr<Platform>> create(PlatformOptions options);
+  // The same desktop keeping the data folder's keys and credentials where the program's own run on
+  // the user's desktop keeps them: in the keyring `connect` reaches, else under the file key. For
+  // the command line, which works on the user's real data.
+  static Result<std::unique_ptr<Platform>> create_with_keyring(PlatformOptions options,
+                                                               const keyring::KeyringConnector& connect);
 
   SimPlatform(const std::filesystem::path& data_dir, const std::filesystem::path& profile_root,
               std::shared_ptr<Clock> clock);
@@ -48,8 +55,8 @@ class SimPlatform final : public Platform {
   Clipboard& clipboard() override { return clipboard_; }
   TextAutomation& automation() override { return automation_; }
   SessionEvents& session_events() override { return session_; }
-  DataProtection& data_protection() override { return protection_; }
-  CredentialStore& credentials() override { return credentials_; }
+  DataProtection& data_protection() override { return keyring_ ? keyring_->protection() : protection_; }
+  CredentialStore& credentials() override { return keyring_ ? keyring_->credentials() : credentials_; }
   KnownFolders& known_folders() override { return folders_; }
   Registry& registry() override { return registry_; }
   SystemInfo& system() override { return system_; }
@@ -93,6 +100,7 @@ class SimPlatform final : public Platform {
   SimCodeSignatures signatures_;
   SimDesktop desktop_;
   WindowsPathTexts path_texts_;
+  std::unique_ptr<keyring::DataFolderSecrets> keyring_;
 };
 
 }  // namespace tavrelo::platform::sim

@@ -71,7 +71,10 @@ class PollingLoop {
         sleep_unless_stopped(clock_, stop_, kIdleWait);
         continue;
       }
+      const Clock::SteadyTime started = clock_.steady_now();
       poll_once(*target);
+      const Clock::Duration taken = clock_.steady_now() - started;
+      if (taken < kMinPollSpacing) sleep_unless_stopped(clock_, stop_, kMinPollSpacing - taken);
     }
   }
 

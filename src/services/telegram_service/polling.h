@@ -18,6 +18,9 @@ namespace tavrelo::telegram {
 inline constexpr const char* kPollingThreadName = "telegram-polling";
 inline constexpr auto kIdleWait = std::chrono::seconds(10);
 inline constexpr auto kMaxBackOff = std::chrono::seconds(60);
+// The least time from the start of one poll to the start of the next: a relay that answers at once
+// instead of holding the poll open is asked at most once a second.
+inline constexpr auto kMinPollSpacing = std::chrono::seconds(1);
 
 struct PollingContext {
   std::shared_ptr<Clock> clock;
@@ -31,7 +34,8 @@ void clear_session_link();
 
 // The loop: idles (10 s) without a token, a chat id, a valid lifetime or a relay key; otherwise
 // long-polls through a freshly signed client, stores the offset before handling each update,
-// imports texts and photos of the linked chat and backs off 1, 2, 4 … 60 s after failures.
+// imports texts and photos of the linked chat, backs off 1, 2, 4 … 60 s after failures and starts
+// no two polls less than kMinPollSpacing apart.
 // Returns once a stop is requested.
 void run_telegram_polling(const PollingContext& context, const std::stop_token& stop);
 

@@ -1,11 +1,17 @@
 #include "services/telegram_service/relay_client.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
+#include <array>
 
 #include "database/preference_store.h"
 #include "services/web_search/service_endpoints.h"
+#include "utils/hex.h"
 #include "utils/hmac_sha256.h"
 #include "utils/http_status_text.h"
+#include "utils/random.h"
+#include "utils/sha256.h"
 #include "utils/utf8.h"
 #include "webui/maker_origin.h"
 
@@ -35,13 +41,30 @@ std::string redact_token(std::string text, std::string_view token) {
   return text;
 }
 
-std::string sign_relay_time(std::string_view key, std::string_view time_text) {
-  return hmac_sha256_hex(key, time_text);
+std::string relay_signing_text(std::string_view time_text, std::string_view nonce, std::string_view method,
+                               std::string_view target, std::string_view body) {
+  std::string text;
+  for (const std::string_view line : {time_text, nonce, method, target}) {
+    text.append(line);
+    text += '\n';
+  }
+  return text + sha256_hex(body);
 }
 
-RelayClient::RelayClient(std::string origin, std::vector<http::Header> signing_headers,
+std::string_view request_target(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  const std::size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const std::size_t target = url.find_first_of("/?", authority);
+  return target == std::string_view::npos ? std::string_view("/") : url.substr(target);
+}
+
+RelayClient::RelayClient(std::string origin, std::string key, std::string time_text,
                          std::chrono::seconds timeout)
-    : origin_(std::move(origin)), signing_headers_(std::move(signing_headers)), timeout_(timeout) {}
+    : origin_(std::move(origin)), key_(std::move(key)), time_text_(std::move(time_text)), timeout_(timeout) {}
+
+RelayClient::~RelayClient() {
+  OPENSSL_cleanse(key_.data(), key_.size());
+}
 
 std::string RelayClient::bot_url(std::string_view token, std::string_view tail) const {
   std::string url = origin_ + "/bot";
@@ -58,8 +81,18 @@ std::string RelayClient::file_url(std::string_view token, std::string_view file_
   return url;
 }
 
-http::Request RelayClient::request(std::string method, std::string url) const {
-  http::Request request{.method = std::move(method), .url = std::move(url), .headers = signing_headers_};
+http::Request RelayClient::request(std::string method, std::string url, std::string body) const {
+  std::array<std::uint8_t, 16> nonce_bytes{};
+  fill_secure_random(nonce_bytes);
+  const std::string nonce = to_hex(nonce_bytes);
+  const std::string signature =
+      hmac_sha256_hex(key_, relay_signing_text(time_text_, nonce, method, request_target(url), body));
+  http::Request request{.method = std::move(method),
+                        .url = std::move(url),
+                        .headers = {{std::string(kTimeHeader), time_text_},
+                                    {std::string(kNonceHeader), nonce},
+                                    {std::string(kSignHeader), signature}}};
+  request.body = std::move(body);
   request.connect_timeout = timeout_;
   request.total_timeout = timeout_;
   request.abort = abort_;
@@ -67,15 +100,14 @@ http::Request RelayClient::request(std::string method, std::string url) const {
 }
 
 Result<http::Response> RelayClient::get(std::string url, std::size_t max_body_bytes) const {
-  http::Request get = request("GET", std::move(url));
+  http::Request get = request("GET", std::move(url), {});
   get.max_body_bytes = max_body_bytes;
   return http::send(get);
 }
 
 Result<http::Response> RelayClient::post(std::string url, std::string content_type, std::string body) const {
-  http::Request post = request("POST", std::move(url));
+  http::Request post = request("POST", std::move(url), std::move(body));
   post.headers.push_back({"Content-Type", std::move(content_type)});
-  post.body = std::move(body);
   return http::send(post);
 }
 
@@ -87,10 +119,7 @@ Result<RelayClient> build_relay_client(std::chrono::seconds timeout, const Clock
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(clock.now().time_since_epoch()).count();
   if (seconds < 0) return Error("time went backwards: the clock is set before 1970");
-  const std::string time_text = std::to_string(seconds);
-  std::vector<http::Header> headers{{std::string(kTimeHeader), time_text},
-                                    {std::string(kSignHeader), sign_relay_time(*key, time_text)}};
-  return RelayClient(std::move(origin), std::move(headers), timeout);
+  return RelayClient(std::move(origin), std::move(*key), std::to_string(seconds), timeout);
 }
 
 Status judge_send(const Result<http::Response>& answer) {

@@ -20,6 +20,7 @@ namespace tavrelo::telegram {
 inline constexpr std::string_view kRelayUrlKey = "telegram_relay_url";
 inline constexpr std::string_view kRelayKeyKey = "telegram_relay_key";
 inline constexpr std::string_view kTimeHeader = "X-Tavrelo-Tele-Proxy-Time";
+inline constexpr std::string_view kNonceHeader = "X-Tavrelo-Tele-Proxy-Nonce";
 inline constexpr std::string_view kSignHeader = "X-Tavrelo-Tele-Proxy-Sign";
 
 // Bot tokens enter URL paths unescaped, so only these characters are accepted: [0-9A-Za-z:_-].
@@ -29,14 +30,25 @@ inline constexpr std::string_view kInvalidBotToken = "Invalid Telegram Bot Token
 // `text` with every occurrence of the token replaced by "<redacted>", for error texts and logs.
 std::string redact_token(std::string text, std::string_view token);
 
-// The signature of a time text: HMAC-SHA256 under the key, in lower-case hexadecimal.
-std::string sign_relay_time(std::string_view key, std::string_view time_text);
+// What one request's signature covers, a line each: the time, the nonce, the method, the request
+// target (the path and query as sent) and the SHA-256 of the body in lower-case hexadecimal. A
+// signature so made fits only its own request, and the nonce lets the relay refuse a repeat.
+std::string relay_signing_text(std::string_view time_text, std::string_view nonce, std::string_view method,
+                               std::string_view target, std::string_view body);
+// The request target of an absolute URL: everything from the first "/" after the authority.
+std::string_view request_target(std::string_view url);
 
-// A client of the relay: every request carries the time of the client's building and its
-// signature, and is bounded by one total time-out.
+// A client of the relay: every request carries the time of the client's building, a fresh nonce
+// and the HMAC-SHA256 (hex) of its signing text under the relay key, and is bounded by one total
+// time-out.
 class RelayClient {
  public:
-  RelayClient(std::string origin, std::vector<http::Header> signing_headers, std::chrono::seconds timeout);
+  RelayClient(std::string origin, std::string key, std::string time_text, std::chrono::seconds timeout);
+  ~RelayClient();
+  RelayClient(RelayClient&&) = default;
+  RelayClient& operator=(RelayClient&&) = default;
+  RelayClient(const RelayClient&) = default;
+  RelayClient& operator=(const RelayClient&) = default;
 
   // "<origin>/bot<token><tail>", e.g. tail "/getUpdates?timeout=30"; nothing is escaped.
   std::string bot_url(std::string_view token, std::string_view tail) const;
@@ -47,20 +59,20 @@ class RelayClient {
   Result<http::Response> get(std::string url, std::size_t max_body_bytes) const;
   Result<http::Response> post(std::string url, std::string content_type, std::string body) const;
 
-  const std::vector<http::Header>& signing_headers() const { return signing_headers_; }
   // Aborting ends the client's outstanding transfer within tens of milliseconds.
   void set_abort(runtime::AbortHandle abort) { abort_ = std::move(abort); }
 
  private:
-  http::Request request(std::string method, std::string url) const;
+  http::Request request(std::string method, std::string url, std::string body) const;
 
   std::string origin_;
-  std::vector<http::Header> signing_headers_;
+  std::string key_;
+  std::string time_text_;
   std::chrono::seconds timeout_;
   std::optional<runtime::AbortHandle> abort_;
 };
 
-// Reads the relay settings and signs the clock's current second. Fails with "Telegram relay
+// Reads the relay settings and takes the clock's current second. Fails with "Telegram relay
 // address must use https" (plain http is taken only for a loopback host) or "Telegram relay key
 // is not configured" before anything is sent.
 Result<RelayClient> build_relay_client(std::chrono::seconds timeout, const Clock& clock);

@@ -131,14 +131,15 @@ TEST_F(PrivateDataFolder, AFolderOthersCouldReadIsNarrowedOnceAndTheLogSaysSo) {
   EXPECT_EQ(count_of(log, "Narrowed"), 4u) << log;
 }
 
-TEST_F(PrivateDataFolder, EachStartOnTheSimulatedDesktopSaysOnceThatAFileKeyProtectsTheSecrets) {
+// The command line keeps its keys where the program does: here no Secret Service answers.
+TEST_F(PrivateDataFolder, EachCommandLineRunSaysOnceThatAFileKeyProtectsTheSecrets) {
   for (int run = 1; run <= 2; ++run) {
     const auto output = program_.run(with_data_dir({"invoke", "get_snippets"}));
     ASSERT_EQ(output.exit_code, 0) << output.err;
     const std::string log = file_text(data_ / "logs/tavrelo.log");
     EXPECT_EQ(count_of(log,
                        "[WARN] [tavrelo_lib::platform::secrets] [SECRETS] Secrets are protected by a file "
-                       "key only (the simulated desktop keeps no keys)"),
+                       "key only (no Secret Service: "),
               static_cast<std::size_t>(run))
         << log;
   }

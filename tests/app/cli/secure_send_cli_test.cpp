@@ -23,15 +23,26 @@ TEST_F(SecureSendCli, SealsInOneRunAndOpensInAnother) {
   invoke("vault_secure_send_create", {{"path", path},
                                       {"secret", "pässwörd \"1\""},
                                       {"passphrase", "blue lamp"},
-                                      {"expirationDate", 1767225600000}});
+                                      {"expirationDate", 4102444800000}});
   EXPECT_EQ(mode_of(path), "0600");
   EXPECT_EQ(json::parse(invoke("vault_secure_send_open", {{"path", path}, {"passphrase", "blue lamp"}})),
-            (json{{"secret", "pässwörd \"1\""}, {"expiration_date", 1767225600000}}));
+            (json{{"secret", "pässwörd \"1\""}, {"expiration_date", 4102444800000}}));
 
   const auto wrong = invoke_run("vault_secure_send_open", {{"path", path}, {"passphrase", "Blue lamp"}});
   EXPECT_EQ(wrong.exit_code, 1);
   EXPECT_TRUE(wrong.err.starts_with("Decryption/Authentication failed: ")) << wrong.err;
   EXPECT_EQ(wrong.out, "");
+}
+
+TEST_F(SecureSendCli, TheLiveDatabaseIsNeverTheTarget) {
+  invoke("set_preference", {{"key", "language"}, {"value", "de"}});
+  const auto refused = invoke_run("vault_secure_send_create", {{"path", (data_ / "tavrelo.db").string()},
+                                                               {"secret", "s"},
+                                                               {"passphrase", "p"},
+                                                               {"expirationDate", 0}});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "Secure Send files cannot be written inside the data folder\n");
+  EXPECT_EQ(invoke("get_preference", {{"key", "language"}}), "\"de\"\n");
 }
 
 }  // namespace

@@ -78,6 +78,16 @@ TEST_F(VaultCli, EachRunStartsLockedAndTheLimiterHoldsAcrossRuns) {
   EXPECT_EQ(file_text(data_ / "logs" / "tavrelo.log").find("739182"), std::string::npos);
 }
 
+// Every run is a fresh process: the growing lockout comes from the data folder alone.
+TEST_F(VaultCli, ASecondLockoutLastsLongerInLaterRuns) {
+  answer("vault_set_pin", {{"pin", "739182"}});
+  for (const std::string_view now : {kStart, std::string_view("2026-02-01T09:00:40Z")})
+    for (int attempt = 0; attempt < 5; ++attempt)
+      EXPECT_EQ(answer("vault_unlock", {{"pin", "0000"}}, now), "false\n");
+  EXPECT_EQ(error("vault_unlock", {{"pin", "739182"}}, "2026-02-01T09:01:30Z"), kTooMany);
+  EXPECT_EQ(answer("vault_unlock", {{"pin", "739182"}}, "2026-02-01T09:01:50Z"), "true\n");
+}
+
 TEST_F(VaultCli, TheClockAndGeneratorCommandsNeedNoUnlock) {
   // The clock runs on from --now while the program starts.
   const int remaining = std::stoi(answer("mfa_get_remaining_seconds", json::object(), "2026-02-01T09:00:05Z"));

@@ -157,6 +157,30 @@ TEST_F(SecretsOnASession, WithoutAKeyringTheFileKeyServesUntilAKeyringTakesItOnc
   EXPECT_EQ(back["preferences"][kApiKey], kFirst.preference);
 }
 
+// `tavrelo invoke` works on the same data as the program: it opens what the program protected in the
+// keyring, and what it protects the program reads, with no key file left beside the data.
+TEST_F(SecretsOnASession, TheCommandLineKeepsItsKeysWhereTheProgramDoes) {
+  KeyringSession session(keyring_home_, Keyring::unlocked);
+  protect(&session, data_, kApiKey, kFirst);
+  ProgramRunner tavrelo{TAVRELO_BINARY};
+  tavrelo.set_env("DBUS_SESSION_BUS_ADDRESS", session.address());
+  const auto invoke = [&](const std::string& command, const nlohmann::json& args) {
+    const auto output = tavrelo.run({"invoke", command, args.dump(), "--data-dir", data_.string()});
+    EXPECT_EQ(output.exit_code, 0) << command << ": " << output.err;
+    return output.out;
+  };
+  const std::string history = invoke("get_clipboard_history", {{"includeImages", false}});
+  EXPECT_NE(history.find("FirstSecr3t9"), std::string::npos) << history;
+  invoke("set_preference", {{"key", kBotToken}, {"value", kSecond.preference}});
+  EXPECT_FALSE(fs::exists(data_ / ".keys" / "user.key"));
+  EXPECT_EQ(files_holding(data_, kSecond.preference), std::vector<std::string>{});
+  std::string log;
+  const auto back = read(&session, data_, &log);
+  EXPECT_EQ(count_of(log, kMoved), 0u) << "no file key to move: " << log;
+  EXPECT_EQ(back["preferences"][kApiKey], kFirst.preference);
+  EXPECT_EQ(back["preferences"][kBotToken], kSecond.preference);
+}
+
 // The keyring at the second start: the login keyring locked, or a keyring daemon with no keyring
 // it may store in (the refusal is the same to the program).
 class UnreachableAtStart : public SecretsOnASession, public ::testing::WithParamInterface<bool> {};

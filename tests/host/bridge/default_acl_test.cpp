@@ -18,9 +18,10 @@ const CommandAcl& acl() {
   return table;
 }
 
-// The secure-send pair write and read files at a path the caller names; only the command line and
-// native callers reach them.
-constexpr std::string_view kFilePathCommands[] = {"vault_secure_send_create", "vault_secure_send_open"};
+// The secure-send pair write and read files at a path the caller names, and the audio check tells
+// whether one exists; only the command line and native callers reach them.
+constexpr std::string_view kFilePathCommands[] = {"vault_secure_send_create", "vault_secure_send_open",
+                                                  "speech_verify_audio_file"};
 
 TEST(DefaultAcl, MainMayCallEveryCommandOfTheTableButTheFilePathOnes) {
   for (const commands::CommandSpec& spec : commands::command_table()) {

@@ -73,6 +73,9 @@ TEST_F(TelegramPolling, ImportsTheLinkedChatsTextsAndPhotosAndMovesTheOffsetFirs
                             photo_update(10, kChatId, {"page"}) + "," + R"({"update_id":11})" + "," +
                             text_update(12, kChatId, "/start now") + "]");
   start();
+  ASSERT_TRUE(wait_for_polls(1));
+  ASSERT_TRUE(observed_->wait_for_waiter(telegram::kMinPollSpacing)) << "the next poll waits its turn";
+  observed_->advance(telegram::kMinPollSpacing);
   ASSERT_TRUE(wait_for_polls(2));
   const auto polls = relay_.requests_to("/getUpdates");
   EXPECT_EQ(polls[0].param("offset"), "7");
@@ -102,7 +105,7 @@ TEST_F(TelegramPolling, ImportsTheLinkedChatsTextsAndPhotosAndMovesTheOffsetFirs
 TEST_F(TelegramPolling, AStartFromTheLinkedChatGreetsAgainAndStoresNothing) {
   relay_.queue_updates_json("[" + text_update(1, kChatId, "\t/start ") + "]");
   start();
-  ASSERT_TRUE(relay_.wait_for_requests(3));  // two polls and the welcome
+  ASSERT_TRUE(relay_.wait_for_requests(2));  // the poll and the welcome
   release_greeting();
   for (int i = 0; i < 500 && relay_.requests_to("/sendMessage").size() < 2; ++i)
     std::this_thread::sleep_for(10ms);
@@ -124,11 +127,15 @@ TEST_F(TelegramPolling, FailedPollsBackOffDoublingUpToAMinuteAndAGoodReplyResets
   }
   ASSERT_TRUE(observed_->wait_for_waiter(60s)) << "the back-off stays at a minute";
   relay_.set_idle_updates({.body = R"({"ok":true,"result":[]})"});
-  observed_->advance(60s);
   const std::size_t polls = relay_.requests_to("/getUpdates").size();
-  ASSERT_TRUE(wait_for_polls(polls + 2)) << "good replies poll again at once";
+  observed_->advance(60s);
+  ASSERT_TRUE(wait_for_polls(polls + 1));
+  // A good reply that came at once is followed by the rest of a second, not by another poll.
+  ASSERT_TRUE(observed_->wait_for_waiter(telegram::kMinPollSpacing));
+  EXPECT_EQ(relay_.requests_to("/getUpdates").size(), polls + 1);
   relay_.set_idle_updates({.body = R"({"ok":false,"description":"Conflict"})"});
-  ASSERT_TRUE(observed_->wait_for_waiter(1s));
+  observed_->advance(telegram::kMinPollSpacing);
+  ASSERT_TRUE(observed_->wait_for_waiter(1s)) << "a good reply reset the back-off";
   observed_->advance(1s);
   ASSERT_TRUE(observed_->wait_for_waiter(2s));
   stop();

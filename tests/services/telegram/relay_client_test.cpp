@@ -1,10 +1,12 @@
 #include "services/telegram_service/relay_client.h"
 
+#include <set>
+
 #include "database/preference_settings.h"
 #include "database/secret_preferences.h"
 #include "services/telegram_service/wire_records.h"
 #include "telegram_fixture.h"
-#include "utils/hmac_sha256.h"
+#include "utils/http_client.h"
 
 namespace tavrelo::testing {
 namespace {
@@ -13,19 +15,60 @@ using namespace std::chrono_literals;
 
 class TelegramRelayClient : public TelegramFixture {};
 
-TEST_F(TelegramRelayClient, SignsTheTimeOfItsBuildingOnEveryRequest) {
+TEST(TelegramRelaySignature, CoversTimeNonceMethodTargetAndBody) {
+  EXPECT_EQ(telegram::relay_signing_text("1767225600", "00ff", "GET", "/bot1:a/getUpdates?timeout=30", ""),
+            "1767225600\n00ff\nGET\n/bot1:a/getUpdates?timeout=30\n"
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(telegram::relay_signing_text("1", "n", "POST", "/bot1:a/sendMessage", "abc"),
+            "1\nn\nPOST\n/bot1:a/sendMessage\n"
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  const std::pair<std::string_view, std::string_view> targets[] = {
+      {"https://relay.example/bot1:a/getFile?file_id=a/b", "/bot1:a/getFile?file_id=a/b"},
+      {"https://relay.example/tele/file/bot1:a/p.jpg", "/tele/file/bot1:a/p.jpg"},
+      {"http://127.0.0.1:8080/bot1:a/getUpdates", "/bot1:a/getUpdates"},
+  };
+  for (const auto& [url, target] : targets) EXPECT_EQ(telegram::request_target(url), target) << url;
+}
+
+// Every request carries its own signature: one taken from a request fits no other, and a request
+// sent again as it was is refused by a relay that keeps the nonces it has seen.
+TEST_F(TelegramRelayClient, EverySignatureFitsOnlyItsOwnRequest) {
   auto client = telegram::build_relay_client(10s, *observed_);
   ASSERT_TRUE(client.ok()) << client.error_text();
-  const auto second = telegram::build_relay_client(10s, *observed_);
-  EXPECT_EQ(client->signing_headers()[1].value, second->signing_headers()[1].value);
-
   const std::string built_at = std::to_string(now_seconds());
   observed_->advance(1h);
-  ASSERT_EQ(client->get(client->bot_url(kBotToken, "/getUpdates?timeout=5"), 0)->status, 200);
-  const auto request = relay_.requests().back();
-  EXPECT_EQ(request.header("X-Tavrelo-Tele-Proxy-Time"), built_at);
-  EXPECT_EQ(request.header("X-Tavrelo-Tele-Proxy-Sign"), hmac_sha256_hex(kFakeRelayKey, built_at));
-  EXPECT_EQ(request.param("timeout"), "5");
+  const std::string poll_url = client->bot_url(kBotToken, "/getUpdates?timeout=5");
+  ASSERT_EQ(client->get(poll_url, 0)->status, 200);
+  ASSERT_EQ(client->get(poll_url, 0)->status, 200);
+  ASSERT_EQ(
+      client->post(client->bot_url(kBotToken, "/sendMessage"), "application/json", R"({"text":"a"})")->status,
+      200);
+  const auto sent = relay_.requests();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].param("timeout"), "5");
+  std::set<std::string> nonces;
+  std::set<std::string> signatures;
+  for (const auto& request : sent) {
+    EXPECT_EQ(request.header("X-Tavrelo-Tele-Proxy-Time"), built_at) << "the time of the client's building";
+    EXPECT_TRUE(fakes::carries_relay_signature(request, kFakeRelayKey)) << request.target;
+    nonces.insert(request.header("X-Tavrelo-Tele-Proxy-Nonce").value_or(""));
+    signatures.insert(request.header("X-Tavrelo-Tele-Proxy-Sign").value_or(""));
+  }
+  EXPECT_EQ(nonces.size(), 3u);
+  EXPECT_EQ(signatures.size(), 3u) << "two identical polls are still signed apart";
+
+  // The first poll's headers, carried over to another request or sent again.
+  const auto replayed = [&](std::string method, const std::string& tail, std::string body) {
+    http::Request request{.method = std::move(method), .url = relay_.base_url() + relay_.bot_path(tail)};
+    for (const char* name :
+         {"X-Tavrelo-Tele-Proxy-Time", "X-Tavrelo-Tele-Proxy-Nonce", "X-Tavrelo-Tele-Proxy-Sign"})
+      request.headers.push_back({name, *sent[0].header(name)});
+    request.body = std::move(body);
+    return http::send(request)->status;
+  };
+  EXPECT_EQ(replayed("POST", "/sendMessage", R"({"text":"b"})"), 401) << "another request";
+  EXPECT_EQ(replayed("GET", "/getUpdates?timeout=6", ""), 401) << "another query";
+  EXPECT_EQ(replayed("GET", "/getUpdates?timeout=5", ""), 401) << "the same request again";
 
   set(telegram::kRelayKeyKey, "another key");
   auto unsigned_client = telegram::build_relay_client(10s, *observed_);
