@@ -58,6 +58,10 @@ const SAVED_KEYS = [
   ...['ollama_url', 'text_model', 'embed_model', 'smart_shorthand_model'],
   ...['language', ...Object.keys(SHORTCUT_DEFAULTS), 'clipboard_retention', 'recommendations_enabled', 'auto_update_enabled'],
 ];
+// The commands of a Save. The main window sends others at moments of their own (reads, the memory
+// line's and the LAN peers' polls, the frame's model server check, its eviction reports), which
+// may fall between them.
+const SAVE_COMMANDS = new Set(['set_preference', 'ollama_refresh_models', 'refresh_global_shortcuts']);
 const MEMORY_LINE = /^System RAM: \d+(\.\d)?% \(\d+(\.\d)? GB \/ \d+(\.\d)? GB used\)$/;
 const MEMORY_FALLBACK = 'View live memory telemetry and inspect background processes in Windows Task Manager';
 const TRIM_DESCRIPTION = 'Reclaims unused WebView2 working set memory and returns pages to the OS';
@@ -428,11 +432,15 @@ describe('settings page', () => {
     await page.getByTestId('settings-save').click();
     await toastShown(page, 'Settings saved');
 
-    const batch = sent.slice(from).filter((call) => !['get_preference', 'speech_get_system_ram_status'].includes(call.command));
-    const writes = batch.filter((call) => call.command === 'set_preference');
-    assert.deepEqual(writes.map((call) => call.args.key), SAVED_KEYS);
-    const afterWrites = batch.slice(writes.length).map((call) => call.command);
-    assert.deepEqual(afterWrites.filter((name) => !/^(get_|is_)/.test(name)), ['ollama_refresh_models', 'refresh_global_shortcuts']);
+    const saveCalls = sent
+      .slice(from)
+      .filter((call) => SAVE_COMMANDS.has(call.command))
+      .map((call) => (call.command === 'set_preference' ? `set_preference ${call.args.key}` : call.command));
+    assert.deepEqual(saveCalls, [
+      ...SAVED_KEYS.map((key) => `set_preference ${key}`),
+      'ollama_refresh_models',
+      'refresh_global_shortcuts',
+    ]);
     assert.ok(warnings.some((text) => text.startsWith('Ollama models refresh failed (server might be offline/unreachable):')), warnings.join('\n'));
     for (const key of SAVED_KEYS) {
       const now = await stored(page, key);
