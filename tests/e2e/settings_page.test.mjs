@@ -371,28 +371,35 @@ describe('settings page', () => {
     const themeBefore = await stored(page, 'sound_theme');
     const button = page.getByTestId('global-sound-effects');
     // The bypass shortcut plays the program's toggle sound; pressed twice it leaves bypass as it was.
-    const toggleSoundsAfterTwoPresses = async () => {
+    // The press decides at once whether a sound plays; the sound itself is played later, on the
+    // program's sound thread. Resolves with the number of sounds played before the presses.
+    const pressBypassTwice = async () => {
       const before = (await control('played-sounds')).length;
       await control('press-shortcut', { shortcut: 'Ctrl+Alt+S' });
       await control('press-shortcut', { shortcut: 'Ctrl+Alt+S' });
-      await control('settle');
-      return (await control('played-sounds')).slice(before);
+      return before;
     };
+    const soundsSince = async (before) => (await control('played-sounds')).slice(before);
     try {
       if ((await button.innerText()) === '🔇 Disabled') {
         await button.click();
         await until(async () => (await stored(page, 'audio_feedback')) === 'true', 'sounds on');
       }
-      await until(async () => (await toggleSoundsAfterTwoPresses()).length === 2, 'the program plays its sounds');
+      const whileOn = await pressBypassTwice();
+      await until(async () => (await soundsSince(whileOn)).length === 2, 'the program plays its two sounds');
 
       await button.click();
       assert.equal(await button.innerText(), '🔇 Disabled');
       await until(async () => (await stored(page, 'audio_feedback')) === 'false', 'sounds off is stored');
-      assert.deepEqual(await toggleSoundsAfterTwoPresses(), []);
+      const whileOff = await pressBypassTwice();
 
       await button.click();
       assert.equal(await button.innerText(), '🔊 Enabled');
       await until(async () => (await stored(page, 'audio_feedback')) === 'true', 'sounds on is stored');
+      // A sound of the presses made while off would have gone to the sound thread before these two.
+      const onAgain = await pressBypassTwice();
+      await until(async () => (await soundsSince(onAgain)).length === 2, 'the program plays its sounds again');
+      assert.equal((await soundsSince(whileOff)).length, 2, 'no sound while sounds are off');
 
       await screenshot(page, 'audio');
       const theme = page.getByTestId('sound-theme');
