@@ -58,6 +58,10 @@ const SAVED_KEYS = [
   ...['ollama_url', 'text_model', 'embed_model', 'smart_shorthand_model'],
   ...['language', ...Object.keys(SHORTCUT_DEFAULTS), 'clipboard_retention', 'recommendations_enabled', 'auto_update_enabled'],
 ];
+// The commands of a Save. The main window sends others at moments of their own (reads, the memory
+// line's and the LAN peers' polls, the frame's model server check, its eviction reports), which
+// may fall between them.
+const SAVE_COMMANDS = new Set(['set_preference', 'ollama_refresh_models', 'refresh_global_shortcuts']);
 const MEMORY_LINE = /^System RAM: \d+(\.\d)?% \(\d+(\.\d)? GB \/ \d+(\.\d)? GB used\)$/;
 const MEMORY_FALLBACK = 'View live memory telemetry and inspect background processes in Windows Task Manager';
 const TRIM_DESCRIPTION = 'Reclaims unused WebView2 working set memory and returns pages to the OS';
@@ -367,28 +371,35 @@ describe('settings page', () => {
     const themeBefore = await stored(page, 'sound_theme');
     const button = page.getByTestId('global-sound-effects');
     // The bypass shortcut plays the program's toggle sound; pressed twice it leaves bypass as it was.
-    const toggleSoundsAfterTwoPresses = async () => {
+    // The press decides at once whether a sound plays; the sound itself is played later, on the
+    // program's sound thread. Resolves with the number of sounds played before the presses.
+    const pressBypassTwice = async () => {
       const before = (await control('played-sounds')).length;
       await control('press-shortcut', { shortcut: 'Ctrl+Alt+S' });
       await control('press-shortcut', { shortcut: 'Ctrl+Alt+S' });
-      await control('settle');
-      return (await control('played-sounds')).slice(before);
+      return before;
     };
+    const soundsSince = async (before) => (await control('played-sounds')).slice(before);
     try {
       if ((await button.innerText()) === '🔇 Disabled') {
         await button.click();
         await until(async () => (await stored(page, 'audio_feedback')) === 'true', 'sounds on');
       }
-      await until(async () => (await toggleSoundsAfterTwoPresses()).length === 2, 'the program plays its sounds');
+      const whileOn = await pressBypassTwice();
+      await until(async () => (await soundsSince(whileOn)).length === 2, 'the program plays its two sounds');
 
       await button.click();
       assert.equal(await button.innerText(), '🔇 Disabled');
       await until(async () => (await stored(page, 'audio_feedback')) === 'false', 'sounds off is stored');
-      assert.deepEqual(await toggleSoundsAfterTwoPresses(), []);
+      const whileOff = await pressBypassTwice();
 
       await button.click();
       assert.equal(await button.innerText(), '🔊 Enabled');
       await until(async () => (await stored(page, 'audio_feedback')) === 'true', 'sounds on is stored');
+      // A sound of the presses made while off would have gone to the sound thread before these two.
+      const onAgain = await pressBypassTwice();
+      await until(async () => (await soundsSince(onAgain)).length === 2, 'the program plays its sounds again');
+      assert.equal((await soundsSince(whileOff)).length, 2, 'no sound while sounds are off');
 
       await screenshot(page, 'audio');
       const theme = page.getByTestId('sound-theme');
@@ -428,11 +439,15 @@ describe('settings page', () => {
     await page.getByTestId('settings-save').click();
     await toastShown(page, 'Settings saved');
 
-    const batch = sent.slice(from).filter((call) => !['get_preference', 'speech_get_system_ram_status'].includes(call.command));
-    const writes = batch.filter((call) => call.command === 'set_preference');
-    assert.deepEqual(writes.map((call) => call.args.key), SAVED_KEYS);
-    const afterWrites = batch.slice(writes.length).map((call) => call.command);
-    assert.deepEqual(afterWrites.filter((name) => !/^(get_|is_)/.test(name)), ['ollama_refresh_models', 'refresh_global_shortcuts']);
+    const saveCalls = sent
+      .slice(from)
+      .filter((call) => SAVE_COMMANDS.has(call.command))
+      .map((call) => (call.command === 'set_preference' ? `set_preference ${call.args.key}` : call.command));
+    assert.deepEqual(saveCalls, [
+      ...SAVED_KEYS.map((key) => `set_preference ${key}`),
+      'ollama_refresh_models',
+      'refresh_global_shortcuts',
+    ]);
     assert.ok(warnings.some((text) => text.startsWith('Ollama models refresh failed (server might be offline/unreachable):')), warnings.join('\n'));
     for (const key of SAVED_KEYS) {
       const now = await stored(page, key);
