@@ -102,6 +102,9 @@ class HeldUserKeysTest : public ::testing::TestWithParam<UserDevice> {
     ASSERT_TRUE(window_->ready());
     user_ = std::make_unique<UserKeys>(GetParam());
     ASSERT_TRUE(user_->ok(GetParam())) << "the server offers no keyboard device besides XTEST's";
+    // A window that has had a key has read the keymap and follows its changes, as one in use does.
+    user_->tap(XK_z);
+    ASSERT_EQ(window_->wait_for_text("z"), "z");
   }
 
   void type(std::u16string_view text) { input_->injection().send_input(records_typing(text)); }
