@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "commands/router/registry.h"
 #include "commands/router/router.h"
@@ -176,5 +178,31 @@ void BM_StatisticsDays30(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StatisticsDays30)->Unit(benchmark::kMillisecond);
+
+// The typed trigger's scans while "mfa-account3" is typed at `state.range(0)` keys a second: each
+// key after the marker asks for the alias typed so far, as typed and behind the marker. Ten aliases
+// a run, each after the one-second admission of the last has passed; how many give their code.
+void BM_TypedAliasAtTypingPace(benchmark::State& state) {
+  seeded();
+  const std::string alias = "account3";
+  const auto interval = std::chrono::microseconds(1'000'000 / state.range(0));
+  constexpr int kAliases = 10;
+  int coded = 0;
+  for (auto _ : state) {
+    coded = 0;
+    for (int typed_alias = 0; typed_alias < kAliases; ++typed_alias) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+      bool found = false;
+      for (std::size_t typed = 1; typed <= alias.size() && !found; ++typed) {
+        const std::vector<std::string> candidates{alias.substr(0, typed), "mfa-" + alias.substr(0, typed)};
+        found = mfa::generate_mfa_code_for_first_alias(candidates).ok();
+        if (!found) std::this_thread::sleep_for(interval);
+      }
+      if (found) ++coded;
+    }
+  }
+  state.counters["coded_of_10"] = coded;
+}
+BENCHMARK(BM_TypedAliasAtTypingPace)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

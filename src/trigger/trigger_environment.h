@@ -67,8 +67,8 @@ struct ShorthandSentence {
 
 // The services of other subsystems the monitor asks; an empty one answers "no match".
 struct TriggerServices {
-  // The vault's one-time code for the first of the aliases that has one; one rate-limit
-  // admission per call.
+  // The vault's one-time code for the first of the aliases that has one; a rate-limit admission
+  // is spent only when one of them names an account.
   std::function<Result<mfa::AliasCode>(std::span<const std::string> aliases)>
       generate_mfa_code_for_first_alias;
   std::function<std::optional<ShorthandSentence>(std::string_view buffer, std::string_view before)>

@@ -202,9 +202,8 @@ TypingMonitor::Outcome TypingMonitor::try_one_time_code(Pass& pass) {
     const std::string_view head = utf8::first_chars(rest, n);
     if (lower_text(head) == lower) occurrences.emplace_back(i, head.size());
   }
-  // The aliases to ask for, last marker first, each as typed and then behind the marker; the
-  // vault answers them all under one rate-limit admission, so a fast typist's every key does not
-  // spend the one-per-second slot twice and the second spelling is reached.
+  // The aliases to ask for, last marker first, each as typed and then behind the marker, in one
+  // call: the vault spends its one-per-second admission only on a candidate that names an account.
   std::vector<std::string> aliases;
   std::vector<std::size_t> erase_counts;
   for (auto it = occurrences.rbegin(); it != occurrences.rend(); ++it) {

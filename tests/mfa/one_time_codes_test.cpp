@@ -146,31 +146,42 @@ TEST_F(OneTimeCodesTest, OneCodePerSecondWhicheverPathAsks) {
   EXPECT_EQ(column("SELECT usage_count FROM mfa_accounts"), std::vector<std::string>{"2"});
 }
 
-// The typed trigger asks for all of a scan's candidates under one admission: a failed lookup
-// spends the second, a later candidate is still reached, and a locked vault spends nothing.
-TEST_F(OneTimeCodesTest, ATypedScanTakesOneAdmissionForAllItsAliases) {
+// The typed trigger asks for all of a scan's candidates in one call. Only a candidate that names
+// an account spends the second: the scans of a partly typed alias, one per key, leave it for the
+// whole alias; a later candidate is still reached, and a locked vault spends nothing.
+TEST_F(OneTimeCodesTest, ATypedScanSpendsAnAdmissionOnlyOnAnAccount) {
   const std::string prefixed = add("mfa-gh");
+  add("github");
   next_second();
   const std::vector<std::string> scan = {"gh", "mfa-gh"};
   auto found = generate_mfa_code_for_first_alias(scan);
   ASSERT_TRUE(found.ok()) << found.error_text();
   EXPECT_EQ(found->alias_index, 1u);
   EXPECT_EQ(found->code, expected_code());
-  EXPECT_EQ(column("SELECT usage_count FROM mfa_accounts"), std::vector<std::string>{"1"});
   EXPECT_EQ(generate_mfa_code_for_first_alias(scan).error_text(), kRateLimited);
 
   next_second();
-  const std::vector<std::string> unknown = {"nope", "mfa-nope"};
-  EXPECT_EQ(generate_mfa_code_for_first_alias(unknown).error_text(), "No MFA account with alias 'mfa-nope'");
-  EXPECT_EQ(generate_mfa_code_for_first_alias(scan).error_text(), kRateLimited)
-      << "the failed scan used the second";
+  for (const std::string typed : {"g", "gi", "git", "gith", "githu"}) {
+    const std::vector<std::string> partial = {typed, "mfa-" + typed};
+    EXPECT_EQ(generate_mfa_code_for_first_alias(partial).error_text(),
+              "No MFA account with alias 'mfa-" + typed + "'");
+  }
+  const std::vector<std::string> whole = {"github", "mfa-github"};
+  found = generate_mfa_code_for_first_alias(whole);
+  ASSERT_TRUE(found.ok()) << "the partial scans spent the second: " << found.error_text();
+  EXPECT_EQ(found->alias_index, 0u);
+  EXPECT_EQ(generate_mfa_code_for_first_alias(whole).error_text(), kRateLimited);
+  EXPECT_EQ(generate_mfa_code_for_first_alias(std::vector<std::string>{"nope"}).error_text(),
+            "No MFA account with alias 'nope'")
+      << "an unknown alias is told apart from a refused one";
 
   next_second();
   ok("vault_lock");
   EXPECT_EQ(generate_mfa_code_for_first_alias(scan).error_text(), "Vault is locked");
   unlock_with_pin();
   EXPECT_TRUE(generate_mfa_code_for_first_alias(scan).ok()) << "the locked scan was not admitted";
-  EXPECT_EQ(column("SELECT usage_count FROM mfa_accounts"), std::vector<std::string>{"2"});
+  EXPECT_EQ(column("SELECT usage_count FROM mfa_accounts ORDER BY alias"),
+            (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(column("SELECT COUNT(*) FROM analytics_events WHERE source_id = 'mfa:" + prefixed + "'"),
             std::vector<std::string>{"2"});
 }

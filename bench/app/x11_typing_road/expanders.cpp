@@ -53,15 +53,19 @@ class TavreloExpander final : public RunningExpander {
 
   bool start(const ExpanderSetup& setup, std::string& error) {
     program_.set_env("DISPLAY", std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ":0");
-    const nlohmann::json snippet{{"name", setup.keyword},
-                                 {"keyword", setup.keyword},
-                                 {"snippetText", setup.phrase},
-                                 {"description", ""},
-                                 {"aiGenerated", false}};
-    auto added = program_.run({"invoke", "add_snippet", snippet.dump(), "--data-dir", data_.string()});
-    if (added.exit_code != 0) {
-      error = "adding the snippet failed: " + added.err;
-      return false;
+    std::vector<std::pair<std::string, std::string>> snippets{{setup.keyword, setup.phrase}};
+    snippets.insert(snippets.end(), setup.more_snippets.begin(), setup.more_snippets.end());
+    for (const auto& [keyword, phrase] : snippets) {
+      const nlohmann::json snippet{{"name", keyword},
+                                   {"keyword", keyword},
+                                   {"snippetText", phrase},
+                                   {"description", ""},
+                                   {"aiGenerated", false}};
+      auto added = program_.run({"invoke", "add_snippet", snippet.dump(), "--data-dir", data_.string()});
+      if (added.exit_code != 0) {
+        error = "adding the snippet failed: " + added.err;
+        return false;
+      }
     }
     for (const auto& [key, value] : setup.preferences) {
       const nlohmann::json preference{{"key", key}, {"value", value}};

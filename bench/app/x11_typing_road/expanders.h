@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/program_runner.h"
 #include "support/temp_dir.h"
@@ -16,6 +18,8 @@ struct ExpanderSetup {
   std::string keyword;
   std::string phrase;
   std::map<std::string, std::string> preferences;
+  // Further (keyword, phrase) pairs; this program only.
+  std::vector<std::pair<std::string, std::string>> more_snippets = {};
 };
 
 // A text expander running on DISPLAY with one phrase: this program, or the comparison program

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/x11/fixture_app_process.h"
 #include "bench/app/x11_typing_road/expanders.h"
@@ -28,6 +29,9 @@ using tavrelo::testing::FixtureAppProcess;
 constexpr const char* kKeyword = ";sig";
 constexpr const char* kPhrase = "Best regards, Ann Example";
 constexpr int kSentenceKeywords = 50;
+// A second phrase, with letters and spaces the user's text after it also has.
+constexpr const char* kSecondKeyword = ";zq";
+constexpr const char* kSecondPhrase = "Head office: 12 Main Street";
 
 std::string expander_name() {
   const char* which = std::getenv("TAVRELO_BENCH_EXPANDER");
@@ -54,6 +58,16 @@ struct Desktop {
 bool wait_for(const FixtureAppProcess& box, const std::string& expected, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (box.text() != expected) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(100us);
+  }
+  return true;
+}
+
+// Like wait_for, for a box whose text begins with `prefix`.
+bool wait_for_prefix(const FixtureAppProcess& box, const std::string& prefix, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!box.text().starts_with(prefix)) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(100us);
   }
@@ -100,7 +114,7 @@ Desktop& desktop_with(BoxKind kind) {
     desktop.error = "the box never got the focus";
     return desktop;
   }
-  ExpanderSetup setup{kKeyword, kPhrase, {}};
+  ExpanderSetup setup{kKeyword, kPhrase, {}, {{kSecondKeyword, kSecondPhrase}}};
   // TAVRELO_BENCH_NO_WAITS=1: both configured waits at 0, to show the time the road itself takes.
   if (const char* no_waits = std::getenv("TAVRELO_BENCH_NO_WAITS"); no_waits && std::string(no_waits) == "1") {
     setup.preferences = {{"typing_monitor_settle_delay_ms", "0"}, {"substitution_erase_delay_ms", "0"}};
@@ -199,5 +213,109 @@ void BM_LastKeyToPhrase_Xterm(benchmark::State& state) {
   last_key_to_phrase(state, BoxKind::xterm);
 }
 BENCHMARK(BM_LastKeyToPhrase_Xterm)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// Types `text` with xdotool, which holds each key for half the time between keys as a person does;
+// its keys share the XTEST device with the program's.
+void xdotool_type(const std::string& text, int keys_per_second) {
+  (void)tavrelo::testing::run_tool(
+      {"xdotool", "type", "--delay", std::to_string(1000 / keys_per_second), text});
+}
+
+// zz01 ;sig zz02 ;zq … zz50 ;zq zzend with xdotool at `state.range(0)` keys per second: how many
+// keywords come out right with the text after them, and whether a lone keyword expands after.
+void held_keys_sentence(benchmark::State& state, BoxKind kind) {
+  Desktop& desktop = desktop_with(kind);
+  if (!desktop.error.empty()) return state.SkipWithError(desktop.error.c_str());
+  std::string sentence;
+  std::vector<std::string> phrases;
+  for (int i = 1; i <= kSentenceKeywords; ++i) {
+    const bool first = i % 2 == 1;
+    sentence += marker(i) + " " + (first ? kKeyword : kSecondKeyword) + " ";
+    phrases.emplace_back(first ? kPhrase : kSecondPhrase);
+  }
+  sentence += "zzend";
+  int right = 0;
+  int lone = 0;
+  for (auto _ : state) {
+    desktop.typer->type("\x1b", 0us);
+    wait_for(*desktop.box, "", 3s);
+    xdotool_type(sentence, static_cast<int>(state.range(0)));
+    const std::string text = settled_text(*desktop.box, 1500ms);
+    right = 0;
+    for (int i = 1; i <= kSentenceKeywords; ++i) {
+      const std::string next = i == kSentenceKeywords ? "zzend" : marker(i + 1);
+      if (text.find(marker(i) + " " + phrases[i - 1] + " " + next) != std::string::npos) ++right;
+    }
+    std::this_thread::sleep_for(1s);
+    lone = lone_keyword_expands(desktop) ? 1 : 0;
+  }
+  state.counters["right_of_50"] = right;
+  state.counters["lone_keyword_after"] = lone;
+}
+
+// From the whole phrase in the box to the first key typed during its expansion after it: " and"
+// typed with xdotool at 50 keys/s right after the keyword's last letter, all of which must follow.
+void held_key_delay(benchmark::State& state, BoxKind kind) {
+  Desktop& desktop = desktop_with(kind);
+  if (!desktop.error.empty()) return state.SkipWithError(desktop.error.c_str());
+  const std::string keyword = kKeyword;
+  const std::string before = "x " + keyword.substr(0, keyword.size() - 1);
+  const std::string phrase = std::string("x ") + kPhrase;
+  std::vector<double> micros;
+  int lost = 0;
+  for (auto _ : state) {
+    desktop.typer->type("\x1b", 0us);
+    wait_for(*desktop.box, "", 2s);
+    desktop.typer->type(before, 40ms);
+    if (!wait_for(*desktop.box, before, 2s)) {
+      state.SkipWithError(("the box did not get the keys: " + desktop.box->text()).c_str());
+      break;
+    }
+    std::this_thread::sleep_for(50ms);
+    std::thread typing([&] { xdotool_type(keyword.substr(keyword.size() - 1) + " and", 50); });
+    const bool expanded = wait_for_prefix(*desktop.box, phrase, 5s);
+    const auto shown = std::chrono::steady_clock::now();
+    const bool held_key = expanded && wait_for_prefix(*desktop.box, phrase + " ", 5s);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+    const bool followed = held_key && wait_for(*desktop.box, phrase + " and", 5s);
+    typing.join();
+    if (!followed) {
+      ++lost;
+      state.SetIterationTime(0);
+      continue;
+    }
+    state.SetIterationTime(seconds);
+    micros.push_back(seconds * 1e6);
+    std::this_thread::sleep_for(300ms);
+  }
+  tavrelo::bench::report_latency(state, micros);
+  state.counters["lost_or_late"] = lost;
+}
+
+void BM_HeldKeysSentence_TkBox(benchmark::State& state) {
+  held_keys_sentence(state, BoxKind::tk);
+}
+void BM_HeldKeysSentence_Xterm(benchmark::State& state) {
+  held_keys_sentence(state, BoxKind::xterm);
+}
+void BM_HeldKeysSentence_Vte(benchmark::State& state) {
+  held_keys_sentence(state, BoxKind::vte);
+}
+BENCHMARK(BM_HeldKeysSentence_TkBox)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldKeysSentence_Xterm)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldKeysSentence_Vte)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_HeldKeyDelay_TkBox(benchmark::State& state) {
+  held_key_delay(state, BoxKind::tk);
+}
+void BM_HeldKeyDelay_Xterm(benchmark::State& state) {
+  held_key_delay(state, BoxKind::xterm);
+}
+void BM_HeldKeyDelay_Vte(benchmark::State& state) {
+  held_key_delay(state, BoxKind::vte);
+}
+BENCHMARK(BM_HeldKeyDelay_TkBox)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeldKeyDelay_Xterm)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeldKeyDelay_Vte)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -62,11 +62,21 @@ Result<AliasCode> generate_mfa_code_for_first_alias(std::span<const std::string>
   // locked session never reaches the database.
   if (!is_vault_unlocked()) return vault_error(kVaultLocked);
   TAVRELO_TRY(vault_unlocked_guard());
-  TAVRELO_TRY(check_mfa_rate_limit());
+  // Admission is asked only once an alias names an account: the scans of a partly typed alias
+  // must not spend the second that the complete one needs.
+  bool admitted = false;
   Error last;
   for (std::size_t index = 0; index < aliases.size(); ++index) {
     Result<std::string> uuid = account_uuid_for_alias(aliases[index]);
-    Result<std::string> code = uuid ? current_code(*uuid) : Result<std::string>(uuid.error());
+    if (!uuid) {
+      last = uuid.error();
+      continue;
+    }
+    if (!admitted) {
+      TAVRELO_TRY(check_mfa_rate_limit());
+      admitted = true;
+    }
+    Result<std::string> code = current_code(*uuid);
     if (!code) {
       last = code.error();
       continue;

@@ -21,9 +21,10 @@ struct AliasCode {
   std::string code;
 };
 
-// One scan of the typed trigger: the guard and a single rate-limit admission for all the
-// aliases, then each alias in order until one gives a code. A locked vault is refused before
-// anything is read. Fails with the last alias's failure when none gives a code.
+// One scan of the typed trigger: the guard, then each alias in order until one gives a code. The
+// rate limit is asked once, at the first alias that names an account, so a scan that finds none
+// (a partly typed alias) spends no admission. A locked vault is refused before anything is read.
+// Fails with the last alias's failure when none gives a code.
 Result<AliasCode> generate_mfa_code_for_first_alias(std::span<const std::string> aliases);
 
 // The pages' and the pop-up menu's path: the menu's guard, no lookup. Without a database the code

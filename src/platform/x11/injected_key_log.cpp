@@ -34,7 +34,7 @@ std::optional<SentReport> InjectedKeyLog::match(std::uint8_t keycode, bool down)
   while (!entries_.empty() && entries_.front().sent_at < stale_before) entries_.pop_front();
   const auto entry = find_locked(keycode, down);
   if (entry == entries_.end()) return std::nullopt;
-  SentReport report{std::move(entry->key.reports), entry->key.users};
+  SentReport report{std::move(entry->key.reports), entry->key.users, entry->key.as_keycode};
   last_matched_batch_ = entry->batch;
   entries_.erase(entries_.begin(), std::next(entry));
   matched_.notify_all();

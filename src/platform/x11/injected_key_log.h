@@ -22,12 +22,15 @@ struct SentKey {
   std::vector<KeyEvent> reports;
   // A key of the user's, held back and given to the application now: reported as the user's.
   bool users = false;
+  // Such a key given back through a spare code: the key code it stands for.
+  std::uint8_t as_keycode = 0;
 };
 
 // What the recording should report for a key event the injection sent.
 struct SentReport {
   std::vector<KeyEvent> reports;
   bool users = false;
+  std::uint8_t as_keycode = 0;
 };
 
 // The keys the injection sent that the recording has not seen yet, oldest first. X marks no

@@ -249,13 +249,15 @@ void X11Hooks::deliver_key(const RecordedInput& input, const std::optional<SentR
     events = sent->reports;
     for (auto& event : events) event.flags |= key_flag::kInjected;
   } else {
+    // A key given back through a spare code is reported as the key it stands for.
+    const std::uint8_t keycode = sent && sent->as_keycode != 0 ? sent->as_keycode : input.detail;
     KeyEvent event;
-    event.vk = keyboard_.vk_of_keycode(input.detail);
-    if (const auto position = position_of_keycode(input.detail)) {
+    event.vk = keyboard_.vk_of_keycode(keycode);
+    if (const auto position = position_of_keycode(keycode)) {
       event.scan = position->scan;
       if (position->extended) event.flags |= key_flag::kExtended;
     } else {
-      event.scan = input.detail >= kKeycodeOffset ? input.detail - kKeycodeOffset : 0;
+      event.scan = keycode >= kKeycodeOffset ? keycode - kKeycodeOffset : 0;
     }
     events.push_back(event);
   }

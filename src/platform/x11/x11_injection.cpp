@@ -1,5 +1,6 @@
 #include "platform/x11/x11_injection.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -19,6 +20,11 @@ bool is_high_surrogate(std::uint16_t unit) {
 bool is_low_surrogate(std::uint16_t unit) {
   return unit >= 0xDC00 && unit <= 0xDFFF;
 }
+
+constexpr std::array<VirtualKey, 2> kShiftKeys{vk::kLeftShift, vk::kRightShift};
+// Characters whose release has not come are forgotten past this many (a caller that never
+// releases must not grow the list).
+constexpr std::size_t kMostPressedChars = 64;
 
 KeyEvent report_of(const InputRecord& record) {
   KeyEvent event;
@@ -104,7 +110,15 @@ bool X11Injection::is_spare(std::uint8_t keycode) const {
 
 void X11Injection::map_keycode(std::uint8_t keycode, char32_t ch) {
   std::array<KeySym, 2> syms{NoSymbol, NoSymbol};
-  if (ch != 0) syms.fill(xkb_utf32_to_keysym(ch));
+  if (ch >= kKeyCopyBase) {
+    // A copy of another key: its symbols without and with Shift.
+    const auto source = static_cast<KeyCode>(ch - kKeyCopyBase);
+    Display* display = connection_->get();
+    syms = {XkbKeycodeToKeysym(display, source, 0, 0), XkbKeycodeToKeysym(display, source, 0, 1)};
+    if (syms[1] == NoSymbol) syms[1] = syms[0];
+  } else if (ch != 0) {
+    syms.fill(xkb_utf32_to_keysym(ch));
+  }
   XChangeKeyboardMapping(connection_->get(), keycode, static_cast<int>(syms.size()), syms.data(), 1);
 }
 
@@ -154,10 +168,49 @@ void X11Injection::restore_idle_remaps(bool all) {
   if (restored > 0) XSync(connection_->get(), False);
 }
 
-bool X11Injection::add_character(char32_t ch, bool down, bool caps_lock, std::vector<KeyEvent> reports,
-                                 std::vector<SentKey>& sent) {
-  const auto stroke = keyboard_.stroke_for_char(ch);
-  if (stroke && !is_spare(stroke->keycode)) {
+bool X11Injection::meets_held_key(std::uint8_t keycode) const {
+  if (held_[keycode]) return true;
+  return std::any_of(kShiftKeys.begin(), kShiftKeys.end(), [&](VirtualKey shift) {
+    const auto code = keycode_of_position(shift);
+    return code && held_[*code];
+  });
+}
+
+void X11Injection::read_held_keys() {
+  std::array<char, 32> keys{};
+  XQueryKeymap(connection_->get(), keys.data());
+  for (std::size_t code = 0; code < held_.size(); ++code)
+    held_[code] = (static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1;
+}
+
+bool X11Injection::add_character(PlannedKey& key, bool caps_lock, std::vector<SentKey>& sent) {
+  const char32_t ch = key.ch;
+  const bool down = key.down;
+  std::vector<KeyEvent>& reports = key.reports;
+  if (!down) {
+    // A release goes where its press went, a spare code or the character's own key.
+    const auto pressed = std::find_if(pressed_chars_.begin(), pressed_chars_.end(),
+                                      [&](const auto& entry) { return entry.first == ch; });
+    if (pressed != pressed_chars_.end()) {
+      sent.push_back(SentKey{pressed->second, false, std::move(reports)});
+      pressed_chars_.erase(pressed);
+      return true;
+    }
+  }
+  const std::optional<KeyStroke>& stroke = key.stroke;
+  const bool on_own_key = stroke && !is_spare(stroke->keycode);
+  std::optional<std::uint8_t> keycode;
+  // Through a spare code when the character has no key of its own, or when the user holds its key
+  // or a Shift (then only if a spare code can be had).
+  if (!on_own_key || (down && meets_held_key(stroke->keycode))) {
+    // A remap takes effect at once, for every key the server has yet to send on: the keys of this
+    // call that use the code it takes must go out before it.
+    if (!sent.empty() && remap_evicts(ch)) deliver(std::exchange(sent, {}));
+    keycode = remap_for(ch);
+    if (keycode) sent.push_back(SentKey{*keycode, down, std::move(reports)});
+  }
+  if (!keycode) {
+    if (!on_own_key) return false;
     const auto shift = keycode_of_position(vk::kLeftShift);
     // The character must come out as given whatever the Caps Lock state, as a Unicode packet does.
     const bool needs_shift = stroke->shift != (caps_lock && stroke->caps_lock_flips);
@@ -165,42 +218,51 @@ bool X11Injection::add_character(char32_t ch, bool down, bool caps_lock, std::ve
     if (wrap) sent.push_back(SentKey{*shift, true, {}});
     sent.push_back(SentKey{stroke->keycode, down, std::move(reports)});
     if (wrap) sent.push_back(SentKey{*shift, false, {}});
-    return true;
+    keycode = stroke->keycode;
   }
-  // A remap takes effect at once, for every key the server has yet to send on: the keys of this
-  // call that use the code it takes must go out before it.
-  if (!sent.empty() && remap_evicts(ch)) deliver(std::exchange(sent, {}));
-  const auto keycode = remap_for(ch);
-  if (!keycode) return false;
-  sent.push_back(SentKey{*keycode, down, std::move(reports)});
+  if (down) {
+    if (pressed_chars_.size() >= kMostPressedChars) pressed_chars_.erase(pressed_chars_.begin());
+    pressed_chars_.emplace_back(ch, *keycode);
+  }
   return true;
 }
 
-bool X11Injection::add_key(const InputRecord& record, std::vector<SentKey>& sent) {
-  const auto keycode = keyboard_.keycode_of_vk(record.vk);
+bool X11Injection::add_key(const InputRecord& record, std::optional<std::uint8_t> keycode,
+                           std::vector<SentKey>& sent) {
   if (!keycode) return false;
   KeyEvent report = report_of(record);
   if (const auto position = position_of_keycode(*keycode)) {
     if (report.scan == 0) report.scan = position->scan;
     if (position->extended) report.flags |= key_flag::kExtended;
   }
-  sent.push_back(SentKey{*keycode, !record.key_up(), {report}});
+  const std::uint8_t key = *keycode;
+  const bool down = !record.key_up();
+  // A release of a key the user holds that this program never pressed would let it go for them
+  // (the modifier releases after an erase).
+  if (!down && !own_down_[key] && held_[key]) return true;
+  std::uint8_t sent_code = key;
+  if (down && held_[key] && !own_down_[key] && !is_modifier(key)) {
+    // The press of a key the user holds would be dropped: a spare code with its symbols goes down.
+    if (const auto copy = spare_copy_of(key, sent)) sent_code = copied_keys_[key] = *copy;
+  } else if (!down && copied_keys_[key] != 0) {
+    sent_code = std::exchange(copied_keys_[key], 0);
+  }
+  own_down_[key] = down;
+  sent.push_back(SentKey{sent_code, down, {report}});
   return true;
 }
 
-std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
-  std::lock_guard guard(mutex_);
-  if (connection_->lost()) return 0;
-  restore_idle_remaps(false);
-  const bool has_text =
-      std::any_of(records.begin(), records.end(), [](const auto& r) { return r.unicode(); });
-  const bool caps_lock = has_text && (keyboard_.key_state(vk::kCapsLock) & 1) != 0;
-  std::vector<SentKey> sent;
-  std::uint32_t queued = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const InputRecord& record = records[i];
+std::optional<std::uint8_t> X11Injection::spare_copy_of(std::uint8_t keycode, std::vector<SentKey>& sent) {
+  const char32_t copy = kKeyCopyBase + keycode;
+  if (!sent.empty() && remap_evicts(copy)) deliver(std::exchange(sent, {}));
+  return remap_for(copy);
+}
+
+std::vector<X11Injection::PlannedKey> X11Injection::plan_keys(std::span<const InputRecord> records) {
+  std::vector<PlannedKey> planned;
+  for (const InputRecord& record : records) {
     if (!record.unicode()) {
-      queued += add_key(record, sent) ? 1 : 0;
+      planned.push_back(PlannedKey{&record, keyboard_.keycode_of_vk(record.vk)});
       continue;
     }
     // A character outside the BMP is one key: its high unit waits for the low one of the same
@@ -211,18 +273,46 @@ std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
       high = record;
       continue;
     }
-    std::vector<KeyEvent> reports;
-    char32_t ch = record.scan;
-    const bool pair = high && is_low_surrogate(record.scan);
-    if (pair) {
-      ch = 0x10000 + ((static_cast<char32_t>(high->scan) - 0xD800) << 10) + (record.scan - 0xDC00);
-      reports.push_back(report_of(*high));
+    PlannedKey key;
+    key.ch = record.scan;
+    key.down = !record.key_up();
+    if (high && is_low_surrogate(record.scan)) {
+      key.ch = 0x10000 + ((static_cast<char32_t>(high->scan) - 0xD800) << 10) + (record.scan - 0xDC00);
+      key.reports.push_back(report_of(*high));
+      key.records = 2;
     }
     high.reset();
-    reports.push_back(report_of(record));
-    if (add_character(ch, !record.key_up(), caps_lock, std::move(reports), sent)) queued += pair ? 2 : 1;
+    key.reports.push_back(report_of(record));
+    key.stroke = keyboard_.stroke_for_char(key.ch);
+    planned.push_back(std::move(key));
+  }
+  return planned;
+}
+
+std::uint32_t X11Injection::send_input(std::span<const InputRecord> records) {
+  std::lock_guard guard(mutex_);
+  if (connection_->lost()) return 0;
+  restore_idle_remaps(false);
+  const bool has_text =
+      std::any_of(records.begin(), records.end(), [](const auto& r) { return r.unicode(); });
+  const bool caps_lock = has_text && (keyboard_.key_state(vk::kCapsLock) & 1) != 0;
+  // The keymap is read first: the keyboard's own connection waits while the server is held.
+  std::vector<PlannedKey> planned = plan_keys(records);
+  Display* display = connection_->get();
+  // No other client's key comes between the look at the keys down and ours.
+  XGrabServer(display);
+  read_held_keys();
+  std::vector<SentKey> sent;
+  std::uint32_t queued = 0;
+  for (PlannedKey& key : planned) {
+    if (key.record)
+      queued += add_key(*key.record, key.keycode, sent) ? 1 : 0;
+    else if (add_character(key, caps_lock, sent))
+      queued += key.records;
   }
   deliver(std::move(sent));
+  XUngrabServer(display);
+  XFlush(display);
   // Keys sent on a connection that turned out to be dead reached no one.
   return connection_->lost() ? 0 : queued;
 }
@@ -235,22 +325,16 @@ void X11Injection::deliver(std::vector<SentKey> sent) {
   log_.push(std::move(sent));
   Display* display = connection_->get();
   // Our keys pass a hold with the grab lifted for them alone, while no other client's request
-  // (another program typing through XTEST) can come between.
+  // (another program typing through XTEST) can come between: the caller holds the server.
   const bool grabbing = holding_ && !suspended_;
-  if (grabbing) {
-    XGrabServer(display);
-    XUngrabKeyboard(display, CurrentTime);
-  }
+  if (grabbing) XUngrabKeyboard(display, CurrentTime);
   for (const auto& [keycode, down] : presses)
     XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
-  if (grabbing) {
-    // A key of ours may have started another client's passive grab (its shortcut): until that
-    // ends, keys reach the application directly; the next send grabs again, and what was held
-    // goes back when the hold ends, never in the middle of a chord of ours. Nothing waits for the
-    // grab's answer.
-    request_keyboard_grab();
-    XUngrabServer(display);
-  }
+  // A key of ours may have started another client's passive grab (its shortcut): until that ends,
+  // keys reach the application directly; the next send grabs again, and what was held goes back
+  // when the hold ends, never in the middle of a chord of ours. Nothing waits for the grab's
+  // answer.
+  if (grabbing) request_keyboard_grab();
   // Releases alone need no answer: nothing asked of the server later depends on a key let go.
   if (std::any_of(presses.begin(), presses.end(), [](const auto& key) { return key.second; }))
     XSync(display, False);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -28,6 +29,13 @@ namespace tavrelo::platform::x11 {
 // sends its own keys in between with the grab lifted for them alone, in one batch of requests
 // that no other client's input can enter. A spare key code without symbols marks, in what the
 // recording sees, where a hold began and where it ended.
+//
+// The server keeps one state per key for all keyboards: a press of a key already down is dropped,
+// and a release lets it go for whoever pressed it. So a character whose key the user holds, or any
+// while a Shift is held, is typed through a spare key code; a key the user still holds when a hold
+// ends is given back through a spare code with its symbols; and a release of a key the user holds
+// that this program never pressed is not sent. Where the user's keys come through XTEST as well
+// (a remote desktop, a test), they also share one device with ours.
 class X11Injection final : public InputInjection {
   // Only `open` constructs one: the tag is private.
   struct Private {
@@ -70,6 +78,8 @@ class X11Injection final : public InputInjection {
   static constexpr auto kRemapHold = std::chrono::seconds(10);
 
  private:
+  // A remap's character at this value and above is a copy of the key (value - kKeyCopyBase).
+  static constexpr char32_t kKeyCopyBase = 0x110000;
   struct Remap {
     std::uint8_t keycode = 0;
     char32_t ch = 0;
@@ -87,13 +97,32 @@ class X11Injection final : public InputInjection {
   bool remap_evicts(char32_t ch) const;
   void map_keycode(std::uint8_t keycode, char32_t ch);
   void restore_idle_remaps(bool all);
-  // Appends the presses for one key or character record; false when it cannot be typed.
-  bool add_key(const InputRecord& record, std::vector<SentKey>& sent);
-  bool add_character(char32_t ch, bool down, bool caps_lock, std::vector<KeyEvent> reports,
-                     std::vector<SentKey>& sent);
+  // One key record with its key code, or one character (one or two records) with its key.
+  struct PlannedKey {
+    const InputRecord* record = nullptr;
+    std::optional<std::uint8_t> keycode;
+    char32_t ch = 0;
+    bool down = true;
+    std::vector<KeyEvent> reports;
+    std::optional<KeyStroke> stroke;
+    std::uint32_t records = 1;
+  };
+  // Reads the keys of `records` from the keymap, before the server is held.
+  std::vector<PlannedKey> plan_keys(std::span<const InputRecord> records);
+  // Appends the presses for one key or character; false when it cannot be typed.
+  bool add_key(const InputRecord& record, std::optional<std::uint8_t> keycode, std::vector<SentKey>& sent);
+  bool add_character(PlannedKey& key, bool caps_lock, std::vector<SentKey>& sent);
   // Logs the keys and sends them, past the hold's grab when one is on, and waits for the server
-  // when one of them is a press.
+  // when one of them is a press. Runs under the server grab taken by its caller.
   void deliver(std::vector<SentKey> sent);
+  // Reads which key codes are down at the server, whichever device holds them, into `held_`.
+  void read_held_keys();
+  bool is_modifier(std::uint8_t keycode);
+  // A spare key code with the symbols of `keycode`; the keys in `sent` go out first when the
+  // remap takes another's code.
+  std::optional<std::uint8_t> spare_copy_of(std::uint8_t keycode, std::vector<SentKey>& sent);
+  // Whether a character on `keycode` would meet a key down on the device.
+  bool meets_held_key(std::uint8_t keycode) const;
   // Undoes each remap once it has been idle for kRemapHold, until destruction.
   void run_restorer();
   void send_mark();
@@ -121,6 +150,11 @@ class X11Injection final : public InputInjection {
   std::optional<std::uint8_t> mark_;
   // The high surrogate of a character whose low one is still to come: [0] pressed, [1] released.
   std::array<std::optional<InputRecord>, 2> pending_high_;
+  std::bitset<256> held_;  // key codes down at the server when the current send began
+  // The key code each character pressed and not yet released went down on.
+  std::vector<std::pair<char32_t, std::uint8_t>> pressed_chars_;
+  std::bitset<256> own_down_;
+  std::array<std::uint8_t, 256> copied_keys_{};  // the spare code each key pressed as a copy went down on  // keys pressed by a record and not released by one yet
   bool holding_ = false;
   bool suspended_ = false;           // a hold whose grab is let go for now
   std::vector<GrabbedKey> grabbed_;  // taken by the grab and not given back yet, in order

@@ -1,4 +1,6 @@
 #include <X11/Xlib-xcb.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -44,14 +46,34 @@ void X11Injection::take_grabbed_keys() {
   }
 }
 
+bool X11Injection::is_modifier(std::uint8_t keycode) {
+  return IsModifierKey(XkbKeycodeToKeysym(connection_->get(), keycode, 0, 0));
+}
+
 void X11Injection::give_back(const std::vector<GrabbedKey>& keys) {
   if (keys.empty()) return;
+  read_held_keys();
   std::vector<SentKey> sent;
-  for (const GrabbedKey& key : keys) sent.push_back(SentKey{key.keycode, key.down, {}, true});
+  for (const GrabbedKey& key : keys) {
+    if (!held_[key.keycode]) {
+      sent.push_back(SentKey{key.keycode, key.down, {}, true});
+      continue;
+    }
+    // The user still holds the key: the server has it down and would drop its press again, and
+    // its release sent here would end the hold the user keeps. A modifier is in the state of every
+    // key given back anyway; another key is typed through a spare code with its symbols.
+    if (!key.down || is_modifier(key.keycode)) continue;
+    const auto copy = spare_copy_of(key.keycode, sent);
+    if (!copy) continue;
+    sent.push_back(SentKey{*copy, true, {}, true, key.keycode});
+    sent.push_back(SentKey{*copy, false, {}, true, key.keycode});
+  }
+  std::vector<std::pair<std::uint8_t, bool>> events;
+  for (const SentKey& key : sent) events.emplace_back(key.keycode, key.down);
+  // The log must hold the keys before the server can report them.
   log_.push(std::move(sent));
   Display* display = connection_->get();
-  for (const GrabbedKey& key : keys)
-    XTestFakeKeyEvent(display, key.keycode, key.down ? True : False, CurrentTime);
+  for (const auto& [keycode, down] : events) XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
 }
 
 bool X11Injection::begin_hold() {

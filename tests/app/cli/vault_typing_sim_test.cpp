@@ -81,15 +81,25 @@ class VaultTypingSim : public SimProgramTest {
   std::string bank_;
 };
 
-// The first scan of "MFA-G" spends the one-per-second slot on a failed lookup; the space typed a
-// second later retries and the whole "MFA-GitHub " gives way to the code.
+// Typed at a person's pace, every key after the marker is a scan of a partial alias; none of them
+// may spend the one-per-second admission that the whole alias needs.
 TEST_F(VaultTypingSim, ATypedAliasBecomesTheCodeOnlyWhileTheVaultIsUnlocked) {
-  const std::string typing = "app notepad.exe\ntype Code: MFA-GitHub\nwait 1200\ntype  \n";
-  EXPECT_EQ(run_at_start(typing), "Code: MFA-GitHub ");
+  EXPECT_EQ(run_at_start("app notepad.exe\nspeed 100\ntype Code: MFA-GitHub\n"), "Code: MFA-GitHub");
   EXPECT_EQ(usage_of("github"), "0");
-  EXPECT_EQ(run_at_start(unlock_line() + typing), "Code: " + code());
-  EXPECT_EQ(usage_of("github"), "1");
-  EXPECT_EQ(column("SELECT surface FROM analytics_events WHERE action = 'mfa_triggered'"),
+  struct Pace {
+    int ms_per_key;
+    std::string trailing;
+  };
+  for (const Pace& pace : {Pace{200, ""}, Pace{100, ""}, Pace{50, ""}, Pace{100, " "}}) {
+    SCOPED_TRACE(std::to_string(pace.ms_per_key) + " ms a key, trailing '" + pace.trailing + "'");
+    const std::string typed = run_at_start(unlock_line() + "app notepad.exe\nspeed " +
+                                           std::to_string(pace.ms_per_key) + "\ntype Code: MFA-GitHub" +
+                                           pace.trailing + "\n");
+    // A trailing space is erased with the alias when the scan that matched had already seen it.
+    if (typed != "Code: " + code()) EXPECT_EQ(typed, "Code: " + code() + pace.trailing);
+  }
+  EXPECT_EQ(usage_of("github"), "4") << "one code per typed alias";
+  EXPECT_EQ(column("SELECT DISTINCT surface FROM analytics_events WHERE action = 'mfa_triggered'"),
             std::vector<std::string>{"main_window"});
 }
 

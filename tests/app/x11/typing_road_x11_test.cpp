@@ -4,8 +4,10 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/x11/desktop_x11_fixture.h"
+#include "app/x11/fixture_app_process.h"
 
 // Typing on while expansions run, on a desktop with a window manager and a Tk text box, keys
 // sent through XTEST at a steady rate as a person types.
@@ -94,6 +96,67 @@ TEST_P(TerminalX11, ATerminalBusyWhileTheTextIsTypedStillShowsItWhole) {
 
 INSTANTIATE_TEST_SUITE_P(XtermAndVte, TerminalX11, ::testing::Values(BoxKind::xterm, BoxKind::vte),
                          [](const auto& info) { return info.param == BoxKind::xterm ? "xterm" : "vte"; });
+
+// Sentences typed with xdotool, which holds each key down for half the time between two keys as a
+// person does. Its keys and the program's come through the same XTEST device, where a key down
+// for one is down for the other. Each line: xdotool's commands, and the box's text after them.
+struct HeldKeysCase {
+  std::vector<std::vector<std::string>> commands;  // each a command and its arguments
+  std::string expected;
+};
+
+class HeldKeysX11 : public DesktopX11Test, public ::testing::WithParamInterface<BoxKind> {
+ protected:
+  void SetUp() override {
+    start_on_desktop(GetParam(), {{kKeyword, kPhrase}, {";zq", "Head office: 12 Main Street"}});
+  }
+
+  // The keys of `commands` at `per_second` keys a second, into an empty box.
+  // One xdotool run per command: `type` takes every argument after it as text.
+  static void type_with_xdotool(const std::vector<std::vector<std::string>>& commands, int per_second) {
+    for (const auto& command : commands) {
+      std::vector<std::string> argv{"xdotool", command.front(), "--delay", std::to_string(1000 / per_second)};
+      argv.insert(argv.end(), command.begin() + 1, command.end());
+      ASSERT_TRUE(run_tool(argv).has_value());
+    }
+  }
+};
+
+// Keys typed while an expansion runs come after its text, in order and once each: a space, Return,
+// Backspace, the keyword's own last letter, letters of the inserted text.
+TEST_P(HeldKeysX11, KeysTypedDuringAnExpansionAllArriveInOrder) {
+  const HeldKeysCase cases[] = {
+      {{{"type", "Please sign ;sig and send it today."}},
+       "Please sign Best regards, Ann Example and send it today."},
+      {{{"type", "Visit ;zq xx"}, {"key", "BackSpace", "BackSpace"}, {"type", "and call us today."}},
+       "Visit Head office: 12 Main Street and call us today."},
+      {{{"type", "Sign ;sig\ngreat day"}}, "Sign Best regards, Ann Example\ngreat day"},
+  };
+  int expansions = 0;
+  for (const int per_second : {10, 25, 50}) {
+    for (const HeldKeysCase& c : cases) {
+      SCOPED_TRACE(std::to_string(per_second) + " keys/s: " + c.expected);
+      typer_->tap("Escape");
+      ASSERT_EQ(app_->wait_for_text(""), "");
+      type_with_xdotool(c.commands, per_second);
+      // Bounded by what a loaded two-core machine needs, not by a rate the test asks for.
+      EXPECT_TRUE(wait_for_expansions(++expansions, 60s));
+      EXPECT_EQ(app_->wait_for_text(c.expected, 30s), c.expected);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalsAndTk, HeldKeysX11, ::testing::Values(BoxKind::xterm, BoxKind::vte, BoxKind::tk),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case BoxKind::xterm:
+                               return "xterm";
+                             case BoxKind::vte:
+                               return "vte";
+                             default:
+                               return "tk";
+                           }
+                         });
 
 }  // namespace
 }  // namespace tavrelo::testing
