@@ -98,8 +98,10 @@ TEST_F(ScreenshotFilesTest, OnlyAnExistingImageOfAHashGetsAThumbnail) {
   std::string upper = stored_hash;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return std::toupper(c); });
   ASSERT_TRUE(files_.write(upper + ".jpg", *files_.read(screenshot_file_name(stored_hash))).ok());
-  const std::string names[] = {std::string(64, 'a'), "deadbeef", upper, std::string(65, 'a'),
-                               "../" + std::string(61, 'a'), std::string(63, 'a') + "g"};
+  const std::string names[] = {
+      std::string(64, 'a'),       "deadbeef", upper, std::string(65, 'a'), "../" + std::string(61, 'a'),
+      std::string(63, 'a') + "g",
+  };
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const auto made = make_screenshot_thumbnail(files_, name);

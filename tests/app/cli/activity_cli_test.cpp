@@ -178,8 +178,8 @@ TEST_F(ActivityCli, PendingScreenshotsAndThumbnailsNeedTheKeyAndAStoredHash) {
 
   answer("enable_activity_runtime", R"({"consentGranted": true})");
   EXPECT_EQ(answer("get_pending_screenshots"), ordered::array());
-  for (const std::string& hash : std::vector<std::string>{unknown, "deadbeef", "../activity/activity.db",
-                                                           std::string(64, 'A')}) {
+  for (const std::string& hash :
+       std::vector<std::string>{unknown, "deadbeef", "../activity/activity.db", std::string(64, 'A')}) {
     EXPECT_EQ(refusal("get_screenshot_thumbnail", ordered{{"hash", hash}}.dump()),
               "Screenshot not found or already deleted by AI processing\n");
   }

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "database/preference_store.h"
-#include "utils/json_value_text.h"
 #include "snippets/snippet_hooks.h"
 #include "speech/settings/feedback_cue_state.h"
 #include "speech/settings/settings_cache.h"
 #include "speech/speech_commands_fixture.h"
+#include "utils/json_value_text.h"
 
 namespace tavrelo::speech::tests {
 namespace {
