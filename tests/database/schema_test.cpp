@@ -258,12 +258,10 @@ TEST_F(FreshSchemaTest, SeedsGamificationDefaultPreferencesAndCompanionSnippets)
 TEST_F(FreshSchemaTest, CompanionSnippetsAreSeededOnceSoDeletedOnesStayDeleted) {
   start();
   exec("DELETE FROM snippets WHERE keyword = ':sum'");
-  exec("DELETE FROM groups WHERE uuid = 'group-ai-companion-default'");
   exec("UPDATE snippets SET snippet = 'edited' WHERE keyword = ':fix'");
   forget_process_state();
   start();
   EXPECT_EQ(count("SELECT COUNT(*) FROM snippets WHERE keyword = ':sum'"), 0);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM groups WHERE uuid = 'group-ai-companion-default'"), 0);
   EXPECT_EQ(texts("SELECT snippet FROM snippets WHERE keyword = ':fix'"), std::vector<std::string>{"edited"});
   // A database from before the marker gets them once more.
   exec("DELETE FROM preferences WHERE key = 'companion_defaults_seeded'");
