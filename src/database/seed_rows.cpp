@@ -105,11 +105,18 @@ Status insert_seed_rows(Connection& connection) {
 }
 
 void insert_default_companion_snippets(Connection& connection, Clock::WallTime now) {
+  constexpr PreferenceSeed kSeeded{"companion_defaults_seeded", "true"};
+  auto marker = connection.prepare("SELECT 1 FROM preferences WHERE key = ?1");
+  if (!marker || !marker->bind_text(1, kSeeded.key).ok()) return;
+  auto seeded = marker->step();
+  if (!seeded || *seeded) return;
   const std::string stamp = format_rfc3339(now);
-  // An old snippets table without content_type refuses these until the migrations ran; the next
-  // start inserts them.
-  (void)insert_companion_group(connection, stamp);
-  for (const auto& snippet : kCompanionSnippets) (void)insert_companion_snippet(connection, snippet, stamp);
+  // An old snippets table without content_type refuses these until the migrations ran; the
+  // marker is left unset so that the next start inserts them.
+  bool inserted = insert_companion_group(connection, stamp).ok();
+  for (const auto& snippet : kCompanionSnippets)
+    inserted = insert_companion_snippet(connection, snippet, stamp).ok() && inserted;
+  if (inserted) (void)insert_preference_seed(connection, kSeeded);
 }
 
 }  // namespace tavrelo::database

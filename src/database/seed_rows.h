@@ -15,8 +15,9 @@ inline constexpr std::string_view kDefaultSmartShorthandModel = "hf.co/quorvinta
 // stops with its message followed by SQLite's error text.
 Status insert_seed_rows(Connection& connection);
 
-// The AI-companion group and its three prompt snippets, stamped with `now`. INSERT OR IGNORE on
-// the primary key: user edits survive, deleted rows come back. Failures are ignored.
+// The AI-companion group and its three prompt snippets, stamped with `now`, once per database:
+// the preference "companion_defaults_seeded" marks them inserted, so rows the user deleted stay
+// deleted. INSERT OR IGNORE on the primary key; failures are ignored (and leave the marker unset).
 void insert_default_companion_snippets(Connection& connection, Clock::WallTime now);
 
 }  // namespace tavrelo::database

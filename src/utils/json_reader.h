@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -134,22 +135,30 @@ requires std::integral<I> &&(!std::same_as<I, bool>)struct Decoder<I> {
   }
 };
 
+// A number the type cannot hold (1e300 as f32) is refused rather than stored as infinity, which
+// would be written back as text no number field reads.
 template <typename F>
 requires std::floating_point<F>
 struct Decoder<F> {
   static std::string expected() { return "f" + std::to_string(8 * sizeof(F)); }
   static Result<F> decode(Reader& reader) {
     const Token& token = reader.next();
+    F value;
     switch (token.kind) {
       case Token::Kind::Float:
-        return static_cast<F>(token.floating);
+        value = static_cast<F>(token.floating);
+        break;
       case Token::Kind::Integer:
-        return static_cast<F>(token.integer);
+        value = static_cast<F>(token.integer);
+        break;
       case Token::Kind::Unsigned:
-        return static_cast<F>(token.unsigned_integer);
+        value = static_cast<F>(token.unsigned_integer);
+        break;
       default:
         return reader.invalid_type(token, expected());
     }
+    if (!std::isfinite(value)) return reader.invalid_value(token, expected());
+    return value;
   }
 };
 

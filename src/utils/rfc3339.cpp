@@ -14,6 +14,8 @@ using std::chrono::nanoseconds;
 constexpr std::string_view kPrematureEnd = "premature end of input";
 constexpr std::string_view kInvalidCharacters = "input contains invalid characters";
 constexpr std::string_view kOutOfRange = "input is out of range";
+constexpr std::string_view kBeyondTheClock =
+    "input is out of range (the clock holds 1677-09-21T00:12:44Z to 2262-04-11T23:47:15Z)";
 
 class Scanner {
  public:
@@ -176,9 +178,15 @@ Result<Clock::WallTime> parse_rfc3339(std::string_view text) {
                                  date::day(static_cast<unsigned>(day))};
   // A leap second (:60) is accepted and lands on the first instant of the next minute.
   if (!ymd.ok() || hour > 23 || minute > 59 || second > 60) return Error(std::string(kOutOfRange));
-  const auto local = date::sys_days(ymd) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
-                     std::chrono::seconds(second) + fraction;
-  return std::chrono::time_point_cast<Clock::WallTime::duration>(local - offset);
+  // Whole seconds first: a time the wall clock's finer unit cannot hold is refused instead of
+  // wrapping to another date.
+  const auto whole = date::sys_days(ymd) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                     std::chrono::seconds(second) - offset;
+  if (whole < std::chrono::ceil<std::chrono::seconds>(Clock::WallTime::min()) ||
+      whole >= std::chrono::floor<std::chrono::seconds>(Clock::WallTime::max()))
+    return Error(std::string(kBeyondTheClock));
+  return std::chrono::time_point_cast<Clock::WallTime::duration>(whole) +
+         std::chrono::duration_cast<Clock::WallTime::duration>(fraction);
 }
 
 }  // namespace tavrelo

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -90,24 +92,21 @@ TEST_F(ScreenshotFilesTest, AThumbnailIsMadeAnewSealedBesideItsScreenshot) {
   EXPECT_TRUE(files_.read(hash + ".thumb.jpg").ok());
 }
 
-TEST_F(ScreenshotFilesTest, OnlyAnExistingImageOfAPlainHashGetsAThumbnail) {
-  const std::string missing(64, 'a');
-  const struct {
-    std::string hash;
-    std::string error;
-  } refusals[] = {
-      {std::string(64, 'A'), "Invalid screenshot hash"},
-      {std::string(63, 'a'), "Invalid screenshot hash"},
-      {std::string(65, 'a'), "Invalid screenshot hash"},
-      {"../" + std::string(61, 'a'), "Invalid screenshot hash"},
-      {std::string(63, 'a') + "g", "Invalid screenshot hash"},
-      {missing, "Screenshot not found or already deleted by AI processing"},
+TEST_F(ScreenshotFilesTest, OnlyAnExistingImageOfAHashGetsAThumbnail) {
+  // A name the capture never gives (upper case, another length, a path) has no screenshot either.
+  const std::string stored_hash = store(image_of(2, 2, {1, 2, 3, 4}));
+  std::string upper = stored_hash;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return std::toupper(c); });
+  ASSERT_TRUE(files_.write(upper + ".jpg", *files_.read(screenshot_file_name(stored_hash))).ok());
+  const std::string names[] = {
+      std::string(64, 'a'),       "deadbeef", upper, std::string(65, 'a'), "../" + std::string(61, 'a'),
+      std::string(63, 'a') + "g",
   };
-  for (const auto& refusal : refusals) {
-    SCOPED_TRACE(refusal.hash);
-    const auto made = make_screenshot_thumbnail(files_, refusal.hash);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const auto made = make_screenshot_thumbnail(files_, name);
     ASSERT_FALSE(made.ok());
-    EXPECT_EQ(made.error_text(), refusal.error);
+    EXPECT_EQ(made.error_text(), "Screenshot not found or already deleted by AI processing");
   }
   // Not an image: the decoder's words, and no thumbnail.
   const std::string text_hash = sha256_hex("not a picture");

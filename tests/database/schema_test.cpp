@@ -240,7 +240,8 @@ TEST_F(FreshSchemaTest, SeedsGamificationDefaultPreferencesAndCompanionSnippets)
             "FROM user_gamification WHERE id = 1"),
       std::vector<std::string>{"0,1,0,0"});
   EXPECT_EQ(texts("SELECT key || '=' || value FROM preferences ORDER BY key"),
-            (std::vector<std::string>{"clipboard_history_enabled=true", "smart_shorthand_idle_timeout=5s",
+            (std::vector<std::string>{"clipboard_history_enabled=true", "companion_defaults_seeded=true",
+                                      "smart_shorthand_idle_timeout=5s",
                                       "smart_shorthand_model=hf.co/quorvintalmeshadex/tavrelo-qwen-1.5b-gguf",
                                       "smart_shorthand_ram_threshold=80"}));
   EXPECT_EQ(texts("SELECT name || '|' || is_pinned || '|' || (created_at = modified_at) FROM groups "
@@ -255,13 +256,19 @@ TEST_F(FreshSchemaTest, SeedsGamificationDefaultPreferencesAndCompanionSnippets)
       std::vector<std::string>{"#{ai:prompt:Summarize the selected text or active context concisely.}"});
 }
 
-TEST_F(FreshSchemaTest, DeletedCompanionSnippetComesBackWhileEditsSurvive) {
+TEST_F(FreshSchemaTest, CompanionSnippetsAreSeededOnceSoDeletedOnesStayDeleted) {
   start();
   exec("DELETE FROM snippets WHERE keyword = ':sum'");
   exec("UPDATE snippets SET snippet = 'edited' WHERE keyword = ':fix'");
   forget_process_state();
   start();
-  EXPECT_EQ(count("SELECT COUNT(*) FROM snippets WHERE keyword = ':sum'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM snippets WHERE keyword = ':sum'"), 0);
+  EXPECT_EQ(texts("SELECT snippet FROM snippets WHERE keyword = ':fix'"), std::vector<std::string>{"edited"});
+  // A database from before the marker gets them once more.
+  exec("DELETE FROM preferences WHERE key = 'companion_defaults_seeded'");
+  forget_process_state();
+  start();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM snippets WHERE group_id = 'group-ai-companion-default'"), 3);
   EXPECT_EQ(texts("SELECT snippet FROM snippets WHERE keyword = ':fix'"), std::vector<std::string>{"edited"});
 }
 

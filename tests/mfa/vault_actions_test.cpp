@@ -156,7 +156,8 @@ TEST_F(PasswordCopyTest, TheAccountsPasswordIsCopiedUnrecordedAndTakenAwayThirty
   EXPECT_EQ(clipboard_text(), "Sh0p") << "the first clear leaves a later password alone";
   clock_->advance(10s);
   settle_timers();
-  EXPECT_FALSE(clipboard_text().has_value());
+  EXPECT_EQ(clipboard_text(), "") << "cleared to the empty text";
+  EXPECT_TRUE(clipboard::is_own_clipboard_write(platform_->clipboard().sequence_number()));
 
   ASSERT_TRUE(copy_account_password(bank).ok());
   ASSERT_TRUE(platform_->sim()->set_clipboard_text("the user's own copy").ok());

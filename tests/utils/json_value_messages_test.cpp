@@ -55,7 +55,7 @@ TEST(JsonValueMessages, WrongShapesUseTheReadersMessages) {
   }
 }
 
-TEST(JsonValueMessages, IntegersMustFitTheirType) {
+TEST(JsonValueMessages, NumbersMustFitTheirType) {
   const std::vector<ShapeCase> cases = {
       {"-1", error_of<std::uint32_t>(), "invalid value: integer `-1`, expected u32"},
       {"4294967296", error_of<std::uint32_t>(), "invalid value: integer `4294967296`, expected u32"},
@@ -65,6 +65,12 @@ TEST(JsonValueMessages, IntegersMustFitTheirType) {
       {"-9223372036854775808", error_of<std::int64_t>(), "accepted"},
       {"9223372036854775808", error_of<std::int64_t>(),
        "invalid value: integer `9223372036854775808`, expected i64"},
+      {"3.4e38", error_of<float>(), "accepted"},
+      {"1e39", error_of<float>(),
+       "invalid value: floating point `1000000000000000000000000000000000000000.0`, expected f32"},
+      {"-1e39", error_of<float>(),
+       "invalid value: floating point `-1000000000000000000000000000000000000000.0`, expected f32"},
+      {"1e39", error_of<double>(), "accepted"},
       // Beyond u64 the number is read as a float.
       {"18446744073709551616", error_of<std::int64_t>(),
        "invalid type: floating point `18446744073709552000.0`, expected i64"},

@@ -57,6 +57,8 @@ TEST(Rfc3339, ParsesOffsetsSeparatorsAndFractions) {
       {"2026-01-01T00:00:00.5z", kNewYear2026 + milliseconds(500)},
       {"2026-01-01T00:00:00.1234567891+00:00", kNewYear2026 + nanoseconds(123'456'789)},
       {"2025-12-31T23:59:60Z", kNewYear2026},
+      {"2262-04-11T23:47:15.999999999Z", Clock::WallTime{seconds(9'223'372'035) + nanoseconds(999'999'999)}},
+      {"1677-09-21T00:12:44Z", Clock::WallTime{seconds(-9'223'372'036)}},
   };
   for (const auto& [text, time] : cases) {
     auto parsed = parse_rfc3339(text);
@@ -70,6 +72,13 @@ TEST(Rfc3339, RefusesMalformedText) {
       {"2026-02-30T00:00:00Z", "input is out of range"},
       {"2026-01-01T24:00:00Z", "input is out of range"},
       {"2026-01-01T00:00:00+24:00", "input is out of range"},
+      // Past what the wall clock holds: refused, never wrapped to another date.
+      {"2603-10-11T11:33:20Z",
+       "input is out of range (the clock holds 1677-09-21T00:12:44Z to 2262-04-11T23:47:15Z)"},
+      {"2262-04-11T23:47:16Z",
+       "input is out of range (the clock holds 1677-09-21T00:12:44Z to 2262-04-11T23:47:15Z)"},
+      {"1677-09-21T00:12:43.9Z",
+       "input is out of range (the clock holds 1677-09-21T00:12:44Z to 2262-04-11T23:47:15Z)"},
       {"2026-01-01T00:00:00", "premature end of input"},
       {"2026-01-01T00:00:00.Z", "input contains invalid characters"},
       {"2026-01-01X00:00:00Z", "input contains invalid characters"},

@@ -18,10 +18,13 @@ platform::ImageSize thumbnail_size(std::uint32_t width, std::uint32_t height) {
 }
 
 Result<std::filesystem::path> make_screenshot_thumbnail(const ScreenshotFiles& files, std::string_view hash) {
-  if (!is_screenshot_hash(hash)) return Error("Invalid screenshot hash");
   TAVRELO_ASSIGN_OR_RETURN(const auto folder, files.ensure_folder());
+  constexpr std::string_view kNotFound = "Screenshot not found or already deleted by AI processing";
+  // The capture names every screenshot by its hash: any other name has no file, and is never
+  // joined to the folder.
+  if (!is_screenshot_hash(hash)) return Error(std::string(kNotFound));
   const auto screenshot = files.read(screenshot_file_name(hash));
-  if (!screenshot) return Error("Screenshot not found or already deleted by AI processing");
+  if (!screenshot) return Error(std::string(kNotFound));
   TAVRELO_ASSIGN_OR_RETURN(const auto image, platform::decode_image(*screenshot));
   const platform::ImageSize size = thumbnail_size(image.width, image.height);
   TAVRELO_ASSIGN_OR_RETURN(const auto scaled, scale_by_area(image, size.width, size.height));

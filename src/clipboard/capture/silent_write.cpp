@@ -32,12 +32,11 @@ OwnWrite set_clipboard_text_silently(platform::Clipboard& clipboard, std::string
   return written;
 }
 
-OwnWrite empty_clipboard_silently(platform::Clipboard& clipboard, std::uint32_t only_at,
-                                  runtime::Runtime& runtime) {
-  const ClipboardFill nothing = [](platform::ClipboardSession&) { return Status{}; };
-  OwnWrite emptied;
-  write_silently(runtime, [&] { emptied = write_own_content(clipboard, nothing, only_at); });
-  return emptied;
+OwnWrite clear_clipboard_text_silently(platform::Clipboard& clipboard, std::uint32_t only_at,
+                                       runtime::Runtime& runtime) {
+  OwnWrite cleared;
+  write_silently(runtime, [&] { cleared = write_own_content(clipboard, text_fill(""), only_at); });
+  return cleared;
 }
 
 void leave_text_on_clipboard(platform::Clipboard& clipboard, std::string_view text, std::uint32_t since,

@@ -16,9 +16,10 @@ namespace tavrelo::clipboard {
 OwnWrite set_clipboard_text_silently(platform::Clipboard& clipboard, std::string_view text,
                                      runtime::Runtime& runtime = runtime::process_runtime());
 
-// Empties the clipboard the same way, unless it has moved on from the sequence number `only_at`.
-OwnWrite empty_clipboard_silently(platform::Clipboard& clipboard, std::uint32_t only_at,
-                                  runtime::Runtime& runtime = runtime::process_runtime());
+// Leaves the empty text on the clipboard the same way, unless it has moved on from the sequence
+// number `only_at`.
+OwnWrite clear_clipboard_text_silently(platform::Clipboard& clipboard, std::uint32_t only_at,
+                                       runtime::Runtime& runtime = runtime::process_runtime());
 
 // An expansion's text left on the clipboard the same way, unless another program has copied
 // since the clipboard was at `since` (taken when the expansion began): the user's newer copy stays.

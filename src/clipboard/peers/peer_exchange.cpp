@@ -102,7 +102,7 @@ Status push_clipboard_to_peer(std::int64_t entry_id, const PeerExchangeLimits& l
   TAVRELO_ASSIGN_OR_RETURN(ClipboardEntry entry, pushable_entry(entry_id));
   http::Request request = peer_request(peer, "POST", limits.push_timeout);
   request.headers.push_back({"Content-Type", "application/json"});
-  request.body = write_sync_clipboard_entry(record_of(std::move(entry)));
+  request.body = write_sync_clipboard_entry(record_of(std::move(entry)), AbsentImageData::kNull);
   TAVRELO_TRY(exchange(request));
   return {};
 }

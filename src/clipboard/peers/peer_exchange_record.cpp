@@ -54,14 +54,15 @@ struct RecordTraits<clipboard::WireEntry> {
 
 namespace tavrelo::clipboard {
 
-std::string write_sync_clipboard_entry(const SyncClipboardEntry& entry) {
+std::string write_sync_clipboard_entry(const SyncClipboardEntry& entry, AbsentImageData absent_image) {
   Json object = Json::object();
   object["device_id"] = entry.device_id;
   object["content"] = entry.content;
   object["content_type"] = entry.content_type;
   object["created_at"] = entry.created_at;
   object["source_app"] = json::write_value(entry.source_app);
-  if (entry.image_data) object["image_data"] = *entry.image_data;
+  if (entry.image_data || absent_image == AbsentImageData::kNull)
+    object["image_data"] = json::write_value(entry.image_data);
   object["tags"] = json::write_value(entry.tags);
   return json::to_text(object);
 }

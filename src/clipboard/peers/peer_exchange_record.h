@@ -22,9 +22,14 @@ struct SyncClipboardEntry {
   bool operator==(const SyncClipboardEntry&) const = default;
 };
 
-// Compact JSON, keys in the order above: an absent `source_app` is written as null, an absent
-// `image_data` is left out, `tags` is always an array.
-std::string write_sync_clipboard_entry(const SyncClipboardEntry& entry);
+// How an absent `image_data` is written: a push to a peer sends the key as null, the LAN server's
+// answer to a pull leaves it out.
+enum class AbsentImageData { kLeftOut, kNull };
+
+// Compact JSON, keys in the order above: an absent `source_app` is written as null, `tags` is
+// always an array.
+std::string write_sync_clipboard_entry(const SyncClipboardEntry& entry,
+                                       AbsentImageData absent_image = AbsentImageData::kLeftOut);
 
 // Exactly one record (an object, or an array of its values in key order) or the reader's error.
 // Unknown keys are skipped; `tags` may be missing or null.

@@ -38,7 +38,6 @@ Result<Json> get_pending_screenshots(const CommandCall&) {
 
 Result<Json> get_screenshot_thumbnail(const CommandCall& call) {
   TAVRELO_ASSIGN_OR_RETURN(const std::string hash, call.args.required<std::string>("hash"));
-  if (!activity::is_screenshot_hash(hash)) return Error("Invalid screenshot hash");
   // Without a data folder the key's read answers "ACTIVITY_DATA_DIR_MISSING".
   TAVRELO_ASSIGN_OR_RETURN(const activity::ActivityKey key, activity::read_stored_activity_key());
   const activity::ScreenshotFiles files(activity::activity_data_dir(), key);

@@ -13,14 +13,14 @@ namespace tavrelo::mfa {
 
 namespace {
 
-// The clipboard may have moved on meanwhile; only the same password is taken away. The empty
-// write refuses when the clipboard changed after the text was read.
+// The clipboard may have moved on meanwhile; only the same password is replaced by the empty text,
+// a write that refuses when the clipboard changed after the text was read.
 void clear_if_still_holding(platform::Clipboard& clipboard, runtime::Runtime& runtime,
                             const std::string& password) {
   const std::uint32_t sequence = clipboard.sequence_number();
   const Result<std::string> text = platform::read_clipboard_text(clipboard);
   if (!text.ok() || *text != password) return;
-  (void)clipboard::empty_clipboard_silently(clipboard, sequence, runtime);
+  (void)clipboard::clear_clipboard_text_silently(clipboard, sequence, runtime);
 }
 
 }  // namespace

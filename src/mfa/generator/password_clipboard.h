@@ -25,8 +25,8 @@ class PasswordClipboard {
   PasswordClipboard(const PasswordClipboard&) = delete;
   PasswordClipboard& operator=(const PasswordClipboard&) = delete;
 
-  // Writes the password as the program's own (unrecorded) clipboard content and empties the
-  // clipboard `kPasswordClipboardLifetime` later if it still holds that password. Fails with
+  // Writes the password as the program's own (unrecorded) clipboard content and replaces it with
+  // the empty text `kPasswordClipboardLifetime` later if the clipboard still holds it. Fails with
   // `kPasswordClipboardWriteFailed` when the clipboard cannot be written.
   Status put_password_on_clipboard(std::string_view password);
 

@@ -109,7 +109,9 @@ Status generate_journal_for_date(const activity::ActivityKey& key, const std::fi
                             fallback_emoji(request.dominant_state));
   row.dominant_state = request.dominant_state;
   row.markdown = journal;
-  row.created_at = format_local_rfc3339(process_clock().now());
+  // Stored in UTC like every other activity timestamp: the day windows and the list's date filter
+  // compare it as text with UTC bounds.
+  row.created_at = format_rfc3339(process_clock().now());
   TAVRELO_TRY(store_journal_row(key, db_path, row));
 
   (void)activity::record_journal_analytics(database::AnalyticsAction::JournalGenerated, true, row.id,

@@ -4,6 +4,7 @@
 
 #include "services/telegram_service/pairing.h"
 #include "utils/json.h"
+#include "utils/threads/background_work.h"
 
 namespace tavrelo::telegram {
 
@@ -23,19 +24,23 @@ Status send_markdown_message(const RelayClient& client, std::string_view token, 
   return judge_send(client.post(client.bot_url(token, "/sendMessage"), "application/json", body.dump()));
 }
 
+// The help follows 3 s after the welcome: a one-shot run (`tavrelo invoke`) waits for it.
+constexpr std::chrono::seconds kGreetingWaitLimit{40};
+
 void send_pairing_messages(RelayClient client, std::string token, std::int64_t chat_id,
                            const PairingContext& context) {
-  context.runtime.spawn_blocking([client = std::move(client), token = std::move(token), chat_id,
-                                  clock = context.clock](const runtime::AbortHandle& abort) {
-    (void)send_markdown_message(client, token, chat_id, kWelcomeMessage);
-    std::mutex mutex;
-    std::condition_variable never_notified;
-    std::unique_lock lock(mutex);
-    if (clock->wait_for(lock, never_notified, std::chrono::seconds(3), [&] { return abort.aborted(); }))
-      return;
-    lock.unlock();
-    (void)send_markdown_message(client, token, chat_id, kHelpMessage);
-  });
+  context.runtime.spawn_blocking(
+      [client = std::move(client), token = std::move(token), chat_id, clock = context.clock,
+       ticket = runtime::begin_background_work(kGreetingWaitLimit)](const runtime::AbortHandle& abort) {
+        (void)send_markdown_message(client, token, chat_id, kWelcomeMessage);
+        std::mutex mutex;
+        std::condition_variable never_notified;
+        std::unique_lock lock(mutex);
+        if (clock->wait_for(lock, never_notified, std::chrono::seconds(3), [&] { return abort.aborted(); }))
+          return;
+        lock.unlock();
+        (void)send_markdown_message(client, token, chat_id, kHelpMessage);
+      });
 }
 
 }  // namespace tavrelo::telegram

@@ -43,7 +43,7 @@ struct RecordTraits<speech::TtsOptions> {
   static auto fields() {
     const R defaults;
     return std::make_tuple(
-        field("voice_id", &R::voice_id), defaulted_field("speed", &R::speed, defaults.speed),
+        defaulted_field("voice_id", &R::voice_id), defaulted_field("speed", &R::speed, defaults.speed),
         defaulted_field("pitch", &R::pitch, defaults.pitch),
         defaulted_field("emotion_exaggeration", &R::emotion_exaggeration, defaults.emotion_exaggeration),
         defaulted_field("paralinguistics_enabled", &R::paralinguistics_enabled,

@@ -8,21 +8,12 @@ namespace tavrelo::variable {
 
 namespace {
 
-// A script's value is outside text: it may not open variables or carry fragment markers. Its
-// caret markers alone stay live, so that the caret pass places the caret there and none reaches
-// the user's text. NUL goes first, as in every outside value, so that it cannot split a marker.
+// A script's value is outside text: it may not open variables (a caret marker included) or carry
+// fragment markers. NUL goes first, as in every outside value, so that it cannot split a marker.
 std::string inert_script_value(std::string_view value) {
   std::string plain(value);
   std::erase(plain, '\0');
-  std::string out;
-  out.reserve(plain.size());
-  for (std::size_t from = 0;;) {
-    const std::size_t marker = plain.find(kCursorMarker, from);
-    out += escape_variable_openings(std::string_view(plain).substr(from, marker - from));
-    if (marker == std::string::npos) return out;
-    out += kCursorMarker;
-    from = marker + kCursorMarker.size();
-  }
+  return escape_variable_openings(plain);
 }
 
 }  // namespace

@@ -171,20 +171,18 @@ TEST_F(ActivityCli, ClearingAllHistoryRemovesOnlyTheTrackerAndJournalUsage) {
   EXPECT_TRUE(std::filesystem::is_empty(screenshots));
 }
 
-TEST_F(ActivityCli, PendingScreenshotsAndThumbnailsNeedTheKeyAndAPlainHash) {
+TEST_F(ActivityCli, PendingScreenshotsAndThumbnailsNeedTheKeyAndAStoredHash) {
   const std::string unknown(64, 'a');
   EXPECT_EQ(refusal("get_pending_screenshots"), "ACTIVITY_KEY_MISSING\n");
-  for (const std::string& hash :
-       std::vector<std::string>{"../activity/activity.db", "ABCDEF", std::string(64, 'A')}) {
-    EXPECT_EQ(refusal("get_screenshot_thumbnail", ordered{{"hash", hash}}.dump()),
-              "Invalid screenshot hash\n");
-  }
   EXPECT_EQ(refusal("get_screenshot_thumbnail", ordered{{"hash", unknown}}.dump()), "ACTIVITY_KEY_MISSING\n");
 
   answer("enable_activity_runtime", R"({"consentGranted": true})");
   EXPECT_EQ(answer("get_pending_screenshots"), ordered::array());
-  EXPECT_EQ(refusal("get_screenshot_thumbnail", ordered{{"hash", unknown}}.dump()),
-            "Screenshot not found or already deleted by AI processing\n");
+  for (const std::string& hash :
+       std::vector<std::string>{unknown, "deadbeef", "../activity/activity.db", std::string(64, 'A')}) {
+    EXPECT_EQ(refusal("get_screenshot_thumbnail", ordered{{"hash", hash}}.dump()),
+              "Screenshot not found or already deleted by AI processing\n");
+  }
   // Nothing was written for the refused names, and no sample was taken by a one-command process.
   const auto screenshots = data_ / "screenshots";
   EXPECT_TRUE(!std::filesystem::exists(screenshots) || std::filesystem::is_empty(screenshots));

@@ -67,6 +67,7 @@ TEST_F(TavreloCli, BadUsageExitsWithTwo) {
       {{"--no-such-option"}, ""},
       {{"--now", "yesterday"}, ""},
       {{"invoke", "get_snippets", "--now", "2026-13-01T00:00:00Z"}, ""},
+      {{"invoke", "mfa_get_remaining_seconds", "--now", "2603-10-11T11:33:20Z"}, ""},
       {{"--desktop", "other"}, ""},
       {{"--port", "70000"}, ""},
   };

@@ -50,6 +50,19 @@ TEST_F(TelegramCli, SendsWithinTheLifetimeAndClearsTheChatOnceItHasPassed) {
   EXPECT_EQ(relay_.requests().size(), 1u);
 }
 
+TEST_F(TelegramCli, PairingSendsTheWelcomeAndTheHelpBeforeTheProcessEnds) {
+  relay_.queue_updates_json("[" + fakes::text_update(1, 555, "/start ABCdef123456") + "]");
+  const auto paired = send_at("2026-03-01T00:00:00Z", "telegram_poll_pairing",
+                              {{"botToken", kToken}, {"pairingCode", "ABCdef123456"}});
+  EXPECT_EQ(paired.exit_code, 0) << paired.err;
+  EXPECT_EQ(paired.out, "555\n");
+  const auto greetings = relay_.requests_to("/sendMessage");
+  ASSERT_EQ(greetings.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(greetings[0].body)["chat_id"], 555);
+  EXPECT_NE(nlohmann::json::parse(greetings[1].body)["text"].get<std::string>().find("How to use"),
+            std::string::npos);
+}
+
 TEST_F(TelegramCli, ImagesUpToTenMebibytesGoOutAndLargerOnesNot) {
   invoke("set_preference", {{"key", "telegram_expiry"}, {"value", "indefinitely"}});
   // 10,485,760 bytes of zeros: 3,495,253 groups of "AAAA" and a last "AA==".

@@ -28,11 +28,14 @@ constexpr const char* kToken = "s3cret-token-0123";
 // Short enough that a peer that never answers ends a test quickly.
 constexpr PeerExchangeLimits kTestLimits{200ms, 200ms, kMaxPullBodyBytes};
 
-TEST(PeerRecordTest, WritesKeysInOrderLeavingOutAbsentImage) {
+TEST(PeerRecordTest, WritesKeysInOrderWithAbsentImageLeftOutOrNull) {
   const SyncClipboardEntry plain{"laptop", "hi \"you\"", "Text", "2024-05-01T10:00:00+00:00", {}, {}, {}};
   EXPECT_EQ(write_sync_clipboard_entry(plain),
             R"({"device_id":"laptop","content":"hi \"you\"","content_type":"Text",)"
             R"("created_at":"2024-05-01T10:00:00+00:00","source_app":null,"tags":[]})");
+  EXPECT_EQ(write_sync_clipboard_entry(plain, AbsentImageData::kNull),
+            R"({"device_id":"laptop","content":"hi \"you\"","content_type":"Text",)"
+            R"("created_at":"2024-05-01T10:00:00+00:00","source_app":null,"image_data":null,"tags":[]})");
   const SyncClipboardEntry image{"pc", "[Image]", "Image", "t", "paint.exe", "iVBOR", {"a", "b"}};
   EXPECT_EQ(write_sync_clipboard_entry(image),
             R"({"device_id":"pc","content":"[Image]","content_type":"Image","created_at":"t",)"
@@ -158,7 +161,8 @@ TEST_F(PeerExchangeTest, PushSendsOneRecordWithTheTokenToTheRoute) {
   EXPECT_EQ(requests[0].header("content-type"), "application/json");
   EXPECT_EQ(requests[0].body, R"({"device_id":"desk","content":"meeting at 10","content_type":"Text",)"
                               R"("created_at":")" +
-                                  created_at(id) + R"(","source_app":"notepad.exe","tags":["work"]})");
+                                  created_at(id) +
+                                  R"(","source_app":"notepad.exe","image_data":null,"tags":["work"]})");
   EXPECT_EQ(peer_.received_entries().size(), 1u);
 }
 

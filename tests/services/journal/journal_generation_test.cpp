@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/journal/journal_entries.h"
 #include "activity/screenshots/screenshot_files.h"
 #include "database/analytics/analytics_ids.h"
 #include "journal_fixture.h"
@@ -70,6 +71,16 @@ TEST_F(JournalGenerationTest, AnEmptyDayAsksTheModelThreeTimesAndStoresOneRow) {
                 "(duration_ms IS NOT NULL) FROM analytics_events WHERE source_id = ?1",
                 {database::opaque_source_id("journal", "manual_1772409600")}),
             Texts{"journal journal journal_generated success 1"});
+}
+
+TEST_F(JournalGenerationTest, TheRowIsStampedInUtcWhateverTheMachinesZone) {
+  testing::ScopedTimeZone zone("Asia/Jakarta");
+  reply_with({"Done.", "Title", "1"});
+  ASSERT_TRUE(generate().ok());
+  const Texts stamps = activity_texts("SELECT created_at FROM journals");
+  EXPECT_EQ(stamps, Texts{"2026-03-02T15:00:00+00:00"});
+  ASSERT_EQ(stamps.size(), 1u);
+  EXPECT_EQ(activity::journal_time_of_day(stamps[0]), "15:00");
 }
 
 TEST_F(JournalGenerationTest, TheDaysRecordsFillThePromptInTheirBlocks) {

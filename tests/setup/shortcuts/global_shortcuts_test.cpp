@@ -333,7 +333,7 @@ TEST_F(GlobalShortcutsTest, ThePasswordIsTypedLeftOnTheClipboardUnrecordedAndTak
   EXPECT_EQ(clipboard_text(), password);
   timers_->advance(1s);
   settle_timers();
-  EXPECT_FALSE(clipboard_text().has_value());
+  EXPECT_EQ(clipboard_text(), "");
 }
 
 TEST_F(GlobalShortcutsTest, APasswordTheUserHasCopiedOverStaysUntouchedAndOneStillWaitingGoesAtExit) {
@@ -350,7 +350,7 @@ TEST_F(GlobalShortcutsTest, APasswordTheUserHasCopiedOverStaysUntouchedAndOneSti
   const std::string password = effects().injected.back();
   ASSERT_EQ(clipboard_text(), password);
   side_.reset();  // the program ends before the 30 s are up
-  EXPECT_FALSE(clipboard_text().has_value());
+  EXPECT_EQ(clipboard_text(), "");
 }
 
 TEST_F(GlobalShortcutsTest, AClipboardThatCannotBeWrittenEndsTheGenerationWithAWarning) {

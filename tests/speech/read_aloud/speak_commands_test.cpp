@@ -156,6 +156,10 @@ TEST_F(SpeakCommandsTest, OptionsAsAnArrayAndDecodingErrors) {
       ok("speech_synthesize_text", Json::parse(R"({"text":"a","options":["x-voice",2.0]})"));
   EXPECT_EQ(positional["voice_id"], "x-voice");
   EXPECT_EQ(positional["duration_ms"], 500);
+  const Json empty = ok("speech_synthesize_text", Json::parse(R"({"text":"hello world","options":[]})"));
+  EXPECT_EQ(empty["voice_id"], "system-default");
+  EXPECT_EQ(empty["sample_rate"], 24000);
+  EXPECT_EQ(empty["duration_ms"], 640);
 
   const Result<Json> repeated =
       call_written("speech_speak_text", R"({"text":"a","options":{"speed":1,"speed":2}})");

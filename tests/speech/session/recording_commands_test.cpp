@@ -50,6 +50,7 @@ TEST_F(RecordingCommandsTest, MalformedPushesGetTheRoutersTexts) {
   EXPECT_FALSE(call("speech_sync_live_transcription",
                     {{"transcription", "x"}, {"alternatives", Json::array({"flat"})}}));
   EXPECT_FALSE(call("speech_append_audio_samples", {{"samples", Json::array({"loud"})}}));
+  EXPECT_FALSE(call("speech_append_audio_samples", {{"samples", Json::array({0.5, 1e40})}}));
 }
 
 TEST_F(RecordingCommandsTest, StartAppendStopRoundTripsTheSamplesAndReportsLevels) {

@@ -8,6 +8,7 @@
 #include "speech/settings/feedback_cue_state.h"
 #include "speech/settings/settings_cache.h"
 #include "speech/speech_commands_fixture.h"
+#include "utils/json_value_text.h"
 
 namespace tavrelo::speech::tests {
 namespace {
@@ -83,8 +84,13 @@ TEST_F(SpeechSettingsCommandsTest, ARecordThatDoesNotDecodeSavesNothing) {
   const std::string missing = R"({"settings": {"trigger_mode": "toggle"}})";
   const std::string repeated =
       std::string(kRecord).insert(kRecord.size() - 2, R"(, "trigger_mode": "toggle")");
+  std::string overflowing(kRecord);
+  overflowing.replace(overflowing.find("72.5"), 4, "1e300");
+  const std::string too_large =
+      "invalid value: floating point `" + json::float_text(1e300) + "`, expected f32";
   for (const auto& [text, reason] : {std::pair{missing, std::string("missing field `retention_period`")},
-                                     std::pair{repeated, std::string("duplicate field `trigger_mode`")}}) {
+                                     std::pair{repeated, std::string("duplicate field `trigger_mode`")},
+                                     std::pair{overflowing, too_large}}) {
     const Result<Json> refused = call_written("speech_update_settings", text);
     ASSERT_FALSE(refused.ok()) << text;
     EXPECT_EQ(refused.error_text(),

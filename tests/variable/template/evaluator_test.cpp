@@ -161,11 +161,9 @@ TEST_F(EvaluatorTest, OutsideValuesAreInsertedLiterally) {
       evaluate("#{clipboard}|#{selection}|#{browser_url}|#{script:1}", {hostile, hostile});
   const std::string after_cursor = " #{ai:x} FRAGKEY:enter:5 #{random:a}";
   const std::string literal = "#{script:steal()} #{password} #{cursor}" + after_cursor;
-  // The script's caret marker alone is live: it places the caret and leaves the text.
-  const std::string script_value = "#{script:steal()} #{password} " + after_cursor;
-  EXPECT_EQ(result.text, literal + "|" + literal + "|" + literal + "|" + script_value);
+  EXPECT_EQ(result.text, literal + "|" + literal + "|" + literal + "|" + literal);
   EXPECT_EQ(scripts_run, std::vector<std::string>{"1"});
-  EXPECT_EQ(result.cursor_offset, -static_cast<std::int32_t>(after_cursor.size()));
+  EXPECT_EQ(result.cursor_offset, std::nullopt);
   EXPECT_EQ(parse_fragments(result.text).size(), 1u);
 }
 
@@ -252,7 +250,7 @@ TEST_F(EvaluatorTest, NestedSnippetsKeepTheirFragmentMarkers) {
   EXPECT_EQ(result.cursor_offset, -4);
 }
 
-TEST_F(EvaluatorTest, CursorMarkersNeverReachTheTextUnlessCopiedFromOutside) {
+TEST_F(EvaluatorTest, OnlyTheTemplatesOwnCaretMarkersPlaceTheCaret) {
   struct Case {
     std::string text;
     std::string script_value;  // of "#{script:c}"
@@ -260,16 +258,17 @@ TEST_F(EvaluatorTest, CursorMarkersNeverReachTheTextUnlessCopiedFromOutside) {
     std::string expected_text;
     std::optional<std::int32_t> offset;
   };
+  snippets["s"] = "#{script:c}!";
   const Case cases[] = {
       {"a#{cursor}bc", "", std::nullopt, "abc", -2},
-      {"x#{script:c}yz", "#{cursor}", std::nullopt, "xyz", -2},
-      {"x#{script:c}y", "a#{cursor}b#{cursor}c", std::nullopt, "xabcy", -3},
-      // The first marker in the text places the caret, whoever wrote it.
-      {"#{cursor}x#{script:c}y", "#{cursor}", std::nullopt, "xy", -2},
-      {"x#{script:c}y#{cursor}", "#{cursor}", std::nullopt, "xy", -1},
-      // NUL is dropped before the marker is looked for, as it is from every outside value.
-      {"x#{script:c}", std::string("#\0{cursor}!", 11), std::nullopt, "x!", -1},
-      // Copied text is the user's own: its marker stays literal and moves no caret.
+      // A script's marker is part of its value, kept as written, in the text and in a nested snippet.
+      {"P#{script:c}Q", "#{cursor}", std::nullopt, "P#{cursor}Q", std::nullopt},
+      {"x#{script:c}y", "a#{cursor}b#{cursor}c", std::nullopt, "xa#{cursor}b#{cursor}cy", std::nullopt},
+      {"<#{snippet:s}>", "hi#{cursor}", std::nullopt, "<hi#{cursor}!>", std::nullopt},
+      {"#{cursor}x#{script:c}y", "#{cursor}", std::nullopt, "x#{cursor}y", -11},
+      {"x#{script:c}y#{cursor}", "#{cursor}", std::nullopt, "x#{cursor}y", 0},
+      // NUL is dropped first, as from every outside value, and cannot hide a marker either.
+      {"x#{script:c}", std::string("#\0{cursor}!", 11), std::nullopt, "x#{cursor}!", std::nullopt},
       {"a#{clipboard}b", "", "#{cursor}", "a#{cursor}b", std::nullopt},
       {"#{clipboard}#{cursor}b", "", "#{cursor}", "#{cursor}b", -1},
   };
@@ -279,14 +278,6 @@ TEST_F(EvaluatorTest, CursorMarkersNeverReachTheTextUnlessCopiedFromOutside) {
     EXPECT_EQ(result.text, c.expected_text) << c.text << " / " << c.script_value;
     EXPECT_EQ(result.cursor_offset, c.offset) << c.text << " / " << c.script_value;
   }
-}
-
-TEST_F(EvaluatorTest, CursorFromAScriptInANestedSnippetPositionsTheCaret) {
-  snippets["s"] = "#{script:c}!";
-  script_results["c"] = "hi#{cursor}";
-  const EvaluationResult result = evaluate("<#{snippet:s}>");
-  EXPECT_EQ(result.text, "<hi!>");
-  EXPECT_EQ(result.cursor_offset, -2);
 }
 
 TEST_F(EvaluatorTest, ScriptBodiesBalanceBracesAndRunAfterEarlierPasses) {
