@@ -16,9 +16,10 @@ std::string loader_error() {
 }
 
 Result<gtk::DesktopModuleEntry> load_entry(const std::filesystem::path& module) {
-  // Global, as when the toolkit was linked into the program: GTK's and the web engine's own
-  // plug-ins look their symbols up there.
-  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  // Global and lazily bound, as when the toolkit was linked into the program: GTK's and the web
+  // engine's own plug-ins look their symbols up there, and binding all of the web engine's calls
+  // at once would lengthen the launch.
+  void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_GLOBAL);
   if (!handle) return Error("The desktop module could not be loaded: " + loader_error());
   void* entry = dlsym(handle, gtk::kDesktopModuleEntry);
   if (!entry) return Error("The desktop module " + module.string() + " has no entry: " + loader_error());
