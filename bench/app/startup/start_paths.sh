@@ -102,7 +102,7 @@ focus_box() {
 
 # Launch, then type the keyword as soon as the input hooks are in, again until it expands.
 launch_to_expansion() {
-  local before start pid end typed=0
+  local before start pid end
   before=$(hooks_seen)
   focus_box
   DISPLAY=$display xdotool key Escape
@@ -113,14 +113,17 @@ launch_to_expansion() {
     kill -0 "$pid" 2>/dev/null || { echo "the program ended before its hooks were in" >&2; exit 1; }
     sleep 0.005
   done
+  # A keyword typed before the program can expand it is typed again, 300 ms later.
+  local typed_at=0 attempts=0 now
   while ! grep -q "$phrase" "$box_text" 2>/dev/null; do
-    if [ $((typed % 40)) -eq 0 ]; then
-      [ "$typed" -gt 400 ] && { echo "the keyword never expanded" >&2; exit 1; }
+    now=${EPOCHREALTIME/./}
+    if ((now - typed_at > 300000)); then
+      ((attempts++ < 100)) || { echo "the keyword never expanded" >&2; exit 1; }
       focus_box
       DISPLAY=$display xdotool key Escape
       DISPLAY=$display xdotool type --delay 5 "x $keyword"
+      typed_at=${EPOCHREALTIME/./}
     fi
-    typed=$((typed + 1))
     sleep 0.005
   done
   end=$EPOCHREALTIME
