@@ -23,7 +23,7 @@
 #include "desktop/feedback_sounds/feedback_sounds.h"
 #include "embedded_page_source.h"
 #include "exit_codes.h"
-#include "host/gtk/gtk_desktop.h"
+#include "host/desktop_module.h"
 #include "host/host.h"
 #include "lan_transfer/discovery/lan_discovery.h"
 #include "logging/logger_cell.h"
@@ -245,7 +245,8 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   // A real desktop gets real windows; the simulated one keeps the headless window model.
   if (settings.desktop == "x11")
     host_options.real_desktop =
-        host::gtk::gtk_desktop({.developer_extras = false, .gpu_rendering = setup::gpu_rendering_allowed()});
+        host::gtk_desktop_module({.developer_extras = false, .gpu_rendering = setup::gpu_rendering_allowed()},
+                                 host::desktop_module_beside_program());
   host::Host host(std::move(host_options), router, desktop.get());
   if (auto started = host.start(); !started) {
     std::cerr << started.error_text() << '\n';

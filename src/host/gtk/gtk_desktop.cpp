@@ -1,5 +1,7 @@
 #include "host/gtk/gtk_desktop.h"
 
+#include <type_traits>
+
 #include "host/gtk/desktop_presenters.h"
 #include "host/gtk/gtk_main_loop.h"
 #include "host/gtk/gtk_web_windows.h"
@@ -46,3 +48,9 @@ RealDesktopFactory gtk_desktop(GtkDesktopOptions options) {
 }
 
 }  // namespace tavrelo::host::gtk
+
+extern "C" void tavrelo_gtk_desktop(const tavrelo::host::gtk::GtkDesktopOptions* options,
+                                    tavrelo::host::RealDesktopFactory* factory) {
+  *factory = tavrelo::host::gtk::gtk_desktop(*options);
+}
+static_assert(std::is_same_v<decltype(&tavrelo_gtk_desktop), tavrelo::host::gtk::DesktopModuleEntry>);

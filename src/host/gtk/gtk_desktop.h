@@ -14,4 +14,11 @@ struct GtkDesktopOptions {
 // thread, the tray indicator, notifications, dialogs, and shortcuts grabbed on the X server.
 RealDesktopFactory gtk_desktop(GtkDesktopOptions options);
 
+// The program loads this desktop as a module beside it, so that what shows no window (`invoke`,
+// `sim`, the start that hands its files to a running instance) starts without GTK and the web
+// engine. The module's one entry, found by name, hands out the factory above.
+inline constexpr const char* kDesktopModuleFile = "libtavrelo_desktop.so";
+inline constexpr const char* kDesktopModuleEntry = "tavrelo_gtk_desktop";
+using DesktopModuleEntry = void (*)(const GtkDesktopOptions* options, RealDesktopFactory* factory);
+
 }  // namespace tavrelo::host::gtk

@@ -161,5 +161,42 @@ TEST_F(TavreloCli, ASecondStartHandsItsFilesToTheRunningProgramAndEnds) {
   EXPECT_EQ(program_.finish(primary).exit_code, 0);
 }
 
+// Scripts call `invoke` in loops and file managers start the program to hand it a file: no start
+// that shows no window may load the desktop toolkit or the web engine, which take most of a start's
+// time. The dynamic loader's own report (LD_DEBUG) names every library the process loads.
+TEST_F(TavreloCli, StartsThatShowNoWindowLoadNeitherTheToolkitNorTheWebEngine) {
+  TempDir data;
+  const auto running = data / "Tavrelo";
+  const auto headless = data / "headless";
+  std::ofstream(data / "a.txt") << "a";
+  const pid_t primary = program_.start({"--data-dir", running.string(), "--port", "0", "--autostart"});
+  ASSERT_NE(log_once_it_holds(running, "[STARTUP] Page server listening").find("[STARTUP]"),
+            std::string::npos);
+
+  program_.set_env("LD_DEBUG", "libs");
+  struct Start {
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const std::vector<Start> starts = {
+      {{"--version"}, ""},
+      {{"invoke", "get_preference", R"({"key":"x"})", "--data-dir", headless.string()}, ""},
+      {{"invoke", "set_preference", R"({"key":"x","value":"1"})", "--data-dir", headless.string()}, ""},
+      {{"sim", "--data-dir", headless.string()}, "app notepad.exe\n"},
+      {{"--data-dir", running.string(), (data / "a.txt").string()}, ""},
+  };
+  for (const auto& start : starts) {
+    const std::string name = start.args.size() > 1 ? start.args[0] + " " + start.args[1] : start.args[0];
+    const auto output = program_.run(start.args, start.input);
+    EXPECT_EQ(output.exit_code, 0) << name;
+    EXPECT_NE(output.err.find("find library=libc.so.6"), std::string::npos) << name << ": no loader report";
+    for (const char* library : {"libgtk-3", "libwebkit2gtk", "libjavascriptcoregtk"})
+      EXPECT_EQ(output.err.find(library), std::string::npos) << name << " loads " << library;
+  }
+
+  kill(primary, SIGTERM);
+  EXPECT_EQ(program_.finish(primary).exit_code, 0);
+}
+
 }  // namespace
 }  // namespace tavrelo::testing
