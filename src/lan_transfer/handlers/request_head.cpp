@@ -89,7 +89,8 @@ RequestHeadParser::State RequestHeadParser::advance(bool at_end) {
       consumed_ = buffer_.size();
       if (!request_line_done_)
         return take_request_line(line) == State::Refused ? State::Refused : State::Complete;
-      take_header_line(line);
+      // The last line counts against the limit like any other.
+      if (take_header_line(line) && ++header_lines_ > limits_.max_headers) return State::Refused;
       return State::Complete;
     }
     if (line_feed + 1 - consumed_ > limits_.max_line_bytes) return State::Refused;
