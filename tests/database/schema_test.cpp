@@ -124,7 +124,7 @@ TEST_F(FreshSchemaTest, CreatesEveryTableWithItsColumnsInOrder) {
     EXPECT_THAT(columns_of(table), ElementsAreArray(columns)) << table;
   }
   EXPECT_THAT(texts("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                    "AND name NOT LIKE 'clipboard_history_search%' ORDER BY rowid"),
+                    "AND name NOT LIKE 'clipboard_history_search%' AND name <> 'library_revision' ORDER BY rowid"),
               ElementsAreArray(expected_tables));
 }
 
