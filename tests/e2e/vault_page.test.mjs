@@ -23,7 +23,6 @@ let browser;
 before(async () => {
   program = await startOwnProgram('vault');
   browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(program.mainUrl).origin });
 });
 after(async () => {
   await browser?.close();
@@ -155,7 +154,7 @@ describe('vault page', () => {
       const { now_ms: now } = await program.control('advance-clock', { ms: 0 });
       await copyCode.click();
       await page.getByRole('button', { name: 'Copy OTP' }).filter({ hasText: '✅' }).waitFor();
-      const code = await page.evaluate(() => navigator.clipboard.readText());
+      const { text: code } = await program.control('clipboard');
       assert.ok([totp(now), totp(now + 2000)].includes(code), `${code} is the code at ${now}`);
       await until(async () => (await copyCode.textContent()) === '📋', 'the copy mark ends');
       return code;

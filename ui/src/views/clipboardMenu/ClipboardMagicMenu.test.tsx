@@ -195,13 +195,12 @@ describe('ClipboardMagicMenu actions', () => {
   });
 
   it('a transform writes its result to the system clipboard only', async () => {
-    const writeText = vi.fn(async () => {});
-    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    bridge.answer('set_clipboard_text', () => null);
     await openMenu(() => [entry(1, { content: 'hello world' })]);
     fireEvent.click(screen.getByTitle('Transform text'));
     fireEvent.click(screen.getByRole('menuitem', { name: 'camelCase' }));
     await advance(0);
-    expect(writeText).toHaveBeenCalledWith('helloWorld');
+    expect(bridge.callsOf('set_clipboard_text')).toEqual([{ text: 'helloWorld' }]);
     expect(screen.queryByRole('menu')).toBeNull();
     expect(bridge.callsOf('copy_clipboard_entry')).toEqual([]);
   });

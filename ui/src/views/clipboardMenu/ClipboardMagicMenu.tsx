@@ -16,6 +16,7 @@ import { useBlurredItems } from '../magicMenu/useBlurredSnippets';
 import { useDebouncedSearch } from '../magicMenu/useDebouncedSearch';
 import { useFocusRefresh } from '../magicMenu/useFocusRefresh';
 import { useListSelection } from '../magicMenu/useListSelection';
+import { copyText } from '../../services/clipboard';
 
 export const CLIPBOARD_UPDATED_EVENT = 'clipboard-updated';
 export const SEARCH_MODE_EVENT = 'search-mode-activated';
@@ -157,9 +158,7 @@ export default function ClipboardMagicMenu() {
 
   const writeTransformed = useCallback(
     (text: string) => {
-      navigator.clipboard
-        .writeText(text)
-        .catch((error: unknown) => reportError(error, showToast, 'Copy clipboard item'));
+      copyText(text).catch((error: unknown) => reportError(error, showToast, 'Copy clipboard item'));
     },
     [showToast],
   );

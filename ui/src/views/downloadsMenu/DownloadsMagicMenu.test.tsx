@@ -52,7 +52,6 @@ async function openMenu(answer: (args: Record<string, unknown>) => unknown = () 
   return view;
 }
 
-let clipboardWrite: ReturnType<typeof vi.fn>;
 beforeEach(() => {
   vi.useFakeTimers({ now: NOW });
   bridge.resetBridgeDouble();
@@ -60,8 +59,6 @@ beforeEach(() => {
   for (const command of ['insert_downloaded_file', 'copy_downloaded_path', 'open_downloaded_location']) {
     bridge.answer(command, () => null);
   }
-  clipboardWrite = vi.fn(async () => {});
-  Object.defineProperty(navigator, 'clipboard', { value: { writeText: clipboardWrite }, configurable: true });
   vi.mocked(playSound).mockClear();
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
@@ -213,7 +210,6 @@ describe('DownloadsMagicMenu keys and actions', () => {
     await advance(0);
     expect(bridge.callsOf(command)).toEqual([{ absolutePath: PHOTO.absolute_path }]);
     expect(bridge.hideWindow).toHaveBeenCalledTimes(pageHides ? 1 : 0);
-    expect(clipboardWrite).not.toHaveBeenCalled();
   });
 
   it('ignores every key but Escape while no file is listed', async () => {
@@ -232,18 +228,6 @@ describe('DownloadsMagicMenu keys and actions', () => {
     expect(bridge.hideWindow).toHaveBeenCalledTimes(1);
   });
 
-  it('copies the quoted path through the web clipboard when the program refuses the copy', async () => {
-    bridge.answer('copy_downloaded_path', () => {
-      throw 'Invalid or unauthorized download path';
-    });
-    await openMenu(() => [file('a b.pdf', { absolute_path: 'C:/Users/ann/Downloads/a b.pdf' })]);
-    await press('c', { ctrlKey: true, shiftKey: true });
-    await advance(0);
-    expect(clipboardWrite).toHaveBeenCalledWith('"C:\\Users\\ann\\Downloads\\a b.pdf"');
-    expect(bridge.hideWindow).toHaveBeenCalledTimes(1);
-    expect(toastText()).toBeNull();
-  });
-
   it('shows a failed action as an error toast and stays open', async () => {
     bridge.answer('insert_downloaded_file', () => {
       throw 'Invalid or unauthorized download path';
@@ -251,7 +235,6 @@ describe('DownloadsMagicMenu keys and actions', () => {
     bridge.answer('copy_downloaded_path', () => {
       throw 'Invalid or unauthorized download path';
     });
-    clipboardWrite.mockRejectedValue(new Error('Write permission denied.'));
     await openMenu();
     await press('Enter');
     await advance(0);
@@ -259,7 +242,7 @@ describe('DownloadsMagicMenu keys and actions', () => {
     expect(document.querySelector('.toast')?.className).toBe('toast error');
     await press('c', { ctrlKey: true, shiftKey: true });
     await advance(0);
-    expect(toastText()).toBe('Write permission denied.');
+    expect(toastText()).toBe('Invalid or unauthorized download path');
     expect(bridge.hideWindow).not.toHaveBeenCalled();
   });
 

@@ -18,6 +18,7 @@ import {
 import { useJournalEntries } from './useJournalEntries';
 import { useJournalGeneration } from './useJournalGeneration';
 import { useJournalPreference } from './useJournalPreference';
+import { copyText } from '../../services/clipboard';
 
 const journalUsage = (action: string, entry: JournalEntry) =>
   trackUiAnalytics({
@@ -75,7 +76,7 @@ export default function JournalPage(_props: LanguagePageProps) {
 
   const copy = async (entry: JournalEntry) => {
     try {
-      await navigator.clipboard.writeText(entry.rawText);
+      await copyText(entry.rawText);
     } catch (failure) {
       showToast(errorText(failure), 'error');
       return;
