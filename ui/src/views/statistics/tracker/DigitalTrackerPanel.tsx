@@ -20,7 +20,7 @@ export function DigitalTrackerPanel({ lang }: { lang: Language }) {
   const { showToast } = useToast();
   const today = isoDate(new Date());
   const [day, setDay] = useState(today);
-  const { data, reload } = useTrackerData(day);
+  const { data, reload, showStatus } = useTrackerData(day);
 
   const run = (command: string, args?: Record<string, unknown>, done?: string) => {
     invoke(command, args).then(
@@ -60,7 +60,13 @@ export function DigitalTrackerPanel({ lang }: { lang: Language }) {
         )}
       </div>
 
-      <TrackerSwitch status={data.status} onChanged={reload} onError={(message) => showToast(message, 'error')} />
+      <TrackerSwitch
+        status={data.status}
+        onChanged={(status) => {
+          showStatus(status);
+          reload();
+        }}
+        onError={(message) => showToast(message, 'error')} />
 
       {data.page.kind === 'error' && <p className="activity-error activity-page-error">{data.page.message}</p>}
       {page && (

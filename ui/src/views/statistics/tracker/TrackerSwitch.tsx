@@ -7,7 +7,8 @@ import type { Loaded } from './useTrackerData';
 
 interface TrackerSwitchProps {
   status: Loaded<ActivityRuntimeStatus>;
-  onChanged: () => void;
+  // The state the command set, as it answered.
+  onChanged: (status: ActivityRuntimeStatus) => void;
   onError: (message: string) => void;
 }
 
@@ -30,7 +31,7 @@ export function TrackerSwitch({ status, onChanged, onError }: TrackerSwitchProps
   const state = trackingState(status.value);
   const act = (command: string, args?: Record<string, unknown>) => {
     setBusy(true);
-    invoke(command, args)
+    invoke<ActivityRuntimeStatus>(command, args)
       .then(onChanged, (error) => onError(String(error)))
       .finally(() => setBusy(false));
   };

@@ -31,10 +31,20 @@ const settled = <T>(outcome: PromiseSettledResult<T>): Loaded<T> =>
   outcome.status === 'fulfilled' ? { kind: 'loaded', value: outcome.value } : { kind: 'error', message: String(outcome.reason) };
 
 // Everything the panel shows for `day`, read together and again after every change the panel makes.
-export function useTrackerData(day: string): { data: TrackerData; reload: () => void } {
+// `showStatus` puts the state a switch command answered with on screen at once: the full read
+// after it waits for the day's figures, which take a while from a large activity database.
+export function useTrackerData(day: string): {
+  data: TrackerData;
+  reload: () => void;
+  showStatus: (status: ActivityRuntimeStatus) => void;
+} {
   const [data, setData] = useState<TrackerData>(LOADING);
   const [generation, setGeneration] = useState(0);
   const reload = useCallback(() => setGeneration((value) => value + 1), []);
+  const showStatus = useCallback(
+    (status: ActivityRuntimeStatus) => setData((shown) => ({ ...shown, status: { kind: 'loaded', value: status } })),
+    [],
+  );
 
   useEffect(() => {
     let current = true;
@@ -59,5 +69,5 @@ export function useTrackerData(day: string): { data: TrackerData; reload: () => 
     };
   }, [day, generation]);
 
-  return { data, reload };
+  return { data, reload, showStatus };
 }
