@@ -38,3 +38,26 @@ describe('tracker switch', () => {
     expect(bridge.callsOf('disable_activity_runtime')).toHaveLength(1);
   });
 });
+
+describe('tracker panel before tracking was turned on', () => {
+  it('lists nothing and shows no code where the activity database does not exist yet', async () => {
+    bridge.answer('get_activity_runtime_status', () => ({ ...OFF, disabledReason: 'not_enabled' }));
+    bridge.answer('get_activity_page_data', () => ({ dashboard: { topContexts: [], inputDensityTimeline: [], contextSwitchCount: 0 }, journal: null, evidence: [] }));
+    for (const command of ['get_pinned_contexts', 'get_activity_notification_rules', 'get_pending_screenshots']) {
+      bridge.answer(command, () => Promise.reject('ACTIVITY_KEY_MISSING'));
+    }
+    bridge.answer('enable_activity_runtime', () => Promise.reject('ACTIVITY_DATA_DIR_CREATE_FAILED'));
+    render(<DigitalTrackerPanel lang="en" />);
+    await screen.findByText('Tracking is off');
+    expect(document.querySelector('.activity-error')).toBeNull();
+    fireEvent.click(screen.getByRole('checkbox'));
+    await act(async () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Enable tracking' }));
+    });
+    expect(showToast).toHaveBeenCalledWith(
+      'The folder for the activity history could not be created. Check that the data folder can be written.',
+      'error',
+    );
+    expect(document.body.textContent).not.toMatch(/[A-Z]+_[A-Z_]+/);
+  });
+});

@@ -2,6 +2,7 @@ import { useMemo, useState } from 'react';
 import { invoke } from '../../../bridge';
 import { Button } from '../../../components/Button';
 import { createTranslator, type Language } from '../../../i18n';
+import { activityErrorText } from '../../../utils/activityErrors';
 import { useToast } from '../../../services/toast';
 import { ClearHistory } from './ClearHistory';
 import { DensityMatrix } from './DensityMatrix';
@@ -28,7 +29,7 @@ export function DigitalTrackerPanel({ lang }: { lang: Language }) {
         if (done) showToast(done, 'success');
         reload();
       },
-      (error) => showToast(String(error), 'error'),
+      (error) => showToast(activityErrorText(error), 'error'),
     );
   };
   const context = (item: TopContext) => ({ kind: item.kind, label: item.label });

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { invoke } from '../../../bridge';
 import { Button } from '../../../components/Button';
+import { activityErrorText } from '../../../utils/activityErrors';
 import { PAUSE_CHOICES, trackingState, type TrackingState } from './trackerFigures';
 import type { ActivityRuntimeStatus, PauseMode } from './trackerTypes';
 import type { Loaded } from './useTrackerData';
@@ -32,7 +33,7 @@ export function TrackerSwitch({ status, onChanged, onError }: TrackerSwitchProps
   const act = (command: string, args?: Record<string, unknown>) => {
     setBusy(true);
     invoke<ActivityRuntimeStatus>(command, args)
-      .then(onChanged, (error) => onError(String(error)))
+      .then(onChanged, (error) => onError(activityErrorText(error)))
       .finally(() => setBusy(false));
   };
   const pause = (mode: PauseMode) => act('pause_activity_runtime', { mode });

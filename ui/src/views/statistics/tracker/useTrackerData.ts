@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { invoke } from '../../../bridge';
+import { activityErrorText, meansNoActivityYet } from '../../../utils/activityErrors';
 import type {
   ActivityPageData,
   ActivityRuntimeStatus,
@@ -28,7 +29,13 @@ const LOADING: TrackerData = {
 };
 
 const settled = <T>(outcome: PromiseSettledResult<T>): Loaded<T> =>
-  outcome.status === 'fulfilled' ? { kind: 'loaded', value: outcome.value } : { kind: 'error', message: String(outcome.reason) };
+  outcome.status === 'fulfilled'
+    ? { kind: 'loaded', value: outcome.value }
+    : { kind: 'error', message: activityErrorText(outcome.reason) };
+
+// Before tracking was ever turned on there is no activity database: its lists are empty, not failed.
+const settledList = <T>(outcome: PromiseSettledResult<T[]>): Loaded<T[]> =>
+  outcome.status === 'rejected' && meansNoActivityYet(outcome.reason) ? { kind: 'loaded', value: [] } : settled(outcome);
 
 // Everything the panel shows for `day`, read together and again after every change the panel makes.
 // `showStatus` puts the state a switch command answered with on screen at once: the full read
@@ -59,9 +66,9 @@ export function useTrackerData(day: string): {
       setData({
         status: settled(status),
         page: settled(page),
-        pins: settled(pins),
-        rules: settled(rules),
-        screenshots: settled(screenshots),
+        pins: settledList(pins),
+        rules: settledList(rules),
+        screenshots: settledList(screenshots),
       });
     });
     return () => {
