@@ -119,6 +119,7 @@ Status BackgroundServices::start_cache_warmer() {
 }
 
 void BackgroundServices::restore_autostart_entry() {
+  if (!desktop_->starts_at_login_unasked()) return;
   const database::AutostartEntry entry(desktop_->registry());
   if (auto restored = database::restore_autostart_at_startup(entry); !restored)
     log::warn(kInitTarget, "[AUTOSTART] Failed to enable auto-startup e=" + restored.error_text());
