@@ -78,10 +78,6 @@ class Platform {
   virtual const PathTexts& path_texts() = 0;
   virtual CodeSignatures& code_signatures() = 0;
 
-  // Whether the first start puts the program into the log-in start-up without asking. A Linux
-  // session's users add a program to it themselves; the simulated desktop keeps the other custom.
-  virtual bool starts_at_login_unasked() { return true; }
-
   // The simulated desktop's control surface; null for backends that drive a real desktop.
   virtual sim::SimDesktop* sim() = 0;
 };

@@ -63,7 +63,6 @@ class X11Platform final : public Platform {
   UpdateInstaller& update_installer() override { return installer_; }
   const PathTexts& path_texts() override { return path_texts_; }
   CodeSignatures& code_signatures() override { return signatures_; }
-  bool starts_at_login_unasked() override { return false; }
   sim::SimDesktop* sim() override { return nullptr; }
 
  private:
