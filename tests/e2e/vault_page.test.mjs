@@ -81,10 +81,12 @@ function qrPng(text, ...options) {
 describe('vault page', () => {
   it('sets a PIN in the settings, locks, and opens only to the right PIN at the gate', async () => {
     const { page, sent } = await openVault();
-    await page.getByText('Vault is Locked', { exact: true }).waitFor();
-    await screenshot(page, 'vault-gate.png');
+    // Before any PIN exists there is nothing to enter: the gate leads to the settings tab.
+    await page.getByText('Set Up the Vault', { exact: true }).waitFor();
+    assert.equal(await page.getByPlaceholder('Enter App PIN').count(), 0);
+    await screenshot(page, 'vault-no-pin-gate.png');
 
-    await tab(page, 'Settings').click();
+    await page.getByRole('button', { name: '⚙️ Set a PIN' }).click();
     await page.getByText('No PIN Configured', { exact: true }).waitFor();
     assert.equal(await page.getByText('Current Master PIN').count(), 0);
     const appPin = page.getByPlaceholder('Create Master PIN (min 4 chars)');

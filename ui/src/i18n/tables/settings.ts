@@ -2,6 +2,17 @@ import type { TextPairs } from '../textPairs';
 
 // The settings page: frame, General tab and the sections the feature areas add.
 export const settingsTexts = {
+  rescanModels: ["Rescan Models", "Pindai Ulang Model"],
+  scanningModels: ["Scanning...", "Memindai..."],
+  embeddingBackgroundIndexed: ["Clipboard & history: everything indexed", "Clipboard & riwayat: semua terindeks"],
+  embeddingBackgroundWaiting: [
+    "Clipboard & history: {0} waiting (model server offline)",
+    "Clipboard & riwayat: {0} item ditunda (Ollama offline)",
+  ],
+  embeddingBackgroundSyncing: ["Clipboard & history: indexing {0}", "Clipboard & riwayat: menyinkronkan {0} item"],
+  embeddingPartly: ["Partly done: {0} indexed, {1} failed", "Sebagian berhasil: {0} berhasil, {1} gagal"],
+  embeddingUpToDate: ["All embeddings are up to date", "Semua embedding sudah terbaru"],
+  embeddingDone: ["{0} snippets indexed", "{0} snippet berhasil di-embed"],
   vaultSecurityMenu: ["Vault Security Menu", "Menu Keamanan Vault"],
   vaultSecurityMenuDesc: [
     "Quick lookup for passwords, 2FA tokens, and passkeys",

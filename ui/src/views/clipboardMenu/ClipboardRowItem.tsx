@@ -6,6 +6,7 @@ import { SendIcon, StarIcon } from './icons';
 import { selectLabel } from './labels';
 import { TransformMenu } from './TransformMenu';
 import { IMAGE_TYPE, type ClipboardRow } from './types';
+import { sourceAppText } from '../../utils/sourceApp';
 
 interface Props {
   row: ClipboardRow;
@@ -65,7 +66,7 @@ export const ClipboardRowItem = memo(function ClipboardRowItem(props: Props) {
           />
         )}
         <span className="magic-item-keyword">{row.content_type}</span>
-        <span className="magic-item-name">{row.source_app || 'Clipboard'}</span>
+        <span className="magic-item-name">{sourceAppText(row.source_app)}</span>
       </div>
       <div className={blurred ? 'magic-item-preview blurred-content' : 'magic-item-preview'}>
         {isImage ? <ImagePreview row={row} /> : clipped(row.content)}

@@ -63,6 +63,19 @@ describe('vault page lock', () => {
   });
 });
 
+describe('vault page before a PIN exists', () => {
+  it('asks for no PIN and leads to the settings tab to choose one', async () => {
+    bridge.answer('vault_has_pin', () => false);
+    bridge.answer('vault_is_unlocked', () => false);
+    bridge.answer('vault_get_lock_state', () => ({ has_pin: false, is_unlocked: false }));
+    renderPage();
+    await advance(300);
+    expect(screen.getByText('Set Up the Vault')).toBeTruthy();
+    expect(screen.queryByPlaceholderText('Enter App PIN')).toBeNull();
+    expect(document.body.textContent).not.toContain('Enter your master PIN');
+  });
+});
+
 describe('vault card copy', () => {
   beforeEach(() => bridge.answer('vault_is_unlocked', () => true));
 

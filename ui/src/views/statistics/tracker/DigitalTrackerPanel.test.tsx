@@ -6,9 +6,10 @@ vi.mock('../../../bridge', () => import('../../../test/bridgeDouble'));
 vi.mock('../../../services/toast', () => ({ useToast: () => ({ showToast }) }));
 const bridge = await import('../../../test/bridgeDouble');
 const { DigitalTrackerPanel } = await import('./DigitalTrackerPanel');
+type Status = import('./trackerTypes').ActivityRuntimeStatus;
 
-const RUNNING = { userEnabled: true, captureRunning: true, queueProcessorRunning: true, inferenceRunning: true, disabledReason: null };
-const OFF = { userEnabled: false, captureRunning: false, queueProcessorRunning: false, inferenceRunning: false, disabledReason: 'disabled_by_user' };
+const RUNNING: Status = { userEnabled: true, captureRunning: true, queueProcessorRunning: true, inferenceRunning: true, disabledReason: null };
+const OFF: Status = { userEnabled: false, captureRunning: false, queueProcessorRunning: false, inferenceRunning: false, disabledReason: 'disabled_by_user' };
 
 beforeEach(() => {
   bridge.resetBridgeDouble();

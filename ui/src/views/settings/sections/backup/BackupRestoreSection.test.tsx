@@ -51,7 +51,7 @@ describe('BackupRestoreSection', () => {
     const cards = screen.getAllByTestId('backup-card');
     expect(cards).toHaveLength(2);
     expect(within(cards[0]!).getByText('backup_a.zip')).toBeTruthy();
-    expect(cards[0]!.textContent).toContain('3 snippets · 1 groups · 2.0 KB');
+    expect(cards[0]!.textContent).toContain('3 snippets · 1 group · 2.0 KB');
     expect(cards[1]!.textContent).toContain('900 B');
   });
 
