@@ -7,9 +7,9 @@ const placeholders = (text: string) => (text.match(/\{\d\}/g) ?? []).sort();
 describe('translation table', () => {
   const englishKeys = Object.keys(translations.en).sort();
 
-  it('holds the same 812 keys in both languages', () => {
+  it('holds the same 813 keys in both languages', () => {
     expect(Object.keys(translations.id).sort()).toEqual(englishKeys);
-    expect(englishKeys).toHaveLength(812);
+    expect(englishKeys).toHaveLength(813);
   });
 
   it('has no empty text, and both texts of a key carry the same placeholders, each once', () => {

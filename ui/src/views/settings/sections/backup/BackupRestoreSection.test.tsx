@@ -44,6 +44,10 @@ describe('BackupRestoreSection', () => {
   it('shows only the create row without backups, and one card per backup', () => {
     const empty = renderSection(BackupRestoreSection);
     expect(screen.queryByTestId('backup-card')).toBeNull();
+    // Where the automatic backups go, and that they are plain text, is said before any exists.
+    const note = screen.getByTestId('automatic-backups-note').textContent ?? '';
+    expect(note).toContain('"Tavrelo Backups" in your Documents folder');
+    expect(note).toContain('plain text');
     empty.unmount();
 
     renderSection(BackupRestoreSection, { values: { backups: [backup('backup_a.zip', 2048), backup('b.json', 900)] } });

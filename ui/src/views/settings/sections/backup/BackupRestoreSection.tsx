@@ -71,6 +71,9 @@ export default function BackupRestoreSection({ t, language, values, reload }: Se
   const locale = language === 'id' ? 'id-ID' : 'en-US';
   return (
     <>
+      <p className="settings-section-description" data-testid="automatic-backups-note">
+        {t('automaticBackupsNote')}
+      </p>
       <SettingsRow label={t('createBackupDesc')}>
         <Button variant="primary" loading={busy} onClick={create} data-testid="create-backup">
           {busy ? '' : '📦 '}
