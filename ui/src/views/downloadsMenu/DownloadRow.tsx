@@ -66,7 +66,7 @@ export const DownloadRow = memo(function DownloadRow({
             <button
               type="button"
               className="magic-action-btn downloads-copy-btn"
-              title="Copy file (Ctrl+C)"
+              title="Copy file (Ctrl+Shift+C)"
               onMouseDown={buttonPress(() => onCopyFile(path))}
             >
               <CopyIcon />

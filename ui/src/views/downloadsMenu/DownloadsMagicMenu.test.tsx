@@ -84,6 +84,7 @@ describe('DownloadsMagicMenu start and refresh', () => {
     expect(cells(row(2))[0]).toBe('bills\\invoice.xlsx');
     expect(selectedName()).toBe('report.pdf');
     expect(screen.getByText('Ctrl+O Open')).toBeTruthy();
+    expect(screen.getByText('Ctrl+Shift+C Copy')).toBeTruthy();
   });
 
   it('shows an image through the media route, and the type icon when it cannot be loaded', async () => {
@@ -251,7 +252,7 @@ describe('DownloadsMagicMenu keys and actions', () => {
     fireEvent.mouseMove(row(2));
     expect(selectedName()).toBe('invoice.xlsx');
     expect(row(0).querySelector('button')).toBeNull();
-    fireEvent.mouseDown(screen.getByTitle('Copy file (Ctrl+C)'));
+    fireEvent.mouseDown(screen.getByTitle('Copy file (Ctrl+Shift+C)'));
     fireEvent.mouseDown(screen.getByTitle('Open location (Ctrl+O)'));
     await advance(0);
     expect(bridge.callsOf('copy_downloaded_path')).toEqual([{ absolutePath: INVOICE.absolute_path }]);
