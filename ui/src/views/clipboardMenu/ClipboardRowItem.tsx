@@ -7,6 +7,7 @@ import { selectLabel } from './labels';
 import { TransformMenu } from './TransformMenu';
 import { IMAGE_TYPE, type ClipboardRow } from './types';
 import { sourceAppText } from '../../utils/sourceApp';
+import { pointerMoved } from '../../utils/pointerMoves';
 
 interface Props {
   row: ClipboardRow;
@@ -53,7 +54,7 @@ export const ClipboardRowItem = memo(function ClipboardRowItem(props: Props) {
       role="option"
       aria-selected={selected}
       onMouseDown={() => props.onPress(row)}
-      onMouseMove={() => !selected && props.onSelect(index)}
+      onMouseMove={(event) => pointerMoved(event) && !selected && props.onSelect(index)}
     >
       <div className="magic-item-left">
         {multiSelect && (

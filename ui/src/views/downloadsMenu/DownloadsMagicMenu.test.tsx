@@ -249,7 +249,8 @@ describe('DownloadsMagicMenu keys and actions', () => {
 
   it('inserts on a press of a row; its buttons copy or open without inserting', async () => {
     await openMenu();
-    fireEvent.mouseMove(row(2));
+    fireEvent.mouseMove(row(2), { screenX: 40, screenY: 300 });
+    fireEvent.mouseMove(row(2), { screenX: 42, screenY: 301 });
     expect(selectedName()).toBe('invoice.xlsx');
     expect(row(0).querySelector('button')).toBeNull();
     fireEvent.mouseDown(screen.getByTitle('Copy file (Ctrl+Shift+C)'));
