@@ -28,6 +28,23 @@ PhysicalPosition centered_in(const PhysicalRect& area, PhysicalSize size) {
           area.position.y + offset(area.size.height, size.height)};
 }
 
+// Room a window manager's frame takes above a decorated window (its title bar), in logical pixels.
+constexpr double kFrameAllowance = 40;
+
+// A window asked for larger than the screen's work area (a 768-pixel screen with a panel) is made
+// to fit it, frame included; never below its minimum size.
+PhysicalSize fitted_in(const PhysicalRect& area, PhysicalSize size, const WindowOptions& options, double scale) {
+  const auto frame = options.decorations ? static_cast<std::uint32_t>(kFrameAllowance * scale) : 0u;
+  const std::uint32_t room = area.size.height > frame ? area.size.height - frame : area.size.height;
+  PhysicalSize fitted{std::min(size.width, area.size.width), std::min(size.height, room)};
+  if (options.min_inner_size) {
+    const PhysicalSize minimum = to_physical(*options.min_inner_size, scale);
+    fitted.width = std::max(fitted.width, minimum.width);
+    fitted.height = std::max(fitted.height, minimum.height);
+  }
+  return fitted;
+}
+
 }  // namespace
 
 Status WindowRegistry::create(const WindowOptions& options) {
@@ -45,6 +62,8 @@ Status WindowRegistry::create(const WindowOptions& options) {
     window.state.options = options;
     window.state.title = options.title;
     window.state.inner_size = to_physical(options.inner_size, scale);
+    if (const auto primary = monitors_.primary())
+      window.state.inner_size = fitted_in(primary->work_area, window.state.inner_size, options, scale);
     window.state.outer_position = initial_position_locked(options, window.state.inner_size);
     ++windows_built_;
     auto [it, inserted] = windows_.emplace(options.label, std::move(window));
