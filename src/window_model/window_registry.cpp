@@ -33,8 +33,12 @@ constexpr double kFrameAllowance = 40;
 
 // A window asked for larger than the screen's work area (a 768-pixel screen with a panel) is made
 // to fit it, frame included; never below its minimum size.
+std::uint32_t frame_height(const WindowOptions& options, double scale) {
+  return options.decorations ? static_cast<std::uint32_t>(kFrameAllowance * scale) : 0u;
+}
+
 PhysicalSize fitted_in(const PhysicalRect& area, PhysicalSize size, const WindowOptions& options, double scale) {
-  const auto frame = options.decorations ? static_cast<std::uint32_t>(kFrameAllowance * scale) : 0u;
+  const std::uint32_t frame = frame_height(options, scale);
   const std::uint32_t room = area.size.height > frame ? area.size.height - frame : area.size.height;
   PhysicalSize fitted{std::min(size.width, area.size.width), std::min(size.height, room)};
   if (options.min_inner_size) {
@@ -416,7 +420,9 @@ PhysicalPosition WindowRegistry::initial_position_locked(const WindowOptions& op
   double scale = primary ? primary->scale_factor : 1.0;
   if (options.position) return to_physical(*options.position, scale);
   if (!primary) return {};
-  if (options.center) return centered_in(primary->work_area, size);
+  // The frame is placed where the window is asked to be: it is centred with the window.
+  if (options.center)
+    return centered_in(primary->work_area, {size.width, size.height + frame_height(options, scale)});
   // Where the system places a window: cascaded from the work area's top-left corner.
   auto step = static_cast<std::int32_t>(windows_built_ % kCascadeSteps) * kCascadeStep;
   return {primary->work_area.position.x + kCascadeStep + step,
