@@ -48,14 +48,16 @@ Status ensure_library_revision(Connection& connection) {
 
 Result<bool> LibraryChangeProbe::changed(Connection& connection) {
   TAVRELO_ASSIGN_OR_RETURN(std::int64_t data_version, read_number(connection, "PRAGMA data_version"));
-  if (data_version_ == data_version) return false;
   TAVRELO_ASSIGN_OR_RETURN(std::int64_t revision,
                            read_number(connection, "SELECT revision FROM library_revision WHERE id = 1"));
   const bool first_look = !data_version_.has_value();
-  data_version_ = data_version;
+  // The data version stays put for this connection's own commits: a counter moved by them alone
+  // is the program's own change, which it has announced already.
+  const bool others_committed = data_version_ != data_version;
   const bool moved = revision_ != revision;
+  data_version_ = data_version;
   revision_ = revision;
-  return !first_look && moved;
+  return !first_look && others_committed && moved;
 }
 
 }  // namespace tavrelo::database

@@ -14,9 +14,10 @@ namespace tavrelo::database {
 // count as a library change.
 Status ensure_library_revision(Connection& connection);
 
-// Tells the owner of one connection whether the library changed since its last look. Cheap when
-// nothing happened: SQLite's data version only moves when another connection committed, and only
-// then is the counter read. The first look records where things stand and says no.
+// Tells the owner of one connection whether another connection changed the library since its last
+// look: the counter moved and SQLite's data version (which moves only for other connections'
+// commits) moved with it. Two one-row reads. The first look records where things stand and says
+// no; a change by the owner's own connection says no too.
 class LibraryChangeProbe {
  public:
   Result<bool> changed(Connection& connection);

@@ -69,6 +69,15 @@ TEST_F(LibraryRevisionTest, SeveralCommitsBetweenTwoLooksAreOneChange) {
   EXPECT_FALSE(look());
 }
 
+// The program's own saves are announced by the program; a later unrelated commit of another
+// connection (the usage writer's) does not make them look like another process's change.
+TEST_F(LibraryRevisionTest, TheOwnConnectionsLibraryWritesAreNotAnotherProcesssChange) {
+  exec("UPDATE snippets SET snippet = 'Own edit', modified_at = 't5' WHERE uuid = 's1'");
+  EXPECT_FALSE(look());
+  ASSERT_TRUE(other_->execute("INSERT OR REPLACE INTO preferences (key, value) VALUES ('theme', 'light')").ok());
+  EXPECT_FALSE(look());
+}
+
 TEST_F(LibraryRevisionTest, AStartOverAnExistingDatabaseKeepsTheCounter) {
   ASSERT_TRUE(other_->execute("UPDATE groups SET name = 'Home' WHERE uuid = 'g1'").ok());
   const auto before = count("SELECT revision FROM library_revision");
