@@ -11,13 +11,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using LibraryChangesX11 = DesktopX11Test;
+class LibraryChangesX11 : public DesktopX11Test {
+ protected:
+  void SetUp() override { start_on_desktop(BoxKind::fixture, {{"sig;", "Best regards"}}); }
+};
 
 // A snippet added by another process (`tavrelo invoke add_snippet`) while the program runs is
 // typed like one saved in the editor, without a restart or another save.
 TEST_F(LibraryChangesX11, ASnippetAddedByAnotherProcessExpandsInTheRunningProgram) {
-  start_on_desktop(BoxKind::fixture, {{"sig;", "Best regards"}});
-  if (IsSkipped() || HasFatalFailure()) return;
   // The running program has read its library before the second snippet arrives.
   typer_->type("sig;", 40ms);
   ASSERT_EQ(app_->wait_for_text("Best regards", 30s), "Best regards");
