@@ -37,7 +37,8 @@ std::uint32_t frame_height(const WindowOptions& options, double scale) {
   return options.decorations ? static_cast<std::uint32_t>(kFrameAllowance * scale) : 0u;
 }
 
-PhysicalSize fitted_in(const PhysicalRect& area, PhysicalSize size, const WindowOptions& options, double scale) {
+PhysicalSize fitted_in(const PhysicalRect& area, PhysicalSize size, const WindowOptions& options,
+                       double scale) {
   const std::uint32_t frame = frame_height(options, scale);
   const std::uint32_t room = area.size.height > frame ? area.size.height - frame : area.size.height;
   PhysicalSize fitted{std::min(size.width, area.size.width), std::min(size.height, room)};

@@ -1,8 +1,9 @@
+#include "database/library_revision.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "database/library_revision.h"
 #include "database/shared_connection.h"
 #include "storage_fixture.h"
 
@@ -24,7 +25,8 @@ class LibraryRevisionTest : public StorageTest {
   }
 
   bool look() {
-    auto changed = shared_connection().with_connection([&](Connection& connection) { return probe_.changed(connection); });
+    auto changed = shared_connection().with_connection(
+        [&](Connection& connection) { return probe_.changed(connection); });
     EXPECT_TRUE(changed.ok()) << changed.error_text();
     return changed.value_or(false);
   }
@@ -43,17 +45,21 @@ TEST_F(LibraryRevisionTest, WritesOfAnotherConnectionToTheLibraryAreSeenOnceAndO
        "INSERT INTO snippets (uuid, name, keyword, snippet, created_at, modified_at) "
        "VALUES ('s2', 'Addr', 'addr', 'Main St', 't1', 't1')",
        true},
-      {"a snippet edited", "UPDATE snippets SET snippet = 'Cheers', modified_at = 't2' WHERE uuid = 's1'", true},
-      {"a snippet switched off", "UPDATE snippets SET enabled = 0, modified_at = 't3' WHERE uuid = 's1'", true},
-      {"a group detached without a new stamp", "UPDATE snippets SET group_id = NULL WHERE group_id = 'g1'", true},
-      {"a group renamed", "UPDATE groups SET name = 'Home' WHERE uuid = 'g1'", true},
-      {"a group added", "INSERT INTO groups (uuid, name, created_at, modified_at) VALUES ('g2', 'X', 't', 't')",
+      {"a snippet edited", "UPDATE snippets SET snippet = 'Cheers', modified_at = 't2' WHERE uuid = 's1'",
        true},
+      {"a snippet switched off", "UPDATE snippets SET enabled = 0, modified_at = 't3' WHERE uuid = 's1'",
+       true},
+      {"a group detached without a new stamp", "UPDATE snippets SET group_id = NULL WHERE group_id = 'g1'",
+       true},
+      {"a group renamed", "UPDATE groups SET name = 'Home' WHERE uuid = 'g1'", true},
+      {"a group added",
+       "INSERT INTO groups (uuid, name, created_at, modified_at) VALUES ('g2', 'X', 't', 't')", true},
       {"a snippet deleted", "DELETE FROM snippets WHERE uuid = 's2'", true},
       {"a group deleted", "DELETE FROM groups WHERE uuid = 'g2'", true},
       {"a use stamped", "UPDATE snippets SET last_used_at = 't9' WHERE uuid = 's1'", false},
       {"a vector stored", "UPDATE snippets SET embedding = x'0102' WHERE uuid = 's1'", false},
-      {"a preference written", "INSERT OR REPLACE INTO preferences (key, value) VALUES ('theme', 'dark')", false},
+      {"a preference written", "INSERT OR REPLACE INTO preferences (key, value) VALUES ('theme', 'dark')",
+       false},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(other_->execute(c.sql).ok()) << c.what << ": " << other_->error_text();
@@ -63,8 +69,10 @@ TEST_F(LibraryRevisionTest, WritesOfAnotherConnectionToTheLibraryAreSeenOnceAndO
 }
 
 TEST_F(LibraryRevisionTest, SeveralCommitsBetweenTwoLooksAreOneChange) {
-  ASSERT_TRUE(other_->execute("UPDATE snippets SET keyword = 'sg', modified_at = 't1' WHERE uuid = 's1'").ok());
-  ASSERT_TRUE(other_->execute("UPDATE snippets SET keyword = 'sig2', modified_at = 't2' WHERE uuid = 's1'").ok());
+  ASSERT_TRUE(
+      other_->execute("UPDATE snippets SET keyword = 'sg', modified_at = 't1' WHERE uuid = 's1'").ok());
+  ASSERT_TRUE(
+      other_->execute("UPDATE snippets SET keyword = 'sig2', modified_at = 't2' WHERE uuid = 's1'").ok());
   EXPECT_TRUE(look());
   EXPECT_FALSE(look());
 }
@@ -74,7 +82,8 @@ TEST_F(LibraryRevisionTest, SeveralCommitsBetweenTwoLooksAreOneChange) {
 TEST_F(LibraryRevisionTest, TheOwnConnectionsLibraryWritesAreNotAnotherProcesssChange) {
   exec("UPDATE snippets SET snippet = 'Own edit', modified_at = 't5' WHERE uuid = 's1'");
   EXPECT_FALSE(look());
-  ASSERT_TRUE(other_->execute("INSERT OR REPLACE INTO preferences (key, value) VALUES ('theme', 'light')").ok());
+  ASSERT_TRUE(
+      other_->execute("INSERT OR REPLACE INTO preferences (key, value) VALUES ('theme', 'light')").ok());
   EXPECT_FALSE(look());
 }
 

@@ -74,7 +74,8 @@ TEST(AutostartCommandLine, CarriesTheDataFolderGivenAsOneQuotedArgument) {
       {"/tmp/a\"b$c`d\\e", "\"/tmp/a\\\"b\\$c\\`d\\\\e\""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(autostart_command_line(program, c.folder), "\"/opt/tavrelo/tavrelo\" --autostart --data-dir " + c.argument)
+    EXPECT_EQ(autostart_command_line(program, c.folder),
+              "\"/opt/tavrelo/tavrelo\" --autostart --data-dir " + c.argument)
         << c.folder;
 }
 

@@ -137,7 +137,8 @@ TEST_F(OneTimeCodesTest, ACodeUseIsCountedRecordedAndAnnounced) {
 TEST_F(OneTimeCodesTest, ACodeIsCountedOnlyOnceItWasDelivered) {
   const std::string uuid = add("github");
   events_.clear();
-  auto refused = deliver_mfa_code_for_uuid(uuid, [](const std::string&) -> Status { return Error("no owner"); });
+  auto refused =
+      deliver_mfa_code_for_uuid(uuid, [](const std::string&) -> Status { return Error("no owner"); });
   EXPECT_EQ(refused.error_text(), "no owner");
   EXPECT_EQ(column("SELECT usage_count FROM mfa_accounts"), std::vector<std::string>{"0"});
   EXPECT_EQ(column("SELECT count(*) FROM analytics_events"), std::vector<std::string>{"0"});

@@ -1,8 +1,7 @@
 #include "platform/x11/alsa_audio_out.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,7 +90,8 @@ TEST(AlsaAudioOut, AMissingDeviceIsToldOnceAndALSASaysNothing) {
   });
   EXPECT_EQ(told.find("ALSA lib"), std::string::npos) << told;
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
-  EXPECT_NE(told.find("[AUDIO] No sound output: ALSA device 'no_such_device_here'"), std::string::npos) << told;
+  EXPECT_NE(told.find("[AUDIO] No sound output: ALSA device 'no_such_device_here'"), std::string::npos)
+      << told;
 }
 
 }  // namespace

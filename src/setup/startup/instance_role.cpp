@@ -66,7 +66,8 @@ InstanceRole acquire_single_instance(const std::filesystem::path& data_folder, c
     report_primary_window(data_folder);
     return {false, nullptr};
   }
-  log::info(kInstanceTarget, "[SINGLE-INSTANCE] Single-instance lock acquired — this is the primary instance.");
+  log::info(kInstanceTarget,
+            "[SINGLE-INSTANCE] Single-instance lock acquired — this is the primary instance.");
   return {true, std::get<std::unique_ptr<host::PrimaryInstance>>(std::move(*claim))};
 }
 

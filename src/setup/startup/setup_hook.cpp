@@ -2,9 +2,9 @@
 
 #include "desktop/memory/webview_trim.h"
 #include "host/host.h"
+#include "lan_transfer/server/lan_server_thread.h"
 #include "platform/platform.h"
 #include "services/telegram_service/polling.h"
-#include "lan_transfer/server/lan_server_thread.h"
 #include "setup/windows/edge_dock_monitor.h"
 #include "setup/windows/main_window.h"
 #include "setup/windows/warmup_services.h"

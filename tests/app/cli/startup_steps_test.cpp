@@ -53,8 +53,8 @@ class StartUpStepsTest : public ::testing::Test {
   TempDir folder_;
   fs::path data_ = folder_ / "data";
   // A log-in start opens the data folder this one was given.
-  const std::string own_entry_ = "\"" + fs::canonical(TAVRELO_BINARY).string() + "\" --autostart --data-dir \"" +
-                                 fs::absolute(data_).string() + "\"";
+  const std::string own_entry_ = "\"" + fs::canonical(TAVRELO_BINARY).string() +
+                                 "\" --autostart --data-dir \"" + fs::absolute(data_).string() + "\"";
 };
 
 TEST_F(StartUpStepsTest, FirstStartRecordsTheDateOnceAndTheEntryUntilSwitchedOff) {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "services/downloads/watcher_fixture.h"
 #include "services/downloads/download_scan.h"
+#include "services/downloads/watcher_fixture.h"
 #include "support/read_until.h"
 #include "support/temp_dir.h"
 
@@ -136,8 +136,9 @@ TEST_F(InotifyWatcherTest, AFolderMadeAfterTheStartIsWatchedAndListedOnceItExist
   ASSERT_EQ(read_until([&] { return looks.load() >= 2; }, true, std::chrono::seconds(30)), true);
   fs::create_directories(folder_);
   std::ofstream(folder_ / "first.pdf") << "17 bytes of text.";
-  EXPECT_EQ(read_until([&] { return listed(); }, std::vector<std::string>{"first.pdf"}, std::chrono::seconds(30)),
-            std::vector<std::string>{"first.pdf"});
+  EXPECT_EQ(
+      read_until([&] { return listed(); }, std::vector<std::string>{"first.pdf"}, std::chrono::seconds(30)),
+      std::vector<std::string>{"first.pdf"});
   EXPECT_THAT(record_.events(), Contains("downloads-updated"));
 }
 
