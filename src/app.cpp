@@ -13,7 +13,9 @@
 
 #include "commands/register_all.h"
 #include "commands/router/router.h"
+#include "database/autostart_entry.h"
 #include "database/storage_init.h"
+#include "desktop/feedback_sounds/feedback_sounds.h"
 #include "exit_codes.h"
 #include "host/host.h"
 #include "invoke_trace.h"
@@ -21,10 +23,9 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/x11/x11_desktop.h"
+#include "popups/diagnostics.h"
 #include "program.h"
 #include "services/crash/panic_hook.h"
-#include "desktop/feedback_sounds/feedback_sounds.h"
-#include "popups/diagnostics.h"
 #include "services/tasks/todoist_api_base.h"
 #include "setup/startup/data_folder.h"
 #include "setup/startup/desktop_choice.h"
@@ -134,6 +135,8 @@ Result<std::filesystem::path> prepare_process(const CommonOptions& options, LogS
   TAVRELO_ASSIGN_OR_RETURN(
       auto folder, setup::resolve_data_folder(setup::data_folder_sources_from_environment(override_dir)));
   TAVRELO_ASSIGN_OR_RETURN(auto wider, setup::ensure_data_folder(folder));
+  // A log-in start opens the folder this start was given, not the default one.
+  if (options.data_dir) database::set_autostart_data_folder(folder);
   magic_menu::set_diagnostics_folder(folder);
   if (log_start == LogStart::with_banner) {
     log::start_file_logging(folder / kLogsFolder);

@@ -119,6 +119,9 @@ Status BackgroundServices::start_cache_warmer() {
 }
 
 void BackgroundServices::restore_autostart_entry() {
+  // A Linux session's users put a program into their log-in start-up themselves; only the
+  // simulated desktop keeps the custom of an entry made unasked.
+  if (desktop_->sim() == nullptr) return;
   const database::AutostartEntry entry(desktop_->registry());
   if (auto restored = database::restore_autostart_at_startup(entry); !restored)
     log::warn(kInitTarget, "[AUTOSTART] Failed to enable auto-startup e=" + restored.error_text());

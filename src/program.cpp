@@ -290,8 +290,12 @@ int run_primary(const ProgramSettings& settings, std::atomic<bool>& restart) {
   const setup::SetupHook setup_hook(
       {host, data_folder, window_side, *desktop, arguments_after_program(settings.command_line)});
 
-  auto url = host.window_url("main");
-  std::cout << (url ? *url : url.error_text()) << std::endl;
+  // The address carries the main window's token: only a test run, which drives the pages from
+  // outside, is told it.
+  if (settings.test_control) {
+    auto url = host.window_url("main");
+    std::cout << (url ? *url : url.error_text()) << std::endl;
+  }
   log::info(kProgramLogTarget, "[STARTUP] Page server listening on port " + std::to_string(host.port()));
 
   auto quitter = quit_on_termination(host);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,15 @@ using ExecutablePathSource = std::function<Result<std::filesystem::path>()>;
 // The running program's full path; "Failed to get current executable: " + the system's text.
 Result<std::filesystem::path> running_executable_path();
 
-// "\"<executable>\" --autostart"
-std::string autostart_command_line(const std::filesystem::path& executable);
+// "\"<executable>\" --autostart", then " --data-dir \"<folder>\"" for a folder given (a quote, a
+// backslash, "$" and "`" in it escaped with a backslash, as a quoted argument of an Exec line).
+std::string autostart_command_line(const std::filesystem::path& executable,
+                                   const std::optional<std::filesystem::path>& data_folder = std::nullopt);
+
+// The data folder the program was started with (`--data-dir`), which a log-in start must open
+// too; none for the default folder. Set once at start-up.
+void set_autostart_data_folder(std::optional<std::filesystem::path> folder);
+std::optional<std::filesystem::path> autostart_data_folder();
 
 class AutostartEntry {
  public:

@@ -6,6 +6,7 @@
 
 #include "database/blur_list.h"
 #include "database/clipboard_search_index.h"
+#include "database/library_revision.h"
 #include "database/schema.h"
 #include "database/seed_rows.h"
 #include "database/shared_connection.h"
@@ -64,6 +65,7 @@ Result<MigrationReport> prepare_database(Connection& connection, const std::file
   if (steps.migrate_inline_attachments) TAVRELO_TRY(steps.migrate_inline_attachments(connection, data_dir));
   TAVRELO_TRY(create_dependent_indices(connection));
   TAVRELO_TRY(ensure_clipboard_search_index(connection));
+  TAVRELO_TRY(ensure_library_revision(connection));
   return report;
 }
 

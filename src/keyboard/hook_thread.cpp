@@ -72,17 +72,17 @@ LockedCode lock_procedure_code(platform::SystemInfo& system) {
   const auto* keyboard_code = reinterpret_cast<const void*>(&keyboard_procedure);
   if (system.lock_memory(keyboard_code, kLockedCodeBytes)) {
     locked.keyboard = keyboard_code;
-    log::info(kHookThreadLogTarget, "[HOOK-THREAD] keyboard_procedure VirtualLock'd (16 KB)");
+    log::info(kHookThreadLogTarget, "[HOOK-THREAD] keyboard_procedure locked in memory (16 KB)");
   } else {
     log::warn(kHookThreadLogTarget,
-              "[HOOK-THREAD] Failed to VirtualLock keyboard_procedure — hook may be vulnerable to paging");
+              "[HOOK-THREAD] Failed to lock keyboard_procedure in memory — hook may be vulnerable to paging");
   }
   const auto* mouse_code = reinterpret_cast<const void*>(&mouse_procedure);
   if (system.lock_memory(mouse_code, kLockedCodeBytes)) {
     locked.mouse = mouse_code;
-    log::info(kHookThreadLogTarget, "[HOOK-THREAD] mouse_procedure VirtualLock'd (16 KB)");
+    log::info(kHookThreadLogTarget, "[HOOK-THREAD] mouse_procedure locked in memory (16 KB)");
   } else {
-    log::warn(kHookThreadLogTarget, "[HOOK-THREAD] Failed to VirtualLock mouse_procedure — non-fatal");
+    log::warn(kHookThreadLogTarget, "[HOOK-THREAD] Failed to lock mouse_procedure in memory — non-fatal");
   }
   return locked;
 }
@@ -120,7 +120,7 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
     finish();
     return;
   }
-  log::info(kHookThreadLogTarget, "Native Win32 hooks installed (keyboard + mouse)");
+  log::info(kHookThreadLogTarget, "Input hooks installed (keyboard + mouse)");
   platform.system().set_execution_state(execution_state::kContinuous | execution_state::kSystemRequired);
   log::info(kHookThreadLogTarget, "Power management flag set — system will not sleep");
   const LockedCode locked = lock_procedure_code(platform.system());
@@ -156,7 +156,7 @@ void run_hook_thread(const std::shared_ptr<KeyboardState>& state,
   uninstall_hooks(platform.hooks(), hooks);
   globals.keyboard_hook.store(0);
   globals.mouse_hook.store(0);
-  log::info(kHookThreadLogTarget, "Native Win32 hooks uninstalled");
+  log::info(kHookThreadLogTarget, "Input hooks uninstalled");
   if (locked.keyboard) platform.system().unlock_memory(locked.keyboard, kLockedCodeBytes);
   if (locked.mouse) platform.system().unlock_memory(locked.mouse, kLockedCodeBytes);
   platform.system().set_execution_state(execution_state::kContinuous);

@@ -16,4 +16,8 @@ void broadcast_snippet_saved();
 // After a toggle or a deletion: the trigger snapshot, the page cache, both events.
 void broadcast_snippet_flags_or_removal();
 
+// After another process changed the library: every cache over it, the pages' events for snippets and
+// groups, the snippet hotkeys, one embedding wake.
+void broadcast_library_changed_elsewhere();
+
 }  // namespace tavrelo::services

@@ -22,11 +22,6 @@ using snippets::Group;
 
 constexpr std::string_view kGroupServiceLogTarget = "tavrelo_lib::commands::group_cmds";
 
-void emit_groups_changed() {
-  emit_all(kGroupsUpdatedEvent, Json(nullptr));
-  emit_all(kCacheInvalidatedEvent, Json{{"surface", "groups"}});
-}
-
 // The tail of every group write that changed stored groups.
 void after_group_write() {
   invalidate_trigger_snippet_cache();
@@ -57,6 +52,11 @@ Result<DeletedSnippets> delete_snippet_rows_of_group(Connection& connection, std
 }
 
 }  // namespace
+
+void emit_groups_changed() {
+  emit_all(kGroupsUpdatedEvent, Json(nullptr));
+  emit_all(kCacheInvalidatedEvent, Json{{"surface", "groups"}});
+}
 
 Result<std::vector<Group>> get_groups_cached() {
   auto& cache = group_list_cache();

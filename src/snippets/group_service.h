@@ -16,6 +16,9 @@ namespace tavrelo::services {
 
 inline constexpr std::string_view kGroupsUpdatedEvent = "tavrelo:groups-updated";
 
+// "tavrelo:groups-updated" (null) then "cache:invalidated" {"surface": "groups"}.
+void emit_groups_changed();
+
 // From the group list cache; a miss reads the store and fills the cache.
 Result<std::vector<snippets::Group>> get_groups_cached();
 

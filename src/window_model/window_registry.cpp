@@ -28,6 +28,28 @@ PhysicalPosition centered_in(const PhysicalRect& area, PhysicalSize size) {
           area.position.y + offset(area.size.height, size.height)};
 }
 
+// Room a window manager's frame takes above a decorated window (its title bar), in logical pixels.
+constexpr double kFrameAllowance = 40;
+
+// A window asked for larger than the screen's work area (a 768-pixel screen with a panel) is made
+// to fit it, frame included; never below its minimum size.
+std::uint32_t frame_height(const WindowOptions& options, double scale) {
+  return options.decorations ? static_cast<std::uint32_t>(kFrameAllowance * scale) : 0u;
+}
+
+PhysicalSize fitted_in(const PhysicalRect& area, PhysicalSize size, const WindowOptions& options,
+                       double scale) {
+  const std::uint32_t frame = frame_height(options, scale);
+  const std::uint32_t room = area.size.height > frame ? area.size.height - frame : area.size.height;
+  PhysicalSize fitted{std::min(size.width, area.size.width), std::min(size.height, room)};
+  if (options.min_inner_size) {
+    const PhysicalSize minimum = to_physical(*options.min_inner_size, scale);
+    fitted.width = std::max(fitted.width, minimum.width);
+    fitted.height = std::max(fitted.height, minimum.height);
+  }
+  return fitted;
+}
+
 }  // namespace
 
 Status WindowRegistry::create(const WindowOptions& options) {
@@ -45,6 +67,8 @@ Status WindowRegistry::create(const WindowOptions& options) {
     window.state.options = options;
     window.state.title = options.title;
     window.state.inner_size = to_physical(options.inner_size, scale);
+    if (const auto primary = monitors_.primary())
+      window.state.inner_size = fitted_in(primary->work_area, window.state.inner_size, options, scale);
     window.state.outer_position = initial_position_locked(options, window.state.inner_size);
     ++windows_built_;
     auto [it, inserted] = windows_.emplace(options.label, std::move(window));
@@ -397,7 +421,9 @@ PhysicalPosition WindowRegistry::initial_position_locked(const WindowOptions& op
   double scale = primary ? primary->scale_factor : 1.0;
   if (options.position) return to_physical(*options.position, scale);
   if (!primary) return {};
-  if (options.center) return centered_in(primary->work_area, size);
+  // The frame is placed where the window is asked to be: it is centred with the window.
+  if (options.center)
+    return centered_in(primary->work_area, {size.width, size.height + frame_height(options, scale)});
   // Where the system places a window: cascaded from the work area's top-left corner.
   auto step = static_cast<std::int32_t>(windows_built_ % kCascadeSteps) * kCascadeStep;
   return {primary->work_area.position.x + kCascadeStep + step,

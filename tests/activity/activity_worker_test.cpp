@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <future>
+#include <thread>
 
 #include "activity/input_counters.h"
 #include "activity/runtime/runtime_control.h"
@@ -96,6 +98,32 @@ TEST(ActivityWorkerLoop, AKeyFailureStopsTheWorkerWithItsTextOtherFailuresAreRet
     EXPECT_EQ(worker.manager_.stop_reason(), c.stops ? c.error : "script done");
     EXPECT_FALSE(worker.manager_.worker_active());
   }
+}
+
+// Switching tracking off while the worker pauses between ticks ends the worker at once: no tick
+// (no capture) follows, however long the pause had to run.
+TEST(ActivityWorkerLoop, AStopDuringThePauseEndsTheWorkerWithoutAnotherTick) {
+  ManualClock clock;
+  ActivityWorkerManager manager;
+  manager.apply({true, true, true, true, std::nullopt});
+  manager.claim_worker();
+  std::atomic<int> ticks{0};
+  runtime::AbortHandle abort;
+  std::thread worker([&] {
+    activity_worker_loop(
+        manager,
+        [&]() -> Result<bool> {
+          ++ticks;
+          return true;
+        },
+        clock, abort);
+  });
+  EXPECT_TRUE(testing::eventually([&] { return clock.waiting() > 0; })) << "the worker never paused";
+  manager.stop("disabled_by_user");
+  EXPECT_TRUE(testing::eventually([&] { return !manager.worker_active(); })) << "the worker kept pausing";
+  if (manager.worker_active()) abort.abort();
+  worker.join();
+  EXPECT_EQ(ticks.load(), 1);
 }
 
 // The real tick on a simulated desktop and an activity database of its own.

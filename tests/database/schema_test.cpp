@@ -124,9 +124,10 @@ TEST_F(FreshSchemaTest, CreatesEveryTableWithItsColumnsInOrder) {
     expected_tables.push_back(table);
     EXPECT_THAT(columns_of(table), ElementsAreArray(columns)) << table;
   }
-  EXPECT_THAT(texts("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                    "AND name NOT LIKE 'clipboard_history_search%' ORDER BY rowid"),
-              ElementsAreArray(expected_tables));
+  EXPECT_THAT(
+      texts("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+            "AND name NOT LIKE 'clipboard_history_search%' AND name <> 'library_revision' ORDER BY rowid"),
+      ElementsAreArray(expected_tables));
 }
 
 TEST_F(FreshSchemaTest, CreatesEveryIndexIncludingTheDependentOnes) {

@@ -64,6 +64,21 @@ class SystemDesktopCommandsTest : public tavrelo::testing::CommandsOnStorageTest
   std::shared_ptr<platform::Platform> desktop_ = tavrelo::testing::make_sim_platform(temp_, clock_);
 };
 
+TEST(AutostartCommandLine, CarriesTheDataFolderGivenAsOneQuotedArgument) {
+  const std::filesystem::path program = "/opt/tavrelo/tavrelo";
+  EXPECT_EQ(autostart_command_line(program), "\"/opt/tavrelo/tavrelo\" --autostart");
+  const struct {
+    std::string folder, argument;
+  } cases[] = {
+      {"/home/ann/Tavrelo data", "\"/home/ann/Tavrelo data\""},
+      {"/tmp/a\"b$c`d\\e", "\"/tmp/a\\\"b\\$c\\`d\\\\e\""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(autostart_command_line(program, c.folder),
+              "\"/opt/tavrelo/tavrelo\" --autostart --data-dir " + c.argument)
+        << c.folder;
+}
+
 TEST_F(SystemDesktopCommandsTest, EnablingWritesTheTextEntryOnlyWhereNoTextEntryIsPresent) {
   start_storage();
   const std::string older = "\"C:\\Old\\tavrelo.exe\" --autostart";

@@ -20,7 +20,6 @@ let browser;
 let exportFolder;
 before(async () => {
   browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
   exportFolder = mkdtempSync(join(tmpdir(), 'tavrelo-clipboard-export-'));
 });
 after(async () => {
@@ -414,7 +413,7 @@ describe('template variables settings section', () => {
     await section.scrollIntoViewIfNeeded();
     await screenshot(page, 'settings-template-variables.png');
     await section.getByTitle('Copy #{random:A|B}').click();
-    await until(async () => (await page.evaluate(() => navigator.clipboard.readText())) === '#{random:A|B}', 'the form is copied');
+    await until(async () => (await control('clipboard')).text === '#{random:A|B}', 'the form is on the clipboard');
     await page.close();
   });
 });

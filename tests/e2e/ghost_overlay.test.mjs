@@ -18,7 +18,6 @@ let library;
 let modelServerUrl;
 before(async () => {
   browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
   library = await openLibrary(browser);
   // No model server: the suggestion comes from the keyword prefix.
   modelServerUrl = await library.command('get_preference', { key: 'ollama_url' });
@@ -59,7 +58,7 @@ describe('ghost-text overlay', () => {
 
     await page.keyboard.press('Enter');
     await page.locator('.ghost-text-root').waitFor({ state: 'detached' });
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), SNIPPET_TEXT);
+    await until(async () => (await control('clipboard')).text === SNIPPET_TEXT, 'the suggestion is on the clipboard');
     const { answer } = await page.evaluate(callCommand, ['is_ghost_text_active', {}]);
     assert.equal(answer, true, 'copying leaves the pending suggestion');
 

@@ -19,7 +19,6 @@ let browser;
 before(async () => {
   program = await startOwnProgram('journal');
   browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(program.mainUrl).origin });
 });
 
 after(async () => {
@@ -133,7 +132,7 @@ describe('journal page', () => {
     const copiedEvent = JSON.parse((await copied).postData()).event;
     assert.equal(copiedEvent.action, 'journal_copied');
     assert.equal(copiedEvent.source_id, sourceId(JOURNALS[0].id));
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), JOURNALS[0].text);
+    assert.equal((await program.control('clipboard')).text, JOURNALS[0].text);
 
     await dialog(page).getByRole('button', { name: 'Edit' }).click();
     const editor = dialog(page).getByLabel('Journal text');

@@ -14,7 +14,6 @@ let browser;
 let page;
 before(async () => {
   browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
   page = await browser.context.newPage();
   await page.setViewportSize({ width: 1100, height: 900 });
   await page.goto(mainUrl);
@@ -54,7 +53,7 @@ describe('LAN sync section', () => {
     assert.match(key, /^[A-Za-z0-9+/]{43}=$/);
     await section().getByRole('button', { name: 'Copy' }).click();
     await toast().filter({ hasText: 'Copied public key to clipboard!' }).waitFor();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), key);
+    assert.equal((await control('clipboard')).text, key);
   });
 
   it('pairs, renames by pairing the same key again, refuses a blank alias and unpairs', async () => {

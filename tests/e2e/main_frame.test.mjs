@@ -19,7 +19,7 @@ after(async () => {
 const PAGE_LABELS = [
   'Snippets',
   'AI Chat',
-  'VozuVivavi',
+  'Smart Search',
   'AI Companion',
   'Clipboard',
   'Audio',
@@ -95,7 +95,7 @@ describe('main window frame', () => {
     const page = await openMain();
     const keys = [
       ['Control+2', 'chat', 'AI Chat'],
-      ['Control+3', 'search', 'VozuVivavi'],
+      ['Control+3', 'search', 'Smart Search'],
       ['Control+4', 'companion', 'AI Companion'],
       ['Control+5', 'clipboard', 'Clipboard'],
       ['Control+6', 'speech', 'Audio'],

@@ -65,7 +65,7 @@ async function openSearch() {
 }
 
 async function showSearch(page) {
-  await page.locator('.nav-item', { hasText: 'VozuVivavi' }).click();
+  await page.locator('.nav-item', { hasText: 'Smart Search' }).click();
   await page.locator('.main-content [data-page="search"]').waitFor();
 }
 
@@ -126,7 +126,7 @@ describe('search page', () => {
 
     await page.locator('.nav-item', { hasText: 'Snippets' }).click();
     await page.locator('.main-content [data-page="snippets"]').waitFor();
-    await page.locator('.nav-item', { hasText: 'VozuVivavi' }).click();
+    await page.locator('.nav-item', { hasText: 'Smart Search' }).click();
     await cards(page).first().waitFor();
     assert.equal(await input(page).inputValue(), keyword);
     assert.deepEqual(await cards(page).locator('.search-result-keyword').allTextContents(), shownKeywords);

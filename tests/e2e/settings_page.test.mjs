@@ -200,7 +200,7 @@ describe('settings page', () => {
     await page.close();
   });
 
-  it("shows each tab's sections, every section for a non-blank search, and the tab again once cleared", async () => {
+  it("shows each tab's sections, the sections of every tab that mention a search, and the tab again once cleared", async () => {
     const { page } = await openMain();
     await openSettings(page);
     for (const id of ['general', 'shortcuts', 'ai', 'audio', 'sync', 'system']) {
@@ -212,13 +212,21 @@ describe('settings page', () => {
     await showsHeadings(page, HEADINGS.general, 'the General sections');
     await screenshot(page, 'general');
 
-    await searchField(page).fill('x');
-    await showsHeadings(page, EVERY_HEADING, 'a search shows every section');
+    // A search looks through every tab and leaves the sections that mention it.
+    const leavesOnly = async (word) => {
+      await searchField(page).fill(word);
+      await until(async () => {
+        const shown = await headings(page);
+        return shown.length > 0 && shown.length < EVERY_HEADING.length;
+      }, `a search for "${word}" leaves some sections`);
+      const texts = await page.locator('.settings-section').filter({ visible: true }).allInnerTexts();
+      assert.ok(texts.every((text) => text.toLowerCase().includes(word)), `every section left mentions "${word}"`);
+    };
+    await leavesOnly('telegram');
     await screenshot(page, 'search');
     await searchField(page).fill('   ');
     await showsHeadings(page, HEADINGS.general, 'a search of spaces shows the tab');
-    await searchField(page).fill('x');
-    await showsHeadings(page, EVERY_HEADING, 'a search shows every section again');
+    await leavesOnly('backup');
     await searchField(page).fill('');
     await showsHeadings(page, HEADINGS.general, 'clearing the search shows the tab');
     assert.equal(await tab(page, 'general').getAttribute('aria-selected'), 'true');

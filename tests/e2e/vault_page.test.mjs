@@ -23,7 +23,6 @@ let browser;
 before(async () => {
   program = await startOwnProgram('vault');
   browser = await launchBrowser();
-  await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(program.mainUrl).origin });
 });
 after(async () => {
   await browser?.close();
@@ -82,10 +81,12 @@ function qrPng(text, ...options) {
 describe('vault page', () => {
   it('sets a PIN in the settings, locks, and opens only to the right PIN at the gate', async () => {
     const { page, sent } = await openVault();
-    await page.getByText('Vault is Locked', { exact: true }).waitFor();
-    await screenshot(page, 'vault-gate.png');
+    // Before any PIN exists there is nothing to enter: the gate leads to the settings tab.
+    await page.getByText('Set Up the Vault', { exact: true }).waitFor();
+    assert.equal(await page.getByPlaceholder('Enter App PIN').count(), 0);
+    await screenshot(page, 'vault-no-pin-gate.png');
 
-    await tab(page, 'Settings').click();
+    await page.getByRole('button', { name: '⚙️ Set a PIN' }).click();
     await page.getByText('No PIN Configured', { exact: true }).waitFor();
     assert.equal(await page.getByText('Current Master PIN').count(), 0);
     const appPin = page.getByPlaceholder('Create Master PIN (min 4 chars)');
@@ -155,7 +156,7 @@ describe('vault page', () => {
       const { now_ms: now } = await program.control('advance-clock', { ms: 0 });
       await copyCode.click();
       await page.getByRole('button', { name: 'Copy OTP' }).filter({ hasText: '✅' }).waitFor();
-      const code = await page.evaluate(() => navigator.clipboard.readText());
+      const { text: code } = await program.control('clipboard');
       assert.ok([totp(now), totp(now + 2000)].includes(code), `${code} is the code at ${now}`);
       await until(async () => (await copyCode.textContent()) === '📋', 'the copy mark ends');
       return code;

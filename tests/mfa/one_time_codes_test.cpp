@@ -133,6 +133,29 @@ TEST_F(OneTimeCodesTest, ACodeUseIsCountedRecordedAndAnnounced) {
   EXPECT_EQ(generate_mfa_code_for_alias("gitlab").error_text(), "No MFA account with alias 'gitlab'");
 }
 
+// A copy that does not reach the clipboard is no use of the code: nothing counted or announced.
+TEST_F(OneTimeCodesTest, ACodeIsCountedOnlyOnceItWasDelivered) {
+  const std::string uuid = add("github");
+  events_.clear();
+  auto refused =
+      deliver_mfa_code_for_uuid(uuid, [](const std::string&) -> Status { return Error("no owner"); });
+  EXPECT_EQ(refused.error_text(), "no owner");
+  EXPECT_EQ(column("SELECT usage_count FROM mfa_accounts"), std::vector<std::string>{"0"});
+  EXPECT_EQ(column("SELECT count(*) FROM analytics_events"), std::vector<std::string>{"0"});
+  EXPECT_TRUE(events_.names().empty());
+
+  next_second();
+  std::string delivered;
+  auto copied = deliver_mfa_code_for_uuid(uuid, [&](const std::string& code) -> Status {
+    delivered = code;
+    return {};
+  });
+  EXPECT_EQ(delivered, expected_code());
+  EXPECT_EQ(copied.value_or(""), expected_code());
+  EXPECT_EQ(column("SELECT usage_count FROM mfa_accounts"), std::vector<std::string>{"1"});
+  EXPECT_EQ(events_.names(), std::vector<std::string>{"mfa-accounts-updated"});
+}
+
 TEST_F(OneTimeCodesTest, OneCodePerSecondWhicheverPathAsks) {
   const std::string uuid = add("github");
   EXPECT_TRUE(call("mfa_generate_code", {{"uuid", uuid}}).ok());

@@ -223,6 +223,24 @@ TEST(WindowRegistry, LogicalSizesScaleWithTheMonitor) {
   EXPECT_EQ(*registry.outer_position("speech-overlay"), (PhysicalPosition{150, 15}));
 }
 
+// A 1366×768 screen with a 40-pixel panel: the main window asked for 1200×800 fits the work
+// area with its title bar; a small window keeps its size.
+TEST(WindowRegistry, AWindowLargerThanTheWorkAreaIsMadeToFitItFrameIncluded) {
+  WindowRegistry registry;
+  registry.set_monitors({monitor_at({0, 0}, {1366, 768}, 1.0)});
+  WindowOptions main = popup("main", {1200, 800});
+  main.decorations = true;
+  main.center = true;
+  ASSERT_TRUE(registry.create(main).ok());
+  EXPECT_EQ(*registry.inner_size("main"), (PhysicalSize{1200, 688}));
+  const PhysicalPosition at = *registry.outer_position("main");
+  EXPECT_GE(at.y, 0);
+  EXPECT_LE(at.y + 40 + 688, 728) << "title bar and window within the work area";
+
+  ASSERT_TRUE(registry.create(popup("speech-overlay", {520, 320})).ok());
+  EXPECT_EQ(*registry.inner_size("speech-overlay"), (PhysicalSize{520, 320}));
+}
+
 TEST(WindowRegistry, MinimumSizeHoldsAgainstSmallerSizes) {
   WindowRegistry registry;
   WindowOptions main = popup("main", {1000, 650});

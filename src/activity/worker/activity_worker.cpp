@@ -11,17 +11,21 @@ namespace tavrelo::activity {
 namespace {
 
 constexpr std::string_view kWorkerLogTarget = "tavrelo_lib::activity::worker_manager";
-// How often a pause looks whether the runtime is shutting down.
+// How often a pause looks whether the runtime is shutting down or the worker was told to stop.
 constexpr auto kAbortCheck = std::chrono::milliseconds(250);
 
-void pause(Clock& clock, std::chrono::seconds delay, const runtime::AbortHandle& abort) {
+// Ends early once the worker should stop: a switch turned off takes effect at once, not after the
+// pause (which grows to minutes while nothing happens on the desktop).
+void pause(Clock& clock, std::chrono::seconds delay, const runtime::AbortHandle& abort,
+           const ActivityWorkerManager& manager) {
   std::mutex mutex;
   std::condition_variable never_notified;
   std::unique_lock lock(mutex);
+  const auto stopping = [&] { return abort.aborted() || !manager.should_run(); };
   const Clock::SteadyTime deadline = clock.steady_now() + delay;
-  while (!abort.aborted() && clock.steady_now() < deadline) {
+  while (!stopping() && clock.steady_now() < deadline) {
     const Clock::SteadyTime slice = std::min<Clock::SteadyTime>(deadline, clock.steady_now() + kAbortCheck);
-    clock.wait_until(lock, never_notified, slice, [&] { return abort.aborted(); });
+    clock.wait_until(lock, never_notified, slice, stopping);
   }
 }
 
@@ -41,7 +45,7 @@ void activity_worker_loop(ActivityWorkerManager& manager, const ActivityTick& ti
                   "[ACTIVITY_WORKER] Tick failed: " + outcome.error_text() + ". Retrying...");
       }
     }
-    pause(clock, pacing.delay(), abort);
+    pause(clock, pacing.delay(), abort, manager);
   }
   manager.release_worker();
 }

@@ -96,7 +96,7 @@ void ClipboardMonitor::run() {
   accept_replaced_copies(true);
   listening_thread().store((*queue)->thread_id());
   listener_active_.store(true);
-  log::info(kMonitorTarget, "[CLIPBOARD] Event-driven monitor active (WM_CLIPBOARDUPDATE).");
+  log::info(kMonitorTarget, "[CLIPBOARD] Event-driven monitor active (clipboard change notifications).");
   mark_ready();
   // A stop requested before the thread id was published would have posted nowhere.
   if (!stopping_.load()) run_message_loop(**queue);

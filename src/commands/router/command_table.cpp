@@ -419,6 +419,9 @@ constexpr CommandSpec kCommandTable[] = {
     {"close_companion_window", kSpawned, 8},
     {"move_floating_icon", kSpawned, 8},
     {"open_companion_settings", kSpawned, 8},
+    // Vault copies made by the program for the pages, which cannot rely on the web view's clipboard.
+    {"mfa_copy_code", kSpawned, 16},
+    {"vault_copy_generated_password", kSpawned, 16},
 };
 
 }  // namespace

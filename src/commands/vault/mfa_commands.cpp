@@ -8,6 +8,8 @@
 #include "mfa/codes/totp.h"
 #include "mfa/lock/vault_lock.h"
 #include "mfa/mfa_statistics.h"
+#include "platform/clipboard_access.h"
+#include "services/magic_menu/window_services.h"
 #include "services/statistics/stats_range.h"
 #include "utils/clock.h"
 
@@ -51,6 +53,20 @@ Result<Json> mfa_generate_code(const CommandCall& call) {
   });
 }
 
+// The code goes onto the clipboard through the program; the use is counted only once it is there.
+Result<Json> mfa_copy_code(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(const std::string uuid, call.args.required<std::string>("uuid"));
+  TAVRELO_ASSIGN_OR_RETURN(auto services, magic_menu::installed_window_services());
+  return on_vault_worker([uuid, services]() -> Result<Json> {
+    TAVRELO_TRY(mfa::deliver_mfa_code_for_uuid(uuid, [&](const std::string& code) -> Status {
+      if (Status written = platform::write_clipboard_text(services->desktop.clipboard(), code); !written)
+        return Error("Failed to set text to clipboard: " + written.error_text());
+      return {};
+    }));
+    return Json(nullptr);
+  });
+}
+
 Result<Json> mfa_get_remaining_seconds(const CommandCall&) {
   return Json(mfa::totp_remaining_seconds(mfa::current_unix_seconds()));
 }
@@ -78,6 +94,7 @@ void register_mfa_commands(CommandRegistry& registry) {
   registry.add("mfa_update_alias", mfa_update_alias);
   registry.add("mfa_delete_account", mfa_delete_account);
   registry.add("mfa_generate_code", mfa_generate_code);
+  registry.add("mfa_copy_code", mfa_copy_code);
   registry.add("mfa_get_remaining_seconds", mfa_get_remaining_seconds);
   registry.add("mfa_sync_time", mfa_sync_time);
   registry.add("mfa_get_statistics", mfa_get_statistics);

@@ -24,11 +24,19 @@ Result<Json> vault_copy_password(const CommandCall& call) {
   return null_on_success(mfa::copy_account_password(uuid));
 }
 
+// A password from the generator: kept out of the clipboard history and cleared again, as a stored
+// one.
+Result<Json> vault_copy_generated_password(const CommandCall& call) {
+  TAVRELO_ASSIGN_OR_RETURN(const std::string password, call.args.required<std::string>("password"));
+  return null_on_success(mfa::copy_vault_password(password));
+}
+
 }  // namespace
 
 void register_vault_action_commands(CommandRegistry& registry) {
   registry.add("vault_autofill", vault_autofill);
   registry.add("vault_copy_password", vault_copy_password);
+  registry.add("vault_copy_generated_password", vault_copy_generated_password);
 }
 
 }  // namespace tavrelo::commands

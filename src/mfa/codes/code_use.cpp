@@ -88,9 +88,15 @@ Result<AliasCode> generate_mfa_code_for_first_alias(std::span<const std::string>
 }
 
 Result<std::string> generate_mfa_code_for_uuid(std::string_view uuid) {
+  return deliver_mfa_code_for_uuid(uuid, [](const std::string&) -> Status { return {}; });
+}
+
+Result<std::string> deliver_mfa_code_for_uuid(std::string_view uuid,
+                                              const std::function<Status(const std::string& code)>& deliver) {
   TAVRELO_TRY(vault_menu_pin_required());
   TAVRELO_TRY(check_mfa_rate_limit());
   TAVRELO_ASSIGN_OR_RETURN(std::string code, current_code(uuid));
+  TAVRELO_TRY(deliver(code));
   record_code_use(std::string(uuid), database::AnalyticsSurface::MfaMenu);
   return code;
 }

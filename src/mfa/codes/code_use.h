@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,5 +31,10 @@ Result<AliasCode> generate_mfa_code_for_first_alias(std::span<const std::string>
 // The pages' and the pop-up menu's path: the menu's guard, no lookup. Without a database the code
 // is still given, without the bookkeeping rows.
 Result<std::string> generate_mfa_code_for_uuid(std::string_view uuid);
+
+// The same, with the code handed to `deliver` before the use is counted: a failed delivery counts
+// nothing and its failure is returned.
+Result<std::string> deliver_mfa_code_for_uuid(std::string_view uuid,
+                                              const std::function<Status(const std::string& code)>& deliver);
 
 }  // namespace tavrelo::mfa

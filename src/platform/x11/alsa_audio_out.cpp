@@ -6,7 +6,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
+
+#include "utils/log.h"
 
 namespace tavrelo::platform::x11 {
 
@@ -16,6 +19,17 @@ struct PcmClose {
   void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
 };
 using Pcm = std::unique_ptr<snd_pcm_t, PcmClose>;
+
+constexpr std::string_view kAudioLogTarget = "tavrelo_lib::platform::audio";
+
+// ALSA's library writes its reasons for a failed open to standard error, eight lines on a machine
+// without a sound card, for every sound: they go nowhere, and the program logs the failure once.
+void quiet_alsa_errors(const char*, int, const char*, int, const char*, ...) {}
+
+void silence_alsa_library() {
+  static std::once_flag once;
+  std::call_once(once, [] { snd_lib_error_set_handler(quiet_alsa_errors); });
+}
 
 // Frames per write: short enough that stop and pause act within a few milliseconds.
 constexpr snd_pcm_uframes_t kFramesPerWrite = 512;
@@ -126,9 +140,14 @@ class AlsaAudioSink final : public AudioSink {
 }  // namespace
 
 Result<std::unique_ptr<AudioSink>> AlsaAudioOut::open_sink() {
+  silence_alsa_library();
   snd_pcm_t* opened = nullptr;
-  if (const int failed = snd_pcm_open(&opened, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); failed < 0)
-    return Error("ALSA device '" + device_ + "': " + snd_strerror(failed));
+  if (const int failed = snd_pcm_open(&opened, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0); failed < 0) {
+    std::string text = "ALSA device '" + device_ + "': " + snd_strerror(failed);
+    if (!failure_logged_.exchange(true)) log::warn(kAudioLogTarget, "[AUDIO] No sound output: " + text);
+    return Error(std::move(text));
+  }
+  failure_logged_ = false;
   return std::unique_ptr<AudioSink>(std::make_unique<AlsaAudioSink>(Pcm(opened)));
 }
 

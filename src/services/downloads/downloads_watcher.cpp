@@ -48,20 +48,43 @@ bool DownloadsWatcher::superseded() const {
   return channel_.woken() || downloads_watcher_generation().load() != generation_;
 }
 
+// A folder that does not exist yet (a new account's downloads folder is often made by the first
+// download) is looked for again every kMissingFolderRetry; once it is watched, a walk brings the
+// list up to date with what arrived meanwhile.
+std::optional<std::unique_ptr<platform::FileWatch>> DownloadsWatcher::watch_when_there() {
+  bool told = false;
+  while (!superseded()) {
+    const std::optional<std::filesystem::path> folder = services_.folder();
+    if (!folder) {
+      log::error(kDownloadsWatcherLogTarget, "Cannot start downloads watcher: downloads directory not found");
+      return std::nullopt;
+    }
+    auto watch = services_.watcher->watch(
+        *folder, [this](platform::FileChange change) { channel_.push(std::move(change)); });
+    if (watch) {
+      if (told) {
+        pending_.rescan = true;
+        pending_.since = services_.clock->steady_now();
+      }
+      return std::move(watch).value();
+    }
+    std::error_code unknown;
+    if (std::filesystem::exists(*folder, unknown) || unknown) {
+      log::warn(kDownloadsWatcherLogTarget,
+                "Failed to create file system watcher for downloads: " + watch.error_text());
+      return std::nullopt;
+    }
+    if (!told) log::info(kDownloadsWatcherLogTarget, "Downloads folder not there yet; waiting for it");
+    told = true;
+    (void)channel_.receive(services_.clock->steady_now() + kMissingFolderRetry);
+  }
+  return std::nullopt;
+}
+
 void DownloadsWatcher::run() {
-  const std::optional<std::filesystem::path> folder = services_.folder();
-  if (!folder) {
-    log::error(kDownloadsWatcherLogTarget, "Cannot start downloads watcher: downloads directory not found");
-    return;
-  }
   // Declared after the channel it fills, so that it stops before the channel goes.
-  auto watch = services_.watcher->watch(
-      *folder, [this](platform::FileChange change) { channel_.push(std::move(change)); });
-  if (!watch) {
-    log::warn(kDownloadsWatcherLogTarget,
-              "Failed to create file system watcher for downloads: " + watch.error_text());
-    return;
-  }
+  const auto watch = watch_when_there();
+  if (!watch) return;
   while (true) {
     if (superseded()) {
       log::info(kDownloadsWatcherLogTarget, "Downloads watcher generation " + std::to_string(generation_) +

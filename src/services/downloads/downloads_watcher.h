@@ -22,6 +22,8 @@ namespace tavrelo::downloads {
 
 inline constexpr std::string_view kDownloadsUpdatedEvent = "downloads-updated";
 inline constexpr std::string_view kClipboardUpdatedEvent = "clipboard-updated";
+// How often a watcher whose folder does not exist yet looks for it again.
+inline constexpr Clock::Duration kMissingFolderRetry = std::chrono::seconds(2);
 // The longest a rescan waits while full batches keep arriving.
 inline constexpr Clock::Duration kLongestRescanDelay = std::chrono::seconds(1);
 
@@ -53,6 +55,9 @@ class DownloadsWatcher {
 
  private:
   void run();
+  // The watch of the folder, waiting for the folder to appear; none when it cannot be watched or
+  // the watcher was superseded meanwhile.
+  std::optional<std::unique_ptr<platform::FileWatch>> watch_when_there();
   bool superseded() const;
   // Offers the batch's paths for import and notes whether it owes a rescan.
   void process(const std::vector<platform::FileChange>& batch);

@@ -52,7 +52,9 @@ bool DownloadedImageImport::offer(const fs::path& path) {
   clipboard::NewClipboardEntry entry;
   entry.content = "[Downloaded Image: " + name + "]";
   entry.content_type = "Image";
-  entry.source_app = "Chrome";
+  // Which program wrote the file is not known (a browser, a screenshot tool, a converter): the
+  // entry names where it came from.
+  entry.source_app = std::string(kDownloadedImageSource);
   entry.image_data = base64_encode(*bytes);
   const bool stored = services_.add_entry(entry);
   imported_.insert(path);

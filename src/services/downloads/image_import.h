@@ -6,12 +6,15 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "clipboard/history/history_store.h"
 #include "utils/clock.h"
 
 // New images in the downloads folder become image entries of the clipboard history.
 namespace tavrelo::downloads {
+
+inline constexpr std::string_view kDownloadedImageSource = "Downloads";
 
 // Larger images are left to the user: the history would hold them whole, as base64.
 inline constexpr std::uintmax_t kMaxImportedImageBytes = 20 * 1024 * 1024;

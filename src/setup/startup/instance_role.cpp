@@ -20,7 +20,7 @@ constexpr std::string_view kInstanceRoleLogTarget = "tavrelo_lib";
 // says what it found.
 void report_primary_window(const std::filesystem::path& data_folder) {
   if (!read_primary_window_handle(data_folder)) {
-    log::warn(kInstanceTarget, "[SINGLE-INSTANCE] Could not read valid HWND from state file.");
+    log::warn(kInstanceTarget, "[SINGLE-INSTANCE] Could not read the main window's id from the state file.");
     return;
   }
   log::info(kInstanceTarget, "[SINGLE-INSTANCE] Activated existing Tavrelo window.");
@@ -66,7 +66,8 @@ InstanceRole acquire_single_instance(const std::filesystem::path& data_folder, c
     report_primary_window(data_folder);
     return {false, nullptr};
   }
-  log::info(kInstanceTarget, "[SINGLE-INSTANCE] Named mutex acquired — this is the primary instance.");
+  log::info(kInstanceTarget,
+            "[SINGLE-INSTANCE] Single-instance lock acquired — this is the primary instance.");
   return {true, std::get<std::unique_ptr<host::PrimaryInstance>>(std::move(*claim))};
 }
 

@@ -2,15 +2,16 @@
 
 #include "desktop/memory/webview_trim.h"
 #include "host/host.h"
+#include "lan_transfer/server/lan_server_thread.h"
 #include "platform/platform.h"
 #include "services/telegram_service/polling.h"
-#include "lan_transfer/server/lan_server_thread.h"
 #include "setup/windows/edge_dock_monitor.h"
 #include "setup/windows/main_window.h"
 #include "setup/windows/warmup_services.h"
 #include "setup/windows/window_side.h"
 #include "setup/workers/alignment_worker.h"
 #include "setup/workers/backup_maintenance_worker.h"
+#include "setup/workers/library_watch_worker.h"
 #include "setup/workers/memory_trim_worker.h"
 #include "setup/workers/vault_idle_worker.h"
 #include "utils/threads/runtime.h"
@@ -43,6 +44,7 @@ void SetupHook::start_workers() {
         memory::trim_webview_working_sets(system, own_pid);
       });
   vault_idle_worker_ = start_vault_idle_worker();
+  library_watch_worker_ = start_library_watch_worker();
   backup_maintenance_worker_ = start_backup_maintenance_worker();
   telegram_polling_ = telegram::spawn_telegram_polling();
   // Whether or not LAN sync is on: while it is off, every connection is answered 503.

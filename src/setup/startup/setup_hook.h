@@ -35,7 +35,8 @@ struct SetupHookParts {
 
 // What the primary starts once its main window exists, in this order: the primary-window file,
 // the alignment worker, the tray and its Explorer watcher, the edge docking monitor, the
-// renderers' memory trim, the vault's idle lock, the Telegram polling, the global shortcuts, the menus'
+// renderers' memory trim, the vault's idle lock, the watch for library changes made by
+// other processes, the Telegram polling, the global shortcuts, the menus'
 // warm-up after an installation or update, and what the command line asked for. Everything it started stops
 // when it goes: build it after the window side and destroy it before.
 class SetupHook {
@@ -56,6 +57,7 @@ class SetupHook {
   std::optional<std::jthread> edge_dock_monitor_;
   std::optional<std::jthread> memory_trim_worker_;
   std::optional<std::jthread> vault_idle_worker_;
+  std::optional<std::jthread> library_watch_worker_;
   std::optional<std::jthread> backup_maintenance_worker_;
   std::optional<std::jthread> telegram_polling_;
   std::optional<std::jthread> lan_server_;

@@ -57,8 +57,8 @@ std::optional<std::jthread> start_explorer_watcher(host::Tray& tray, RebuildTray
   std::optional<std::jthread> watcher = spawn_supervised(
       "explorer-watcher",
       [&tray, rebuild = std::move(rebuild), inbox, listener, message](std::stop_token stop) {
-        log::info(kExplorerWatcherLogTarget, "[TRAY] Explorer restart watcher started (TaskbarCreated msg=" +
-                                                 std::to_string(message) + ")");
+        log::info(kExplorerWatcherLogTarget,
+                  "[TRAY] Tray restart watcher started (TaskbarCreated msg=" + std::to_string(message) + ")");
         while (!is_quitting().load() && wait_for_broadcast(*inbox, stop)) {
           if (is_quitting().load()) break;
           rebuild_after_restart(rebuild);

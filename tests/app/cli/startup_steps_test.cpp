@@ -52,7 +52,9 @@ class StartUpStepsTest : public ::testing::Test {
   ProgramRunner program_;
   TempDir folder_;
   fs::path data_ = folder_ / "data";
-  const std::string own_entry_ = "\"" + fs::canonical(TAVRELO_BINARY).string() + "\" --autostart";
+  // A log-in start opens the data folder this one was given.
+  const std::string own_entry_ = "\"" + fs::canonical(TAVRELO_BINARY).string() +
+                                 "\" --autostart --data-dir \"" + fs::absolute(data_).string() + "\"";
 };
 
 TEST_F(StartUpStepsTest, FirstStartRecordsTheDateOnceAndTheEntryUntilSwitchedOff) {

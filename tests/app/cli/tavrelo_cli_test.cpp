@@ -158,7 +158,10 @@ TEST_F(TavreloCli, ASecondStartHandsItsFilesToTheRunningProgramAndEnds) {
   EXPECT_NE(log.find("Single-instance: forwarding 2 file(s) from Open-with"), std::string::npos);
 
   kill(primary, SIGTERM);
-  EXPECT_EQ(program_.finish(primary).exit_code, 0);
+  const auto primary_output = program_.finish(primary);
+  EXPECT_EQ(primary_output.exit_code, 0);
+  // The page address holds the main window's token: printed only for a test run (--test-control).
+  EXPECT_EQ(primary_output.out.find("wt="), std::string::npos) << primary_output.out;
 }
 
 // Scripts call `invoke` in loops and file managers start the program to hand it a file: no start

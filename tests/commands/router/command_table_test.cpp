@@ -78,7 +78,7 @@ TEST(CommandTable, NamesAreUniqueAndSnakeCase) {
     EXPECT_EQ(spec.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"), std::string_view::npos)
         << spec.name;
   }
-  EXPECT_EQ(names.size(), 370u);
+  EXPECT_EQ(names.size(), 372u);
 }
 
 TEST(CommandTable, ExactlyTheListedCommandsRunInline) {
@@ -92,7 +92,7 @@ TEST(CommandTable, ExactlyTheListedCommandsRunInline) {
 TEST(CommandTable, CommandsPerOwner) {
   const std::map<int, int> expected = {{1, 16},  {2, 34},  {3, 16},  {4, 7},   {5, 29},  {6, 17},
                                        {8, 28},  {10, 17}, {11, 15}, {12, 16}, {13, 49}, {14, 23},
-                                       {15, 25}, {16, 38}, {17, 9},  {18, 4},  {19, 12}, {20, 15}};
+                                       {15, 25}, {16, 40}, {17, 9},  {18, 4},  {19, 12}, {20, 15}};
   std::map<int, int> counted;
   for (const CommandSpec& spec : command_table()) ++counted[spec.owner];
   EXPECT_EQ(counted, expected);
@@ -110,7 +110,8 @@ TEST(CommandTable, OrderOfComparisonIsKept) {
   EXPECT_EQ(table[11].name, "stage_attachment_bytes");
   EXPECT_EQ(table[230].name, "rollback_to_previous_version");
   EXPECT_EQ(table[365].name, "speech_trigger_read_aloud");
-  EXPECT_EQ(table.back().name, "open_companion_settings");
+  EXPECT_EQ(table[369].name, "open_companion_settings");
+  EXPECT_EQ(table.back().name, "vault_copy_generated_password");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(ImageImportTest, ANewImageBecomesOneHistoryEntryOnce) {
   ASSERT_EQ(entries_.size(), 1u);
   EXPECT_EQ(entries_[0].content, "[Downloaded Image: photo.PNG]");
   EXPECT_EQ(entries_[0].content_type, "Image");
-  EXPECT_EQ(entries_[0].source_app, "Chrome");
+  EXPECT_EQ(entries_[0].source_app, "Downloads") << "no guess at which program wrote the file";
   EXPECT_EQ(entries_[0].image_data, base64_encode(png_));
   EXPECT_EQ(entries_[0].html_content, std::nullopt);
   EXPECT_EQ(entries_[0].source_app_path, std::nullopt);

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <thread>
 
-#include "services/downloads/watcher_fixture.h"
 #include "services/downloads/download_scan.h"
+#include "services/downloads/watcher_fixture.h"
 #include "support/read_until.h"
 #include "support/temp_dir.h"
 
@@ -117,6 +118,28 @@ TEST_F(InotifyWatcherTest, WatchesEveryFolderNewOnesTooButNoLinkedOne) {
 TEST_F(InotifyWatcherTest, AMissingFolderCannotBeWatched) {
   platform::local::InotifyWatcher watcher;
   EXPECT_FALSE(watcher.watch(dir_ / "missing", [](platform::FileChange) {}).ok());
+}
+
+// A new account's downloads folder often does not exist until the first download makes it: the
+// watcher waits for it, then lists what arrived, without a restart.
+TEST_F(InotifyWatcherTest, AFolderMadeAfterTheStartIsWatchedAndListedOnceItExists) {
+  fs::remove_all(folder_);
+  std::atomic<int> looks{0};
+  WatcherServices watched = services();
+  watched.folder = [&] {
+    ++looks;
+    return std::optional<fs::path>(folder_);
+  };
+  downloads_watcher_generation() = 12;
+  DownloadsWatcher watcher(watched, 12);
+  // A second look means the first found no folder to watch.
+  ASSERT_EQ(read_until([&] { return looks.load() >= 2; }, true, std::chrono::seconds(30)), true);
+  fs::create_directories(folder_);
+  std::ofstream(folder_ / "first.pdf") << "17 bytes of text.";
+  EXPECT_EQ(
+      read_until([&] { return listed(); }, std::vector<std::string>{"first.pdf"}, std::chrono::seconds(30)),
+      std::vector<std::string>{"first.pdf"});
+  EXPECT_THAT(record_.events(), Contains("downloads-updated"));
 }
 
 }  // namespace

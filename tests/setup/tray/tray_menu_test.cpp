@@ -320,7 +320,7 @@ TEST_F(ExplorerWatcherTest, AShellRestartBringsTheTrayBackWithTheSwitchAsItStand
   EXPECT_FALSE(contains(logged, "eviction_cancelled")) << logged;
   EXPECT_FALSE(tray_.visible());
   const char* const expected[] = {
-      "[INFO] [tavrelo_lib::setup::explorer_watcher] [TRAY] Explorer restart watcher started (TaskbarCreated "
+      "[INFO] [tavrelo_lib::setup::explorer_watcher] [TRAY] Tray restart watcher started (TaskbarCreated "
       "msg=49319)",
       "[INFO] [tavrelo_lib::setup::explorer_watcher] [TRAY] TaskbarCreated received — Explorer restarted. "
       "Rebuilding tray icon.",

@@ -7,9 +7,9 @@ const placeholders = (text: string) => (text.match(/\{\d\}/g) ?? []).sort();
 describe('translation table', () => {
   const englishKeys = Object.keys(translations.en).sort();
 
-  it('holds the same 801 keys in both languages', () => {
+  it('holds the same 813 keys in both languages', () => {
     expect(Object.keys(translations.id).sort()).toEqual(englishKeys);
-    expect(englishKeys).toHaveLength(801);
+    expect(englishKeys).toHaveLength(813);
   });
 
   it('has no empty text, and both texts of a key carry the same placeholders, each once', () => {
@@ -73,6 +73,7 @@ describe('createTranslator on a Linux desktop', () => {
     ['id', 'launchOnStartup', 'Jalankan saat Startup Windows', 'Jalankan saat Masuk'],
     ['en', 'openTaskManager', 'Open Task Manager', 'Open System Monitor'],
     ['en', 'tabGeneral', 'General & Desktop', 'General & Desktop'],
+    ['en', 'appWhitelistPlaceholder', 'e.g. notepad.exe, code.exe (comma-separated)', 'e.g. gedit, code (comma-separated)'],
   ] as const)('reads %s %s as %j on Windows and %j on Linux', (language, key, windows, linux) => {
     expect(createTranslator(language, 'windows')(key)).toBe(windows);
     expect(createTranslator(language, 'linux')(key)).toBe(linux);
@@ -80,7 +81,7 @@ describe('createTranslator on a Linux desktop', () => {
 
   it('names no Windows part in any Linux text, in both languages', () => {
     for (const table of [linuxTranslations.en, linuxTranslations.id]) {
-      for (const [key, text] of Object.entries(table)) expect(text, key).not.toMatch(/Windows|WebView2|Explorer|Task Manager/);
+      for (const [key, text] of Object.entries(table)) expect(text, key).not.toMatch(/Windows|WebView2|Explorer|Task Manager|\.exe\b/);
     }
   });
 

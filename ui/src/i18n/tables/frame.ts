@@ -4,7 +4,7 @@ import type { TextPairs } from '../textPairs';
 export const frameTexts = {
   snippets: ["Snippets", "Snippet"],
   chat: ["AI Chat", "Obrolan AI"],
-  search: ["VozuVivavi", "Pencarian Omni"],
+  search: ["Smart Search", "Pencarian Omni"],
   settings: ["Settings", "Pengaturan"],
   statistics: ["Statistics", "Statistik"],
   pomodoro: ["Pomodoro", "Pomodoro"],

@@ -24,4 +24,6 @@ export const linuxDesktopTexts = {
     "Ensure TCP ports 3030 to 3039 and UDP port 5353 (multicast DNS) are allowed through the firewall.",
     "Pastikan port TCP 3030 sampai 3039 dan port UDP 5353 (multicast DNS) diizinkan melalui firewall.",
   ],
+  appWhitelistPlaceholder: ["e.g. gedit, code (comma-separated)", "mis. gedit, code (pisahkan dengan koma)"],
+  appBlacklistPlaceholder: ["e.g. firefox, chromium (comma-separated)", "mis. firefox, chromium (pisahkan dengan koma)"],
 } satisfies TextPairs;

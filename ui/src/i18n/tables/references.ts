@@ -39,6 +39,12 @@ export const referencesTexts = {
   refShortcutsNavigation: ["App Shortcuts", "Pintasan Aplikasi"],
   refStatusTitle: ["System Status", "Status Sistem"],
   refStatusOperational: ["All systems fully operational", "Semua sistem beroperasi penuh"],
+  refStatusModelOffline: [
+    "The local model server is offline: AI features wait until it runs",
+    "Server model lokal sedang offline: fitur AI menunggu sampai server berjalan",
+  ],
+  refStatusBadgeOperational: ["Operational", "Beroperasi"],
+  refStatusBadgeDegraded: ["AI offline", "AI offline"],
   refDownload: ["Download App", "Unduh Aplikasi"],
   refDownloadDesc: ["Get the latest installer", "Dapatkan penginstal terbaru"],
   refFaq: ["Frequently Asked Questions", "FAQ (Pertanyaan yang Sering Diajukan)"],

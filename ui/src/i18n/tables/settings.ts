@@ -2,6 +2,21 @@ import type { TextPairs } from '../textPairs';
 
 // The settings page: frame, General tab and the sections the feature areas add.
 export const settingsTexts = {
+  automaticBackupsNote: [
+    "Automatic backups: once a day, at a start, Tavrelo backs up your library into the \"backups\" folder of its data folder and copies it to \"Tavrelo Backups\" in your Documents folder; the newest five are kept. Like a backup you make here, they hold your snippets in plain text.",
+    "Cadangan otomatis: sekali sehari, saat dijalankan, Tavrelo mencadangkan pustaka Anda ke folder \"backups\" di folder datanya dan menyalinnya ke \"Tavrelo Backups\" di folder Dokumen; lima yang terbaru disimpan. Seperti cadangan yang Anda buat di sini, isinya berupa teks biasa.",
+  ],
+  rescanModels: ["Rescan Models", "Pindai Ulang Model"],
+  scanningModels: ["Scanning...", "Memindai..."],
+  embeddingBackgroundIndexed: ["Clipboard & history: everything indexed", "Clipboard & riwayat: semua terindeks"],
+  embeddingBackgroundWaiting: [
+    "Clipboard & history: {0} waiting (model server offline)",
+    "Clipboard & riwayat: {0} item ditunda (Ollama offline)",
+  ],
+  embeddingBackgroundSyncing: ["Clipboard & history: indexing {0}", "Clipboard & riwayat: menyinkronkan {0} item"],
+  embeddingPartly: ["Partly done: {0} indexed, {1} failed", "Sebagian berhasil: {0} berhasil, {1} gagal"],
+  embeddingUpToDate: ["All embeddings are up to date", "Semua embedding sudah terbaru"],
+  embeddingDone: ["{0} snippets indexed", "{0} snippet berhasil di-embed"],
   vaultSecurityMenu: ["Vault Security Menu", "Menu Keamanan Vault"],
   vaultSecurityMenuDesc: [
     "Quick lookup for passwords, 2FA tokens, and passkeys",

@@ -51,7 +51,7 @@ function EmptyConversation() {
     <div className="chat-empty">
       <h2 className="chat-empty-title">Start a conversation</h2>
       <p>Ask the AI to create snippets, suggest keywords, or help organize your text library.</p>
-      <p className="chat-empty-example">Try: "Buatkan snippet email izin sakit"</p>
+      <p className="chat-empty-example">Try: "Write a sick-leave email snippet"</p>
       <p className="chat-empty-hint">💡 Attach files, audio, video, or images via drag &amp; drop or Ctrl+V</p>
     </div>
   );

@@ -138,6 +138,22 @@ describe('ClipboardMagicMenu loading', () => {
 });
 
 describe('ClipboardMagicMenu actions', () => {
+  // The web view sends a mousemove when the rows appear under a resting pointer: Enter still
+  // inserts the newest entry, and only a moving pointer takes the selection.
+  it('a resting pointer leaves the selection on the newest entry; a moving one takes it', async () => {
+    await openMenu();
+    const third = document.getElementById('clipboard-item-3') as HTMLElement;
+    fireEvent.mouseMove(third, { screenX: 300, screenY: 200 });
+    expect(document.querySelectorAll('.magic-menu-item--selected')).toHaveLength(1);
+    expect(document.querySelector('.magic-menu-item--selected')?.id).toBe('clipboard-item-1');
+    key('Enter');
+    expect(bridge.callsOf('insert_clipboard_entry')).toEqual([{ id: 1 }]);
+
+    fireEvent.mouseMove(third, { screenX: 304, screenY: 203 });
+    expect(document.querySelector('.magic-menu-item--selected')?.id).toBe('clipboard-item-3');
+    expect(document.querySelectorAll('.magic-menu-item--selected')).toHaveLength(1);
+  });
+
   it('Enter inserts the selected entry and clears the search', async () => {
     await openMenu();
     fireEvent.change(input(), { target: { value: 'x' } });
@@ -195,13 +211,12 @@ describe('ClipboardMagicMenu actions', () => {
   });
 
   it('a transform writes its result to the system clipboard only', async () => {
-    const writeText = vi.fn(async () => {});
-    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    bridge.answer('set_clipboard_text', () => null);
     await openMenu(() => [entry(1, { content: 'hello world' })]);
     fireEvent.click(screen.getByTitle('Transform text'));
     fireEvent.click(screen.getByRole('menuitem', { name: 'camelCase' }));
     await advance(0);
-    expect(writeText).toHaveBeenCalledWith('helloWorld');
+    expect(bridge.callsOf('set_clipboard_text')).toEqual([{ text: 'helloWorld' }]);
     expect(screen.queryByRole('menu')).toBeNull();
     expect(bridge.callsOf('copy_clipboard_entry')).toEqual([]);
   });

@@ -16,6 +16,8 @@ import { useBlurredItems } from '../magicMenu/useBlurredSnippets';
 import { useDebouncedSearch } from '../magicMenu/useDebouncedSearch';
 import { useFocusRefresh } from '../magicMenu/useFocusRefresh';
 import { useListSelection } from '../magicMenu/useListSelection';
+import { copyText } from '../../services/clipboard';
+import { forgetPointer } from '../../utils/pointerMoves';
 
 export const CLIPBOARD_UPDATED_EVENT = 'clipboard-updated';
 export const SEARCH_MODE_EVENT = 'search-mode-activated';
@@ -87,6 +89,7 @@ export default function ClipboardMagicMenu() {
       .catch(logOnly('Load active app context'));
     setQuery('');
     setSelected(0);
+    forgetPointer();
     setNow(Date.now());
     void loadFirstPage('');
     invoke<string | null>('get_preference', { key: 'telegram_bot_token' })
@@ -157,9 +160,7 @@ export default function ClipboardMagicMenu() {
 
   const writeTransformed = useCallback(
     (text: string) => {
-      navigator.clipboard
-        .writeText(text)
-        .catch((error: unknown) => reportError(error, showToast, 'Copy clipboard item'));
+      copyText(text).catch((error: unknown) => reportError(error, showToast, 'Copy clipboard item'));
     },
     [showToast],
   );

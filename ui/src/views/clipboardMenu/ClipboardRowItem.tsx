@@ -6,6 +6,8 @@ import { SendIcon, StarIcon } from './icons';
 import { selectLabel } from './labels';
 import { TransformMenu } from './TransformMenu';
 import { IMAGE_TYPE, type ClipboardRow } from './types';
+import { sourceAppText } from '../../utils/sourceApp';
+import { pointerMoved } from '../../utils/pointerMoves';
 
 interface Props {
   row: ClipboardRow;
@@ -52,7 +54,7 @@ export const ClipboardRowItem = memo(function ClipboardRowItem(props: Props) {
       role="option"
       aria-selected={selected}
       onMouseDown={() => props.onPress(row)}
-      onMouseMove={() => !selected && props.onSelect(index)}
+      onMouseMove={(event) => pointerMoved(event) && !selected && props.onSelect(index)}
     >
       <div className="magic-item-left">
         {multiSelect && (
@@ -65,7 +67,7 @@ export const ClipboardRowItem = memo(function ClipboardRowItem(props: Props) {
           />
         )}
         <span className="magic-item-keyword">{row.content_type}</span>
-        <span className="magic-item-name">{row.source_app || 'Clipboard'}</span>
+        <span className="magic-item-name">{sourceAppText(row.source_app)}</span>
       </div>
       <div className={blurred ? 'magic-item-preview blurred-content' : 'magic-item-preview'}>
         {isImage ? <ImagePreview row={row} /> : clipped(row.content)}

@@ -9,6 +9,7 @@ import type { EntryHandlers, EntryState } from './entryHandlers';
 import type { HistoryEntry } from './historyTypes';
 import { usesText } from './pageTexts';
 import { TagChips } from './TagChips';
+import { sourceAppText } from '../../utils/sourceApp';
 
 interface Props {
   entry: HistoryEntry;
@@ -85,7 +86,7 @@ export const EntryCard = memo(function EntryCard({ entry, state, handlers, now, 
           />
         )}
         <span className="clipboard-entry-type">{entry.content_type}</span>
-        <span className="clipboard-entry-app">{entry.source_app || 'Clipboard'}</span>
+        <span className="clipboard-entry-app">{sourceAppText(entry.source_app)}</span>
         <span className="clipboard-entry-meta">
           {usesText(entry.use_count)} · <span className="clipboard-item-age">{entryAge(entry.created_at, now)}</span>
         </span>

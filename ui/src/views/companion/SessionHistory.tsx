@@ -11,6 +11,7 @@ import {
 import { playSound } from '../../services/sound';
 import { useToast } from '../../services/toast';
 import { sessionDate, splitUserMessage } from './historyMessage';
+import { copyText } from '../../services/clipboard';
 
 export interface CompanionSession {
   session_id: string;
@@ -46,7 +47,7 @@ function AnswerMessage({ content }: { content: string }) {
   const [copied, setCopied] = useState(false);
   const copy = async () => {
     try {
-      await navigator.clipboard.writeText(content);
+      await copyText(content);
     } catch {
       return;
     }

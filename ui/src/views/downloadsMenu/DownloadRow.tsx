@@ -3,6 +3,7 @@ import { CopyIcon, FolderOpenIcon } from '../settings/icons';
 import { FileThumbnail } from './FileThumbnail';
 import { formatAge, localDate } from './fileTexts';
 import type { DownloadedFile } from './types';
+import { pointerMoved } from '../../utils/pointerMoves';
 
 interface Props {
   file: DownloadedFile;
@@ -49,7 +50,7 @@ export const DownloadRow = memo(function DownloadRow({
         event.preventDefault();
         onInsert(path);
       }}
-      onMouseMove={() => !selected && onSelect(index)}
+      onMouseMove={(event) => pointerMoved(event) && !selected && onSelect(index)}
     >
       <div className="downloads-icon-cell">
         <FileThumbnail file={file} />
@@ -66,7 +67,7 @@ export const DownloadRow = memo(function DownloadRow({
             <button
               type="button"
               className="magic-action-btn downloads-copy-btn"
-              title="Copy file (Ctrl+C)"
+              title="Copy file (Ctrl+Shift+C)"
               onMouseDown={buttonPress(() => onCopyFile(path))}
             >
               <CopyIcon />

@@ -52,7 +52,6 @@ async function openMenu(answer: (args: Record<string, unknown>) => unknown = () 
   return view;
 }
 
-let clipboardWrite: ReturnType<typeof vi.fn>;
 beforeEach(() => {
   vi.useFakeTimers({ now: NOW });
   bridge.resetBridgeDouble();
@@ -60,8 +59,6 @@ beforeEach(() => {
   for (const command of ['insert_downloaded_file', 'copy_downloaded_path', 'open_downloaded_location']) {
     bridge.answer(command, () => null);
   }
-  clipboardWrite = vi.fn(async () => {});
-  Object.defineProperty(navigator, 'clipboard', { value: { writeText: clipboardWrite }, configurable: true });
   vi.mocked(playSound).mockClear();
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
@@ -87,6 +84,7 @@ describe('DownloadsMagicMenu start and refresh', () => {
     expect(cells(row(2))[0]).toBe('bills\\invoice.xlsx');
     expect(selectedName()).toBe('report.pdf');
     expect(screen.getByText('Ctrl+O Open')).toBeTruthy();
+    expect(screen.getByText('Ctrl+Shift+C Copy')).toBeTruthy();
   });
 
   it('shows an image through the media route, and the type icon when it cannot be loaded', async () => {
@@ -213,7 +211,6 @@ describe('DownloadsMagicMenu keys and actions', () => {
     await advance(0);
     expect(bridge.callsOf(command)).toEqual([{ absolutePath: PHOTO.absolute_path }]);
     expect(bridge.hideWindow).toHaveBeenCalledTimes(pageHides ? 1 : 0);
-    expect(clipboardWrite).not.toHaveBeenCalled();
   });
 
   it('ignores every key but Escape while no file is listed', async () => {
@@ -232,18 +229,6 @@ describe('DownloadsMagicMenu keys and actions', () => {
     expect(bridge.hideWindow).toHaveBeenCalledTimes(1);
   });
 
-  it('copies the quoted path through the web clipboard when the program refuses the copy', async () => {
-    bridge.answer('copy_downloaded_path', () => {
-      throw 'Invalid or unauthorized download path';
-    });
-    await openMenu(() => [file('a b.pdf', { absolute_path: 'C:/Users/ann/Downloads/a b.pdf' })]);
-    await press('c', { ctrlKey: true, shiftKey: true });
-    await advance(0);
-    expect(clipboardWrite).toHaveBeenCalledWith('"C:\\Users\\ann\\Downloads\\a b.pdf"');
-    expect(bridge.hideWindow).toHaveBeenCalledTimes(1);
-    expect(toastText()).toBeNull();
-  });
-
   it('shows a failed action as an error toast and stays open', async () => {
     bridge.answer('insert_downloaded_file', () => {
       throw 'Invalid or unauthorized download path';
@@ -251,7 +236,6 @@ describe('DownloadsMagicMenu keys and actions', () => {
     bridge.answer('copy_downloaded_path', () => {
       throw 'Invalid or unauthorized download path';
     });
-    clipboardWrite.mockRejectedValue(new Error('Write permission denied.'));
     await openMenu();
     await press('Enter');
     await advance(0);
@@ -259,16 +243,17 @@ describe('DownloadsMagicMenu keys and actions', () => {
     expect(document.querySelector('.toast')?.className).toBe('toast error');
     await press('c', { ctrlKey: true, shiftKey: true });
     await advance(0);
-    expect(toastText()).toBe('Write permission denied.');
+    expect(toastText()).toBe('Invalid or unauthorized download path');
     expect(bridge.hideWindow).not.toHaveBeenCalled();
   });
 
   it('inserts on a press of a row; its buttons copy or open without inserting', async () => {
     await openMenu();
-    fireEvent.mouseMove(row(2));
+    fireEvent.mouseMove(row(2), { screenX: 40, screenY: 300 });
+    fireEvent.mouseMove(row(2), { screenX: 42, screenY: 301 });
     expect(selectedName()).toBe('invoice.xlsx');
     expect(row(0).querySelector('button')).toBeNull();
-    fireEvent.mouseDown(screen.getByTitle('Copy file (Ctrl+C)'));
+    fireEvent.mouseDown(screen.getByTitle('Copy file (Ctrl+Shift+C)'));
     fireEvent.mouseDown(screen.getByTitle('Open location (Ctrl+O)'));
     await advance(0);
     expect(bridge.callsOf('copy_downloaded_path')).toEqual([{ absolutePath: INVOICE.absolute_path }]);

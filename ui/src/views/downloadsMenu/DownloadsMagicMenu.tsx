@@ -13,7 +13,7 @@ import { useDebouncedSearch } from '../magicMenu/useDebouncedSearch';
 import { useFocusRefresh } from '../magicMenu/useFocusRefresh';
 import { SearchIcon } from '../settings/icons';
 
-const FOOTER_TEXTS = ['↑↓ Navigate', '⏎ Insert', 'Ctrl+C Copy', 'Ctrl+O Open', 'Esc Close'];
+const FOOTER_TEXTS = ['↑↓ Navigate', '⏎ Insert', 'Ctrl+Shift+C Copy', 'Ctrl+O Open', 'Esc Close'];
 
 function hideWindow(): void {
   getCurrentWindow()

@@ -2,7 +2,6 @@ import { useMemo } from 'react';
 import { getCurrentWindow, invoke } from '../../bridge';
 import { playSound } from '../../services/sound';
 import type { ShowToast } from '../../services/toast';
-import { quotedPath } from './fileTexts';
 
 const CONFIRM_SOUND = 'confirmation_001.ogg';
 
@@ -43,11 +42,7 @@ export function useDownloadActions(showToast: ShowToast): DownloadActions {
       copyPath: (path) =>
         attempt(async () => {
           playSound(CONFIRM_SOUND);
-          try {
-            await copyCommand(path);
-          } catch {
-            await navigator.clipboard.writeText(quotedPath(path));
-          }
+          await copyCommand(path);
           await hide();
         }),
       openLocation: (path) =>

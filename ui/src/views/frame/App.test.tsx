@@ -139,7 +139,7 @@ describe('App (main window frame)', () => {
     expect(screen.getByText('...')).toBeTruthy();
     expect(screen.getByText('Ollama: Offline')).toBeTruthy();
     expect(navTexts()).toEqual([
-      '📋Snippets', '🤖AI Chat', '🔍VozuVivavi', '👁️AI Companion', '📋Clipboard', '🎙️Audio', '📓Journal',
+      '📋Snippets', '🤖AI Chat', '🔍Smart Search', '👁️AI Companion', '📋Clipboard', '🎙️Audio', '📓Journal',
       '✅Tasks', '⏱️Pomodoro', '🛡️Vault', '📊Statistics', '📚References', '🎫Support', '⚙️Settings',
     ]);
     expect([...document.querySelectorAll('.nav-section-title')].map((title) => title.textContent)).toEqual(['Main', 'System']);

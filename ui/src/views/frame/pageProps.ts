@@ -54,6 +54,7 @@ export interface SettingsPageProps {
 
 export interface ReferencesPageProps {
   t: Translator;
+  ollamaOnline: boolean;
 }
 
 export interface LanguagePageProps {
@@ -121,7 +122,7 @@ export function pagePropsFor(page: PageId, offer: FrameOffer): PagePropsById[Pag
     case 'settings':
       return { ollamaOnline, onLanguageChange: offer.onLanguageChange };
     case 'references':
-      return { t };
+      return { t, ollamaOnline };
     case 'support':
       return {};
     case 'journal':

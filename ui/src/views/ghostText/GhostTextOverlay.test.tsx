@@ -28,13 +28,11 @@ async function showOverlay() {
   await settle();
 }
 
-let clipboardWrite: ReturnType<typeof vi.fn>;
 beforeEach(() => {
   bridge.resetBridgeDouble();
   bridge.answer('accept_ghost_text', () => [SUGGESTION.text, SUGGESTION.uuid]);
   bridge.answer('dismiss_ghost_text', () => null);
-  clipboardWrite = vi.fn(async () => {});
-  Object.defineProperty(navigator, 'clipboard', { value: { writeText: clipboardWrite }, configurable: true });
+  bridge.answer('set_clipboard_text', () => null);
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
 afterEach(() => vi.restoreAllMocks());
@@ -51,22 +49,21 @@ describe('GhostTextOverlay', () => {
     expect(shownText()).toBeNull();
   });
 
-  it('Tab accepts, Escape dismisses, Enter copies without a command; each clears the overlay', async () => {
+  it('Tab accepts, Escape dismisses, Enter copies through the program; each clears the overlay', async () => {
     await showOverlay();
-    const cases: [string, string | null][] = [
+    const cases: [string, string][] = [
       ['Tab', 'accept_ghost_text'],
       ['Escape', 'dismiss_ghost_text'],
-      ['Enter', null],
+      ['Enter', 'set_clipboard_text'],
     ];
     for (const [key, command] of cases) {
       bridge.invoke.mockClear();
-      clipboardWrite.mockClear();
       act(() => bridge.deliver('ghost-text-suggestion', SUGGESTION));
       const event = press(key);
       await settle();
       expect(event.defaultPrevented, key).toBe(true);
-      expect(bridge.invoke.mock.calls.map(([name]) => name), key).toEqual(command ? [command] : []);
-      expect(clipboardWrite.mock.calls, key).toEqual(key === 'Enter' ? [[SUGGESTION.text]] : []);
+      expect(bridge.invoke.mock.calls.map(([name]) => name), key).toEqual([command]);
+      expect(bridge.callsOf('set_clipboard_text'), key).toEqual(key === 'Enter' ? [{ text: SUGGESTION.text }] : []);
       expect(shownText(), key).toBeNull();
     }
   });
@@ -89,7 +86,9 @@ describe('GhostTextOverlay', () => {
     await settle();
     expect(toastText()).toBe('Accept ghost text: Command accept_ghost_text is not available in this build');
 
-    clipboardWrite.mockRejectedValueOnce(new Error('denied'));
+    bridge.answer('set_clipboard_text', () => {
+      throw 'Failed to set text to clipboard: denied';
+    });
     act(() => bridge.deliver('ghost-text-suggestion', SUGGESTION));
     press('Enter');
     await settle();

@@ -5,6 +5,7 @@ import { reportError } from '../../utils/apiError';
 import { ghostKeyAction } from './ghostKeys';
 import { useGhostSuggestion } from './useGhostSuggestion';
 import './ghostText.css';
+import { copyText } from '../../services/clipboard';
 
 export const GHOST_HINT = 'Tab accept · Enter copy · Esc dismiss';
 
@@ -28,9 +29,7 @@ export default function GhostTextOverlay() {
       } else if (action === 'dismiss') {
         invoke('dismiss_ghost_text').catch((error: unknown) => reportError(error, showToast, 'Dismiss ghost text'));
       } else if (action === 'copy') {
-        navigator.clipboard
-          .writeText(shown.text)
-          .catch((error: unknown) => reportError(error, showToast, 'Copy ghost suggestion'));
+        copyText(shown.text).catch((error: unknown) => reportError(error, showToast, 'Copy ghost suggestion'));
       }
       clear();
     };

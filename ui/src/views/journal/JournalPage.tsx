@@ -10,7 +10,6 @@ import {
   codePointCount,
   DEFAULT_JOURNAL_LANGUAGE,
   DEFAULT_JOURNAL_TONE,
-  errorText,
   JOURNAL_LANGUAGES,
   JOURNAL_TONES,
   type JournalEntry,
@@ -18,6 +17,8 @@ import {
 import { useJournalEntries } from './useJournalEntries';
 import { useJournalGeneration } from './useJournalGeneration';
 import { useJournalPreference } from './useJournalPreference';
+import { copyText } from '../../services/clipboard';
+import { activityErrorText, NO_ACTIVITY_HINT } from '../../utils/activityErrors';
 
 const journalUsage = (action: string, entry: JournalEntry) =>
   trackUiAnalytics({
@@ -63,7 +64,7 @@ export default function JournalPage(_props: LanguagePageProps) {
   const [search, setSearch] = useState('');
   const [dateFilter, setDateFilter] = useState('');
   const filter = useMemo(() => ({ search, dateFilter }), [search, dateFilter]);
-  const { entries, loading, error, reload } = useJournalEntries(filter);
+  const { entries, loading, error, noActivity, reload } = useJournalEntries(filter);
   const generation = useJournalGeneration(() => void reload());
   const [open, setOpen] = useState<JournalEntry | null>(null);
   const { showToast } = useToast();
@@ -75,9 +76,9 @@ export default function JournalPage(_props: LanguagePageProps) {
 
   const copy = async (entry: JournalEntry) => {
     try {
-      await navigator.clipboard.writeText(entry.rawText);
+      await copyText(entry.rawText);
     } catch (failure) {
-      showToast(errorText(failure), 'error');
+      showToast(activityErrorText(failure), 'error');
       return;
     }
     showToast('Copied to clipboard', 'success');
@@ -88,7 +89,7 @@ export default function JournalPage(_props: LanguagePageProps) {
     try {
       await invoke('update_journal_entry', { id: entry.id, newText: text });
     } catch (failure) {
-      showToast(errorText(failure), 'error');
+      showToast(activityErrorText(failure), 'error');
       return false;
     }
     setOpen({ ...entry, rawText: text });
@@ -105,7 +106,7 @@ export default function JournalPage(_props: LanguagePageProps) {
         newValue: correction,
       });
     } catch (failure) {
-      showToast(errorText(failure), 'error');
+      showToast(activityErrorText(failure), 'error');
       return false;
     }
     showToast('Correction saved', 'success');
@@ -117,7 +118,7 @@ export default function JournalPage(_props: LanguagePageProps) {
     try {
       await invoke('delete_journal_entry', { id: entry.id });
     } catch (failure) {
-      showToast(errorText(failure), 'error');
+      showToast(activityErrorText(failure), 'error');
       return;
     }
     setOpen(null);
@@ -161,7 +162,12 @@ export default function JournalPage(_props: LanguagePageProps) {
       </div>
       {generation.error && <div className="activity-error activity-journal-generation-error">{generation.error}</div>}
       {error && <div className="activity-error">{error}</div>}
-      {!error && !loading && entries.length === 0 && <div className="activity-empty">No journal entries yet.</div>}
+      {!error && !loading && entries.length === 0 && (
+        <div className="activity-empty">
+          No journal entries yet.
+          {noActivity && <p className="activity-muted">{NO_ACTIVITY_HINT}</p>}
+        </div>
+      )}
       <div className="activity-journal-list">
         {entries.map((entry) => (
           <JournalCard key={entry.id} entry={entry} onOpen={openEntry} />

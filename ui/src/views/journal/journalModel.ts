@@ -52,9 +52,3 @@ export function readGenerationOutcome(payload: unknown): GenerationOutcome {
   const { success, error } = payload as { success?: unknown; error?: unknown };
   return { success: success === true, error: typeof error === 'string' && error ? error : null };
 }
-
-export function errorText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}

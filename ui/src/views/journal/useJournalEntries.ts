@@ -1,21 +1,26 @@
 import { useCallback, useEffect, useState } from 'react';
 import { invoke } from '../../bridge';
-import { errorText, journalQueryArgs, type JournalEntry, type JournalFilter } from './journalModel';
+import { activityErrorText, meansNoActivityYet } from '../../utils/activityErrors';
+import { journalQueryArgs, type JournalEntry, type JournalFilter } from './journalModel';
 
-// The listed journals for the current filter; every change reloads from the program.
+// The listed journals for the current filter; every change reloads from the program. `noActivity`:
+// tracking was never turned on, so there is nothing to list (not a fault).
 export function useJournalEntries(filter: JournalFilter) {
   const [entries, setEntries] = useState<JournalEntry[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState<string | null>(null);
+  const [noActivity, setNoActivity] = useState(false);
 
   const reload = useCallback(async () => {
     setLoading(true);
     try {
       setEntries(await invoke<JournalEntry[]>('get_journal_entries', journalQueryArgs(filter)));
       setError(null);
+      setNoActivity(false);
     } catch (failure) {
       setEntries([]);
-      setError(errorText(failure));
+      setNoActivity(meansNoActivityYet(failure));
+      setError(meansNoActivityYet(failure) ? null : activityErrorText(failure));
     } finally {
       setLoading(false);
     }
@@ -25,5 +30,5 @@ export function useJournalEntries(filter: JournalFilter) {
     void reload();
   }, [reload]);
 
-  return { entries, loading, error, reload };
+  return { entries, loading, error, noActivity, reload };
 }

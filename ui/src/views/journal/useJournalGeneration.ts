@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { invoke } from '../../bridge';
 import { useProgramEvent } from '../../services/useProgramEvent';
-import { errorText, readGenerationOutcome } from './journalModel';
+import { activityErrorText } from '../../utils/activityErrors';
+import { readGenerationOutcome } from './journalModel';
 
 // "Generate now": asks whether a generation runs, starts one, and waits for its completion event.
 export function useJournalGeneration(onFinished: () => void) {
@@ -13,7 +14,7 @@ export function useJournalGeneration(onFinished: () => void) {
       setGenerating((await invoke<boolean>('is_journal_generating')) === true);
     } catch (failure) {
       setGenerating(false);
-      setError(errorText(failure));
+      setError(activityErrorText(failure));
     }
   }, []);
 
@@ -24,7 +25,7 @@ export function useJournalGeneration(onFinished: () => void) {
   useProgramEvent('journal-generation-complete', (payload) => {
     const outcome = readGenerationOutcome(payload);
     setGenerating(false);
-    setError(outcome.success ? null : (outcome.error ?? 'Journal generation failed'));
+    setError(outcome.success ? null : activityErrorText(outcome.error ?? 'Journal generation failed'));
     onFinished();
   });
 
@@ -35,7 +36,7 @@ export function useJournalGeneration(onFinished: () => void) {
       await invoke('trigger_journal_generation');
     } catch (failure) {
       setGenerating(false);
-      setError(errorText(failure));
+      setError(activityErrorText(failure));
     }
   }, []);
 

@@ -2,6 +2,7 @@ import { memo, type MouseEvent } from 'react';
 import { playSound } from '../../services/sound';
 import { PinIcon } from './PinIcon';
 import type { SnippetRow } from './types';
+import { pointerMoved } from '../../utils/pointerMoves';
 
 const PREVIEW_LENGTH = 60;
 
@@ -43,7 +44,7 @@ export const SnippetRowItem = memo(function SnippetRowItem({
       role="option"
       aria-selected={selected}
       onMouseDown={() => onInsert(row)}
-      onMouseMove={() => !selected && onSelect(index)}
+      onMouseMove={(event) => pointerMoved(event) && !selected && onSelect(index)}
     >
       <div className="magic-item-left">
         <span className="magic-item-keyword">{row.keyword}</span>

@@ -83,7 +83,7 @@ describe('vault menu', () => {
     fireEvent.click(screen.getByTitle('Copy OTP'));
     await advance(0);
     expect(bridge.callsOf('insert_mfa_code')).toEqual([]);
-    expect(bridge.callsOf('mfa_generate_code')).toEqual([]);
+    expect(bridge.callsOf('mfa_copy_code')).toEqual([]);
     expect(screen.getByText('⚠️ Corrupted')).toBeTruthy();
   });
 

@@ -48,8 +48,7 @@ export function useMenuActions(report: (error: unknown, context: string) => void
     async (row: VaultAccountSummary) => {
       if (!row.is_healthy) return;
       try {
-        const code = await invoke<string>('mfa_generate_code', { uuid: row.uuid });
-        await navigator.clipboard.writeText(code);
+        await invoke('mfa_copy_code', { uuid: row.uuid });
         playSound('pluck_001.ogg');
         tick(row.uuid);
       } catch (error) {

@@ -15,8 +15,19 @@ beforeEach(() => {
 });
 
 describe('the references page', () => {
+  it('says the model server is offline instead of calling every system operational', () => {
+    const { rerender } = render(<ReferencesPage t={createTranslator('en')} ollamaOnline={false} />);
+    expect(document.querySelector('.ref-status-detail')!.textContent).toBe(
+      'The local model server is offline: AI features wait until it runs',
+    );
+    expect(document.querySelector('.ref-status-badge')!.textContent).toBe('AI offline');
+    rerender(<ReferencesPage t={createTranslator('en')} ollamaOnline />);
+    expect(document.querySelector('.ref-status-detail')!.textContent).toBe('All systems fully operational');
+    expect(document.querySelector('.ref-status-badge')!.textContent).toBe('Operational');
+  });
+
   it('brings the shortcuts card back closed once a search has hidden it', () => {
-    render(<ReferencesPage t={createTranslator('en')} />);
+    render(<ReferencesPage t={createTranslator('en')} ollamaOnline />);
     fireEvent.click(toggle()!);
     expect(toggle()!.getAttribute('aria-expanded')).toBe('true');
     expect(screen.getByText('Open Settings')).toBeTruthy();
@@ -30,7 +41,7 @@ describe('the references page', () => {
   });
 
   it('shows "No results" in place of the grid when nothing matches', () => {
-    render(<ReferencesPage t={createTranslator('en')} />);
+    render(<ReferencesPage t={createTranslator('en')} ollamaOnline />);
     search('faq');
     expect(document.querySelector('.ref-grid')).toBeNull();
     expect(document.querySelector('.ref-no-results')!.textContent).toBe('No results');
@@ -40,7 +51,7 @@ describe('the references page', () => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
     const refusal = 'Not allowed to open this address';
     openUrl.mockRejectedValueOnce(refusal);
-    render(<ReferencesPage t={createTranslator('en')} />);
+    render(<ReferencesPage t={createTranslator('en')} ollamaOnline />);
     const github = screen.getByRole('button', { name: 'GitHub — Opens in your default browser' });
     expect(github.title).toBe('https://github.com/tavrelo');
     fireEvent.click(github);

@@ -8,7 +8,7 @@ import '../../styles/references.css';
 
 // A directory of the maker's pages and contact channels, with a search over the links. It sends
 // no command and stores nothing; a link opens in the default browser.
-export default function ReferencesPage({ t }: ReferencesPageProps) {
+export default function ReferencesPage({ t, ollamaOnline }: ReferencesPageProps) {
   const [searchText, setSearchText] = useState('');
   const groups = useMemo(() => searchReferences(REFERENCE_GROUPS, searchText, t), [searchText, t]);
 
@@ -39,15 +39,18 @@ export default function ReferencesPage({ t }: ReferencesPageProps) {
         />
       </div>
 
-      <section className="ref-status-card" aria-label={t('refStatusTitle')}>
+      <section
+        className={ollamaOnline ? 'ref-status-card' : 'ref-status-card ref-status-degraded'}
+        aria-label={t('refStatusTitle')}
+      >
         <span className="ref-status-dot" aria-hidden="true" />
         <span className="ref-status-text">
           <span className="ref-status-title">{t('refStatusTitle')}</span>
-          <span className="ref-status-detail">{t('refStatusOperational')}</span>
+          <span className="ref-status-detail">{t(ollamaOnline ? 'refStatusOperational' : 'refStatusModelOffline')}</span>
         </span>
         <span className="ref-status-badge">
-          <LineIcon name="check" size={14} />
-          Operational
+          {ollamaOnline && <LineIcon name="check" size={14} />}
+          {t(ollamaOnline ? 'refStatusBadgeOperational' : 'refStatusBadgeDegraded')}
         </span>
       </section>
 

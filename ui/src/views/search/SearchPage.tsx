@@ -46,7 +46,7 @@ export default function SearchPage({ ollamaOnline, onEditSnippet }: SearchPagePr
 
   return (
     <div className="search-page" data-page="search">
-      <h1 className="search-title">🔍 VozuVivavi</h1>
+      <h1 className="search-title">🔍 Smart Search</h1>
       <div className="search-bar">
         <div className="search-field">
           <span className="search-field-icon" aria-hidden="true">

@@ -64,6 +64,12 @@ const headings = () =>
   [...document.querySelectorAll<HTMLElement>('.settings-group')]
     .filter((group) => group.style.display !== 'none')
     .flatMap((group) => [...group.querySelectorAll('.settings-section h3')].map((heading) => heading.textContent));
+const shownSections = () =>
+  [...document.querySelectorAll<HTMLElement>('.settings-group')]
+    .filter((group) => group.style.display !== 'none')
+    .flatMap((group) => [...group.querySelectorAll<HTMLElement>('.settings-section')])
+    .filter((section) => !section.hidden);
+const shownHeadings = () => shownSections().map((section) => section.querySelector('h3')?.textContent);
 const toastText = () => document.querySelector('.toast')?.textContent;
 const writtenKeys = () => bridge.callsOf('set_preference').map((args) => args.key);
 const save = () => act(async () => fireEvent.click(screen.getByTestId('settings-save')));
@@ -97,14 +103,20 @@ describe('SettingsPanel tabs and search', () => {
     expect(sound.playSound).toHaveBeenLastCalledWith('click_001.ogg');
   });
 
-  it('shows every section for a search, the tab again once cleared, and ignores white space', async () => {
+  it('filters every tab\'s sections by a search, shows the tab again once cleared, and ignores white space', async () => {
     await openPanel();
     fireEvent.click(screen.getByRole('tab', { name: 'General & Desktop' }));
     const search = document.getElementById('settings-search-input') as HTMLInputElement;
     expect(search.placeholder).toBe('Search settings...');
 
-    fireEvent.change(search, { target: { value: 'x' } });
-    expect(headings()).toEqual(EVERY_HEADING);
+    // A search looks through every tab and leaves the sections that mention it.
+    fireEvent.change(search, { target: { value: ' TELEGRAM ' } });
+    expect(shownHeadings().length).toBeGreaterThan(0);
+    expect(shownHeadings().length).toBeLessThan(EVERY_HEADING.length);
+    for (const section of shownSections()) expect(section.textContent?.toLowerCase()).toContain('telegram');
+    fireEvent.change(search, { target: { value: 'backup' } });
+    expect(shownHeadings().some((heading) => /backup/i.test(heading ?? ''))).toBe(true);
+    expect(shownHeadings()).not.toContain(HEADINGS.general[0]);
     fireEvent.change(search, { target: { value: '   ' } });
     expect(headings()).toEqual(HEADINGS.general);
     fireEvent.change(search, { target: { value: '' } });

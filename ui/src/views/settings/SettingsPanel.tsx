@@ -14,6 +14,7 @@ import type { GroupId, SectionProps, TabId } from './types';
 import { useModelList } from './useModelList';
 import { useSettingsValues } from './useSettingsValues';
 import '../../styles/settings.css';
+import { SettingsSearchContext, searchQuery } from './controls/settingsSearch';
 
 // A group's sections, re-rendered only when what they are given changes (not on each keystroke
 // of the search field).
@@ -69,11 +70,13 @@ export default function SettingsPanel({ ollamaOnline, onLanguageChange }: Settin
       <SettingsHeader t={t} searchText={searchText} onSearch={setSearchText} onSave={() => void save()} saving={saving} />
       <TabBar t={t} active={activeTab} onSelect={setActiveTab} />
       <div className="settings-body">
-        {BODY_ORDER.map((group) => (
-          <Activity key={group} mode={shown.has(group) ? 'visible' : 'hidden'}>
-            <SettingsGroup group={group} props={sectionProps} />
-          </Activity>
-        ))}
+        <SettingsSearchContext.Provider value={searchQuery(deferredSearch)}>
+          {BODY_ORDER.map((group) => (
+            <Activity key={group} mode={shown.has(group) ? 'visible' : 'hidden'}>
+              <SettingsGroup group={group} props={sectionProps} />
+            </Activity>
+          ))}
+        </SettingsSearchContext.Provider>
       </div>
     </div>
   );

@@ -7,12 +7,22 @@ interface SuggestionsBannerProps {
   onDismiss: (recommendation: Recommendation) => void;
 }
 
+// At most this many cards: the library stays the start page's content, and the texts typed most
+// often are the likeliest snippets (the rarer ones are more often slips of the keyboard).
+export const MAX_SHOWN_SUGGESTIONS = 3;
+
+export function shownSuggestions(recommendations: readonly Recommendation[]): Recommendation[] {
+  return [...recommendations]
+    .sort((a, b) => b.occurrence_count - a.occurrence_count)
+    .slice(0, MAX_SHOWN_SUGGESTIONS);
+}
+
 // Texts the user typed again and again, each offered as a new snippet.
 export function SuggestionsBanner({ recommendations, onCreate, onDismiss }: SuggestionsBannerProps) {
   if (recommendations.length === 0) return null;
   return (
     <section className="suggestions-banner">
-      {recommendations.map((recommendation) => (
+      {shownSuggestions(recommendations).map((recommendation) => (
         <div key={recommendation.cluster_hash} className="suggestion-card">
           <div className="suggestion-body">
             <div className="suggestion-title">

@@ -16,7 +16,7 @@ const FEATURE_LABELS: Readonly<Record<string, string>> = {
   tavrelo: 'Snippets',
   clipboard: 'Clipboard History',
   ai_chat: 'AI Chat',
-  vozuvivavi: 'VozuVivavi',
+  vozuvivavi: 'Smart Search',
   ai_companion: 'AI Companion',
   activity_tracker: 'Activity Tracker',
   journal: 'Journal',

@@ -263,7 +263,7 @@ describe('feature figures', () => {
   it('derives outcome, duration and action mix of the AI features', () => {
     const [chat, search] = aiFeatureRows(figures);
     expect(chat).toMatchObject({ name: 'AI Chat', events: 12, successful: 8, failed: 2, empty: 1, other: 1, averageDurationMs: 333 });
-    expect(search).toMatchObject({ name: 'VozuVivavi', events: 0, other: 0, averageDurationMs: 0 });
+    expect(search).toMatchObject({ name: 'Smart Search', events: 0, other: 0, averageDurationMs: 0 });
     const [mix, searchMix] = actionMixes(figures);
     expect(mix!.total).toBe(12);
     expect(mix!.actions.map((entry) => [entry.label, entry.count, Math.round(entry.widthPercent)])).toEqual([

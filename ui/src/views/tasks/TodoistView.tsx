@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { invoke } from '../../bridge';
 import { useToast } from '../../services/toast';
 import type { SyncProgress, TodoistSyncStatus } from './taskTypes';
+import { copyText } from '../../services/clipboard';
 
 interface TodoistViewProps {
   status: TodoistSyncStatus | null;
@@ -69,7 +70,7 @@ export function TodoistView({ status, progress, onStatusChanged, onStatusShown }
   };
   const copyToken = async () => {
     try {
-      await navigator.clipboard.writeText(token);
+      await copyText(token);
       showToast('Token copied to clipboard', 'success');
     } catch (error) {
       showToast(error, 'error');

@@ -125,7 +125,7 @@ export default function MagicMenuTasks() {
             className="magic-menu-input"
             type="text"
             aria-label="Add a task"
-            placeholder="Add a task… (e.g. 'Review PR besok jam 10')"
+            placeholder="Add a task… (e.g. 'Review PR tomorrow')"
             autoComplete="off"
             spellCheck={false}
             value={input}

@@ -40,7 +40,12 @@ export function GeneratorPanel({ options, setOptions }: { options: GeneratorOpti
   };
 
   const copy = async () => {
-    await navigator.clipboard.writeText(generated);
+    try {
+      await invoke('vault_copy_generated_password', { password: generated });
+    } catch (error) {
+      console.error('Failed to copy password:', error);
+      return;
+    }
     playSound('pluck_001.ogg');
     setCopied(true);
     if (copiedTimer.current) clearTimeout(copiedTimer.current);

@@ -3,7 +3,25 @@ import { invoke } from '../../bridge';
 import { playSound } from '../../services/sound';
 import { useToast } from '../../services/toast';
 
-// The accounts and add tabs' gate while the vault is not unlocked (also when no PIN exists).
+// The accounts and add tabs' gate before any PIN exists: there is nothing to enter yet, only a PIN
+// to choose in the settings tab.
+export function NoPinGate({ onOpenSettings }: { onOpenSettings: () => void }) {
+  return (
+    <div className="mfa-gate">
+      <div className="mfa-gate-icon">🔐</div>
+      <h2 className="mfa-gate-title">Set Up the Vault</h2>
+      <p className="mfa-gate-text">
+        No PIN has been set yet. Choose one in the Settings tab: it protects your credentials, passwords, and 2FA
+        tokens.
+      </p>
+      <button className="btn btn-primary mfa-gate-submit" type="button" onClick={onOpenSettings}>
+        ⚙️ Set a PIN
+      </button>
+    </div>
+  );
+}
+
+// The accounts and add tabs' gate while the vault is locked behind its PIN.
 export function LockGate({ onUnlocked }: { onUnlocked: () => void }) {
   const { showToast } = useToast();
   const [pin, setPin] = useState('');

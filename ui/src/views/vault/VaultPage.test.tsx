@@ -1,4 +1,4 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ToastProvider } from '../../services/toast';
 
@@ -60,5 +60,45 @@ describe('vault page lock', () => {
     await advance(300);
     expect(screen.getByText('Vault is Locked')).toBeTruthy();
     expect(screen.getByText('20')).toBeTruthy();
+  });
+});
+
+describe('vault page before a PIN exists', () => {
+  it('asks for no PIN and leads to the settings tab to choose one', async () => {
+    bridge.answer('vault_has_pin', () => false);
+    bridge.answer('vault_is_unlocked', () => false);
+    bridge.answer('vault_get_lock_state', () => ({ has_pin: false, is_unlocked: false }));
+    renderPage();
+    await advance(300);
+    expect(screen.getByText('Set Up the Vault')).toBeTruthy();
+    expect(screen.queryByPlaceholderText('Enter App PIN')).toBeNull();
+    expect(document.body.textContent).not.toContain('Enter your master PIN');
+  });
+});
+
+describe('vault card copy', () => {
+  beforeEach(() => bridge.answer('vault_is_unlocked', () => true));
+
+  it('copies the code through the program and marks the card only once it is on the clipboard', async () => {
+    bridge.answer('mfa_copy_code', () => null);
+    renderPage();
+    await advance(300);
+    fireEvent.click(screen.getByTitle('Copy OTP'));
+    await advance(0);
+    expect(bridge.callsOf('mfa_copy_code')).toEqual([{ uuid: 'u1' }]);
+    expect(bridge.callsOf('mfa_generate_code')).toEqual([]);
+    expect(screen.getByTitle('Copy OTP').textContent).toBe('✅');
+    expect(screen.getByText('OTP copied to clipboard')).toBeTruthy();
+  });
+
+  it('shows a refused copy as an error and marks nothing', async () => {
+    bridge.answer('mfa_copy_code', () => Promise.reject('Failed to set text to clipboard: no owner'));
+    renderPage();
+    await advance(300);
+    fireEvent.click(screen.getByTitle('Copy OTP'));
+    await advance(0);
+    expect(screen.getByText('Failed to set text to clipboard: no owner')).toBeTruthy();
+    expect(screen.queryByText('OTP copied to clipboard')).toBeNull();
+    expect(screen.getByTitle('Copy OTP').textContent).toBe('📋');
   });
 });

@@ -6,7 +6,7 @@ import { useToast } from '../../services/toast';
 import { useProgramEvent } from '../../services/useProgramEvent';
 import { AccountsTab } from './AccountsTab';
 import { AddAccountTab } from './AddAccountTab';
-import { CheckingLock, LockGate } from './LockGate';
+import { CheckingLock, LockGate, NoPinGate } from './LockGate';
 import { readLockState, SettingsTab } from './SettingsTab';
 import { TrashDialog } from './TrashDialog';
 import { useOtpImports } from './useOtpImports';
@@ -162,6 +162,7 @@ export default function VaultPage({ language }: { language: Language }) {
   const gated = tab !== 'settings';
   let body;
   if (gated && !lock.known) body = <CheckingLock />;
+  else if (gated && !lock.has_pin && !lock.is_unlocked) body = <NoPinGate onOpenSettings={() => setTab('settings')} />;
   else if (gated && !lock.is_unlocked)
     body = (
       <LockGate

@@ -42,8 +42,8 @@ export function useAccountActions(t: Translator) {
 
   const copyCode = (uuid: string) =>
     run(async () => {
-      const code = await invoke<string>('mfa_generate_code', { uuid });
-      await navigator.clipboard.writeText(code);
+      // The program counts the use only once the code is on the clipboard.
+      await invoke('mfa_copy_code', { uuid });
       playSound('pluck_001.ogg');
       showToast(t('mfaCopied'), 'success');
       setCopied(uuid);

@@ -1,5 +1,6 @@
 import { getCurrentWindow, invoke } from '../../../bridge';
 import { stripMarkdown } from '../../../markdown';
+import { copyText } from '../../../services/clipboard';
 import { trackUiAnalytics } from '../../../services/analytics/trackUiAnalytics';
 
 // Copying an answer, or typing it into the application the user came from.
@@ -17,17 +18,8 @@ function recordAnswerUsed(action: 'ai_response_copied' | 'ai_response_inserted',
   });
 }
 
-async function browserClipboard(text: string): Promise<void> {
-  await navigator.clipboard.writeText(text);
-}
-
 export async function copyAnswer(answer: string, sessionId: string | null): Promise<void> {
-  try {
-    await invoke('set_clipboard_text', { text: answer });
-  } catch (error) {
-    console.warn('Copy through the program failed, using the browser clipboard:', error);
-    await browserClipboard(answer);
-  }
+  await copyText(answer);
   recordAnswerUsed('ai_response_copied', answer, sessionId);
 }
 
@@ -41,7 +33,7 @@ export async function insertAnswer(answer: string, sessionId: string | null): Pr
     await invoke('insert_raw_text', { text });
   } catch (error) {
     console.warn('Insert failed, the answer is left on the clipboard:', error);
-    await invoke('set_clipboard_text', { text }).catch(() => browserClipboard(text));
+    await copyText(text);
   }
   recordAnswerUsed('ai_response_inserted', text, sessionId);
 }

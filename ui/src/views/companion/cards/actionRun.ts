@@ -1,4 +1,5 @@
 import { invoke } from '../../../bridge';
+import { copyText } from '../../../services/clipboard';
 import { text, type Payload } from './actionProposal';
 import { isAssistantSetting, resolveSettingWrite, settingRefusal } from './settingsAction';
 
@@ -77,7 +78,7 @@ export async function runAction(domain: string, action: string, payload: Payload
   if (domain === 'mfa' && typeof payload.uuid === 'string') {
     const code = await invoke<string>('mfa_generate_code', { uuid: payload.uuid });
     try {
-      await navigator.clipboard.writeText(String(code));
+      await copyText(String(code));
     } catch {
       // The code is shown on the card either way.
     }

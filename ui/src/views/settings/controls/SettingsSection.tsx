@@ -1,4 +1,5 @@
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
+import { useSearchFilter } from './settingsSearch';
 
 // A block of the settings body: its heading is the mark, a space and the translated title.
 export function SettingsSection({
@@ -12,8 +13,10 @@ export function SettingsSection({
   title: string;
   children: ReactNode;
 }) {
+  const element = useRef<HTMLElement>(null);
+  useSearchFilter(element);
   return (
-    <section className="settings-section" data-section={id}>
+    <section ref={element} className="settings-section" data-section={id}>
       <h3>
         {mark} {title}
       </h3>

@@ -2,7 +2,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { ShortcutRecorder } from './ShortcutRecorder';
-import { recorderOutcome, type KeyPress } from './shortcutKeys';
+import { recorderOutcome, shortcutText, type KeyPress } from './shortcutKeys';
 
 const press = (key: string, held: Partial<Omit<KeyPress, 'key'>> = {}): KeyPress => ({
   key,
@@ -125,5 +125,16 @@ describe('ShortcutRecorder', () => {
     }
     expect(pageKeys).not.toHaveBeenCalled();
     expect(field().readOnly).toBe(true);
+  });
+});
+
+describe('shortcutText', () => {
+  it.each([
+    ['CommandOrControl+Alt+D', 'Ctrl+Alt+D'],
+    ['CmdOrCtrl+Shift+Space', 'Ctrl+Shift+Space'],
+    ['Ctrl+Alt+R', 'Ctrl+Alt+R'],
+    ['', ''],
+  ])('shows %j as %j', (stored, shown) => {
+    expect(shortcutText(stored)).toBe(shown);
   });
 });

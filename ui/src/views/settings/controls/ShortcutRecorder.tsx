@@ -1,5 +1,5 @@
 import { useState, type KeyboardEvent } from 'react';
-import { recorderOutcome } from './shortcutKeys';
+import { recorderOutcome, shortcutText } from './shortcutKeys';
 import './ShortcutRecorder.css';
 
 // A read-only field that records a key combination while it has focus. The owner decides when
@@ -51,8 +51,8 @@ export function ShortcutRecorder({
         type="text"
         readOnly
         className="input shortcut-recorder-field"
-        value={recording ? recordingPrompt : value}
-        placeholder={placeholder}
+        value={recording ? recordingPrompt : shortcutText(value)}
+        placeholder={shortcutText(placeholder)}
         aria-label={ariaLabel}
         data-testid={testId}
         onFocus={() => setRecording(true)}

@@ -33,6 +33,15 @@ export function keyName(key: string): string {
   return [...key].length === 1 ? key.toUpperCase() : key;
 }
 
+// A stored shortcut as the recorder writes one: the stored defaults name the control key
+// "CommandOrControl", a word for another desktop's keyboards.
+export function shortcutText(shortcut: string): string {
+  return shortcut
+    .split('+')
+    .map((part) => (/^(CommandOrControl|CmdOrCtrl|Control)$/i.test(part) ? 'Ctrl' : part))
+    .join('+');
+}
+
 export function recorderOutcome(press: KeyPress): RecorderOutcome {
   if (MODIFIER_KEYS.has(press.key)) return { kind: 'ignore' };
   if (press.key === 'Escape') return { kind: 'cancel' };

@@ -1,5 +1,5 @@
 import { act, fireEvent, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTranslator } from '../../../i18n';
 import { renderSection, toastText } from '../test/renderSection';
 
@@ -46,15 +46,10 @@ const rows = () =>
     row.querySelector('.template-variable-description')?.textContent,
   ]);
 
-let writeText: ReturnType<typeof vi.fn>;
 beforeEach(() => {
   bridge.resetBridgeDouble();
+  bridge.answer('set_clipboard_text', () => null);
   vi.mocked(playSound).mockClear();
-  writeText = vi.fn(async () => {});
-  Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
-});
-afterEach(() => {
-  Reflect.deleteProperty(navigator, 'clipboard');
 });
 
 describe('TemplateVariablesSection', () => {
@@ -67,23 +62,24 @@ describe('TemplateVariablesSection', () => {
     expect(rows().every(([, text]) => text !== undefined && !KEYS.includes(text!))).toBe(true);
   });
 
-  it('copies the clicked form with the click sound and stores nothing', async () => {
+  it('copies the clicked form through the program with the click sound', async () => {
     renderSection(TemplateVariablesSection);
     await act(async () => {
       fireEvent.click(screen.getByTitle('Copy #{datetime_adv:format|shift|locale|tz}'));
     });
-    expect(writeText).toHaveBeenCalledWith('#{datetime_adv:format|shift|locale|tz}');
+    expect(bridge.invoke.mock.calls).toEqual([['set_clipboard_text', { text: '#{datetime_adv:format|shift|locale|tz}' }]]);
     expect(playSound).toHaveBeenCalledWith('click_001.ogg');
     expect(screen.getByTitle('Copy #{datetime_adv:format|shift|locale|tz}').textContent).toContain('✓');
-    expect(bridge.invoke).not.toHaveBeenCalled();
   });
 
   it('reports a refused copy', async () => {
-    writeText.mockRejectedValueOnce(new Error('Write permission denied.'));
+    bridge.answer('set_clipboard_text', () => {
+      throw 'Failed to set text to clipboard: denied';
+    });
     renderSection(TemplateVariablesSection);
     await act(async () => {
       fireEvent.click(screen.getByTitle('Copy #{cursor}'));
     });
-    expect(toastText()).toBe('Failed to copy: Write permission denied.');
+    expect(toastText()).toBe('Failed to copy: Failed to set text to clipboard: denied');
   });
 });

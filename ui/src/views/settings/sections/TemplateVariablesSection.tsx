@@ -6,6 +6,7 @@ import { useTimedMark } from '../../clipboardMenu/useTimedMark';
 import type { SectionProps } from '../types';
 import { TEMPLATE_VARIABLES } from './templateVariables';
 import './sections.css';
+import { copyText } from '../../../services/clipboard';
 
 // A reference of the variables a snippet may hold; a click copies one. It stores nothing.
 export default function TemplateVariablesSection({ t }: SectionProps) {
@@ -16,7 +17,7 @@ export default function TemplateVariablesSection({ t }: SectionProps) {
   const copy = useCallback(
     (form: string, index: number) => {
       playSound('click_001.ogg');
-      navigator.clipboard.writeText(form).then(
+      copyText(form).then(
         () => markCopied(index),
         (error: unknown) => reportError(error, showToast, 'Failed to copy'),
       );

@@ -66,7 +66,8 @@ describe('speech rows of the Audio section', () => {
     expect(control('speech-trigger-mode').value).toBe('toggle');
     expect(control('speech-idle-timeout').value).toBe('2m');
     expect(control('speech-mic-gain-boost').value).toBe('1.3');
-    expect(control('speech-shortcut-dictate').value).toBe('CommandOrControl+Alt+D');
+    // Stored in the accelerator form, shown as the recorder writes a shortcut.
+    expect(control('speech-shortcut-dictate').value).toBe('Ctrl+Alt+D');
     expect(bridge.callsOf('speech_get_settings')).toEqual([{}]);
     expect(updates()).toEqual([]);
   });

@@ -1,11 +1,12 @@
 import { playSound } from '../../../services/sound';
+import { formatFileSize } from '../../../utils/fileKinds';
 import { ATTACHMENT_ICONS } from '../../aiCreator/attachments';
 import type { AttachmentItem } from '../types';
 import { MAX_ATTACHMENTS } from './fileAttachment';
 import type { Attachments } from './useAttachments';
 
 function sizeText(item: AttachmentItem): string {
-  return item.file_size === null || item.file_size === undefined ? '' : ` · ${Math.round(item.file_size / 1024)} KB`;
+  return item.file_size === null || item.file_size === undefined ? '' : ` · ${formatFileSize(item.file_size)}`;
 }
 
 interface AttachmentRowProps {

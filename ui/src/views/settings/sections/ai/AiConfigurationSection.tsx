@@ -37,7 +37,7 @@ export default function AiConfigurationSection({ t, values, update, models }: Se
       <p className="settings-section-description">{t('aiModelsDescription')}</p>
       <div className="ai-actions">
         <button type="button" className="btn btn-secondary" disabled={scanning} onClick={() => void rescan()} data-testid="rescan-models">
-          {scanning ? 'Memindai...' : 'Pindai Ulang Model'}
+          {scanning ? t('scanningModels') : t('rescanModels')}
         </button>
       </div>
       <ModelField

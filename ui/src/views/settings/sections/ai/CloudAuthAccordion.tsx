@@ -6,6 +6,7 @@ import { hasCommandBridge } from './commandBridge';
 import { VENDOR_SITE } from './modelCatalog';
 import { useAuthStatus } from './useAuthStatus';
 import type { StorePreference } from './useStoredPreference';
+import { copyText } from '../../../../services/clipboard';
 
 // Stands for a stored key, which pages never receive.
 const SECRET_MASK = '••••••';
@@ -57,7 +58,7 @@ export function CloudAuthAccordion({
   };
   const copyPublicKey = async () => {
     try {
-      await navigator.clipboard.writeText(status.public_key);
+      await copyText(status.public_key);
       setCopied(true);
       later(COPIED_MS, () => setCopied(false));
     } catch (error) {

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { dialog, invoke, listen } from '../../../../bridge';
+import type { Translator } from '../../../../i18n';
 import { useToast } from '../../../../services/toast';
 import { reportError } from '../../../../utils/apiError';
 import type { SectionProps } from '../../types';
@@ -22,17 +23,21 @@ const EMBED_PROGRESS_EVENT = 'embed_progress';
 const errorText = (error: unknown) => (typeof error === 'string' ? error : error instanceof Error ? error.message : String(error));
 
 // What the background embedding is doing, from the pending clipboard and history items.
-function backgroundLine(stats: BackgroundStats | null, online: boolean): string {
+function backgroundLine(stats: BackgroundStats | null, online: boolean, t: Translator): string {
   const pending = stats ? stats.clipboardPending + stats.historyPending : 0;
-  if (pending === 0) return 'Clipboard & riwayat: semua terindeks';
-  if (!online) return `Clipboard & riwayat: ${pending} item ditunda (Ollama offline)`;
-  return `Clipboard & riwayat: menyinkronkan ${pending} item`;
+  if (pending === 0) return t('embeddingBackgroundIndexed');
+  if (!online) return t('embeddingBackgroundWaiting', pending);
+  return t('embeddingBackgroundSyncing', pending);
 }
 
-export function resultFeedback(result: ReEmbedResult, resumed: boolean): { text: string; kind: 'success' | 'error' } {
-  if (result.failed > 0) return { text: `Sebagian berhasil: ${result.successful} berhasil, ${result.failed} gagal`, kind: 'error' };
-  if (resumed && result.successful === 0) return { text: 'Semua embedding sudah terbaru', kind: 'success' };
-  return { text: `${result.successful} snippet berhasil di-embed`, kind: 'success' };
+export function resultFeedback(
+  result: ReEmbedResult,
+  resumed: boolean,
+  t: Translator,
+): { text: string; kind: 'success' | 'error' } {
+  if (result.failed > 0) return { text: t('embeddingPartly', result.successful, result.failed), kind: 'error' };
+  if (resumed && result.successful === 0) return { text: t('embeddingUpToDate'), kind: 'success' };
+  return { text: t('embeddingDone', result.successful), kind: 'success' };
 }
 
 // The snippet index: its coverage and progress, the background state, and the runs the user can
@@ -75,7 +80,7 @@ export default function SemanticSearchSection({ t, ollamaOnline }: SectionProps)
     setRunning(true);
     try {
       const result = await invoke<ReEmbedResult>('force_re_embed_all', { resume });
-      const feedback = resultFeedback(result, resume);
+      const feedback = resultFeedback(result, resume, t);
       showToast(feedback.text, feedback.kind);
       await load();
     } catch (error) {
@@ -110,7 +115,7 @@ export default function SemanticSearchSection({ t, ollamaOnline }: SectionProps)
             <div className="ai-progress-fill" style={{ width: `${Math.min(100, progress.percentage)}%` }} />
           </div>
         )}
-        <div className="settings-row-hint">{backgroundLine(stats, ollamaOnline)}</div>
+        <div className="settings-row-hint">{backgroundLine(stats, ollamaOnline, t)}</div>
       </div>
       <div className="ai-actions">
         <button type="button" className="btn btn-primary" disabled={!ollamaOnline || running} onClick={() => void run(true)}>

@@ -44,6 +44,10 @@ describe('BackupRestoreSection', () => {
   it('shows only the create row without backups, and one card per backup', () => {
     const empty = renderSection(BackupRestoreSection);
     expect(screen.queryByTestId('backup-card')).toBeNull();
+    // Where the automatic backups go, and that they are plain text, is said before any exists.
+    const note = screen.getByTestId('automatic-backups-note').textContent ?? '';
+    expect(note).toContain('"Tavrelo Backups" in your Documents folder');
+    expect(note).toContain('plain text');
     empty.unmount();
 
     renderSection(BackupRestoreSection, { values: { backups: [backup('backup_a.zip', 2048), backup('b.json', 900)] } });
@@ -51,7 +55,7 @@ describe('BackupRestoreSection', () => {
     const cards = screen.getAllByTestId('backup-card');
     expect(cards).toHaveLength(2);
     expect(within(cards[0]!).getByText('backup_a.zip')).toBeTruthy();
-    expect(cards[0]!.textContent).toContain('3 snippets · 1 groups · 2.0 KB');
+    expect(cards[0]!.textContent).toContain('3 snippets · 1 group · 2.0 KB');
     expect(cards[1]!.textContent).toContain('900 B');
   });
 

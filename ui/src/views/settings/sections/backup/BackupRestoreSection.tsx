@@ -5,7 +5,7 @@ import { playSound } from '../../../../services/sound';
 import { useToast } from '../../../../services/toast';
 import { SettingsRow } from '../../controls/SettingsRow';
 import type { SectionProps } from '../../types';
-import { formatBackupSize, type BackupInfo } from './backupInfo';
+import { counted, formatBackupSize, type BackupInfo } from './backupInfo';
 import '../sections.css';
 
 const SECOND_DELETE_CONFIRMATION = 'Are you sure? Confirm deletion to proceed. This cannot be undone.';
@@ -71,6 +71,9 @@ export default function BackupRestoreSection({ t, language, values, reload }: Se
   const locale = language === 'id' ? 'id-ID' : 'en-US';
   return (
     <>
+      <p className="settings-section-description" data-testid="automatic-backups-note">
+        {t('automaticBackupsNote')}
+      </p>
       <SettingsRow label={t('createBackupDesc')}>
         <Button variant="primary" loading={busy} onClick={create} data-testid="create-backup">
           {busy ? '' : '📦 '}
@@ -85,8 +88,8 @@ export default function BackupRestoreSection({ t, language, values, reload }: Se
               <div className="backup-card-text">
                 <strong className="backup-card-name">{backup.filename}</strong>
                 <span className="backup-card-meta">
-                  {new Date(backup.created_at).toLocaleString(locale)} · {backup.snippet_count} snippets ·{' '}
-                  {backup.group_count} groups · {formatBackupSize(backup.size_bytes)}
+                  {new Date(backup.created_at).toLocaleString(locale)} · {counted(backup.snippet_count, 'snippet')} ·{' '}
+                  {counted(backup.group_count, 'group')} · {formatBackupSize(backup.size_bytes)}
                 </span>
               </div>
               <div className="backup-card-actions">

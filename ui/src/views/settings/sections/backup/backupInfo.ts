@@ -19,3 +19,8 @@ export const readBackupList = (answer: unknown): readonly BackupInfo[] =>
 export function formatBackupSize(bytes: number): string {
   return bytes < 1024 ? `${bytes} B` : `${(bytes / 1024).toFixed(1)} KB`;
 }
+
+// "1 group", "2 groups".
+export function counted(count: number, noun: string): string {
+  return `${count} ${noun}${count === 1 ? '' : 's'}`;
+}

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { invoke } from '../../../../bridge';
 import { Button } from '../../../../components/Button';
+import { copyText } from '../../../../services/clipboard';
 import { playSound } from '../../../../services/sound';
 import { useToast } from '../../../../services/toast';
 import { useProgramEvent } from '../../../../services/useProgramEvent';
@@ -89,7 +90,12 @@ export default function LanSyncSection({ t }: SectionProps) {
 
   // The buttons play their click themselves.
   const copyKey = async () => {
-    await navigator.clipboard.writeText(publicKey);
+    try {
+      await copyText(publicKey);
+    } catch (error) {
+      showToast(sanitizeErrorMessage(error), 'error');
+      return;
+    }
     showToast('Copied public key to clipboard!', 'success');
   };
 

@@ -11,6 +11,7 @@ import { newPairingCode } from './pairingCode';
 import { TELEGRAM_TEXTS as T, LIFETIME_OPTIONS } from './telegramTexts';
 import '../sections.css';
 import './telegramSync.css';
+import { copyText } from '../../../../services/clipboard';
 
 // What the pages read for a stored secret: the token itself never reaches the page.
 const STORED_SECRET = '********';
@@ -47,7 +48,7 @@ export default function TelegramSyncSection({ t }: SectionProps) {
 
   const copyToken = async () => {
     try {
-      await navigator.clipboard.writeText(token);
+      await copyText(token);
       showToast(T.tokenCopied, 'success');
     } catch (error) {
       reportError(error, showToast, T.copyFailed);
