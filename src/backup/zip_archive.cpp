@@ -28,6 +28,16 @@ Error archive_error(zip* archive) {
   return Error(zip_strerror(archive));
 }
 
+// One size the archive records for an entry; an entry without it is taken as too large.
+Result<std::uint64_t> entry_size(zip* archive, std::uint64_t index, zip_uint64_t known,
+                                 zip_uint64_t zip_stat_t::*size) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, index, 0, &stat) != 0) return archive_error(archive);
+  if (!(stat.valid & known)) return Error(std::string(kEntryTooLarge));
+  return static_cast<std::uint64_t>(stat.*size);
+}
+
 struct ZipFileCloser {
   void operator()(zip_file* file) const { zip_fclose(file); }
 };
@@ -101,19 +111,11 @@ Result<std::string> ZipReader::entry_name(std::uint64_t index) const {
 }
 
 Result<std::uint64_t> ZipReader::declared_size(std::uint64_t index) const {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive_.get(), index, 0, &stat) != 0) return archive_error(archive_.get());
-  if (!(stat.valid & ZIP_STAT_SIZE)) return Error(std::string(kEntryTooLarge));
-  return static_cast<std::uint64_t>(stat.size);
+  return entry_size(archive_.get(), index, ZIP_STAT_SIZE, &zip_stat_t::size);
 }
 
 Result<std::uint64_t> ZipReader::compressed_size(std::uint64_t index) const {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive_.get(), index, 0, &stat) != 0) return archive_error(archive_.get());
-  if (!(stat.valid & ZIP_STAT_COMP_SIZE)) return Error(std::string(kEntryTooLarge));
-  return static_cast<std::uint64_t>(stat.comp_size);
+  return entry_size(archive_.get(), index, ZIP_STAT_COMP_SIZE, &zip_stat_t::comp_size);
 }
 
 Status ZipReader::stream(std::uint64_t index, std::uint64_t limit,

@@ -31,12 +31,12 @@ PhysicalPosition centered_in(const PhysicalRect& area, PhysicalSize size) {
 // Room a window manager's frame takes above a decorated window (its title bar), in logical pixels.
 constexpr double kFrameAllowance = 40;
 
-// A window asked for larger than the screen's work area (a 768-pixel screen with a panel) is made
-// to fit it, frame included; never below its minimum size.
 std::uint32_t frame_height(const WindowOptions& options, double scale) {
   return options.decorations ? static_cast<std::uint32_t>(kFrameAllowance * scale) : 0u;
 }
 
+// A window asked for larger than the screen's work area (a 768-pixel screen with a panel) is made
+// to fit it, frame included; never below its minimum size.
 PhysicalSize fitted_in(const PhysicalRect& area, PhysicalSize size, const WindowOptions& options,
                        double scale) {
   const std::uint32_t frame = frame_height(options, scale);
@@ -67,7 +67,9 @@ Status WindowRegistry::create(const WindowOptions& options) {
     window.state.options = options;
     window.state.title = options.title;
     window.state.inner_size = to_physical(options.inner_size, scale);
-    if (const auto primary = monitors_.primary())
+    // Only windows with a title bar: a pop-up keeps the size its content asks for, and its
+    // placement decides what to do where it is larger than its monitor.
+    if (const auto primary = monitors_.primary(); primary && options.decorations)
       window.state.inner_size = fitted_in(primary->work_area, window.state.inner_size, options, scale);
     window.state.outer_position = initial_position_locked(options, window.state.inner_size);
     ++windows_built_;

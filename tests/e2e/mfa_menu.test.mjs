@@ -233,9 +233,9 @@ describe('vault menu', () => {
     await program.control('key', { chord: 'ctrl+v' });
     await until(async () => (await appText(pasted)) === password, 'the password pasted into the app');
 
-    // 30 s on the program's clock the untouched password is taken off the clipboard, leaving no trace.
+    // 30 s on the program's clock the untouched password is replaced by the empty text, leaving no trace.
     await program.control('advance-clock', { ms: 30000 });
-    await until(async () => (await program.control('clipboard')).text === null, 'the clipboard emptied');
+    await until(async () => (await program.control('clipboard')).text === '', 'the password replaced by the empty text');
     // A later copy by another program is recorded, so the history has seen the clipboard's past.
     await program.control('set-clipboard', { text: 'copied later' });
     await until(() => inHistory('copied later'), 'the later copy recorded');

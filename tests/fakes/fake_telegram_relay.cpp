@@ -1,7 +1,5 @@
 #include "fakes/fake_telegram_relay.h"
 
-#include <openssl/evp.h>
-
 #include <nlohmann/json.hpp>
 
 namespace tavrelo::fakes {
@@ -31,23 +29,6 @@ FakeTelegramRelay::FakeTelegramRelay(std::string key, std::string token,
       }));
 }
 
-namespace {
-
-std::string sha256_hex_of(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  std::string hex;
-  constexpr char kDigits[] = "0123456789abcdef";
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kDigits[digest[i] >> 4];
-    hex += kDigits[digest[i] & 0x0f];
-  }
-  return hex;
-}
-
-}  // namespace
-
 bool carries_relay_signature(const RecordedWebRequest& request, const std::string& key) {
   const auto time = request.header("X-Tavrelo-Tele-Proxy-Time");
   const auto nonce = request.header("X-Tavrelo-Tele-Proxy-Nonce");
@@ -57,7 +38,7 @@ bool carries_relay_signature(const RecordedWebRequest& request, const std::strin
   // be recomputed here, so for them only the presence of the three headers is checked.
   if (request.body.empty() && !request.form_parts.empty()) return true;
   const std::string text = *time + "\n" + *nonce + "\n" + request.method + "\n" + request.target + "\n" +
-                           sha256_hex_of(request.body);
+                           sha256_hex(request.body);
   return *sign == hmac_hex(key, text);
 }
 

@@ -114,11 +114,9 @@ std::string duckduckgo_page(const std::vector<FakeDuckDuckGoResult>& results) {
   return page + "</div></body></html>";
 }
 
-std::string hmac_hex(const std::string& key, const std::string& message) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
+namespace {
+
+std::string lower_hex(const unsigned char* digest, unsigned int length) {
   std::string hex;
   constexpr char kDigits[] = "0123456789abcdef";
   for (unsigned int i = 0; i < length; ++i) {
@@ -126,6 +124,23 @@ std::string hmac_hex(const std::string& key, const std::string& message) {
     hex += kDigits[digest[i] & 0x0f];
   }
   return hex;
+}
+
+}  // namespace
+
+std::string hmac_hex(const std::string& key, const std::string& message) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
+  return lower_hex(digest, length);
+}
+
+std::string sha256_hex(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  return lower_hex(digest, length);
 }
 
 bool carries_signature(const RecordedWebRequest& request, const std::string& key,

@@ -84,6 +84,9 @@ std::string duckduckgo_page(const std::vector<FakeDuckDuckGoResult>& results);
 // HMAC-SHA256 of `message` under `key`, in lower-case hexadecimal, computed apart from the program's own.
 std::string hmac_hex(const std::string& key, const std::string& message);
 
+// SHA-256 of `bytes` in lower-case hexadecimal, computed apart from the program's own.
+std::string sha256_hex(const std::string& bytes);
+
 // Whether the request's `sign_header` is the HMAC-SHA256 (hex) of its `time_header` under `key`.
 bool carries_signature(const RecordedWebRequest& request, const std::string& key,
                        const std::string& time_header, const std::string& sign_header);

@@ -34,20 +34,24 @@ void pause(Clock& clock, std::chrono::seconds delay, const runtime::AbortHandle&
 void activity_worker_loop(ActivityWorkerManager& manager, const ActivityTick& tick, Clock& clock,
                           const runtime::AbortHandle& abort) {
   WorkerPacing pacing;
-  while (manager.should_run() && !abort.aborted()) {
-    const Result<bool> outcome = tick();
-    pacing.after_tick(outcome);
-    if (!outcome) {
-      if (is_key_failure(outcome.error_text())) {
-        manager.stop(outcome.error_text());
-      } else {
-        log::warn(kWorkerLogTarget,
-                  "[ACTIVITY_WORKER] Tick failed: " + outcome.error_text() + ". Retrying...");
+  do {
+    while (manager.should_run() && !abort.aborted()) {
+      const Result<bool> outcome = tick();
+      pacing.after_tick(outcome);
+      if (!outcome) {
+        if (is_key_failure(outcome.error_text())) {
+          manager.stop(outcome.error_text());
+        } else {
+          log::warn(kWorkerLogTarget,
+                    "[ACTIVITY_WORKER] Tick failed: " + outcome.error_text() + ". Retrying...");
+        }
       }
+      pause(clock, pacing.delay(), abort, manager);
     }
-    pause(clock, pacing.delay(), abort, manager);
-  }
-  manager.release_worker();
+    manager.release_worker();
+    // A switch turned on again after the last check found this worker still active and started
+    // none: this one goes on, unless a new one claimed the work meanwhile.
+  } while (!abort.aborted() && manager.should_run() && manager.claim_worker());
 }
 
 ActivityWorkerStart activity_worker_start(WorkerServices services, runtime::Runtime& runtime) {

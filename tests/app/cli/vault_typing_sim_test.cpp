@@ -96,7 +96,7 @@ TEST_F(VaultTypingSim, ATypedAliasBecomesTheCodeOnlyWhileTheVaultIsUnlocked) {
                                            std::to_string(pace.ms_per_key) + "\ntype Code: MFA-GitHub" +
                                            pace.trailing + "\n");
     // A trailing space is erased with the alias when the scan that matched had already seen it.
-    if (typed != "Code: " + code()) EXPECT_EQ(typed, "Code: " + code() + pace.trailing);
+    EXPECT_TRUE(typed == "Code: " + code() || typed == "Code: " + code() + pace.trailing) << typed;
   }
   EXPECT_EQ(usage_of("github"), "4") << "one code per typed alias";
   EXPECT_EQ(column("SELECT DISTINCT surface FROM analytics_events WHERE action = 'mfa_triggered'"),

@@ -34,14 +34,17 @@ TEST_F(LockedKeyringX11, TheProgramStartsOnTheFileKeyForThisRunAndExpandsAsUsual
   ASSERT_FALSE(locked_->address().empty()) << "the session bus did not come up";
   program_.set_env("DBUS_SESSION_BUS_ADDRESS", locked_->address());
   add_snippet("sig", "Best regards");
+  // The command line that added the snippet keeps its keys where the program does, so it met the
+  // locked keyring too: the program's run adds its own warning, once.
+  const std::string warning =
+      "[WARN] [tavrelo_lib::platform::secrets] [SECRETS] Secrets are protected by a file key only for "
+      "this run (the Secret Service is locked or refused: its default keyring is locked); it is tried "
+      "again at the next start";
+  const std::size_t before_the_run = occurrences(log_text(), warning);
   ASSERT_TRUE(start_program());
 
   const std::string log = log_text();
-  EXPECT_EQ(occurrences(log, "[WARN] [tavrelo_lib::platform::secrets] [SECRETS] Secrets are protected by a "
-                             "file key only for this run (the Secret Service is locked or refused: its "
-                             "default keyring is locked); it is tried again at the next start"),
-            1u)
-      << log;
+  EXPECT_EQ(occurrences(log, warning) - before_the_run, 1u) << log;
   type("Hi sig");
   EXPECT_EQ(app_->wait_for_text("Hi Best regards"), "Hi Best regards");
 }
