@@ -82,6 +82,8 @@ TEST_F(DownloadsWatcherTest, ABurstGivesOneRescanAndOneUpdateAfterTheQuietGap) {
   advance_until(*clock_, [&] { return record_.rescans() == 1; });
   EXPECT_EQ(record_.rescans(), 1);
   EXPECT_EQ(record_.offered().size(), 120u);
+  // The pages are told after the walk has ended, on the watcher's thread.
+  EXPECT_EQ(read_until([&] { return record_.events().size(); }, std::size_t{1}), 1u);
   EXPECT_THAT(record_.events(), ElementsAre("downloads-updated"));
   advance_until(
       *clock_, [] { return false; }, 8);
@@ -118,6 +120,7 @@ TEST_F(DownloadsWatcherTest, OnlyChangesOfFilesStartARescanAndFailedRescansSendN
   }
   deliver(change(FileChangeKind::any, "/d"));  // lost changes: the whole folder
   advance_until(*clock_, [&] { return record_.rescans() == 2; });
+  EXPECT_EQ(read_until([&] { return record_.events().size(); }, std::size_t{1}), 1u);
   EXPECT_THAT(record_.events(), ElementsAre("downloads-updated"));
   EXPECT_THAT(record_.offered(), ElementsAre(fs::path("/d/gone.pdf"), fs::path("/d")));
 }
