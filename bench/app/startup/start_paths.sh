@@ -47,11 +47,12 @@ data="$work/data"
 
 # A running program on the simulated desktop that later starts hand their files to.
 primary_data="$work/primary"
-mkfifo "$work/primary.out"
-"$program" --desktop sim --data-dir "$primary_data" --port 0 >"$work/primary.out" 2>/dev/null &
+"$program" --desktop sim --data-dir "$primary_data" --port 0 >/dev/null 2>&1 &
 pids+=($!)
-exec 3<"$work/primary.out"
-read -r -t 60 _ <&3 || { echo "the running program never printed its address" >&2; exit 1; }
+# Ready once its page server listens (the address itself is printed only for a test run).
+primary_log="$primary_data/logs/tavrelo.log"
+for _ in $(seq 600); do grep -qs 'Page server listening' "$primary_log" && break; sleep 0.1; done
+grep -qs 'Page server listening' "$primary_log" || { echo "the running program never started its page server" >&2; exit 1; }
 echo "a file" >"$work/handed.txt"
 
 # The virtual desktop: the box to type into, in front, and a program that started there once (so
