@@ -7,6 +7,8 @@ import { afterEach } from 'vitest';
 configure({ asyncUtilTimeout: 45_000 });
 
 afterEach(() => {
+  // Files of plain logic run without a page (`@vitest-environment node`): nothing to clean.
+  if (typeof document === 'undefined') return;
   cleanup();
   window.localStorage.clear();
   window.sessionStorage.clear();

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { AUDIO_EXTENSIONS, formatFileSize, formatFileSizeLimit, getFileCategory, getMaxFileSize, getMimeType, IMAGE_EXTENSIONS, VIDEO_EXTENSIONS } from './fileKinds';
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_MUSIC_SETTINGS, type MusicSettings } from '../pomodoro/pomodoroStorage';
 import { followTimer, settingsWithLoadedTrack, settingsWithTitle, trackForSource } from './musicSources';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { attachmentNote, kindOfFile, kindOfPath, outgoingMessage, shortenMessage, type ChatAttachment } from './chatMessage';
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { entryAge } from './entryAge';
 import { bareBase64, queueLabel, selectLabel, withoutExe } from './labels';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { mainWindowContributions, type EditorOpenState } from './evictionContributions';
 import { frameReducer, INITIAL_FRAME_STATE, savedSnippetForSearch, type FrameAction, type FrameState } from './frameState';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { MENU_SHORTCUT_KEYS, type BatchStep, type SectionSpec, type SettingsValues, type ValueName } from './types';
 

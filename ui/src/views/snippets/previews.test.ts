@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { cardPreview, contentBadge, listPreview, shorten } from './previews';
 import type { SnippetSummary } from './types';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { UNGROUPED, type GroupSelection, type SnippetSummary } from './types';
 import { groupCounts, visibleSnippets } from './visibleSnippets';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { BATCH_SAMPLES, downsample, SampleBatcher } from './audioSamples';
 import { IDLE, levelFromDecibels, overlayReducer, type OverlayEvent, type OverlayPhase } from './overlayState';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { filterTasks, movedOrder, orderForDisplay, relativeDueLabel, withPageFields } from './taskDates';
 import { NO_FILTERS, type TaskListItem } from './taskTypes';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { filterAccounts, mergeMatching } from '../mfaMenu/menuAccounts';
 import { countdownFraction, countdownLevel, hasCode, shownAlias, urlWithoutScheme } from './accountPresentation';

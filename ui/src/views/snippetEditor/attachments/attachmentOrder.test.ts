@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { AttachmentItem } from '../types';
 import { moveAttachment, removeAttachment } from './attachmentOrder';

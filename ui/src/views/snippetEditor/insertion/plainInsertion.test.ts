@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { TOOLBAR_INSERTIONS } from '../test/toolbarInsertions';
 import { insertIntoPlainText } from './plainInsertion';

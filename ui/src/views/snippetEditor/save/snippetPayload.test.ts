@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { formFromSnippet } from '../form/editorForm';
 import type { AttachmentItem } from '../types';

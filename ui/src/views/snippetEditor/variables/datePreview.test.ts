@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { loadDateLocale } from './dateLibrary';
 import { previewDateTime } from './datePreview';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { densityHours, densityLevel, isoDate, shiftIsoDate, trackingState, type TrackingState } from './trackerFigures';
 import type { ActivityRuntimeStatus, InputDensityPoint } from './trackerTypes';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { CATALOG_TABS, DEFAULT_SHORTHAND_MODEL, MODEL_CATALOG, paperSummary } from './modelCatalog';
 import { isCardEmbeddingName, isModelAvailable, isShorthandChoiceInstalled, isTagInstalled, proposedModels } from './modelNames';
