@@ -109,7 +109,7 @@ TEST_F(CsvImportTest, ReportsMalformedLinesAndClashesAndGoesOn) {
 }
 
 TEST_F(CsvImportTest, EmptyOrHeaderOnlyContentImportsNothingButStillTellsTheWindows) {
-  for (const std::string content :
+  for (const std::string& content :
        {std::string(), std::string(kHeader), std::string("h\rkw,N,t,d,g,Strict\r")}) {
     events_.clear();
     EXPECT_EQ(ok("import_csv", {{"csvContent", content}}), import_counts(0, 0));
@@ -126,7 +126,7 @@ TEST_F(CsvImportTest, ReplaceRewritesTheStoredSnippetAndAddInsertAddsSuffixedCop
   ASSERT_TRUE(services::update_snippet(original).ok());
   const std::string line = "sig,New name,new text,,,Loose,CaseSensitive,true,false\n";
 
-  for (const std::optional<std::string> mode :
+  for (const std::optional<std::string>& mode :
        {std::optional<std::string>(), std::optional<std::string>("replace"),
         std::optional<std::string>("anything")}) {
     EXPECT_EQ(import_lines(line, mode), import_counts(1, 0));

@@ -63,7 +63,7 @@ snippets::SnippetSummary snippet(std::string uuid, std::string keyword) {
 class TypingMonitorTest : public ::testing::Test {
  protected:
   TypingMonitorTest() {
-    services_.fetch_snippet = [this](std::string_view uuid) -> Result<snippets::Snippet> {
+    services_.fetch_snippet = [](std::string_view uuid) -> Result<snippets::Snippet> {
       if (uuid == "missing") return make_error("Query returned no rows");
       snippets::Snippet full;
       full.uuid = std::string(uuid);
