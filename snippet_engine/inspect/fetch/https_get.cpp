@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
 #include "utils/curl_functions.h"
