@@ -154,3 +154,19 @@ function(tavrelo_add_area_folders)
     endif()
   endforeach()
 endfunction()
+
+# tavrelo_headers_of(NAME IMPORTED): the headers of a library the program opens at its first use
+# (utils/shared_library.h) instead of linking it, so that no start loads it before then. Without its
+# link flags, a direct call of one of its functions fails the link instead of quietly linking it.
+function(tavrelo_headers_of name imported)
+  add_library(${name} INTERFACE)
+  # Read here, where the imported target is visible, not in the folders that use the headers.
+  get_target_property(includes ${imported} INTERFACE_INCLUDE_DIRECTORIES)
+  get_target_property(options ${imported} INTERFACE_COMPILE_OPTIONS)
+  if(includes)
+    target_include_directories(${name} SYSTEM INTERFACE ${includes})
+  endif()
+  if(options)
+    target_compile_options(${name} INTERFACE ${options})
+  endif()
+endfunction()

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "utils/shared_library.h"
+
 namespace tavrelo::platform {
 
 namespace {
@@ -48,8 +50,36 @@ sf_count_t sound_bytes_tell(void* source) {
   return static_cast<SoundFileBytes*>(source)->position;
 }
 
+// libsndfile, opened at the first sound file read (a voice or a read-aloud sound): with its codecs
+// it is a good part of what a start would otherwise load.
+struct SoundFileFunctions {
+  decltype(sf_open_virtual)* open_virtual = nullptr;
+  decltype(sf_readf_float)* readf_float = nullptr;
+  decltype(sf_error)* error = nullptr;
+  decltype(sf_strerror)* strerror = nullptr;
+  decltype(sf_close)* close = nullptr;
+};
+
+Result<SoundFileFunctions> open_sound_file_library() {
+  SharedLibrary library("libsndfile.so.1");
+  SoundFileFunctions f;
+  library.bind(f.open_virtual, "sf_open_virtual");
+  library.bind(f.readf_float, "sf_readf_float");
+  library.bind(f.error, "sf_error");
+  library.bind(f.strerror, "sf_strerror");
+  library.bind(f.close, "sf_close");
+  if (auto opened = library.status(); !opened)
+    return Error("Sound files cannot be read here: " + opened.error_text());
+  return f;
+}
+
+const Result<SoundFileFunctions>& sound_file_functions() {
+  static const Result<SoundFileFunctions> functions = open_sound_file_library();
+  return functions;
+}
+
 struct SoundFileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
+  void operator()(SNDFILE* file) const { sound_file_functions()->close(file); }
 };
 using SoundFile = std::unique_ptr<SNDFILE, SoundFileCloser>;
 
@@ -62,9 +92,10 @@ struct OpenedSound {
 Result<OpenedSound> open_sound(SoundFileBytes& reader) {
   static SF_VIRTUAL_IO io{sound_bytes_length, sound_bytes_seek, sound_bytes_read, sound_bytes_write,
                           sound_bytes_tell};
+  TAVRELO_ASSIGN_OR_RETURN(const SoundFileFunctions sndfile, sound_file_functions());
   OpenedSound opened;
-  opened.file.reset(sf_open_virtual(&io, SFM_READ, &opened.info, &reader));
-  if (!opened.file) return Error(sf_strerror(nullptr));
+  opened.file.reset(sndfile.open_virtual(&io, SFM_READ, &opened.info, &reader));
+  if (!opened.file) return Error(sndfile.strerror(nullptr));
   if (opened.info.channels <= 0 || opened.info.samplerate <= 0)
     return Error("the file names no channel or sample rate");
   return opened;
@@ -83,13 +114,14 @@ Result<Sound> decode_sound_file(std::span<const std::uint8_t> data, std::string 
   constexpr sf_count_t kBlockFrames = 16'384;
   std::vector<float> block(static_cast<std::size_t>(kBlockFrames) *
                            static_cast<std::size_t>(opened.info.channels));
+  const SoundFileFunctions& sndfile = *sound_file_functions();
   while (true) {
-    const sf_count_t frames = sf_readf_float(opened.file.get(), block.data(), kBlockFrames);
+    const sf_count_t frames = sndfile.readf_float(opened.file.get(), block.data(), kBlockFrames);
     if (frames <= 0) break;
     sound.samples.insert(sound.samples.end(), block.begin(),
                          block.begin() + frames * static_cast<sf_count_t>(opened.info.channels));
   }
-  if (sf_error(opened.file.get()) != SF_ERR_NO_ERROR) return Error(sf_strerror(opened.file.get()));
+  if (sndfile.error(opened.file.get()) != SF_ERR_NO_ERROR) return Error(sndfile.strerror(opened.file.get()));
   return sound;
 }
 

@@ -1,11 +1,10 @@
 #include "utils/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
+
+#include "utils/curl_functions.h"
 
 namespace tavrelo::http {
 
@@ -14,27 +13,11 @@ namespace {
 constexpr long kMaxRedirects = 10;
 constexpr int kAbortPollMilliseconds = 50;
 
-struct EasyFree {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct MultiFree {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-struct ListFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct UrlFree {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct CurlTextFree {
-  void operator()(char* text) const { curl_free(text); }
-};
-using CurlText = std::unique_ptr<char, CurlTextFree>;
-
-void initialise_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using curl::EasyFree;
+using curl::ListFree;
+using curl::MultiFree;
+using curl::UrlFree;
+using CurlText = std::unique_ptr<char, curl::TextFree>;
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -48,13 +31,13 @@ struct UrlParts {
   std::string port;
 };
 
-Result<UrlParts> split_url(const std::string& url) {
-  std::unique_ptr<CURLU, UrlFree> handle(curl_url());
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+Result<UrlParts> split_url(const curl::Functions& curl, const std::string& url) {
+  std::unique_ptr<CURLU, UrlFree> handle(curl.url());
+  if (!handle || curl.url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
     return Error("builder error: invalid URL");
   auto part = [&](CURLUPart which, unsigned flags) -> std::string {
     char* raw = nullptr;
-    if (curl_url_get(handle.get(), which, &raw, flags) != CURLUE_OK) return {};
+    if (curl.url_get(handle.get(), which, &raw, flags) != CURLUE_OK) return {};
     return CurlText(raw).get();
   };
   return UrlParts{part(CURLUPART_SCHEME, 0), part(CURLUPART_HOST, 0),
@@ -137,7 +120,8 @@ struct Transfer {
   }
 };
 
-std::string describe_failure(CURLcode code, CURL* easy, const Transfer& transfer, const char* detail) {
+std::string describe_failure(const curl::Functions& curl, CURLcode code, CURL* easy, const Transfer& transfer,
+                             const char* detail) {
   if (transfer.aborted) return "request aborted";
   if (transfer.body_too_large) return "response body too large";
   switch (code) {
@@ -145,16 +129,16 @@ std::string describe_failure(CURLcode code, CURL* easy, const Transfer& transfer
       return "operation timed out";
     case CURLE_COULDNT_CONNECT: {
       long os_error = 0;
-      curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &os_error);
+      curl.easy_getinfo(easy, CURLINFO_OS_ERRNO, &os_error);
       return std::string("error trying to connect: ") +
-             (os_error != 0 ? std::strerror(static_cast<int>(os_error)) : curl_easy_strerror(code));
+             (os_error != 0 ? std::strerror(static_cast<int>(os_error)) : curl.easy_strerror(code));
     }
     case CURLE_COULDNT_RESOLVE_HOST:
       return "dns error: could not resolve host";
     default:
       break;
   }
-  return detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code));
+  return detail[0] != '\0' ? std::string(detail) : std::string(curl.easy_strerror(code));
 }
 
 }  // namespace
@@ -166,67 +150,69 @@ std::optional<std::string_view> Response::header(std::string_view name) const {
 }
 
 Result<Response> send(const Request& request) {
-  initialise_curl_once();
-  TAVRELO_ASSIGN_OR_RETURN(UrlParts url, split_url(request.url));
+  const auto& loaded = curl::functions();
+  if (!loaded) return Error("error sending request for url (" + request.url + "): " + loaded.error_text());
+  const curl::Functions& curl = *loaded;
+  TAVRELO_ASSIGN_OR_RETURN(UrlParts url, split_url(curl, request.url));
   const std::string failure_prefix =
       "error sending request for url (" + url.scheme + "://" + url.host + ":" + url.port + "): ";
 
-  std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
-  std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
+  std::unique_ptr<CURL, EasyFree> easy(curl.easy_init());
+  std::unique_ptr<CURLM, MultiFree> multi(curl.multi_init());
   if (!easy || !multi) return Error(failure_prefix + "out of memory");
   CURL* handle = easy.get();
 
   Transfer transfer{request, {}};
   char detail[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout.count()));
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+  curl.easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+  curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+  curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
+  curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout.count()));
+  curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+  curl.easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+  curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+  curl.easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
 
   const bool follow = request.follow_redirects && !request.pinned_address;
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+  curl.easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
 
   std::unique_ptr<curl_slist, ListFree> pinned;
   if (request.pinned_address) {
     const bool ipv6 = request.pinned_address->find(':') != std::string::npos;
     const std::string entry = url.host + ":" + url.port + ":" +
                               (ipv6 ? "[" + *request.pinned_address + "]" : *request.pinned_address);
-    pinned.reset(curl_slist_append(nullptr, entry.c_str()));
-    curl_easy_setopt(handle, CURLOPT_RESOLVE, pinned.get());
+    pinned.reset(curl.slist_append(nullptr, entry.c_str()));
+    curl.easy_setopt(handle, CURLOPT_RESOLVE, pinned.get());
   }
 
   std::unique_ptr<curl_slist, ListFree> headers;
   auto add_header = [&](const std::string& line) {
-    headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    headers.reset(curl.slist_append(headers.release(), line.c_str()));
   };
   // "Name;" is how the transport sends a header with an empty value ("Name:" would remove it).
   for (const auto& header : request.headers)
     add_header(header.value.empty() ? header.name + ";" : header.name + ": " + header.value);
   // No "Expect: 100-continue" round trip before a body.
   add_header("Expect:");
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
   if (request.method == "HEAD") {
-    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    curl.easy_setopt(handle, CURLOPT_NOBODY, 1L);
   } else if (request.method != "GET" || !request.body.empty()) {
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl.easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
+    curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl.easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
 
-  curl_multi_add_handle(multi.get(), handle);
+  curl.multi_add_handle(multi.get(), handle);
   int running = 1;
   CURLcode result = CURLE_OK;
   while (running > 0) {
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+    if (curl.multi_perform(multi.get(), &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
@@ -239,17 +225,17 @@ Result<Response> send(const Request& request) {
       result = CURLE_OPERATION_TIMEDOUT;
       break;
     }
-    curl_multi_poll(multi.get(), nullptr, 0, kAbortPollMilliseconds, nullptr);
+    curl.multi_poll(multi.get(), nullptr, 0, kAbortPollMilliseconds, nullptr);
   }
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+  while (CURLMsg* message = curl.multi_info_read(multi.get(), &queued)) {
     if (message->msg == CURLMSG_DONE && message->easy_handle == handle) result = message->data.result;
   }
-  curl_multi_remove_handle(multi.get(), handle);
+  curl.multi_remove_handle(multi.get(), handle);
 
   if (result != CURLE_OK || transfer.aborted || transfer.body_too_large)
-    return Error(failure_prefix + describe_failure(result, handle, transfer, detail));
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+    return Error(failure_prefix + describe_failure(curl, result, handle, transfer, detail));
+  curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &transfer.response.status);
   return std::move(transfer.response);
 }
 

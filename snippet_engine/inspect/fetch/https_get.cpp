@@ -1,30 +1,17 @@
 #include "snippet_engine/inspect/fetch/https_get.h"
 
-#include <curl/curl.h>
-
 #include <charconv>
 #include <memory>
-#include <mutex>
 #include <string_view>
 
+#include "utils/curl_functions.h"
 #include "utils/version.h"
 
 namespace tavrelo::inspect {
 
 namespace {
 
-struct EasyFree {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using ListHandle = std::unique_ptr<curl_slist, ListFree>;
-
-void initialise_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using ListHandle = std::unique_ptr<curl_slist, curl::ListFree>;
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -36,7 +23,8 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
 std::string_view header_value(std::string_view line, std::size_t name_length) {
   std::string_view value = line.substr(name_length);
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+    value.remove_suffix(1);
   return value;
 }
 
@@ -100,51 +88,55 @@ struct Transfer {
 std::string pin_entry(const HttpsGetRequest& request) {
   const bool ipv6 = request.pinned_address.find(':') != std::string::npos;
   const std::string address = ipv6 ? "[" + request.pinned_address + "]" : request.pinned_address;
-  const std::string host = request.host.find(':') != std::string::npos ? "[" + request.host + "]" : request.host;
+  const std::string host =
+      request.host.find(':') != std::string::npos ? "[" + request.host + "]" : request.host;
   return host + ":" + request.port + ":" + address;
 }
 
 }  // namespace
 
 HttpsGetOutcome https_get(const HttpsGetRequest& request) {
-  initialise_curl_once();
-  std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+  const auto& loaded = curl::functions();
+  if (!loaded) return {std::nullopt, {HttpsGetFailure::Other, loaded.error_text()}};
+  const curl::Functions& curl = *loaded;
+  std::unique_ptr<CURL, curl::EasyFree> easy(curl.easy_init());
   if (!easy) return {std::nullopt, {HttpsGetFailure::Other, "could not create the HTTP client"}};
   CURL* handle = easy.get();
   Transfer transfer{request, {}, {}, false};
   char detail[CURL_ERROR_SIZE] = {};
 
-  ListHandle pin(curl_slist_append(nullptr, pin_entry(request).c_str()));
+  ListHandle pin(curl.slist_append(nullptr, pin_entry(request).c_str()));
   ListHandle headers;
   if (request.cookie_header)
-    headers.reset(curl_slist_append(nullptr, ("Cookie: " + *request.cookie_header).c_str()));
+    headers.reset(curl.slist_append(nullptr, ("Cookie: " + *request.cookie_header).c_str()));
   const std::string user_agent = "Tavrelo/" + std::string(kVersion);
 
-  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(handle, CURLOPT_RESOLVE, pin.get());
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, user_agent.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
-  if (request.ca_file) curl_easy_setopt(handle, CURLOPT_CAINFO, request.ca_file->c_str());
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+  curl.easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+  curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+  curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  curl.easy_setopt(handle, CURLOPT_RESOLVE, pin.get());
+  curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+  curl.easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  curl.easy_setopt(handle, CURLOPT_USERAGENT, user_agent.c_str());
+  curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  curl.easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
+  if (request.ca_file) curl.easy_setopt(handle, CURLOPT_CAINFO, request.ca_file->c_str());
+  curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+  curl.easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+  curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+  curl.easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+  curl.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Transfer::on_progress);
+  curl.easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
 
-  const CURLcode result = curl_easy_perform(handle);
+  const CURLcode result = curl.easy_perform(handle);
   if (transfer.too_large) return {std::nullopt, {HttpsGetFailure::TooLarge, "response body too large"}};
-  if (result == CURLE_OPERATION_TIMEDOUT) return {std::nullopt, {HttpsGetFailure::Timeout, "operation timed out"}};
+  if (result == CURLE_OPERATION_TIMEDOUT)
+    return {std::nullopt, {HttpsGetFailure::Timeout, "operation timed out"}};
   if (result != CURLE_OK)
-    return {std::nullopt, {HttpsGetFailure::Other, detail[0] != '\0' ? detail : curl_easy_strerror(result)}};
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+    return {std::nullopt, {HttpsGetFailure::Other, detail[0] != '\0' ? detail : curl.easy_strerror(result)}};
+  curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &transfer.response.status);
   return {std::move(transfer.response), {}};
 }
 

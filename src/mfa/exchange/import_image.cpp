@@ -1,8 +1,6 @@
 #include "mfa/exchange/import_image.h"
 
 #include <stb_image.h>
-#include <tiffio.h>
-#include <webp/decode.h>
 
 #include <climits>
 #include <cstdarg>
@@ -12,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "mfa/exchange/image_libraries.h"
 #include "platform/image_codec.h"
 
 namespace tavrelo::mfa {
@@ -55,15 +54,17 @@ Result<RgbaImage> decode_portable(Span bytes) {
 }
 
 struct WebpFree {
-  void operator()(std::uint8_t* pixels) const { WebPFree(pixels); }
+  void operator()(std::uint8_t* pixels) const { webp_functions()->free(pixels); }
 };
 
 Result<RgbaImage> decode_webp(Span bytes) {
+  TAVRELO_ASSIGN_OR_RETURN(const WebpFunctions webp, webp_functions());
   int width = 0;
   int height = 0;
-  if (WebPGetInfo(bytes.data(), bytes.size(), &width, &height) == 0) return Error("invalid WebP header");
+  if (webp.get_info(bytes.data(), bytes.size(), &width, &height) == 0) return Error("invalid WebP header");
   TAVRELO_TRY(check_pixel_count(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)));
-  std::unique_ptr<std::uint8_t, WebpFree> pixels(WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height));
+  std::unique_ptr<std::uint8_t, WebpFree> pixels(
+      webp.decode_rgba(bytes.data(), bytes.size(), &width, &height));
   if (!pixels) return Error("WebP decoding failed");
   RgbaImage image{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};
   image.pixels.assign(pixels.get(), pixels.get() + std::size_t{image.width} * image.height * 4);
@@ -130,10 +131,10 @@ int tiff_ignore_warning(TIFF*, void*, const char*, const char*, va_list) {
 }
 
 struct TiffClose {
-  void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+  void operator()(TIFF* tiff) const { tiff_functions()->close(tiff); }
 };
 struct TiffOptionsFree {
-  void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+  void operator()(TIFFOpenOptions* options) const { tiff_functions()->options_free(options); }
 };
 
 Error tiff_error(const TiffSource& source, std::string_view fallback) {
@@ -151,26 +152,27 @@ void unpremultiply(std::vector<std::uint8_t>& pixels) {
 }
 
 Result<RgbaImage> decode_tiff(Span bytes) {
+  TAVRELO_ASSIGN_OR_RETURN(const TiffFunctions f, tiff_functions());
   TiffSource source{bytes, 0, {}};
-  std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> options(TIFFOpenOptionsAlloc());
+  std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> options(f.options_alloc());
   if (!options) return Error("out of memory");
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiff_keep_error, &source);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiff_ignore_warning, &source);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxImportImagePixels * 4));
-  std::unique_ptr<TIFF, TiffClose> tiff(TIFFClientOpenExt("image", "rm", &source, tiff_read,
-                                                          tiff_refuse_write, tiff_seek, tiff_close, tiff_size,
-                                                          tiff_no_map, tiff_no_unmap, options.get()));
+  f.options_set_error_handler(options.get(), tiff_keep_error, &source);
+  f.options_set_warning_handler(options.get(), tiff_ignore_warning, &source);
+  f.options_set_max_single_alloc(options.get(), static_cast<tmsize_t>(kMaxImportImagePixels * 4));
+  std::unique_ptr<TIFF, TiffClose> tiff(f.client_open("image", "rm", &source, tiff_read, tiff_refuse_write,
+                                                      tiff_seek, tiff_close, tiff_size, tiff_no_map,
+                                                      tiff_no_unmap, options.get()));
   if (!tiff) return tiff_error(source, "unreadable TIFF");
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  if (TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
-      TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) != 1)
+  if (f.get_field(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
+      f.get_field(tiff.get(), TIFFTAG_IMAGELENGTH, &height) != 1)
     return tiff_error(source, "TIFF without image size");
   TAVRELO_TRY(check_pixel_count(width, height));
   char refusal[1024] = {};
-  if (TIFFRGBAImageOK(tiff.get(), refusal) != 1) return Error(refusal);
+  if (f.rgba_image_ok(tiff.get(), refusal) != 1) return Error(refusal);
   std::vector<std::uint32_t> raster(std::size_t{width} * height);
-  if (TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0) != 1)
+  if (f.read_rgba_image(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0) != 1)
     return tiff_error(source, "TIFF decoding failed");
   RgbaImage image{width, height, std::vector<std::uint8_t>(raster.size() * 4)};
   for (std::size_t i = 0; i < raster.size(); ++i) {

@@ -1,9 +1,8 @@
 #include "platform/keyring/libsecret_keyring.h"
 
-#include <libsecret/secret.h>
-
 #include <mutex>
 
+#include "platform/keyring/libsecret_functions.h"
 #include "platform/keyring/secret_attributes.h"
 
 namespace tavrelo::platform::keyring {
@@ -15,24 +14,24 @@ constexpr const char* kSecretContentType = "application/octet-stream";
 template <typename T>
 struct GObjectUnref {
   void operator()(T* object) const {
-    if (object) g_object_unref(object);
+    if (object) libsecret().object_unref(object);
   }
 };
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
 
 struct HashTableUnref {
-  void operator()(GHashTable* table) const { g_hash_table_unref(table); }
+  void operator()(GHashTable* table) const { libsecret().hash_table_unref(table); }
 };
 using HashTablePtr = std::unique_ptr<GHashTable, HashTableUnref>;
 
 struct ItemListFree {
-  void operator()(GList* list) const { g_list_free_full(list, g_object_unref); }
+  void operator()(GList* list) const { libsecret().list_free_full(list, libsecret().object_unref); }
 };
 using ItemListPtr = std::unique_ptr<GList, ItemListFree>;
 
 struct SecretValueUnref {
-  void operator()(SecretValue* value) const { secret_value_unref(value); }
+  void operator()(SecretValue* value) const { libsecret().value_unref(value); }
 };
 using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
 
@@ -40,7 +39,7 @@ using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
 class ErrorSlot {
  public:
   ~ErrorSlot() {
-    if (error_) g_error_free(error_);
+    if (error_) libsecret().error_free(error_);
   }
   GError** out() { return &error_; }
   bool failed() const { return error_ != nullptr; }
@@ -67,21 +66,22 @@ const SecretSchema& program_schema() {
 }
 
 HashTablePtr attribute_table(const SecretAttributes& attributes) {
-  HashTablePtr table(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
+  const LibsecretFunctions& glib = libsecret();
+  HashTablePtr table(glib.hash_table_new_full(glib.str_hash, glib.str_equal, glib.free, glib.free));
   for (const auto& [name, value] : attributes)
-    g_hash_table_insert(table.get(), g_strdup(name.c_str()), g_strdup(value.c_str()));
+    glib.hash_table_insert(table.get(), glib.str_dup(name.c_str()), glib.str_dup(value.c_str()));
   return table;
 }
 
 SecretAttributes attributes_of(SecretItem* item) {
   SecretAttributes attributes;
-  HashTablePtr table(secret_item_get_attributes(item));
+  HashTablePtr table(libsecret().item_get_attributes(item));
   if (!table) return attributes;
   GHashTableIter iterator;
   gpointer name = nullptr;
   gpointer value = nullptr;
-  g_hash_table_iter_init(&iterator, table.get());
-  while (g_hash_table_iter_next(&iterator, &name, &value))
+  libsecret().hash_table_iter_init(&iterator, table.get());
+  while (libsecret().hash_table_iter_next(&iterator, &name, &value))
     attributes.emplace(static_cast<const char*>(name), static_cast<const char*>(value));
   // libsecret's own record of the schema is not one of the program's attributes.
   attributes.erase("xdg:schema");
@@ -97,7 +97,7 @@ class LibsecretKeyring final : public SecretKeyring {
     std::lock_guard guard(mutex_);
     ErrorSlot error;
     const auto table = attribute_table(match);
-    ItemListPtr items(secret_service_search_sync(
+    ItemListPtr items(libsecret().service_search_sync(
         service_.get(), &program_schema(), table.get(),
         static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
         error.out()));
@@ -105,10 +105,11 @@ class LibsecretKeyring final : public SecretKeyring {
     std::vector<KeyringItem> found;
     for (GList* node = items.get(); node != nullptr; node = node->next) {
       auto* item = static_cast<SecretItem*>(node->data);
-      SecretValuePtr value(secret_item_get_secret(item));
-      if (secret_item_get_locked(item) || !value) return Error("A keyring item of the program is locked");
+      SecretValuePtr value(libsecret().item_get_secret(item));
+      if (libsecret().item_get_locked(item) || !value)
+        return Error("A keyring item of the program is locked");
       gsize length = 0;
-      const gchar* bytes = secret_value_get(value.get(), &length);
+      const gchar* bytes = libsecret().value_get(value.get(), &length);
       found.push_back({attributes_of(item), Bytes(bytes, bytes + length)});
     }
     return found;
@@ -119,12 +120,12 @@ class LibsecretKeyring final : public SecretKeyring {
     std::lock_guard guard(mutex_);
     ErrorSlot error;
     const auto table = attribute_table(attributes);
-    SecretValuePtr value(secret_value_new(reinterpret_cast<const gchar*>(secret.data()),
-                                          static_cast<gssize>(secret.size()), kSecretContentType));
+    SecretValuePtr value(libsecret().value_new(reinterpret_cast<const gchar*>(secret.data()),
+                                               static_cast<gssize>(secret.size()), kSecretContentType));
     const std::string label_text(label);
-    GObjectPtr<SecretItem> item(secret_item_create_sync(collection_.get(), &program_schema(), table.get(),
-                                                        label_text.c_str(), value.get(),
-                                                        SECRET_ITEM_CREATE_REPLACE, nullptr, error.out()));
+    GObjectPtr<SecretItem> item(
+        libsecret().item_create_sync(collection_.get(), &program_schema(), table.get(), label_text.c_str(),
+                                     value.get(), SECRET_ITEM_CREATE_REPLACE, nullptr, error.out()));
     if (!item) return Error(error.text("The Secret Service did not store the secret"));
     return {};
   }
@@ -134,7 +135,7 @@ class LibsecretKeyring final : public SecretKeyring {
     ErrorSlot error;
     const auto table = attribute_table(match);
     const gboolean removed =
-        secret_service_clear_sync(service_.get(), &program_schema(), table.get(), nullptr, error.out());
+        libsecret().service_clear_sync(service_.get(), &program_schema(), table.get(), nullptr, error.out());
     if (error.failed()) return Error(error.text("The Secret Service did not remove the secret"));
     return removed != FALSE;
   }
@@ -148,15 +149,17 @@ class LibsecretKeyring final : public SecretKeyring {
 }  // namespace
 
 KeyringConnection connect_secret_service() {
+  if (const auto& opened = libsecret_functions(); !opened)
+    return {KeyringAnswer::absent, nullptr, opened.error_text()};
   ErrorSlot error;
-  GObjectPtr<SecretService> service(secret_service_open_sync(
-      SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, error.out()));
+  GObjectPtr<SecretService> service(libsecret().service_open_sync(
+      libsecret().service_get_type(), nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, error.out()));
   if (!service)
     return {KeyringAnswer::absent, nullptr, error.text("no Secret Service answers on the session bus")};
-  GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
+  GObjectPtr<SecretCollection> collection(libsecret().collection_for_alias_sync(
       service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.out()));
   if (!collection) return {KeyringAnswer::refused, nullptr, error.text("it has no default keyring")};
-  if (secret_collection_get_locked(collection.get()))
+  if (libsecret().collection_get_locked(collection.get()))
     return {KeyringAnswer::refused, nullptr, "its default keyring is locked"};
   return {KeyringAnswer::ready,
           std::make_unique<LibsecretKeyring>(std::move(service), std::move(collection)),

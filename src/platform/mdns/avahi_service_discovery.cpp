@@ -1,11 +1,5 @@
 #include "platform/mdns/avahi_service_discovery.h"
 
-#include <avahi-client/client.h>
-#include <avahi-client/lookup.h>
-#include <avahi-client/publish.h>
-#include <avahi-common/error.h>
-#include <avahi-common/malloc.h>
-#include <avahi-common/thread-watch.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
@@ -14,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/mdns/avahi_functions.h"
 #include "platform/sim/sim_service_discovery.h"
 #include "utils/utf8.h"
 
@@ -47,16 +42,16 @@ IpAddress from_avahi(const AvahiAddress& address, AvahiIfIndex interface) {
 
 std::vector<std::pair<std::string, std::optional<std::string>>> properties_of(AvahiStringList* text) {
   std::vector<std::pair<std::string, std::optional<std::string>>> properties;
-  for (AvahiStringList* item = text; item; item = avahi_string_list_get_next(item)) {
+  for (AvahiStringList* item = text; item; item = avahi().string_list_get_next(item)) {
     char* key = nullptr;
     char* value = nullptr;
     std::size_t size = 0;
-    if (avahi_string_list_get_pair(item, &key, &value, &size) != 0) continue;
+    if (avahi().string_list_get_pair(item, &key, &value, &size) != 0) continue;
     std::optional<std::string> text_value;
     if (value && utf8::is_valid(std::string_view(value, size))) text_value = std::string(value, size);
     properties.emplace_back(key, std::move(text_value));
-    avahi_free(key);
-    avahi_free(value);
+    avahi().free(key);
+    avahi().free(value);
   }
   return properties;
 }
@@ -64,11 +59,11 @@ std::vector<std::pair<std::string, std::optional<std::string>>> properties_of(Av
 class AvahiServiceDiscovery final : public ServiceDiscovery {
  public:
   ~AvahiServiceDiscovery() override {
-    if (poll_) avahi_threaded_poll_stop(poll_);
-    for (auto& [type, browser] : browsers_) avahi_service_browser_free(browser.browser);
-    for (auto& [name, group] : groups_) avahi_entry_group_free(group);
-    if (client_) avahi_client_free(client_);
-    if (poll_) avahi_threaded_poll_free(poll_);
+    if (poll_) avahi().threaded_poll_stop(poll_);
+    for (auto& [type, browser] : browsers_) avahi().service_browser_free(browser.browser);
+    for (auto& [name, group] : groups_) avahi().entry_group_free(group);
+    if (client_) avahi().client_free(client_);
+    if (poll_) avahi().threaded_poll_free(poll_);
   }
 
   Result<std::string> register_service(const ServiceRegistration& service) override {
@@ -77,24 +72,24 @@ class AvahiServiceDiscovery final : public ServiceDiscovery {
     Locked locked(poll_);
     AvahiStringList* text = nullptr;
     for (const auto& [key, value] : service.properties)
-      text = avahi_string_list_add_pair(text, key.c_str(), value.c_str());
-    AvahiEntryGroup* group = avahi_entry_group_new(client_, nullptr, nullptr);
+      text = avahi().string_list_add_pair(text, key.c_str(), value.c_str());
+    AvahiEntryGroup* group = avahi().entry_group_new(client_, nullptr, nullptr);
     if (!group) {
-      avahi_string_list_free(text);
-      return Error(avahi_strerror(avahi_client_errno(client_)));
+      avahi().string_list_free(text);
+      return Error(avahi().strerror(avahi().client_errno(client_)));
     }
     const std::string type = avahi_type(service.service_type);
-    int status = avahi_entry_group_add_service_strlst(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                      AvahiPublishFlags(0), service.instance_name.c_str(),
-                                                      type.c_str(), nullptr, nullptr, service.port, text);
-    avahi_string_list_free(text);
-    if (status >= 0) status = avahi_entry_group_commit(group);
+    int status = avahi().entry_group_add_service_strlst(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                                        AvahiPublishFlags(0), service.instance_name.c_str(),
+                                                        type.c_str(), nullptr, nullptr, service.port, text);
+    avahi().string_list_free(text);
+    if (status >= 0) status = avahi().entry_group_commit(group);
     if (status < 0) {
-      avahi_entry_group_free(group);
-      return Error(avahi_strerror(status));
+      avahi().entry_group_free(group);
+      return Error(avahi().strerror(status));
     }
     const std::string name = full_name(service.instance_name, service.service_type);
-    if (auto old = groups_.find(name); old != groups_.end()) avahi_entry_group_free(old->second);
+    if (auto old = groups_.find(name); old != groups_.end()) avahi().entry_group_free(old->second);
     groups_[name] = group;
     return name;
   }
@@ -105,7 +100,7 @@ class AvahiServiceDiscovery final : public ServiceDiscovery {
     Locked locked(poll_);
     const auto found = groups_.find(std::string(name));
     if (found == groups_.end()) return {};
-    avahi_entry_group_free(found->second);
+    avahi().entry_group_free(found->second);
     groups_.erase(found);
     return {};
   }
@@ -115,16 +110,16 @@ class AvahiServiceDiscovery final : public ServiceDiscovery {
     TAVRELO_TRY(connect());
     Locked locked(poll_);
     auto& entry = browsers_[std::string(service_type)];
-    if (entry.browser) avahi_service_browser_free(entry.browser);
+    if (entry.browser) avahi().service_browser_free(entry.browser);
     entry.owner = this;
     entry.type = std::string(service_type);
     entry.listener = std::move(listener);
-    entry.browser = avahi_service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                              avahi_type(service_type).c_str(), nullptr, AvahiLookupFlags(0),
-                                              on_browse, &entry);
+    entry.browser = avahi().service_browser_new(client_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                                avahi_type(service_type).c_str(), nullptr,
+                                                AvahiLookupFlags(0), on_browse, &entry);
     if (!entry.browser) {
       browsers_.erase(std::string(service_type));
-      return Error(avahi_strerror(avahi_client_errno(client_)));
+      return Error(avahi().strerror(avahi().client_errno(client_)));
     }
     return {};
   }
@@ -137,7 +132,7 @@ class AvahiServiceDiscovery final : public ServiceDiscovery {
       Locked locked(poll_);
       const auto found = browsers_.find(std::string(service_type));
       if (found == browsers_.end()) return Error("not browsing " + std::string(service_type));
-      avahi_service_browser_free(found->second.browser);
+      avahi().service_browser_free(found->second.browser);
       listener = std::move(found->second.listener);
       browsers_.erase(found);
     }
@@ -160,8 +155,8 @@ class AvahiServiceDiscovery final : public ServiceDiscovery {
 
   class Locked {
    public:
-    explicit Locked(AvahiThreadedPoll* poll) : poll_(poll) { avahi_threaded_poll_lock(poll_); }
-    ~Locked() { avahi_threaded_poll_unlock(poll_); }
+    explicit Locked(AvahiThreadedPoll* poll) : poll_(poll) { avahi().threaded_poll_lock(poll_); }
+    ~Locked() { avahi().threaded_poll_unlock(poll_); }
 
    private:
     AvahiThreadedPoll* poll_;
@@ -169,13 +164,15 @@ class AvahiServiceDiscovery final : public ServiceDiscovery {
 
   Status connect() {
     if (client_) return {};
-    if (!poll_) poll_ = avahi_threaded_poll_new();
+    TAVRELO_TRY(avahi_functions());
+    if (!poll_) poll_ = avahi().threaded_poll_new();
     if (!poll_) return Error("Could not create the multicast-DNS thread");
     int error = 0;
-    client_ = avahi_client_new(avahi_threaded_poll_get(poll_), AvahiClientFlags(0), nullptr, nullptr, &error);
-    if (!client_) return Error(avahi_strerror(error));
-    if (avahi_threaded_poll_start(poll_) < 0) {
-      avahi_client_free(client_);
+    client_ =
+        avahi().client_new(avahi().threaded_poll_get(poll_), AvahiClientFlags(0), nullptr, nullptr, &error);
+    if (!client_) return Error(avahi().strerror(error));
+    if (avahi().threaded_poll_start(poll_) < 0) {
+      avahi().client_free(client_);
       client_ = nullptr;
       return Error("Could not start the multicast-DNS thread");
     }
@@ -194,8 +191,8 @@ class AvahiServiceDiscovery final : public ServiceDiscovery {
         out.kind = BrowseEvent::Kind::ServiceFound;
         out.full_name = full_name(name, browser->type);
         browser->listener(out);
-        avahi_service_resolver_new(browser->owner->client_, interface, protocol, name, type, domain,
-                                   AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), on_resolve, browser);
+        avahi().service_resolver_new(browser->owner->client_, interface, protocol, name, type, domain,
+                                     AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), on_resolve, browser);
         return;
       case AVAHI_BROWSER_REMOVE:
         out.kind = BrowseEvent::Kind::ServiceRemoved;
@@ -222,7 +219,7 @@ class AvahiServiceDiscovery final : public ServiceDiscovery {
       out.properties = properties_of(text);
       browser->listener(out);
     }
-    avahi_service_resolver_free(resolver);
+    avahi().service_resolver_free(resolver);
   }
 
   std::mutex calls_;  // one caller at a time sets the client up and changes the tables

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <mutex>
 
+#include "utils/log.h"
+#include "utils/shared_library.h"
+
 namespace tavrelo::platform {
 
 namespace {
@@ -40,8 +43,41 @@ int on_samples(short* wave, int count, espeak_EVENT* events) {
   return collector.samples.size() >= collector.max_samples ? 1 : 0;
 }
 
+// The engine's library, opened at the first utterance: with the sound libraries it brings it is a
+// good part of what a start would otherwise load.
+struct EngineFunctions {
+  decltype(espeak_ng_InitializePath)* initialize_path = nullptr;
+  decltype(espeak_ng_Initialize)* initialize = nullptr;
+  decltype(espeak_ng_InitializeOutput)* initialize_output = nullptr;
+  decltype(espeak_SetSynthCallback)* set_synth_callback = nullptr;
+  decltype(espeak_ng_GetSampleRate)* get_sample_rate = nullptr;
+  decltype(espeak_ng_SetVoiceByName)* set_voice_by_name = nullptr;
+  decltype(espeak_ng_SetParameter)* set_parameter = nullptr;
+  decltype(espeak_ng_Synthesize)* synthesize = nullptr;
+};
+
+Result<EngineFunctions> open_engine_library() {
+  SharedLibrary library("libespeak-ng.so.1");
+  EngineFunctions f;
+  library.bind(f.initialize_path, "espeak_ng_InitializePath");
+  library.bind(f.initialize, "espeak_ng_Initialize");
+  library.bind(f.initialize_output, "espeak_ng_InitializeOutput");
+  library.bind(f.set_synth_callback, "espeak_SetSynthCallback");
+  library.bind(f.get_sample_rate, "espeak_ng_GetSampleRate");
+  library.bind(f.set_voice_by_name, "espeak_ng_SetVoiceByName");
+  library.bind(f.set_parameter, "espeak_ng_SetParameter");
+  library.bind(f.synthesize, "espeak_ng_Synthesize");
+  TAVRELO_TRY(library.status());
+  return f;
+}
+
+constexpr std::string_view kSpeechLogTarget = "tavrelo_lib::platform::speech";
+constexpr const char* kEngineDidNotStart =
+    "Speech synthesis is not available: the speech engine did not start";
+
 struct Engine {
   std::mutex mutex;  // the engine's state is process-wide
+  EngineFunctions functions;
   Result<int> sample_rate = Error("not started");
 };
 
@@ -49,14 +85,22 @@ Engine& engine() {
   static Engine instance;
   static std::once_flag started;
   std::call_once(started, [] {
-    espeak_ng_InitializePath(nullptr);
-    if (espeak_ng_Initialize(nullptr) != ENS_OK ||
-        espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) {
-      instance.sample_rate = Error("Speech synthesis is not available: the speech engine did not start");
+    auto opened = open_engine_library();
+    if (!opened) {
+      log::warn(kSpeechLogTarget,
+                "[SPEECH] The speech engine's library could not be opened: " + opened.error_text());
+      instance.sample_rate = Error(kEngineDidNotStart);
       return;
     }
-    espeak_SetSynthCallback(on_samples);
-    instance.sample_rate = espeak_ng_GetSampleRate();
+    const EngineFunctions& f = instance.functions = *opened;
+    f.initialize_path(nullptr);
+    if (f.initialize(nullptr) != ENS_OK ||
+        f.initialize_output(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) {
+      instance.sample_rate = Error(kEngineDidNotStart);
+      return;
+    }
+    f.set_synth_callback(on_samples);
+    instance.sample_rate = f.get_sample_rate();
   });
   return instance;
 }
@@ -83,15 +127,16 @@ Result<Sound> EspeakSynthesizer::synthesize(const SpeechRequest& request, std::c
   Engine& shared = engine();
   std::lock_guard lock(shared.mutex);
   TAVRELO_ASSIGN_OR_RETURN(const int rate, shared.sample_rate);
-  if (espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK) return Error(kSynthesisLanguageNotSupported);
-  (void)espeak_ng_SetParameter(espeakRATE, espeak_words_per_minute(request.rate), 0);
+  const EngineFunctions& f = shared.functions;
+  if (f.set_voice_by_name(voice.c_str()) != ENS_OK) return Error(kSynthesisLanguageNotSupported);
+  (void)f.set_parameter(espeakRATE, espeak_words_per_minute(request.rate), 0);
 
   Collector collector;
   collector.max_samples = static_cast<std::size_t>(rate) * static_cast<std::size_t>(max_duration.count());
   collector.cancelled = &cancelled;
   const std::string text(request.text);  // the engine reads up to a terminating zero
-  (void)espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                             &collector);
+  (void)f.synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                     &collector);
   if (collector.was_cancelled) return Error(kSynthesisCancelled);
   return Sound{"speech synthesis", static_cast<std::uint32_t>(rate), 1, std::move(collector.samples)};
 }

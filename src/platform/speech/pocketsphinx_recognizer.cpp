@@ -11,16 +11,68 @@
 #include <thread>
 
 #include "utils/ascii.h"
+#include "utils/log.h"
+#include "utils/shared_library.h"
 
 namespace tavrelo::platform {
 
 namespace {
 
+constexpr std::string_view kRecognizerLogTarget = "tavrelo_lib::platform::speech";
+
+// The recognizer's library, opened when the first decoder is: with its numeric libraries it is a
+// good part of what a start would otherwise load. The configuration functions come with it.
+struct DecoderFunctions {
+  decltype(ps_args)* args = nullptr;
+  decltype(cmd_ln_init)* config_init = nullptr;
+  decltype(cmd_ln_free_r)* config_free = nullptr;
+  decltype(ps_init)* init = nullptr;
+  decltype(ps_free)* free = nullptr;
+  decltype(ps_start_utt)* start_utt = nullptr;
+  decltype(ps_process_raw)* process_raw = nullptr;
+  decltype(ps_end_utt)* end_utt = nullptr;
+  decltype(ps_get_hyp)* get_hyp = nullptr;
+  decltype(ps_nbest)* nbest = nullptr;
+  decltype(ps_nbest_next)* nbest_next = nullptr;
+  decltype(ps_nbest_hyp)* nbest_hyp = nullptr;
+  decltype(ps_nbest_free)* nbest_free = nullptr;
+};
+
+Result<DecoderFunctions> open_decoder_library() {
+  SharedLibrary library("libpocketsphinx.so.3");
+  DecoderFunctions f;
+  library.bind(f.args, "ps_args");
+  library.bind(f.config_init, "cmd_ln_init");
+  library.bind(f.config_free, "cmd_ln_free_r");
+  library.bind(f.init, "ps_init");
+  library.bind(f.free, "ps_free");
+  library.bind(f.start_utt, "ps_start_utt");
+  library.bind(f.process_raw, "ps_process_raw");
+  library.bind(f.end_utt, "ps_end_utt");
+  library.bind(f.get_hyp, "ps_get_hyp");
+  library.bind(f.nbest, "ps_nbest");
+  library.bind(f.nbest_next, "ps_nbest_next");
+  library.bind(f.nbest_hyp, "ps_nbest_hyp");
+  library.bind(f.nbest_free, "ps_nbest_free");
+  TAVRELO_TRY(library.status());
+  return f;
+}
+
+const Result<DecoderFunctions>& decoder_functions() {
+  static const Result<DecoderFunctions> opened = open_decoder_library();
+  return opened;
+}
+
+// Only ever called on what the opened library made.
+const DecoderFunctions& ps() {
+  return *decoder_functions();
+}
+
 struct DecoderFree {
-  void operator()(ps_decoder_t* decoder) const { ps_free(decoder); }
+  void operator()(ps_decoder_t* decoder) const { ps().free(decoder); }
 };
 struct ConfigFree {
-  void operator()(cmd_ln_t* config) const { cmd_ln_free_r(config); }
+  void operator()(cmd_ln_t* config) const { ps().config_free(config); }
 };
 using Decoder = std::unique_ptr<ps_decoder_t, DecoderFree>;
 
@@ -33,14 +85,19 @@ std::vector<std::int16_t> to_pcm16(std::span<const float> samples) {
 }
 
 Result<Decoder> open_decoder(const PocketsphinxModel& model) {
+  if (const auto& opened = decoder_functions(); !opened) {
+    log::warn(kRecognizerLogTarget,
+              "[SPEECH] The speech recognizer's library could not be opened: " + opened.error_text());
+    return Error("The speech recognizer's model could not be loaded");
+  }
   const std::string acoustic = model.acoustic_model.string();
   const std::string dictionary = model.dictionary.string();
   const std::string search = model.grammar ? model.grammar->string() : model.language_model.string();
   std::unique_ptr<cmd_ln_t, ConfigFree> config(
-      cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.c_str(), "-dict", dictionary.c_str(),
-                  model.grammar ? "-jsgf" : "-lm", search.c_str(), "-logfn", "/dev/null", nullptr));
+      ps().config_init(nullptr, ps().args(), TRUE, "-hmm", acoustic.c_str(), "-dict", dictionary.c_str(),
+                       model.grammar ? "-jsgf" : "-lm", search.c_str(), "-logfn", "/dev/null", nullptr));
   if (!config) return Error("The speech recognizer's configuration was refused");
-  Decoder decoder(ps_init(config.get()));
+  Decoder decoder(ps().init(config.get()));
   if (!decoder) return Error("The speech recognizer's model could not be loaded");
   return decoder;
 }
@@ -77,7 +134,7 @@ class PocketsphinxSession final : public RecognitionSession {
         pool_(std::move(pool)),
         sink_(std::move(sink)),
         max_alternatives_(max_alternatives) {
-    ps_start_utt(decoder_.get());
+    ps().start_utt(decoder_.get());
     worker_ = std::jthread([this](const std::stop_token& stop) { decode(stop); });
   }
 
@@ -89,7 +146,7 @@ class PocketsphinxSession final : public RecognitionSession {
     wake_.notify_all();
     worker_.request_stop();
     worker_.join();
-    if (utterance_open_) ps_end_utt(decoder_.get());
+    if (utterance_open_) ps().end_utt(decoder_.get());
     pool_->give_back(std::move(decoder_));
   }
 
@@ -125,29 +182,29 @@ class PocketsphinxSession final : public RecognitionSession {
         batch = std::move(queued_.front());
         queued_.pop_front();
       }
-      ps_process_raw(decoder_.get(), batch.data(), batch.size(), FALSE, FALSE);
-      const char* hypothesis = ps_get_hyp(decoder_.get(), nullptr);
+      ps().process_raw(decoder_.get(), batch.data(), batch.size(), FALSE, FALSE);
+      const char* hypothesis = ps().get_hyp(decoder_.get(), nullptr);
       if (hypothesis != nullptr && *hypothesis != '\0' && partial != hypothesis) {
         partial = hypothesis;
         sink_(RecognitionResult{.transcript = partial, .alternatives = {partial}, .is_final = false});
       }
     }
-    ps_end_utt(decoder_.get());
+    ps().end_utt(decoder_.get());
     utterance_open_ = false;
     sink_(final_result());
   }
 
   RecognitionResult final_result() {
     RecognitionResult result{.is_final = true};
-    const char* hypothesis = ps_get_hyp(decoder_.get(), nullptr);
+    const char* hypothesis = ps().get_hyp(decoder_.get(), nullptr);
     if (hypothesis != nullptr) result.transcript = hypothesis;
     if (!result.transcript.empty()) result.alternatives.push_back(result.transcript);
-    for (ps_nbest_t* nbest = ps_nbest(decoder_.get()); nbest != nullptr; nbest = ps_nbest_next(nbest)) {
+    for (ps_nbest_t* nbest = ps().nbest(decoder_.get()); nbest != nullptr; nbest = ps().nbest_next(nbest)) {
       if (result.alternatives.size() >= max_alternatives_) {
-        ps_nbest_free(nbest);
+        ps().nbest_free(nbest);
         break;
       }
-      const char* text = ps_nbest_hyp(nbest, nullptr);
+      const char* text = ps().nbest_hyp(nbest, nullptr);
       if (text == nullptr || *text == '\0') continue;
       if (std::ranges::find(result.alternatives, text) == result.alternatives.end())
         result.alternatives.emplace_back(text);

@@ -165,9 +165,11 @@ TEST_F(TavreloCli, ASecondStartHandsItsFilesToTheRunningProgramAndEnds) {
 }
 
 // Scripts call `invoke` in loops and file managers start the program to hand it a file: no start
-// that shows no window may load the desktop toolkit or the web engine, which take most of a start's
-// time. The dynamic loader's own report (LD_DEBUG) names every library the process loads.
-TEST_F(TavreloCli, StartsThatShowNoWindowLoadNeitherTheToolkitNorTheWebEngine) {
+// that shows no window may load the desktop toolkit or the web engine, nor the libraries of the
+// features it does not use (speech, HTTP, LAN discovery, the rarer picture formats); loading them is
+// most of a start's time. The dynamic loader's own report (LD_DEBUG) names every library the process
+// loads, those opened later included.
+TEST_F(TavreloCli, StartsThatShowNoWindowLoadNeitherTheDesktopNorLibrariesOfFeaturesTheyDoNotUse) {
   TempDir data;
   const auto running = data / "Tavrelo";
   const auto headless = data / "headless";
@@ -180,11 +182,12 @@ TEST_F(TavreloCli, StartsThatShowNoWindowLoadNeitherTheToolkitNorTheWebEngine) {
   struct Start {
     std::vector<std::string> args;
     std::string input;
+    bool meets_keyring = false;  // the command line opens the data folder's secrets
   };
   const std::vector<Start> starts = {
       {{"--version"}, ""},
-      {{"invoke", "get_preference", R"({"key":"x"})", "--data-dir", headless.string()}, ""},
-      {{"invoke", "set_preference", R"({"key":"x","value":"1"})", "--data-dir", headless.string()}, ""},
+      {{"invoke", "get_preference", R"({"key":"x"})", "--data-dir", headless.string()}, "", true},
+      {{"invoke", "set_preference", R"({"key":"x","value":"1"})", "--data-dir", headless.string()}, "", true},
       {{"sim", "--data-dir", headless.string()}, "app notepad.exe\n"},
       {{"--data-dir", running.string(), (data / "a.txt").string()}, ""},
   };
@@ -193,8 +196,12 @@ TEST_F(TavreloCli, StartsThatShowNoWindowLoadNeitherTheToolkitNorTheWebEngine) {
     const auto output = program_.run(start.args, start.input);
     EXPECT_EQ(output.exit_code, 0) << name;
     EXPECT_NE(output.err.find("find library=libc.so.6"), std::string::npos) << name << ": no loader report";
-    for (const char* library : {"libgtk-3", "libwebkit2gtk", "libjavascriptcoregtk"})
+    for (const char* library :
+         {"libgtk-3", "libwebkit2gtk", "libjavascriptcoregtk", "libespeak-ng", "libpocketsphinx", "libcurl",
+          "libavahi-client", "libtiff", "libwebp", "libsndfile"})
       EXPECT_EQ(output.err.find(library), std::string::npos) << name << " loads " << library;
+    if (!start.meets_keyring)
+      EXPECT_EQ(output.err.find("libsecret"), std::string::npos) << name << " loads libsecret";
   }
 
   kill(primary, SIGTERM);
