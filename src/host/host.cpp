@@ -125,8 +125,9 @@ Status Host::start() {
   TAVRELO_TRY(server->start());
   server_ = std::move(server);
   if (real_desktop_)
-    real_desktop_->attach({windows_, main_thread_, opener_, tray_, notifications_, dialogs_, shortcuts_},
-                          server_->origin());
+    real_desktop_->attach(
+        {windows_, main_thread_, events_, opener_, tray_, notifications_, dialogs_, shortcuts_},
+        server_->origin());
   if (test_control_) {
     // End-to-end drivers read the token from here; the file is the user's alone.
     TAVRELO_TRY(save_private_text(options_.data_dir / kTestControlTokenFile, test_control_->token() + "\n"));

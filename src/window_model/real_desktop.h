@@ -12,6 +12,7 @@
 namespace tavrelo::host {
 
 class Dialogs;
+class EventHub;
 class GlobalShortcuts;
 class MainThread;
 class Notifications;
@@ -23,6 +24,8 @@ class WindowRegistry;
 struct RealDesktopModels {
   WindowRegistry& windows;
   MainThread& main_thread;
+  // The pages' events: a desktop hands each window's events to its view itself.
+  EventHub& events;
   Opener& opener;
   Tray& tray;
   Notifications& notifications;

@@ -10,6 +10,11 @@ namespace {
 constexpr std::string_view kEventHubLogTarget = "tavrelo::host::events";
 }  // namespace
 
+std::string page_event_data(const PageEvent& event) {
+  return Json{{"event", event.name}, {"payload", event.payload}}.dump(-1, ' ', false,
+                                                                      Json::error_handler_t::replace);
+}
+
 EventSubscription::EventSubscription(std::string label, std::size_t capacity)
     : label_(std::move(label)), capacity_(capacity) {}
 
@@ -32,8 +37,14 @@ std::size_t EventSubscription::dropped() const {
   return dropped_;
 }
 
+void EventSubscription::set_waker(std::function<void()> wake) {
+  std::lock_guard guard(mutex_);
+  wake_reader_ = std::move(wake);
+}
+
 void EventSubscription::push(const PageEvent& event) {
   bool first_drop = false;
+  std::function<void()> wake_reader;
   {
     std::lock_guard guard(mutex_);
     if (closed_) return;
@@ -42,8 +53,10 @@ void EventSubscription::push(const PageEvent& event) {
       first_drop = dropped_++ == 0;
     }
     queue_.push_back(event);
+    wake_reader = wake_reader_;
   }
   wake_.notify_all();
+  if (wake_reader) wake_reader();
   if (first_drop)
     log::warn(kEventHubLogTarget, "[EVENTS] A page is not reading its events; dropping the oldest");
 }

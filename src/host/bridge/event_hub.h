@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +23,9 @@ struct PageEvent {
   bool operator==(const PageEvent&) const = default;
 };
 
+// What a page receives of `event`: {"event": name, "payload": value} as JSON text.
+std::string page_event_data(const PageEvent& event);
+
 // The events waiting for one page's stream. Filled by the hub, drained by the stream.
 class EventSubscription {
  public:
@@ -35,6 +39,9 @@ class EventSubscription {
   bool closed() const;
   // How many events were dropped because the page did not keep up.
   std::size_t dropped() const;
+  // For a reader that does not wait in `next` (a desktop window handing events to its view):
+  // `wake` is called after each event is queued, on the emitting thread, outside every lock.
+  void set_waker(std::function<void()> wake);
 
  private:
   friend class EventHub;
@@ -46,6 +53,7 @@ class EventSubscription {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<PageEvent> queue_;
+  std::function<void()> wake_reader_;
   std::size_t dropped_ = 0;
   bool closed_ = false;
 };

@@ -19,7 +19,7 @@ bool write_text(httplib::DataSink& sink, std::string_view text) {
 
 std::string event_stream_message(const PageEvent& event) {
   // JSON text holds no raw line breaks, so one "data:" line carries the whole message.
-  return "data: " + http::dump_json(Json{{"event", event.name}, {"payload", event.payload}}) + "\n\n";
+  return "data: " + page_event_data(event) + "\n\n";
 }
 
 EventStreams::EventStreams(WindowRegistry& windows, EventHub& events, std::chrono::milliseconds heartbeat)

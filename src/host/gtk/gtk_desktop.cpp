@@ -17,7 +17,7 @@ class GtkDesktop final : public RealDesktop {
   void attach(const RealDesktopModels& models, const std::string& server_origin) override {
     loop_ = std::make_unique<GtkMainLoop>(models.main_thread);
     windows_ = std::make_unique<GtkWebWindows>(
-        models.windows, models.main_thread, models.opener,
+        models.windows, models.main_thread, models.events, models.opener,
         GtkWebWindowsOptions{server_origin, options_.developer_extras, options_.gpu_rendering});
     present_on_gtk_desktop(
         {models.tray, models.notifications, models.dialogs, models.shortcuts, models.main_thread});

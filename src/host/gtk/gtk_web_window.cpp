@@ -111,6 +111,10 @@ void GtkWebWindow::build(const WindowOptions& options, const SharedWebViewParts&
   native_handle_ = gdk_x11_window_get_xid(gtk_widget_get_window(window_));
 }
 
+void GtkWebWindow::deliver_event(const std::string& data) {
+  send_page_event(web_view(), *policy_, data);
+}
+
 int GtkWebWindow::scale() const {
   return std::max(1, gtk_widget_get_scale_factor(window_));
 }

@@ -49,6 +49,8 @@ class GtkWebWindow {
   // The X window id.
   std::uint64_t native_handle() const { return native_handle_; }
   GtkWidget* web_view() const;
+  // One event's JSON text for the page (see send_page_event).
+  void deliver_event(const std::string& data);
 
  private:
   enum class Showing { hidden, waiting_for_paint, shown };

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "database/preference_store.h"
+#include "host/bridge/event_hub.h"
 #include "host/desktop/opener.h"
 #include "host/desktop/page_permissions.h"
 #include "host/gtk/gobject_ptr.h"
@@ -24,8 +25,13 @@ constexpr std::string_view kGtkWebWindowsLogTarget = "tavrelo::host";
 }  // namespace
 
 struct GtkWebWindows::State : std::enable_shared_from_this<State> {
-  State(WindowRegistry& windows, MainThread& main_thread, Opener& opener, GtkWebWindowsOptions options)
-      : windows(windows), main_thread(main_thread), opener(opener), options(std::move(options)) {}
+  State(WindowRegistry& windows, MainThread& main_thread, EventHub& events, Opener& opener,
+        GtkWebWindowsOptions options)
+      : windows(windows),
+        main_thread(main_thread),
+        events(events),
+        opener(opener),
+        options(std::move(options)) {}
 
   // Any thread: the label's window follows the registry, on the main thread.
   void follow(const std::string& label) {
@@ -51,7 +57,13 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
     if (!window || !token) return;
     DesktopWindow built{*token,
                         std::make_unique<GtkWebWindow>(*window, policy_for(*window, *token), actions(),
-                                                       SharedWebViewParts{settings.get(), any_web_view()})};
+                                                       SharedWebViewParts{settings.get(), any_web_view()}),
+                        PageEventFeed(events, label)};
+    built.page_events.subscription->set_waker([&main_thread = main_thread, weak = weak_from_this(), label] {
+      (void)main_thread.run_on_main([weak, label] {
+        if (auto state = weak.lock()) state->hand_over_events(label);
+      });
+    });
     {
       std::lock_guard guard(handles_mutex);
       handles[label] = built.window->native_handle();
@@ -67,6 +79,15 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
       auto found = state->desktop.find(label);
       if (found != state->desktop.end()) found->second.window->begin_move_drag();
     });
+  }
+
+  // Main thread: the label's queued events go to its page.
+  void hand_over_events(const std::string& label) {
+    auto found = desktop.find(label);
+    if (found == desktop.end()) return;
+    EventSubscription& queued = *found->second.page_events.subscription;
+    while (std::optional<PageEvent> event = queued.next(transport_clock, Clock::Duration::zero()))
+      found->second.window->deliver_event(page_event_data(*event));
   }
 
   // Every window's view is related to another live one: all pages share one web process.
@@ -123,22 +144,36 @@ struct GtkWebWindows::State : std::enable_shared_from_this<State> {
 
   WindowRegistry& windows;
   MainThread& main_thread;
+  EventHub& events;
   Opener& opener;
   const GtkWebWindowsOptions options;
   const gtk::GObjectPtr<WebKitSettings> settings{
       make_web_view_settings(options.developer_extras, options.gpu_rendering)};
+  // A window's own subscription to the pages' events, for as long as its view lives.
+  struct PageEventFeed {
+    PageEventFeed(EventHub& hub, const std::string& label) : hub(&hub), subscription(hub.subscribe(label)) {}
+    PageEventFeed(PageEventFeed&& other) noexcept = default;
+    PageEventFeed& operator=(PageEventFeed&&) = delete;
+    ~PageEventFeed() {
+      if (subscription) hub->unsubscribe(subscription);
+    }
+    EventHub* hub;
+    std::shared_ptr<EventSubscription> subscription;
+  };
   struct DesktopWindow {
     std::string token;  // of the registry window it was built for
     std::unique_ptr<GtkWebWindow> window;
+    PageEventFeed page_events;
   };
+  RealClock transport_clock;  // the hand-over never waits: a transport matter, not program time
   std::map<std::string, DesktopWindow, std::less<>> desktop;  // main thread only
   mutable std::mutex handles_mutex;                           // guards `handles`, read from any thread
   std::map<std::string, std::uint64_t, std::less<>> handles;
 };
 
-GtkWebWindows::GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, Opener& opener,
-                             GtkWebWindowsOptions options)
-    : state_(std::make_shared<State>(windows, main_thread, opener, std::move(options))) {
+GtkWebWindows::GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, EventHub& events,
+                             Opener& opener, GtkWebWindowsOptions options)
+    : state_(std::make_shared<State>(windows, main_thread, events, opener, std::move(options))) {
   // The pages come from the loopback server: caching them for browsing only costs memory.
   webkit_web_context_set_cache_model(webkit_web_context_get_default(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   changes_ = windows.add_change_listener([weak = std::weak_ptr<State>(state_)](const std::string& label) {

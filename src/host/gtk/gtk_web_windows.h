@@ -10,6 +10,7 @@
 
 namespace tavrelo::host {
 
+class EventHub;
 class MainThread;
 class Opener;
 class WindowRegistry;
@@ -23,11 +24,14 @@ struct GtkWebWindowsOptions {
 
 // Gives every window of the registry a GTK window with a web view and keeps the two in step:
 // the registry's changes (from any thread) are applied on the main thread; the user's close
-// button, focus changes and moves reach the registry as its own events. Create and destroy on
-// the main thread, after the toolkit is initialised.
+// button, focus changes and moves reach the registry as its own events. Each window's events
+// go to its page through the view, not through a stream of the page server: a web engine opens
+// at most six connections to one server, and a stream held by every window left the seventh
+// window's page (and every command of all pages) waiting for one. Create and destroy on the main
+// thread, after the toolkit is initialised.
 class GtkWebWindows {
  public:
-  GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, Opener& opener,
+  GtkWebWindows(WindowRegistry& windows, MainThread& main_thread, EventHub& events, Opener& opener,
                 GtkWebWindowsOptions options);
   ~GtkWebWindows();
   GtkWebWindows(const GtkWebWindows&) = delete;

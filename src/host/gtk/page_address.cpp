@@ -58,7 +58,8 @@ std::string window_identity_script(std::string_view server_origin, std::string_v
                                    std::string_view token) {
   // The values go in as JSON strings, so no label or token can end the script's string early.
   const std::string tags = Json::array({Json::array({std::string(kWindowMetaName), std::string(label)}),
-                                        Json::array({std::string(kWindowTokenMetaName), std::string(token)})})
+                                        Json::array({std::string(kWindowTokenMetaName), std::string(token)}),
+                                        Json::array({std::string(kEventsMetaName), "window"})})
                                .dump();
   // The web view's allow list matches hosts but not ports: the origin is checked here too.
   return "(function () {\n"

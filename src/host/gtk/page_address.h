@@ -20,9 +20,12 @@ std::string origin_of(std::string_view url);
 // window's own page's origin and "about:blank" are allowed; everything else opens elsewhere.
 bool may_navigate_to(std::string_view target, std::string_view server_origin, std::string_view home);
 
+// Tells a page that its window hands it its events (see send_page_event), "window".
+inline constexpr std::string_view kEventsMetaName = "tavrelo-events";
+
 // The script run first in every document: in those of the page server's origin (only), the
-// window's label and token as the meta tags the boot document carries, placed before the page's
-// own scripts run.
+// window's label and token as the meta tags the boot document carries, and that the window
+// hands the page its events, placed before the page's own scripts run.
 std::string window_identity_script(std::string_view server_origin, std::string_view label,
                                    std::string_view token);
 

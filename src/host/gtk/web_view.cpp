@@ -158,6 +158,18 @@ GtkWidget* make_web_view(const WebViewPolicy& policy, const SharedWebViewParts& 
   return view;
 }
 
+void send_page_event(GtkWidget* view, const WebViewPolicy& policy, const std::string& data) {
+  auto* web_view = WEBKIT_WEB_VIEW(view);
+  if (!shows_own_page(web_view, policy)) return;
+  static const std::string body = std::string("window.") + kPageEventReceiver + "?.(data);";
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&arguments, "{sv}", "data", g_variant_new_string(data.c_str()));
+  webkit_web_view_call_async_javascript_function(web_view, body.c_str(), -1,
+                                                 g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr);
+}
+
 void ask_for_painted_frame(GtkWidget* view) {
   webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), kPaintedFrameProbe, -1, nullptr, nullptr,
                                       nullptr, nullptr, nullptr);

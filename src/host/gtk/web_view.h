@@ -49,6 +49,14 @@ struct SharedWebViewParts {
 // origins, new windows and permission requests are refused. `policy` must outlive the view.
 GtkWidget* make_web_view(const WebViewPolicy& policy, const SharedWebViewParts& shared);
 
+// The function through which the program's pages take their window's events, one JSON text
+// {"event": name, "payload": value} each.
+inline constexpr const char* kPageEventReceiver = "__tavreloEvent";
+
+// Hands one event's JSON text to the view's page. Only the page server's own pages get events; a
+// page that has no receiver yet (still loading) misses it, as it would before its stream opened.
+void send_page_event(GtkWidget* view, const WebViewPolicy& policy, const std::string& data);
+
 // Asks the view's page for one more painted frame: its report comes through `policy.drawing`
 // once the page has painted after this call. Pages that cannot run scripts never answer.
 void ask_for_painted_frame(GtkWidget* view);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "host/queued_events.h"
 
@@ -39,6 +41,25 @@ TEST(EventHub, WaitingStreamWakesOnEmit) {
   emitter.join();
   ASSERT_TRUE(event);
   EXPECT_EQ(event->name, "tasks:updated");
+}
+
+// A desktop window's view takes its events when woken: each wake finds the event that caused it
+// queued, and a closed subscription wakes no one.
+TEST(EventHub, AWokenReaderFindsTheEventQueued) {
+  EventHub hub;
+  auto view = hub.subscribe("tasks-menu");
+  RealClock clock;
+  std::vector<std::string> taken;
+  view->set_waker([&] {
+    while (auto event = view->next(clock, Clock::Duration::zero())) taken.push_back(event->name);
+  });
+  hub.emit_to("tasks-menu", "tasks:updated", nullptr);
+  hub.emit_all("clipboard-updated", nullptr);
+  hub.emit_to("main", "elsewhere", nullptr);
+  EXPECT_EQ(taken, (std::vector<std::string>{"tasks:updated", "clipboard-updated"}));
+  hub.unsubscribe(view);
+  hub.emit_all("after-close", nullptr);
+  EXPECT_EQ(taken.size(), 2u);
 }
 
 TEST(EventHub, ClosingALabelEndsItsStreamsAndLaterEventsAreNotQueued) {

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { emit, emitTo, listen, resetEventsForTests } from './events';
+import { WINDOW_EVENT_RECEIVER, emit, emitTo, listen, resetEventsForTests } from './events';
 
 class FakeEventSource extends EventTarget {
   static opened: FakeEventSource[] = [];
@@ -84,6 +84,29 @@ describe('events', () => {
     const pending = listen('x', () => {});
     stream().dispatchEvent(new Event('error'));
     await expect(pending).resolves.toBeTypeOf('function');
+  });
+
+  it("takes the events its window hands over, without a stream, in the program's windows", async () => {
+    const meta = document.createElement('meta');
+    meta.name = 'tavrelo-events';
+    meta.content = 'window';
+    document.head.appendChild(meta);
+    type Receivers = Record<string, ((data: string) => void) | undefined>;
+    const receive = () => (window as unknown as Receivers)[WINDOW_EVENT_RECEIVER];
+    try {
+      const tasks = vi.fn();
+      const stop = await listen('tasks:updated', tasks);
+      await listen('other', () => {});
+      expect(FakeEventSource.opened).toEqual([]);
+      receive()?.(JSON.stringify({ event: 'tasks:updated', payload: { id: 3 } }));
+      receive()?.('not json');
+      expect(tasks).toHaveBeenCalledExactlyOnceWith({ event: 'tasks:updated', payload: { id: 3 } });
+      stop();
+      receive()?.(JSON.stringify({ event: 'tasks:updated', payload: { id: 4 } }));
+      expect(tasks).toHaveBeenCalledTimes(1);
+    } finally {
+      meta.remove();
+    }
   });
 
   it('emits to every window or to one through the framework event commands', async () => {

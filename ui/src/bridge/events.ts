@@ -1,11 +1,16 @@
-import { windowToken } from './identity';
+import { eventsThroughWindow, windowToken } from './identity';
 import { invokePlugin } from './invoke';
 
-// Events from the program and from other windows arrive on one Server-Sent Events stream per
-// window ("GET /ipc/events"; an EventSource cannot send headers, so the window token travels as
-// the "wt" query parameter). Each message's data is {"event": name, "payload": value}.
+// Events from the program and from other windows arrive, each as the JSON text
+// {"event": name, "payload": value}, by one of two ways. In the program's own desktop windows
+// the window hands them to the page's receiver function: a stream per window would hold one of
+// the six connections a web engine opens to a server, and a seventh window could not load.
+// Elsewhere (a browser) they come on one Server-Sent Events stream per window
+// ("GET /ipc/events"; an EventSource cannot send headers, so the window token travels as the
+// "wt" query parameter).
 
 export const EVENT_STREAM_PATH = '/ipc/events';
+export const WINDOW_EVENT_RECEIVER = '__tavreloEvent';
 
 export interface BridgeEvent<T = unknown> {
   event: string;
@@ -15,9 +20,11 @@ export type EventHandler<T = unknown> = (event: BridgeEvent<T>) => void;
 export type UnlistenFn = () => void;
 
 interface Stream {
-  source: EventSource;
+  source: EventSource | null; // none where the window hands the events over
   opened: Promise<void>;
 }
+
+type WithEventReceiver = Window & { [WINDOW_EVENT_RECEIVER]?: (data: string) => void };
 
 const handlers = new Map<string, Set<EventHandler>>();
 let stream: Stream | null = null;
@@ -27,10 +34,10 @@ function streamUrl(): string {
   return token ? `${EVENT_STREAM_PATH}?wt=${encodeURIComponent(token)}` : EVENT_STREAM_PATH;
 }
 
-function dispatch(message: MessageEvent<string>): void {
+function dispatch(text: string): void {
   let data: BridgeEvent;
   try {
-    data = JSON.parse(message.data) as BridgeEvent;
+    data = JSON.parse(text) as BridgeEvent;
   } catch {
     return;
   }
@@ -46,8 +53,12 @@ function dispatch(message: MessageEvent<string>): void {
 }
 
 function openStream(): Stream {
+  if (eventsThroughWindow()) {
+    (window as WithEventReceiver)[WINDOW_EVENT_RECEIVER] = dispatch;
+    return { source: null, opened: Promise.resolve() };
+  }
   const source = new EventSource(streamUrl());
-  source.onmessage = dispatch;
+  source.onmessage = (message: MessageEvent<string>) => dispatch(message.data);
   // Settles on the first open, or on the first failure so that no caller waits forever; the
   // EventSource itself keeps reconnecting.
   const opened = new Promise<void>((resolve) => {
@@ -57,10 +68,15 @@ function openStream(): Stream {
   return { source, opened };
 }
 
-function closeStreamWhenUnused(): void {
-  if (handlers.size > 0 || !stream) return;
-  stream.source.close();
+function closeStream(): void {
+  stream?.source?.close();
+  delete (window as WithEventReceiver)[WINDOW_EVENT_RECEIVER];
   stream = null;
+}
+
+function closeStreamWhenUnused(): void {
+  if (handlers.size > 0) return;
+  closeStream();
 }
 
 // Subscribes to an event by name. Resolves once the stream is connected, so that an event sent
@@ -107,6 +123,5 @@ export function emitTo(target: string, event: string, payload?: unknown): Promis
 // For tests: forget every subscription and close the stream.
 export function resetEventsForTests(): void {
   handlers.clear();
-  stream?.source.close();
-  stream = null;
+  closeStream();
 }

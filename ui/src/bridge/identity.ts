@@ -4,6 +4,8 @@
 
 export const WINDOW_LABEL_META = 'tavrelo-window';
 export const WINDOW_TOKEN_META = 'tavrelo-window-token';
+// Set by the program's own desktop windows, which hand the page its events themselves.
+export const EVENTS_META = 'tavrelo-events';
 // Which desktop the program runs on, as the page server writes it into the boot document.
 export const DESKTOP_META = 'tavrelo-desktop';
 export const MAIN_WINDOW_LABEL = 'main';
@@ -29,4 +31,9 @@ export type DesktopKind = 'windows' | 'linux';
 
 export function desktopKind(): DesktopKind {
   return metaContent(DESKTOP_META) === 'linux' ? 'linux' : 'windows';
+}
+
+// Whether this page's window hands it its events (see events.ts) instead of a stream.
+export function eventsThroughWindow(): boolean {
+  return metaContent(EVENTS_META) === 'window';
 }

@@ -11,7 +11,8 @@ namespace {
 
 // Red from edge to edge, so that a screenshot shows whether the page was drawn; with "card" in
 // its query, a red card with rounded corners on a transparent page, as the pop-ups draw. Like the
-// program's pages, it tells its window when it has painted, and of its card.
+// program's pages, it tells its window when it has painted, and of its card, and takes its events
+// from the window: a "fixture:ping" calls the bridge once more.
 constexpr const char* kBootDocument = R"(<!doctype html>
 <html><head><title>page</title>
 <style>
@@ -34,11 +35,15 @@ constexpr const char* kBootDocument = R"(<!doctype html>
     })));
   }
   const token = document.querySelector('meta[name="tavrelo-window-token"]');
-  fetch('/ipc/get_snippets', {
+  const callBridge = () => fetch('/ipc/get_snippets', {
     method: 'POST',
     headers: {'Content-Type': 'application/json', 'X-Tavrelo-Window': token ? token.content : ''},
     body: '{}',
   });
+  window.__tavreloEvent = (data) => {
+    if (JSON.parse(data).event === 'fixture:ping') callBridge();
+  };
+  callBridge();
 </script></body></html>)";
 
 class OnePageSource final : public PageSource {
@@ -85,6 +90,7 @@ GtkHost::GtkHost() {
   options.real_desktop = gtk::gtk_desktop({});
   CommandAcl acl;
   for (const char* label : {"main", "second"}) acl.grant(label, "get_snippets");
+  for (int index = 0; index < kNumberedWindows; ++index) acl.grant(numbered_window(index), "get_snippets");
   options.acl = acl;
   host_ = std::make_unique<Host>(std::move(options), *router_);
   Status status = host_->start();

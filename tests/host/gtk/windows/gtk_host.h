@@ -21,6 +21,12 @@ namespace tavrelo::host::tests {
 // or a page loading in a web view settles on other threads and processes.
 bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30));
 
+// Windows "window-0" … "window-7", whose pages may call the bridge as "main" and "second" may.
+inline constexpr int kNumberedWindows = 8;
+inline std::string numbered_window(int index) {
+  return "window-" + std::to_string(index);
+}
+
 // A Host with real windows serving one page: the boot document calls "get_snippets" through the
 // command bridge with the token it was given and shows a full red page. Every call reaches
 // `calls` as its window label. The host is made and run on the process's main thread, as in the

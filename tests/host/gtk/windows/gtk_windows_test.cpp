@@ -327,6 +327,33 @@ TEST_F(GtkWindowsTest, AWindowRebuiltUnderTheSameLabelLoadsItsPageWithTheNewToke
   });
 }
 
+// More windows than the six connections a web engine opens to one server: every page loads and
+// takes its own events from its window, none waiting for a connection.
+TEST_F(GtkWindowsTest, EachOfManyWindowsPagesTakesItsOwnEventsFromItsWindow) {
+  host_->drive([&] {
+    const auto calls_from = [&](const std::string& label) {
+      const std::vector<std::string> calls = host_->calls();
+      return std::count(calls.begin(), calls.end(), label);
+    };
+    std::vector<std::string> labels;
+    for (int index = 0; index < tests::kNumberedWindows; ++index)
+      labels.push_back(tests::numbered_window(index));
+    for (const std::string& label : labels) open(window_options(label));
+    for (const std::string& label : labels)
+      ASSERT_TRUE(eventually([&] { return calls_from(label) == 1; })) << label << "'s page never called";
+
+    host_->host().events().emit_to(tests::numbered_window(6), "fixture:ping", nullptr);
+    ASSERT_TRUE(eventually([&] { return calls_from(tests::numbered_window(6)) == 2; }))
+        << "the event never reached its page";
+    host_->host().events().emit_all("fixture:ping", nullptr);
+    for (const std::string& label : labels) {
+      const int expected = label == tests::numbered_window(6) ? 3 : 2;
+      EXPECT_TRUE(eventually([&] { return calls_from(label) == expected; }))
+          << label << " was called " << calls_from(label) << " times";
+    }
+  });
+}
+
 TEST_F(GtkWindowsTest, APageOfAnotherOriginNeverSeesTheWindowToken) {
   host_->drive([&] {
     httplib::Server site;

@@ -52,12 +52,13 @@ TEST(WindowPageAddressTest, NavigationStaysOnTheServerOrTheWindowsOwnSite) {
   }
 }
 
-TEST(WindowIdentityScriptTest, CarriesLabelAndTokenAsJsonStringsThatCannotEndTheScript) {
+TEST(WindowIdentityScriptTest, CarriesLabelTokenAndEventChannelAsJsonStringsThatCannotEndTheScript) {
   const std::string script = window_identity_script(kServer, "main", "ab\"c</script>\\");
   EXPECT_NE(script.find(R"(window.location.origin !== "http://127.0.0.1:4321")"), std::string::npos)
       << script;
   EXPECT_NE(script.find(R"(["tavrelo-window","main"])"), std::string::npos) << script;
   EXPECT_NE(script.find(R"(["tavrelo-window-token","ab\"c</script>\\"])"), std::string::npos) << script;
+  EXPECT_NE(script.find(R"(["tavrelo-events","window"])"), std::string::npos) << script;
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ export function PomodoroDial({ timer, taskTitle, onCustomize, onToggleOverlay }:
     if (config.buttonSoundEnabled) sound(0.35, playButtonSound);
     setTurning(null);
   };
+  // A turn the page never sees end (the pointer taken away, the window hidden mid-turn) is
+  // dropped, and its time bubble with it.
+  const onTurnLost = () => setTurning(null);
 
   const phaseMinutes = turning ?? config[DURATION_KEYS[phase]];
   const share = isRunning ? timer.progressPercent / 100 : Math.max(0.02, phaseMinutes / DIAL_MINUTES);
@@ -81,6 +84,8 @@ export function PomodoroDial({ timer, taskTitle, onCustomize, onToggleOverlay }:
         onPointerDown={onPointerDown}
         onPointerMove={onPointerMove}
         onPointerUp={onPointerUp}
+        onPointerCancel={onTurnLost}
+        onLostPointerCapture={onTurnLost}
       >
         <circle cx={SIZE / 2} cy={SIZE / 2} r={RADIUS} className="pomodoro-dial-track" strokeWidth={STROKE} fill="none" />
         <circle
