@@ -104,19 +104,24 @@ descendants() {
 }
 tree() { echo "$program_pid"; descendants "$program_pid"; }
 pss_kib() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
+# Pages no other process shares: unlike PSS, this does not move with what else runs on the machine.
+private_kib() { awk '/^Private_(Clean|Dirty):/ { sum += $2 } END { print sum + 0 }' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# The tree's PSS, with each process's share.
+# The tree's PSS and private memory, with each process's share (PSS/private, MiB).
 report_pss() {
   total=0
+  private=0
   parts=
   for pid in $(tree); do
     kib=$(pss_kib "$pid")
+    own=$(private_kib "$pid")
     total=$((total + kib))
-    parts="$parts $(cat "/proc/$pid/comm" 2>/dev/null || echo '?')=$((kib / 1024))"
+    private=$((private + own))
+    parts="$parts $(cat "/proc/$pid/comm" 2>/dev/null || echo '?')=$((kib / 1024))/$((own / 1024))"
   done
-  printf '%-16s PSS %5d MiB  (%s )\n' "$1" $((total / 1024)) "$parts"
+  printf '%-16s PSS %5d MiB, private %5d MiB  (%s )\n' "$1" $((total / 1024)) $((private / 1024)) "$parts"
 }
 
 # The tree's CPU over the sample time, in percent of one core; a process that ends in between
