@@ -69,12 +69,13 @@ started() { pids="$pids $1"; }
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 started $!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# A loaded machine may take many seconds to start the server and the window manager.
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 openbox --sm-disable >/dev/null 2>&1 &
 started $!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 if [ "$compositor" = 1 ]; then
   xcompmgr >/dev/null 2>&1 &
   started $!
