@@ -66,41 +66,4 @@ describe('startMotionGate', () => {
     document.dispatchEvent(new Event('visibilitychange'));
     expect(motion()).toBeUndefined();
   });
-
-  it('rests the caret of the focused text field while calm and gives it back before the input arrives', () => {
-    document.body.innerHTML = '<input id="search" /><input id="fixed" readonly /><input id="tick" type="checkbox" />';
-    const search = document.getElementById('search') as HTMLInputElement;
-    const fixed = document.getElementById('fixed') as HTMLInputElement;
-    const tick = document.getElementById('tick') as HTMLInputElement;
-    let editableWhenTyped: boolean | null = null;
-    search.addEventListener('keydown', () => (editableWhenTyped = !search.readOnly));
-    search.focus();
-    stop = startMotionGate({ followsFocus: true });
-
-    vi.advanceTimersByTime(IDLE_AFTER_MS);
-    expect(motion()).toBe('calm');
-    expect(search.readOnly).toBe(true);
-    expect(document.activeElement).toBe(search);
-    search.dispatchEvent(new KeyboardEvent('keydown', { key: 'a', bubbles: true }));
-    expect(editableWhenTyped).toBe(true);
-    expect(search.readOnly).toBe(false);
-
-    // A field the page itself keeps read-only, and a field without a caret, are left alone.
-    for (const field of [fixed, tick]) {
-      field.focus();
-      vi.advanceTimersByTime(IDLE_AFTER_MS);
-      expect(motion()).toBe('calm');
-      window.dispatchEvent(new Event('pointerdown'));
-    }
-    expect(fixed.readOnly).toBe(true);
-    expect(tick.readOnly).toBe(false);
-
-    // Stopping the gate gives a resting field back.
-    search.focus();
-    vi.advanceTimersByTime(IDLE_AFTER_MS);
-    expect(search.readOnly).toBe(true);
-    stop();
-    expect(search.readOnly).toBe(false);
-    document.body.innerHTML = '';
-  });
 });

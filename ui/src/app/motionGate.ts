@@ -7,16 +7,13 @@
 //           takes the focus, has lost it): every loop is paused.
 // A running animation costs a repaint every frame, which on a desktop without a graphics
 // processor is most of a core. The user's wish for less motion is the style sheet's own test.
-// A calm page's text caret rests too (caretRest.ts).
-
-import { restCaret, wakeCaret } from './caretRest';
 
 export type Motion = 'live' | 'calm' | 'still';
 
 export const MOTION_ATTRIBUTE = 'motion';
 export const IDLE_AFTER_MS = 15_000;
 
-const INPUT_EVENTS = ['pointerdown', 'pointermove', 'keydown', 'wheel', 'touchstart', 'dragenter'] as const;
+const INPUT_EVENTS = ['pointerdown', 'pointermove', 'keydown', 'wheel', 'touchstart'] as const;
 
 export interface MotionGateOptions {
   // Whether the window's focus counts: not for overlays that never take it.
@@ -44,7 +41,6 @@ export function startMotionGate({ followsFocus, idleAfterMs = IDLE_AFTER_MS, now
       idle: idle(),
     });
     if (root.dataset[MOTION_ATTRIBUTE] !== motion) root.dataset[MOTION_ATTRIBUTE] = motion;
-    if (motion === 'calm') restCaret();
   };
   // One timer at a time, armed for the moment the page would turn idle.
   const armIdleTimer = () => {
@@ -55,9 +51,7 @@ export function startMotionGate({ followsFocus, idleAfterMs = IDLE_AFTER_MS, now
       if (!idle()) armIdleTimer();
     }, Math.max(0, lastInput + idleAfterMs - now()));
   };
-  // Listening in the capture phase of the window, this runs before the input reaches the page.
   const onInput = () => {
-    wakeCaret();
     const wasIdle = idle();
     lastInput = now();
     if (wasIdle) update();
@@ -76,7 +70,6 @@ export function startMotionGate({ followsFocus, idleAfterMs = IDLE_AFTER_MS, now
     window.removeEventListener('focus', update);
     window.removeEventListener('blur', update);
     for (const name of INPUT_EVENTS) window.removeEventListener(name, onInput, { capture: true });
-    wakeCaret();
     delete root.dataset[MOTION_ATTRIBUTE];
   };
 }
