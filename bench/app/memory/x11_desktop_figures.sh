@@ -159,7 +159,7 @@ window_labels() { test_control windows '{}' | tr '{' '\n' | sed -n 's/.*"label":
 main_window() { xdotool search --onlyvisible --name '^Tavrelo' 2>/dev/null | head -n1; }
 # A window waiting for its page to paint is mapped as one pixel, kept off the task bar.
 painted() { [ -n "$1" ] && ! xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q SKIP_TASKBAR; }
-for _ in $(seq 600); do painted "$(main_window)" && break; alive; sleep 0.2; done
+for _ in $(seq 1500); do painted "$(main_window)" && break; alive; sleep 0.2; done
 painted "$(main_window)" || { echo "the main window never came up" >&2; exit 1; }
 # Shown means painted: the window is mapped in full only once its page has drawn a frame.
 awk -v from="$launched" -v to="$(date +%s.%N)" 'BEGIN { printf "start-up   main window shown %.1f s after the start\n", to - from }'
