@@ -62,7 +62,9 @@ cleanup() {
   for pid in $pids; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+# Interrupted: end here (the cleanup runs on the way out) rather than go on after the cleanup.
+trap 'exit 130' INT TERM
 
 started() { pids="$pids $1"; }
 
