@@ -63,7 +63,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Interrupted: end here (the cleanup runs on the way out) rather than go on after the cleanup.
+# An interruption ends the script; the cleanup runs on the way out.
 trap 'exit 130' INT TERM
 
 started() { pids="$pids $1"; }
