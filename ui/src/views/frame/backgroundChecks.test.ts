@@ -22,6 +22,7 @@ beforeEach(() => {
   vi.clearAllMocks();
 });
 afterEach(() => {
+  vi.restoreAllMocks();
   vi.useRealTimers();
 });
 
@@ -71,6 +72,52 @@ describe('useServerStatus', () => {
     expect(result.current).toBe(false);
     await act(async () => await vi.advanceTimersByTimeAsync(STATUS_POLL_MS));
     expect(invoked()).toEqual(['init_ollama', 'ollama_status', 'ollama_status']);
+  });
+
+  it('rests while the window is hidden and checks at once when it is shown, never two checks at a time', async () => {
+    let visibility: DocumentVisibilityState = 'visible';
+    vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility);
+    const show = (state: DocumentVisibilityState) =>
+      act(() => {
+        visibility = state;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+    let answerStatus: (online: boolean) => void = () => {};
+    vi.mocked(bridge.invoke).mockImplementation(async (command) => {
+      if (command === 'ollama_status') return new Promise((resolve) => (answerStatus = resolve));
+      return [];
+    });
+    const statusChecks = () => invoked().filter((command) => command === 'ollama_status').length;
+    const { unmount } = renderHook(() => useServerStatus({ onNotInstalled: vi.fn() }));
+    await settle();
+    await act(async () => answerStatus(false));
+    expect(statusChecks()).toBe(1);
+
+    await show('hidden');
+    await act(async () => await vi.advanceTimersByTimeAsync(10 * STATUS_POLL_MS));
+    expect(statusChecks()).toBe(1);
+    await show('visible');
+    await settle();
+    expect(statusChecks()).toBe(2);
+
+    // Hidden and shown again while that check is under way: it goes on alone.
+    await show('hidden');
+    await show('visible');
+    await settle();
+    expect(statusChecks()).toBe(2);
+    await act(async () => answerStatus(false));
+    await act(async () => await vi.advanceTimersByTimeAsync(STATUS_POLL_MS));
+    expect(statusChecks()).toBe(3);
+
+    // Hidden during a check: the check ends and nothing follows until the window is shown.
+    await show('hidden');
+    await act(async () => answerStatus(false));
+    await act(async () => await vi.advanceTimersByTimeAsync(10 * STATUS_POLL_MS));
+    expect(statusChecks()).toBe(3);
+    await show('visible');
+    await settle();
+    expect(statusChecks()).toBe(4);
+    unmount();
   });
 });
 

@@ -1,11 +1,14 @@
 import type { Translator } from '../../i18n';
 import { countdownFraction, countdownLevel } from './accountPresentation';
+import { useRemainingSeconds } from './useRemainingSeconds';
 
 const RADIUS = 18;
 const CIRCUMFERENCE = 2 * Math.PI * RADIUS;
 
-// The page title and the circle counting down to the next codes.
-export function VaultHeader({ t, secondsLeft }: { t: Translator; secondsLeft: number }) {
+// The page title and the circle counting down to the next codes. The countdown's state is the
+// header's own: each second's tick redraws the header, not the page.
+export function VaultHeader({ t }: { t: Translator }) {
+  const secondsLeft = useRemainingSeconds();
   const filled = countdownFraction(secondsLeft) * CIRCUMFERENCE;
   return (
     <header className="mfa-header">

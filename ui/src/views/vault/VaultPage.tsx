@@ -10,7 +10,6 @@ import { CheckingLock, LockGate, NoPinGate } from './LockGate';
 import { readLockState, SettingsTab } from './SettingsTab';
 import { TrashDialog } from './TrashDialog';
 import { useOtpImports } from './useOtpImports';
-import { useRemainingSeconds } from './useRemainingSeconds';
 import { useVaultAccounts } from './useVaultAccounts';
 import { VaultHeader } from './VaultHeader';
 import type { VaultLockState } from './vaultTypes';
@@ -29,7 +28,6 @@ const firstImage = (items: Iterable<{ type: string }>) => [...items].find((item)
 export default function VaultPage({ language }: { language: Language }) {
   const t = useMemo(() => createTranslator(language), [language]);
   const { showToast } = useToast();
-  const secondsLeft = useRemainingSeconds();
   const list = useVaultAccounts();
   const [tab, setTab] = useState<VaultTab>('accounts');
   const [search, setSearch] = useState('');
@@ -209,7 +207,7 @@ export default function VaultPage({ language }: { language: Language }) {
         if (file?.type.startsWith('image/')) void imports.importQrImage(file);
       }}
     >
-      <VaultHeader t={t} secondsLeft={secondsLeft} />
+      <VaultHeader t={t} />
       <nav className="mfa-tabs" role="tablist">
         {TABS.map(([id, key]) => (
           <button

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from '../../../bridge';
+import { startVisibleInterval } from '../../../services/useVisibleInterval';
 import { errorText, logErrorToProgram } from './programLog';
 
 export interface SystemRamStatus {
@@ -12,8 +13,8 @@ export interface SystemRamStatus {
 export const MEMORY_POLL_MS = 5000;
 const NO_STATUS: SystemRamStatus = { percentage: 0, total_gb: 0, used_gb: 0, is_throttled: false };
 
-// The memory status, read when the section appears and every 5 s while it stays; a failed read
-// counts as all zeros. Answers that come after the section has gone are dropped, and a section
+// The memory status, read when the section appears and every 5 s while it stays and can be seen;
+// a failed read counts as all zeros. Answers that come after the section has gone are dropped, and a section
 // shown again starts without a status.
 export function useMemoryStatus() {
   const [status, setStatus] = useState<SystemRamStatus | null>(null);
@@ -33,11 +34,10 @@ export function useMemoryStatus() {
 
   useEffect(() => {
     shown.current = true;
-    refresh();
-    const timer = setInterval(refresh, MEMORY_POLL_MS);
+    const stop = startVisibleInterval(refresh, MEMORY_POLL_MS);
     return () => {
       shown.current = false;
-      clearInterval(timer);
+      stop();
       setStatus(null);
     };
   }, [refresh]);

@@ -5,6 +5,7 @@ import { copyText } from '../../../../services/clipboard';
 import { playSound } from '../../../../services/sound';
 import { useToast } from '../../../../services/toast';
 import { useProgramEvent } from '../../../../services/useProgramEvent';
+import { startVisibleInterval } from '../../../../services/useVisibleInterval';
 import { sanitizeErrorMessage } from '../../../../utils/apiError';
 import { MonitorIcon, ShieldAlertIcon, ShieldCheckIcon, SmartphoneIcon, TrashIcon } from '../../icons';
 import type { SectionProps } from '../../types';
@@ -80,11 +81,7 @@ export default function LanSyncSection({ t }: SectionProps) {
     }
   }, []);
 
-  useEffect(() => {
-    void refresh();
-    const timer = window.setInterval(() => void refresh(), LAN_REFRESH_MS);
-    return () => window.clearInterval(timer);
-  }, [refresh]);
+  useEffect(() => startVisibleInterval(() => void refresh(), LAN_REFRESH_MS), [refresh]);
 
   useProgramEvent(FIREWALL_ERROR_EVENT, (payload) => setFirewallError(String(payload)));
 
