@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ActivityRuntimeStatus } from './trackerTypes';
 
 const { showToast } = vi.hoisted(() => ({ showToast: vi.fn() }));
 vi.mock('../../../bridge', () => import('../../../test/bridgeDouble'));
@@ -7,8 +8,8 @@ vi.mock('../../../services/toast', () => ({ useToast: () => ({ showToast }) }));
 const bridge = await import('../../../test/bridgeDouble');
 const { DigitalTrackerPanel } = await import('./DigitalTrackerPanel');
 
-const RUNNING = { userEnabled: true, captureRunning: true, queueProcessorRunning: true, inferenceRunning: true, disabledReason: null };
-const OFF = { userEnabled: false, captureRunning: false, queueProcessorRunning: false, inferenceRunning: false, disabledReason: 'disabled_by_user' };
+const RUNNING: ActivityRuntimeStatus = { userEnabled: true, captureRunning: true, queueProcessorRunning: true, inferenceRunning: true, disabledReason: null };
+const OFF: ActivityRuntimeStatus = { userEnabled: false, captureRunning: false, queueProcessorRunning: false, inferenceRunning: false, disabledReason: 'disabled_by_user' };
 
 beforeEach(() => {
   bridge.resetBridgeDouble();
