@@ -67,9 +67,11 @@ describe('activity tracker panel', () => {
     const page = await openTracker();
     assert.equal(await switchState(page), 'off');
     await panel(page).getByText('No contexts recorded for this day.').waitFor();
-    // Without a key the pending list answers its own error, shown as it is.
-    const pending = await command(page, 'get_pending_screenshots');
-    if (pending.status !== 200) await panel(page).locator('.activity-shots .activity-error').getByText(pending.answer).waitFor();
+    // Nothing was recorded yet: the lists show their empty states, never the commands' codes.
+    await panel(page).getByText('No screenshots are waiting for analysis.').waitFor();
+    await panel(page).getByText('Nothing pinned yet.').waitFor();
+    await panel(page).getByText('No rules yet.').waitFor();
+    assert.equal(await panel(page).locator('.activity-error').count(), 0);
     await screenshot(page, 'tracker-before-consent.png');
 
     const enable = panel(page).getByRole('button', { name: 'Enable tracking' });
@@ -77,6 +79,7 @@ describe('activity tracker panel', () => {
     await panel(page).getByRole('checkbox').check();
     await enable.click();
     await expectSwitch(page, 'running');
+    await screenshot(page, 'tracker-switched-on.png');
     const running = await command(page, 'get_activity_runtime_status');
     assert.deepEqual(running.answer, {
       userEnabled: true,
@@ -170,24 +173,23 @@ describe('activity tracker panel', () => {
     await panel(page).getByRole('button', { name: 'Disable tracking' }).click().catch(() => {});
     await program.control('create-app', { exe: 'writer.exe', title: 'Draft' });
     await program.control('type', { text: 'the quick brown fox jumps over the lazy dog' });
+    const sampled = async (label) =>
+      (await command(page, 'get_activity_page_data', {})).answer.dashboard.topContexts.some((context) => context.label === label);
     if ((await switchState(page)) !== 'running') {
       await panel(page).getByRole('checkbox').check();
       await panel(page).getByRole('button', { name: 'Enable tracking' }).click();
       await expectSwitch(page, 'running');
     }
+    // The switch answers before the worker's first sample, taken on its own thread: the next
+    // application comes to the front only once the one in front on enabling is recorded.
+    await until(() => sampled('writer.exe'), 'the sample taken on enabling');
     await program.control('create-app', { exe: 'sheets.exe', title: 'Budget' });
     await program.control('type', { text: 'numbers and more numbers' });
     // The worker samples on its own thread once the clock has moved, and times its next sample from
-    // where the clock then stands: the clock moves a tick at a time until both applications are seen.
-    const bothSampled = async () => {
-      const labels = (await command(page, 'get_activity_page_data', {})).answer.dashboard.topContexts.map(
-        (context) => context.label,
-      );
-      return labels.includes('writer.exe') && labels.includes('sheets.exe');
-    };
-    for (let tick = 0; tick < 20 && !(await bothSampled()); tick += 1) {
+    // where the clock then stands: the clock moves a tick at a time until the second application is seen.
+    for (let tick = 0; tick < 20 && !(await sampled('sheets.exe')); tick += 1) {
       await program.control('advance-clock', { ms: 30_000 });
-      for (let poll = 0; poll < 10 && !(await bothSampled()); poll += 1) {
+      for (let poll = 0; poll < 10 && !(await sampled('sheets.exe')); poll += 1) {
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
     }

@@ -2,6 +2,7 @@ import { useMemo, useState } from 'react';
 import { invoke } from '../../../bridge';
 import { Button } from '../../../components/Button';
 import { createTranslator, type Language } from '../../../i18n';
+import { activityErrorText } from '../../../utils/activityErrors';
 import { useToast } from '../../../services/toast';
 import { ClearHistory } from './ClearHistory';
 import { DensityMatrix } from './DensityMatrix';
@@ -20,7 +21,7 @@ export function DigitalTrackerPanel({ lang }: { lang: Language }) {
   const { showToast } = useToast();
   const today = isoDate(new Date());
   const [day, setDay] = useState(today);
-  const { data, reload } = useTrackerData(day);
+  const { data, reload, showStatus } = useTrackerData(day);
 
   const run = (command: string, args?: Record<string, unknown>, done?: string) => {
     invoke(command, args).then(
@@ -28,7 +29,7 @@ export function DigitalTrackerPanel({ lang }: { lang: Language }) {
         if (done) showToast(done, 'success');
         reload();
       },
-      (error) => showToast(String(error), 'error'),
+      (error) => showToast(activityErrorText(error), 'error'),
     );
   };
   const context = (item: TopContext) => ({ kind: item.kind, label: item.label });
@@ -60,7 +61,13 @@ export function DigitalTrackerPanel({ lang }: { lang: Language }) {
         )}
       </div>
 
-      <TrackerSwitch status={data.status} onChanged={reload} onError={(message) => showToast(message, 'error')} />
+      <TrackerSwitch
+        status={data.status}
+        onChanged={(status) => {
+          showStatus(status);
+          reload();
+        }}
+        onError={(message) => showToast(message, 'error')} />
 
       {data.page.kind === 'error' && <p className="activity-error activity-page-error">{data.page.message}</p>}
       {page && (

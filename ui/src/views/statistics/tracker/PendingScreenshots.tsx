@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { invoke, mediaUrl } from '../../../bridge';
+import { activityErrorText } from '../../../utils/activityErrors';
 import type { PendingScreenshot } from './trackerTypes';
 import type { Loaded } from './useTrackerData';
 
@@ -10,7 +11,7 @@ function ScreenshotTile({ shot }: { shot: PendingScreenshot }) {
     let current = true;
     invoke<string>('get_screenshot_thumbnail', { hash: shot.hash }).then(
       (path) => current && setThumbnail({ kind: 'loaded', value: path }),
-      (error) => current && setThumbnail({ kind: 'error', message: String(error) }),
+      (error) => current && setThumbnail({ kind: 'error', message: activityErrorText(error) }),
     );
     return () => {
       current = false;

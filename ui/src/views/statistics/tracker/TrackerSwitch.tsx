@@ -1,13 +1,15 @@
 import { useState } from 'react';
 import { invoke } from '../../../bridge';
 import { Button } from '../../../components/Button';
+import { activityErrorText } from '../../../utils/activityErrors';
 import { PAUSE_CHOICES, trackingState, type TrackingState } from './trackerFigures';
 import type { ActivityRuntimeStatus, PauseMode } from './trackerTypes';
 import type { Loaded } from './useTrackerData';
 
 interface TrackerSwitchProps {
   status: Loaded<ActivityRuntimeStatus>;
-  onChanged: () => void;
+  // The state the command set, as it answered.
+  onChanged: (status: ActivityRuntimeStatus) => void;
   onError: (message: string) => void;
 }
 
@@ -30,8 +32,8 @@ export function TrackerSwitch({ status, onChanged, onError }: TrackerSwitchProps
   const state = trackingState(status.value);
   const act = (command: string, args?: Record<string, unknown>) => {
     setBusy(true);
-    invoke(command, args)
-      .then(onChanged, (error) => onError(String(error)))
+    invoke<ActivityRuntimeStatus>(command, args)
+      .then(onChanged, (error) => onError(activityErrorText(error)))
       .finally(() => setBusy(false));
   };
   const pause = (mode: PauseMode) => act('pause_activity_runtime', { mode });

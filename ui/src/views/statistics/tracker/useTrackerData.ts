@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { invoke } from '../../../bridge';
+import { activityErrorText, meansNoActivityYet } from '../../../utils/activityErrors';
 import type {
   ActivityPageData,
   ActivityRuntimeStatus,
@@ -28,13 +29,29 @@ const LOADING: TrackerData = {
 };
 
 const settled = <T>(outcome: PromiseSettledResult<T>): Loaded<T> =>
-  outcome.status === 'fulfilled' ? { kind: 'loaded', value: outcome.value } : { kind: 'error', message: String(outcome.reason) };
+  outcome.status === 'fulfilled'
+    ? { kind: 'loaded', value: outcome.value }
+    : { kind: 'error', message: activityErrorText(outcome.reason) };
+
+// Before tracking was ever turned on there is no activity database: its lists are empty, not failed.
+const settledList = <T>(outcome: PromiseSettledResult<T[]>): Loaded<T[]> =>
+  outcome.status === 'rejected' && meansNoActivityYet(outcome.reason) ? { kind: 'loaded', value: [] } : settled(outcome);
 
 // Everything the panel shows for `day`, read together and again after every change the panel makes.
-export function useTrackerData(day: string): { data: TrackerData; reload: () => void } {
+// `showStatus` puts the state a switch command answered with on screen at once: the full read
+// after it waits for the day's figures, which take a while from a large activity database.
+export function useTrackerData(day: string): {
+  data: TrackerData;
+  reload: () => void;
+  showStatus: (status: ActivityRuntimeStatus) => void;
+} {
   const [data, setData] = useState<TrackerData>(LOADING);
   const [generation, setGeneration] = useState(0);
   const reload = useCallback(() => setGeneration((value) => value + 1), []);
+  const showStatus = useCallback(
+    (status: ActivityRuntimeStatus) => setData((shown) => ({ ...shown, status: { kind: 'loaded', value: status } })),
+    [],
+  );
 
   useEffect(() => {
     let current = true;
@@ -49,9 +66,9 @@ export function useTrackerData(day: string): { data: TrackerData; reload: () => 
       setData({
         status: settled(status),
         page: settled(page),
-        pins: settled(pins),
-        rules: settled(rules),
-        screenshots: settled(screenshots),
+        pins: settledList(pins),
+        rules: settledList(rules),
+        screenshots: settledList(screenshots),
       });
     });
     return () => {
@@ -59,5 +76,5 @@ export function useTrackerData(day: string): { data: TrackerData; reload: () => 
     };
   }, [day, generation]);
 
-  return { data, reload };
+  return { data, reload, showStatus };
 }
