@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "bench/support/latency_report.h"
+#include "bench/support/program_under_test.h"
 #include "support/program_runner.h"
 #include "support/xvfb_display.h"
 #include "app/x11/fixture_app_process.h"
@@ -51,7 +52,7 @@ bool wait_for(const FixtureAppProcess& app, const std::string& expected, std::ch
 void BM_TerminatingKeyToExpandedText(benchmark::State& state) {
   tavrelo::testing::XvfbDisplay xvfb;
   if (!xvfb.running()) return state.SkipWithError("Xvfb could not be started");
-  ProgramRunner program;
+  ProgramRunner program(tavrelo::bench::program_under_test());
   program.set_env("DISPLAY", xvfb.name());
   tavrelo::testing::TempDir folder;
   const auto data = folder / "Tavrelo";

@@ -5,6 +5,7 @@
 // (run it once with each).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -214,24 +215,31 @@ void BM_LastKeyToPhrase_Xterm(benchmark::State& state) {
 }
 BENCHMARK(BM_LastKeyToPhrase_Xterm)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
-// Types `text` with xdotool, which holds each key for half the time between keys as a person does;
-// its keys share the XTEST device with the program's.
-void xdotool_type(const std::string& text, int keys_per_second) {
-  (void)tavrelo::testing::run_tool(
-      {"xdotool", "type", "--delay", std::to_string(1000 / keys_per_second), text});
+// Types `text` at `keys_per_second`, each key held for half the time to the next as a person holds
+// it; the keys share the XTEST device with the program's.
+void type_holding(Desktop& desktop, const std::string& text, int keys_per_second) {
+  desktop.typer->type_holding(text, std::chrono::microseconds(1'000'000 / keys_per_second));
 }
 
-// zz01 ;sig zz02 ;zq … zz50 ;zq zzend with xdotool at `state.range(0)` keys per second: how many
-// keywords come out right with the text after them, and whether a lone keyword expands after.
+// zz01 ;sig got zz02 ;zq and … zz50 ;zq and zzend held-typed at `state.range(0)` keys per
+// second: how many keywords come out right with the word typed after them, and whether a lone
+// keyword expands after. The words after repeat the keyword's last letter and letters of its phrase,
+// the keys a lost or reordered held key shows in.
 void held_keys_sentence(benchmark::State& state, BoxKind kind) {
   Desktop& desktop = desktop_with(kind);
   if (!desktop.error.empty()) return state.SkipWithError(desktop.error.c_str());
+  struct Use {
+    const char* keyword;
+    const char* phrase;
+    const char* after;
+  };
+  constexpr std::array<Use, 2> kUses{{{kKeyword, kPhrase, "got"}, {kSecondKeyword, kSecondPhrase, "and"}}};
   std::string sentence;
-  std::vector<std::string> phrases;
+  std::vector<std::string> expected;
   for (int i = 1; i <= kSentenceKeywords; ++i) {
-    const bool first = i % 2 == 1;
-    sentence += marker(i) + " " + (first ? kKeyword : kSecondKeyword) + " ";
-    phrases.emplace_back(first ? kPhrase : kSecondPhrase);
+    const Use& use = kUses[(i - 1) % kUses.size()];
+    sentence += marker(i) + " " + use.keyword + " " + use.after + " ";
+    expected.push_back(marker(i) + " " + use.phrase + " " + use.after + " ");
   }
   sentence += "zzend";
   int right = 0;
@@ -239,12 +247,12 @@ void held_keys_sentence(benchmark::State& state, BoxKind kind) {
   for (auto _ : state) {
     desktop.typer->type("\x1b", 0us);
     wait_for(*desktop.box, "", 3s);
-    xdotool_type(sentence, static_cast<int>(state.range(0)));
+    type_holding(desktop, sentence, static_cast<int>(state.range(0)));
     const std::string text = settled_text(*desktop.box, 1500ms);
     right = 0;
     for (int i = 1; i <= kSentenceKeywords; ++i) {
       const std::string next = i == kSentenceKeywords ? "zzend" : marker(i + 1);
-      if (text.find(marker(i) + " " + phrases[i - 1] + " " + next) != std::string::npos) ++right;
+      if (text.find(expected[i - 1] + next) != std::string::npos) ++right;
     }
     std::this_thread::sleep_for(1s);
     lone = lone_keyword_expands(desktop) ? 1 : 0;
@@ -254,7 +262,7 @@ void held_keys_sentence(benchmark::State& state, BoxKind kind) {
 }
 
 // From the whole phrase in the box to the first key typed during its expansion after it: " and"
-// typed with xdotool at 50 keys/s right after the keyword's last letter, all of which must follow.
+// held-typed at 50 keys/s right after the keyword's last letter, all of which must follow.
 void held_key_delay(benchmark::State& state, BoxKind kind) {
   Desktop& desktop = desktop_with(kind);
   if (!desktop.error.empty()) return state.SkipWithError(desktop.error.c_str());
@@ -272,7 +280,7 @@ void held_key_delay(benchmark::State& state, BoxKind kind) {
       break;
     }
     std::this_thread::sleep_for(50ms);
-    std::thread typing([&] { xdotool_type(keyword.substr(keyword.size() - 1) + " and", 50); });
+    std::thread typing([&] { type_holding(desktop, keyword.substr(keyword.size() - 1) + " and", 50); });
     const bool expanded = wait_for_prefix(*desktop.box, phrase, 5s);
     const auto shown = std::chrono::steady_clock::now();
     const bool held_key = expanded && wait_for_prefix(*desktop.box, phrase + " ", 5s);
