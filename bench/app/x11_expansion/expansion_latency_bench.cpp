@@ -64,10 +64,12 @@ void BM_TerminatingKeyToExpandedText(benchmark::State& state) {
   FixtureAppProcess app;
   if (!app.wait_focused()) return state.SkipWithError("the fixture never got the focus");
   const pid_t pid = program.start({"--desktop", "x11", "--data-dir", data.string()});
-  // A first start shows the menus once for a moment, which takes the focus: type after that.
+  // A first start shows the menus once for a moment, and the main window takes the focus once its
+  // page has painted: type after both.
   const std::regex warmed_up(R"(\] \[permission_warmup\] (completed|not completed|aborted|skipped))");
-  for (int step = 0;
-       step < 1500 && !std::regex_search(file_text(data / "magic-menu-diagnostics.log"), warmed_up); ++step)
+  for (int step = 0; step < 1500 && !(std::regex_search(file_text(data / "magic-menu-diagnostics.log"), warmed_up) &&
+                                      tavrelo::testing::window_in_front("Tavrelo"));
+       ++step)
     std::this_thread::sleep_for(20ms);
   if (!app.focus()) return state.SkipWithError("the fixture did not get the focus back");
   std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
