@@ -15,11 +15,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/x11/fixture_app_process.h"
 #include "bench/support/latency_report.h"
 #include "bench/support/program_under_test.h"
 #include "support/program_runner.h"
 #include "support/xvfb_display.h"
-#include "app/x11/fixture_app_process.h"
 
 namespace {
 
@@ -67,8 +67,9 @@ void BM_TerminatingKeyToExpandedText(benchmark::State& state) {
   // A first start shows the menus once for a moment, and the main window takes the focus once its
   // page has painted: type after both.
   const std::regex warmed_up(R"(\] \[permission_warmup\] (completed|not completed|aborted|skipped))");
-  for (int step = 0; step < 1500 && !(std::regex_search(file_text(data / "magic-menu-diagnostics.log"), warmed_up) &&
-                                      tavrelo::testing::window_in_front("Tavrelo"));
+  for (int step = 0;
+       step < 1500 && !(std::regex_search(file_text(data / "magic-menu-diagnostics.log"), warmed_up) &&
+                        tavrelo::testing::window_in_front("Tavrelo"));
        ++step)
     std::this_thread::sleep_for(20ms);
   if (!app.focus()) return state.SkipWithError("the fixture did not get the focus back");

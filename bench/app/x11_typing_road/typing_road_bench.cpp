@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -66,13 +67,35 @@ bool wait_for(const FixtureAppProcess& box, const std::string& expected, std::ch
 }
 
 // Like wait_for, for a box whose text begins with `prefix`.
-bool wait_for_prefix(const FixtureAppProcess& box, const std::string& prefix, std::chrono::milliseconds timeout) {
+bool wait_for_prefix(const FixtureAppProcess& box, const std::string& prefix,
+                     std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!box.text().starts_with(prefix)) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(100us);
   }
   return true;
+}
+
+const char* box_name(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::tk:
+      return "Tk";
+    case BoxKind::xterm:
+      return "xterm";
+    case BoxKind::vte:
+      return "VTE";
+    default:
+      return "fixture";
+  }
+}
+
+// The text from `from` up to `to` (or to the end when `to` is missing).
+std::string segment(const std::string& text, const std::string& from, const std::string& to) {
+  const auto begin = text.find(from);
+  if (begin == std::string::npos) return "(" + from + " missing)";
+  const auto end = text.find(to, begin);
+  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
 // Waits until the box has not changed for `quiet`.
@@ -117,7 +140,8 @@ Desktop& desktop_with(BoxKind kind) {
   }
   ExpanderSetup setup{kKeyword, kPhrase, {}, {{kSecondKeyword, kSecondPhrase}}};
   // TAVRELO_BENCH_NO_WAITS=1: both configured waits at 0, to show the time the road itself takes.
-  if (const char* no_waits = std::getenv("TAVRELO_BENCH_NO_WAITS"); no_waits && std::string(no_waits) == "1") {
+  if (const char* no_waits = std::getenv("TAVRELO_BENCH_NO_WAITS");
+      no_waits && std::string(no_waits) == "1") {
     setup.preferences = {{"typing_monitor_settle_delay_ms", "0"}, {"substitution_erase_delay_ms", "0"}};
   }
   desktop.expander = tavrelo::bench::start_expander(expander_name(), setup, desktop.error);
@@ -250,10 +274,18 @@ void held_keys_sentence(benchmark::State& state, BoxKind kind) {
     type_holding(desktop, sentence, static_cast<int>(state.range(0)));
     const std::string text = settled_text(*desktop.box, 1500ms);
     right = 0;
+    std::string wrong;
     for (int i = 1; i <= kSentenceKeywords; ++i) {
       const std::string next = i == kSentenceKeywords ? "zzend" : marker(i + 1);
-      if (text.find(expected[i - 1] + next) != std::string::npos) ++right;
+      if (text.find(expected[i - 1] + next) != std::string::npos)
+        ++right;
+      else
+        wrong += "[" + segment(text, marker(i), next) + "]";
     }
+    // What the wrong ones became (the benchmark's own text), to tell a lost key from a moved one.
+    if (!wrong.empty())
+      std::fprintf(stderr, "%s at %d keys/s, wrong: %s\n", box_name(kind), static_cast<int>(state.range(0)),
+                   wrong.c_str());
     std::this_thread::sleep_for(1s);
     lone = lone_keyword_expands(desktop) ? 1 : 0;
   }
@@ -309,9 +341,27 @@ void BM_HeldKeysSentence_Xterm(benchmark::State& state) {
 void BM_HeldKeysSentence_Vte(benchmark::State& state) {
   held_keys_sentence(state, BoxKind::vte);
 }
-BENCHMARK(BM_HeldKeysSentence_TkBox)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_HeldKeysSentence_Xterm)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_HeldKeysSentence_Vte)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldKeysSentence_TkBox)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldKeysSentence_Xterm)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldKeysSentence_Vte)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_HeldKeyDelay_TkBox(benchmark::State& state) {
   held_key_delay(state, BoxKind::tk);
