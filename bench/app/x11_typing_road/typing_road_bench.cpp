@@ -98,6 +98,17 @@ std::string segment(const std::string& text, const std::string& from, const std:
   return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
+// Like wait_for, for a box whose text ends with `suffix`.
+bool wait_for_end(const FixtureAppProcess& box, const std::string& suffix,
+                  std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!box.text().ends_with(suffix)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
 // Waits until the box has not changed for `quiet`.
 std::string settled_text(const FixtureAppProcess& box, std::chrono::milliseconds quiet) {
   std::string text = box.text();
@@ -114,12 +125,16 @@ std::string settled_text(const FixtureAppProcess& box, std::chrono::milliseconds
   return text;
 }
 
+// How long the box may take to show what was typed on a loaded machine: the measure is whether the
+// text comes right, not how fast.
+constexpr auto kLoadedWait = 30s;
+
 // The box cleared and a lone keyword typed slowly: true when it expands.
 bool lone_keyword_expands(Desktop& desktop) {
   desktop.typer->type("\x1b", 0us);
-  if (!wait_for(*desktop.box, "", 3s)) return false;
+  if (!wait_for(*desktop.box, "", kLoadedWait)) return false;
   desktop.typer->type(std::string("x ") + kKeyword, 150ms);
-  return wait_for(*desktop.box, std::string("x ") + kPhrase, 3s);
+  return wait_for(*desktop.box, std::string("x ") + kPhrase, kLoadedWait);
 }
 
 Desktop& desktop_with(BoxKind kind) {
@@ -270,8 +285,10 @@ void held_keys_sentence(benchmark::State& state, BoxKind kind) {
   int lone = 0;
   for (auto _ : state) {
     desktop.typer->type("\x1b", 0us);
-    wait_for(*desktop.box, "", 3s);
+    wait_for(*desktop.box, "", kLoadedWait);
     type_holding(desktop, sentence, static_cast<int>(state.range(0)));
+    // The last key typed has arrived (or is lost), then nothing changes for a while.
+    wait_for_end(*desktop.box, "zzend", kLoadedWait);
     const std::string text = settled_text(*desktop.box, 1500ms);
     right = 0;
     std::string wrong;
@@ -305,15 +322,15 @@ void held_key_delay(benchmark::State& state, BoxKind kind) {
   int lost = 0;
   for (auto _ : state) {
     desktop.typer->type("\x1b", 0us);
-    wait_for(*desktop.box, "", 2s);
+    wait_for(*desktop.box, "", kLoadedWait);
     desktop.typer->type(before, 40ms);
-    if (!wait_for(*desktop.box, before, 2s)) {
+    if (!wait_for(*desktop.box, before, kLoadedWait)) {
       state.SkipWithError(("the box did not get the keys: " + desktop.box->text()).c_str());
       break;
     }
     std::this_thread::sleep_for(50ms);
     std::thread typing([&] { type_holding(desktop, keyword.substr(keyword.size() - 1) + " and", 50); });
-    const bool expanded = wait_for_prefix(*desktop.box, phrase, 5s);
+    const bool expanded = wait_for_prefix(*desktop.box, phrase, kLoadedWait);
     const auto shown = std::chrono::steady_clock::now();
     const bool held_key = expanded && wait_for_prefix(*desktop.box, phrase + " ", 5s);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
