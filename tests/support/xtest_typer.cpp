@@ -26,16 +26,20 @@ XTestTyper::~XTestTyper() {
   if (display_) XCloseDisplay(display_);
 }
 
-void XTestTyper::key(unsigned long keysym) {
+void XTestTyper::send(unsigned long keysym, bool down) {
   const KeyCode code = XKeysymToKeycode(display_, keysym);
   if (code == 0) return;
   const bool shifted = XkbKeycodeToKeysym(display_, code, 0, 0) != keysym;
   const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
-  if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+  if (shifted && down) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+  if (shifted && !down) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
   XSync(display_, False);
+}
+
+void XTestTyper::key(unsigned long keysym) {
+  send(keysym, true);
+  send(keysym, false);
 }
 
 void XTestTyper::type(std::string_view text, std::chrono::microseconds interval) {
@@ -45,6 +49,18 @@ void XTestTyper::type(std::string_view text, std::chrono::microseconds interval)
     std::this_thread::sleep_until(next);
     next += interval;
     key(keysym_of(ch));
+  }
+}
+
+void XTestTyper::type_holding(std::string_view text, std::chrono::microseconds interval) {
+  if (!display_) return;
+  auto next = std::chrono::steady_clock::now();
+  for (char ch : text) {
+    std::this_thread::sleep_until(next);
+    send(keysym_of(ch), true);
+    std::this_thread::sleep_until(next + interval / 2);
+    send(keysym_of(ch), false);
+    next += interval;
   }
 }
 

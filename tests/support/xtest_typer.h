@@ -23,11 +23,16 @@ class XTestTyper {
   bool ok() const { return display_ != nullptr; }
   // Returns once the last key has been sent and the server has taken it.
   void type(std::string_view text, std::chrono::microseconds interval);
+  // Like `type`, with each key held down for half the interval before it is let go, as a person's
+  // keys are: a key typed during something the computer does is down while it happens.
+  void type_holding(std::string_view text, std::chrono::microseconds interval);
   // One key by its keysym name ("BackSpace", "Escape").
   void tap(const std::string& keysym_name);
 
  private:
   void key(unsigned long keysym);
+  // Sends the press (with Shift first where the character needs it) or the release of `keysym`.
+  void send(unsigned long keysym, bool down);
 
   _XDisplay* display_ = nullptr;
 };

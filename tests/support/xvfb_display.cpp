@@ -1,11 +1,11 @@
 #include "support/xvfb_display.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -18,14 +18,15 @@ namespace tavrelo::testing {
 
 namespace {
 
-// Reads the display number Xvfb writes to `fd` once it is ready for clients.
+// Reads the display number Xvfb writes to `fd` once it is ready for clients; empty when it exits
+// first (the pipe's only write end goes with it). No deadline of its own: on a loaded machine Xvfb
+// has taken over 20 seconds to start, and a server that hangs is the test runner's timeout to catch.
 std::string read_display_number(int fd) {
   std::string number;
   for (;;) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 20000) <= 0) return {};
     char ch = 0;
     const ssize_t got = ::read(fd, &ch, 1);
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return {};
     if (ch == '\n') return number;
     number += ch;

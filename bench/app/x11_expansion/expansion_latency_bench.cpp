@@ -15,10 +15,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/x11/fixture_app_process.h"
 #include "bench/support/latency_report.h"
+#include "bench/support/program_under_test.h"
 #include "support/program_runner.h"
 #include "support/xvfb_display.h"
-#include "app/x11/fixture_app_process.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ bool wait_for(const FixtureAppProcess& app, const std::string& expected, std::ch
 void BM_TerminatingKeyToExpandedText(benchmark::State& state) {
   tavrelo::testing::XvfbDisplay xvfb;
   if (!xvfb.running()) return state.SkipWithError("Xvfb could not be started");
-  ProgramRunner program;
+  ProgramRunner program(tavrelo::bench::program_under_test());
   program.set_env("DISPLAY", xvfb.name());
   tavrelo::testing::TempDir folder;
   const auto data = folder / "Tavrelo";
@@ -63,10 +64,13 @@ void BM_TerminatingKeyToExpandedText(benchmark::State& state) {
   FixtureAppProcess app;
   if (!app.wait_focused()) return state.SkipWithError("the fixture never got the focus");
   const pid_t pid = program.start({"--desktop", "x11", "--data-dir", data.string()});
-  // A first start shows the menus once for a moment, which takes the focus: type after that.
+  // A first start shows the menus once for a moment, and the main window takes the focus once its
+  // page has painted: type after both.
   const std::regex warmed_up(R"(\] \[permission_warmup\] (completed|not completed|aborted|skipped))");
   for (int step = 0;
-       step < 1500 && !std::regex_search(file_text(data / "magic-menu-diagnostics.log"), warmed_up); ++step)
+       step < 1500 && !(std::regex_search(file_text(data / "magic-menu-diagnostics.log"), warmed_up) &&
+                        tavrelo::testing::window_in_front("Tavrelo"));
+       ++step)
     std::this_thread::sleep_for(20ms);
   if (!app.focus()) return state.SkipWithError("the fixture did not get the focus back");
   std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);

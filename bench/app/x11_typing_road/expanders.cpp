@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/x11/fixture_app_process.h"
+#include "bench/support/program_under_test.h"
 
 extern char** environ;
 
@@ -94,7 +95,7 @@ class TavreloExpander final : public RunningExpander {
  private:
   TempDir folder_;
   std::filesystem::path data_ = folder_ / "Tavrelo";
-  ProgramRunner program_;
+  ProgramRunner program_{program_under_test()};
   pid_t pid_ = -1;
   double wait_ms_;
 };

@@ -5,7 +5,9 @@
 // (run it once with each).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -65,11 +67,44 @@ bool wait_for(const FixtureAppProcess& box, const std::string& expected, std::ch
 }
 
 // Like wait_for, for a box whose text begins with `prefix`.
-bool wait_for_prefix(const FixtureAppProcess& box, const std::string& prefix, std::chrono::milliseconds timeout) {
+bool wait_for_prefix(const FixtureAppProcess& box, const std::string& prefix,
+                     std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!box.text().starts_with(prefix)) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(100us);
+  }
+  return true;
+}
+
+const char* box_name(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::tk:
+      return "Tk";
+    case BoxKind::xterm:
+      return "xterm";
+    case BoxKind::vte:
+      return "VTE";
+    default:
+      return "fixture";
+  }
+}
+
+// The text from `from` up to `to` (or to the end when `to` is missing).
+std::string segment(const std::string& text, const std::string& from, const std::string& to) {
+  const auto begin = text.find(from);
+  if (begin == std::string::npos) return "(" + from + " missing)";
+  const auto end = text.find(to, begin);
+  return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// Like wait_for, for a box whose text ends with `suffix`.
+bool wait_for_end(const FixtureAppProcess& box, const std::string& suffix,
+                  std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!box.text().ends_with(suffix)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
   }
   return true;
 }
@@ -90,12 +125,16 @@ std::string settled_text(const FixtureAppProcess& box, std::chrono::milliseconds
   return text;
 }
 
+// How long the box may take to show what was typed on a loaded machine: the measure is whether the
+// text comes right, not how fast.
+constexpr auto kLoadedWait = 30s;
+
 // The box cleared and a lone keyword typed slowly: true when it expands.
 bool lone_keyword_expands(Desktop& desktop) {
   desktop.typer->type("\x1b", 0us);
-  if (!wait_for(*desktop.box, "", 3s)) return false;
+  if (!wait_for(*desktop.box, "", kLoadedWait)) return false;
   desktop.typer->type(std::string("x ") + kKeyword, 150ms);
-  return wait_for(*desktop.box, std::string("x ") + kPhrase, 3s);
+  return wait_for(*desktop.box, std::string("x ") + kPhrase, kLoadedWait);
 }
 
 Desktop& desktop_with(BoxKind kind) {
@@ -116,7 +155,8 @@ Desktop& desktop_with(BoxKind kind) {
   }
   ExpanderSetup setup{kKeyword, kPhrase, {}, {{kSecondKeyword, kSecondPhrase}}};
   // TAVRELO_BENCH_NO_WAITS=1: both configured waits at 0, to show the time the road itself takes.
-  if (const char* no_waits = std::getenv("TAVRELO_BENCH_NO_WAITS"); no_waits && std::string(no_waits) == "1") {
+  if (const char* no_waits = std::getenv("TAVRELO_BENCH_NO_WAITS");
+      no_waits && std::string(no_waits) == "1") {
     setup.preferences = {{"typing_monitor_settle_delay_ms", "0"}, {"substitution_erase_delay_ms", "0"}};
   }
   desktop.expander = tavrelo::bench::start_expander(expander_name(), setup, desktop.error);
@@ -214,38 +254,55 @@ void BM_LastKeyToPhrase_Xterm(benchmark::State& state) {
 }
 BENCHMARK(BM_LastKeyToPhrase_Xterm)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
-// Types `text` with xdotool, which holds each key for half the time between keys as a person does;
-// its keys share the XTEST device with the program's.
-void xdotool_type(const std::string& text, int keys_per_second) {
-  (void)tavrelo::testing::run_tool(
-      {"xdotool", "type", "--delay", std::to_string(1000 / keys_per_second), text});
+// Types `text` at `keys_per_second`, each key held for half the time to the next as a person holds
+// it; the keys share the XTEST device with the program's.
+void type_holding(Desktop& desktop, const std::string& text, int keys_per_second) {
+  desktop.typer->type_holding(text, std::chrono::microseconds(1'000'000 / keys_per_second));
 }
 
-// zz01 ;sig zz02 ;zq … zz50 ;zq zzend with xdotool at `state.range(0)` keys per second: how many
-// keywords come out right with the text after them, and whether a lone keyword expands after.
+// zz01 ;sig got zz02 ;zq and … zz50 ;zq and zzend held-typed at `state.range(0)` keys per
+// second: how many keywords come out right with the word typed after them, and whether a lone
+// keyword expands after. The words after repeat the keyword's last letter and letters of its phrase,
+// the keys a lost or reordered held key shows in.
 void held_keys_sentence(benchmark::State& state, BoxKind kind) {
   Desktop& desktop = desktop_with(kind);
   if (!desktop.error.empty()) return state.SkipWithError(desktop.error.c_str());
+  struct Use {
+    const char* keyword;
+    const char* phrase;
+    const char* after;
+  };
+  constexpr std::array<Use, 2> kUses{{{kKeyword, kPhrase, "got"}, {kSecondKeyword, kSecondPhrase, "and"}}};
   std::string sentence;
-  std::vector<std::string> phrases;
+  std::vector<std::string> expected;
   for (int i = 1; i <= kSentenceKeywords; ++i) {
-    const bool first = i % 2 == 1;
-    sentence += marker(i) + " " + (first ? kKeyword : kSecondKeyword) + " ";
-    phrases.emplace_back(first ? kPhrase : kSecondPhrase);
+    const Use& use = kUses[(i - 1) % kUses.size()];
+    sentence += marker(i) + " " + use.keyword + " " + use.after + " ";
+    expected.push_back(marker(i) + " " + use.phrase + " " + use.after + " ");
   }
   sentence += "zzend";
   int right = 0;
   int lone = 0;
   for (auto _ : state) {
     desktop.typer->type("\x1b", 0us);
-    wait_for(*desktop.box, "", 3s);
-    xdotool_type(sentence, static_cast<int>(state.range(0)));
+    wait_for(*desktop.box, "", kLoadedWait);
+    type_holding(desktop, sentence, static_cast<int>(state.range(0)));
+    // The last key typed has arrived (or is lost), then nothing changes for a while.
+    wait_for_end(*desktop.box, "zzend", kLoadedWait);
     const std::string text = settled_text(*desktop.box, 1500ms);
     right = 0;
+    std::string wrong;
     for (int i = 1; i <= kSentenceKeywords; ++i) {
       const std::string next = i == kSentenceKeywords ? "zzend" : marker(i + 1);
-      if (text.find(marker(i) + " " + phrases[i - 1] + " " + next) != std::string::npos) ++right;
+      if (text.find(expected[i - 1] + next) != std::string::npos)
+        ++right;
+      else
+        wrong += "[" + segment(text, marker(i), next) + "]";
     }
+    // What the wrong ones became (the benchmark's own text), to tell a lost key from a moved one.
+    if (!wrong.empty())
+      std::fprintf(stderr, "%s at %d keys/s, wrong: %s\n", box_name(kind), static_cast<int>(state.range(0)),
+                   wrong.c_str());
     std::this_thread::sleep_for(1s);
     lone = lone_keyword_expands(desktop) ? 1 : 0;
   }
@@ -254,7 +311,7 @@ void held_keys_sentence(benchmark::State& state, BoxKind kind) {
 }
 
 // From the whole phrase in the box to the first key typed during its expansion after it: " and"
-// typed with xdotool at 50 keys/s right after the keyword's last letter, all of which must follow.
+// held-typed at 50 keys/s right after the keyword's last letter, all of which must follow.
 void held_key_delay(benchmark::State& state, BoxKind kind) {
   Desktop& desktop = desktop_with(kind);
   if (!desktop.error.empty()) return state.SkipWithError(desktop.error.c_str());
@@ -265,15 +322,15 @@ void held_key_delay(benchmark::State& state, BoxKind kind) {
   int lost = 0;
   for (auto _ : state) {
     desktop.typer->type("\x1b", 0us);
-    wait_for(*desktop.box, "", 2s);
+    wait_for(*desktop.box, "", kLoadedWait);
     desktop.typer->type(before, 40ms);
-    if (!wait_for(*desktop.box, before, 2s)) {
+    if (!wait_for(*desktop.box, before, kLoadedWait)) {
       state.SkipWithError(("the box did not get the keys: " + desktop.box->text()).c_str());
       break;
     }
     std::this_thread::sleep_for(50ms);
-    std::thread typing([&] { xdotool_type(keyword.substr(keyword.size() - 1) + " and", 50); });
-    const bool expanded = wait_for_prefix(*desktop.box, phrase, 5s);
+    std::thread typing([&] { type_holding(desktop, keyword.substr(keyword.size() - 1) + " and", 50); });
+    const bool expanded = wait_for_prefix(*desktop.box, phrase, kLoadedWait);
     const auto shown = std::chrono::steady_clock::now();
     const bool held_key = expanded && wait_for_prefix(*desktop.box, phrase + " ", 5s);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
@@ -301,9 +358,27 @@ void BM_HeldKeysSentence_Xterm(benchmark::State& state) {
 void BM_HeldKeysSentence_Vte(benchmark::State& state) {
   held_keys_sentence(state, BoxKind::vte);
 }
-BENCHMARK(BM_HeldKeysSentence_TkBox)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_HeldKeysSentence_Xterm)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_HeldKeysSentence_Vte)->Arg(10)->Arg(20)->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldKeysSentence_TkBox)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldKeysSentence_Xterm)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeldKeysSentence_Vte)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_HeldKeyDelay_TkBox(benchmark::State& state) {
   held_key_delay(state, BoxKind::tk);

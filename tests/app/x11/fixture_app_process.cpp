@@ -114,7 +114,13 @@ void FixtureAppProcess::resume() const {
 }
 
 bool FixtureAppProcess::wait_focused() {
-  // Generous: a terminal starting its shell on a loaded two-core machine takes seconds.
+  // The box publishes its empty text once it runs: a terminal and its command starting on a loaded
+  // machine take as long as they take (more than 30 seconds has been seen), and one that ends
+  // first has failed. The focus is waited for from there.
+  while (!std::filesystem::exists(output_)) {
+    if (ended()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   // A window mapped while the window manager is still starting is managed without the focus;
   // after a while the test activates it, as a user would click it.
@@ -128,6 +134,14 @@ bool FixtureAppProcess::wait_focused() {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
+}
+
+bool FixtureAppProcess::ended() {
+  int status = 0;
+  if (pid_ <= 0) return true;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  pid_ = -1;
+  return true;
 }
 
 void FixtureAppProcess::activate() const {

@@ -41,6 +41,8 @@ class FixtureAppProcess {
 
  private:
   bool has_focus() const;
+  // Whether the application has ended (it is reaped then).
+  bool ended();
   void activate() const;
   std::vector<std::string> command(BoxKind kind) const;
 
