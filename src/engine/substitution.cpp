@@ -249,9 +249,14 @@ SubstitutionOutcome run_substitution(const trigger::SubstitutionRequest& request
 
   SubstitutionOutcome outcome{final_text, false};
   if (!request.is_manual) {
+    const std::optional<std::size_t> delivered =
+        services.take_delivered_chars ? services.take_delivered_chars() : std::optional<std::size_t>(0);
+    if (!delivered) {
+      log::info(kSubstitutionLogTarget, "[ENGINE] An edit reached the application before the erase; keyword left as typed");
+      return outcome;
+    }
     const std::size_t erase = utf8::count_chars(snippet.keyword) + (request.trailing_space ? 1 : 0) +
-                              utf8::count_chars(request.typed_ahead) +
-                              (services.take_delivered_chars ? services.take_delivered_chars() : 0);
+                              utf8::count_chars(request.typed_ahead) + *delivered;
     services.injector.erase_typed_chars(erase);
     outcome.erased = true;
     const auto stored = preference(services, "substitution_erase_delay_ms");

@@ -53,8 +53,9 @@ struct SubstitutionServices {
   // has copied since the clipboard was at `since`.
   std::function<void(std::string_view text, std::uint32_t since)> leave_text_on_clipboard;
   // At the erase: the characters the user typed into the application meanwhile that it already
-  // has (see TypedBuffer::take_delivered_chars); they are erased with the keyword.
-  std::function<std::size_t()> take_delivered_chars;
+  // has (see TypedBuffer::take_delivered_chars); they are erased with the keyword. None when an
+  // edit reached it meanwhile: nothing is erased or typed.
+  std::function<std::optional<std::size_t>()> take_delivered_chars;
   std::function<std::optional<std::string>(std::string_view key)> read_preference;
   std::function<bool()> foreground_is_terminal;
   std::function<std::optional<std::filesystem::path>()> attachments_dir;

@@ -266,8 +266,12 @@ KeyProcessor::HoldOutcome KeyProcessor::hold_key(const KeyEvent& event) {
   if (held.replay.empty()) return HoldOutcome::passed;
   if (event.delivered()) {
     // Characters the application already has can be erased and typed again after the expansion;
-    // an edit there (a caret move, a deletion, Enter, a chord) cannot be taken back.
-    if (held.effect.kind != KeyEffect::Kind::append || held.effect.text.empty()) return HoldOutcome::passed;
+    // an edit there (a caret move, a deletion, Enter, a chord) cannot be taken back, and the
+    // expansion, not yet erasing, leaves the keyword as typed.
+    if (held.effect.kind != KeyEffect::Kind::append || held.effect.text.empty()) {
+      buffer.note_delivered_edit();
+      return HoldOutcome::passed;
+    }
     held.delivered = true;
   }
   return buffer.hold(std::move(held)) ? HoldOutcome::held : HoldOutcome::passed;

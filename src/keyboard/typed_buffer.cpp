@@ -117,14 +117,17 @@ std::optional<std::string> TypedBuffer::claim(const BufferSnapshot& snapshot) {
   if (claims_ == 0) {
     holds_delivered_ = true;
     delivered_chars_ = 0;
+    delivered_edit_ = false;
   }
   ++claims_;
   ++progress_;
   return typed_ahead;
 }
 
-std::size_t TypedBuffer::take_delivered_chars() {
+std::optional<std::size_t> TypedBuffer::take_delivered_chars() {
   std::lock_guard lock(mutex_);
+  // Left holding them: the claim ends unerased and drops the delivered keys.
+  if (delivered_edit_) return std::nullopt;
   holds_delivered_ = false;
   return std::exchange(delivered_chars_, 0);
 }
@@ -217,6 +220,11 @@ bool TypedBuffer::hold(HeldKey key) {
   held_down_.insert(key.vk);
   held_.push_back(std::move(key));
   return true;
+}
+
+void TypedBuffer::note_delivered_edit() {
+  std::lock_guard lock(mutex_);
+  if (holds_delivered_) delivered_edit_ = true;
 }
 
 bool TypedBuffer::consume_replayed() {

@@ -93,7 +93,9 @@ class TypedBuffer {
   // the erase removes with the keyword (they are typed again with the other held keys). Such keys
   // pass from then on until the next claim: they land after the erase. A claim that ends without
   // taking them (nothing erased) drops those keys instead of typing them twice.
-  std::size_t take_delivered_chars();
+  // None when an edit reached the application since the claim (see note_delivered_edit): the
+  // keyword is no longer where the erase would go, so the expansion must leave the text alone.
+  std::optional<std::size_t> take_delivered_chars();
   // Replaying is one caller's job at a time: false while another replays.
   bool begin_replay();
   // The next held key, applied to the buffer and handed to `send`. None (and the replay ends)
@@ -114,6 +116,9 @@ class TypedBuffer {
   // False (nothing kept) when not holding or the hold is full, or for a delivered key once the
   // erase has taken the delivered characters.
   bool hold(HeldKey key);
+  // A key that is no character (Enter, a caret move, a deletion, a chord) reached the application
+  // after a claim's keyword and before its erase: erasing would take that edit instead.
+  void note_delivered_edit();
   // A key-down carrying kReplayMark: counted off.
   bool consume_replayed();
   // A key-up whose key-down was held: swallowed with it.
@@ -152,6 +157,7 @@ class TypedBuffer {
   // Delivered keys are held from a claim until its erase takes their characters.
   bool holds_delivered_ = false;
   std::size_t delivered_chars_ = 0;
+  bool delivered_edit_ = false;
   std::deque<HeldKey> held_;
   std::multiset<platform::VirtualKey> held_down_;
 };

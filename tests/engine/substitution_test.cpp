@@ -71,7 +71,10 @@ class SubstitutionTest : public ::testing::Test {
       return std::string("answered");
     };
     s.record_usage = [this](const UsageRecord& record) { recorded_.push_back(record); };
-    s.take_delivered_chars = [this] { return std::exchange(delivered_chars_, 0); };
+    s.take_delivered_chars = [this]() -> std::optional<std::size_t> {
+      if (edit_delivered_) return std::nullopt;
+      return std::exchange(delivered_chars_, 0);
+    };
     s.leave_text_on_clipboard = [this](std::string_view text, std::uint32_t) {
       clipboard_output_.emplace_back(text);
     };
@@ -109,6 +112,7 @@ class SubstitutionTest : public ::testing::Test {
   variable::CaptureContext captured_;
   bool cancel_input_ = false;
   std::size_t delivered_chars_ = 0;  // typed into the application while a form showed
+  bool edit_delivered_ = false;      // Enter or a caret move reached it before the erase
 };
 
 TEST_F(SubstitutionTest, ErasesTheKeywordItsSpaceAndWhatWasTypedAheadThenInjects) {
@@ -137,6 +141,14 @@ TEST_F(SubstitutionTest, ErasesTheKeywordItsSpaceAndWhatWasTypedAheadThenInjects
     EXPECT_EQ(injector_->log, c.expected);
     EXPECT_EQ(outcome.erased, !c.manual);
   }
+}
+
+TEST_F(SubstitutionTest, AnEditThatReachedTheApplicationBeforeTheEraseLeavesTheKeywordAsTyped) {
+  edit_delivered_ = true;
+  const auto outcome = run(request("Best regards"));
+  EXPECT_TRUE(injector_->log.empty()) << "neither erased nor typed";
+  EXPECT_FALSE(outcome.erased);
+  EXPECT_TRUE(recorded_.empty()) << "no use counted";
 }
 
 TEST_F(SubstitutionTest, TakesTheUseBeforeErasingAndWaitsTheEraseDelay) {

@@ -169,6 +169,26 @@ TEST(TypedBuffer, DeliveredKeysAreCountedForTheEraseAndTypedAgainOnlyWhenErased)
   EXPECT_EQ(replay_all(buffer), "y");
 }
 
+// Enter typed right after a keyword can reach a terminal before the keys are held; an erase then
+// would take the newline instead of the keyword. Such an edit spoils only its own claim.
+TEST(TypedBuffer, AnEditDeliveredBeforeTheEraseLeavesTheClaimUnerased) {
+  TypedBuffer buffer;
+  auto typed_ahead = buffer.claim(buffer.append(";hi"));
+  ASSERT_TRUE(buffer.hold(delivered_char("a")));
+  ASSERT_TRUE(buffer.hold(held_char("b")));
+  buffer.note_delivered_edit();
+  EXPECT_EQ(buffer.take_delivered_chars(), std::nullopt);
+  buffer.end_claim("");
+  EXPECT_EQ(replay_all(buffer), "b") << "the delivered \"a\" stays where the application has it";
+
+  (void)buffer.consume_replayed();
+  typed_ahead = buffer.claim(buffer.append(";hi"));
+  EXPECT_EQ(buffer.take_delivered_chars(), 0u) << "the next claim starts clean";
+  buffer.note_delivered_edit();  // after the erase: lands after the expansion
+  buffer.end_claim(*typed_ahead);
+  EXPECT_FALSE(buffer.holding());
+}
+
 // A replayed key whose report never comes back would leave every later key held. A look that
 // finds the hold moved, or a claim open (an input form can stay open for minutes), leaves it be;
 // the next look that finds nothing moved since releases it, and the held keys replay.
