@@ -1,8 +1,10 @@
 #include "setup/startup/setup_hook.h"
 
+#include "database/shared_connection.h"
 #include "desktop/memory/webview_trim.h"
 #include "host/host.h"
 #include "lan_transfer/server/lan_server_thread.h"
+#include "platform/local/inotify_watcher.h"
 #include "platform/platform.h"
 #include "services/telegram_service/polling.h"
 #include "setup/windows/edge_dock_monitor.h"
@@ -37,18 +39,30 @@ void SetupHook::start_workers() {
   if (auto handle = parts_.host.native_handle("main")) write_primary_hwnd_file(parts_.data_folder, *handle);
   alignment_worker_ = start_alignment_worker();
   tray_.emplace(parts_.host, parts_.window_side);
-  edge_dock_monitor_ =
-      start_edge_dock_monitor({parts_.host.windows(), parts_.host.main_thread(), parts_.desktop.screens()});
+  watch_database_files();
+  edge_dock_monitor_ = start_edge_dock_monitor({.windows = parts_.host.windows(),
+                                                .main_thread = parts_.host.main_thread(),
+                                                .screens = parts_.desktop.screens(),
+                                                .database_changes = database_changes_.get()});
   memory_trim_worker_ = start_memory_trim_worker(
       [&system = parts_.desktop.system(), own_pid = parts_.desktop.windows().current_process_id()] {
         memory::trim_webview_working_sets(system, own_pid);
       });
   vault_idle_worker_ = start_vault_idle_worker();
-  library_watch_worker_ = start_library_watch_worker();
+  library_watch_worker_ = start_library_watch_worker(database_changes_.get());
   backup_maintenance_worker_ = start_backup_maintenance_worker();
   telegram_polling_ = telegram::spawn_telegram_polling();
   // Whether or not LAN sync is on: while it is off, every connection is answered 503.
   lan_server_ = lan_transfer::start_lan_server_once();
+}
+
+// Without a watch the threads that look for database changes keep their polls.
+void SetupHook::watch_database_files() {
+  const std::optional<std::string> database = database::recorded_database_path();
+  if (!database) return;
+  file_watcher_ = std::make_unique<platform::local::InotifyWatcher>();
+  auto signal = std::make_unique<DatabaseFileSignal>(*database);
+  if (signal->watch(*file_watcher_)) database_changes_ = std::move(signal);
 }
 
 // With the input form of template variables; failures are logged as the start-up's.

@@ -12,6 +12,7 @@
 #include "setup/windows/permission_warmup.h"
 #include "setup/tray/program_tray.h"
 #include "setup/startup/startup_files.h"
+#include "setup/workers/database_file_signal.h"
 
 namespace tavrelo::host {
 class Host;
@@ -48,10 +49,14 @@ class SetupHook {
 
  private:
   void start_workers();
+  void watch_database_files();
   std::vector<std::string> register_global_shortcuts();
   void decide_permission_warmup(std::vector<std::string> shortcut_failures);
 
   SetupHookParts parts_;
+  // Before the threads that wait on it, so that it outlives them.
+  std::unique_ptr<platform::FileWatcher> file_watcher_;
+  std::unique_ptr<DatabaseFileSignal> database_changes_;
   std::optional<std::jthread> alignment_worker_;
   std::optional<ProgramTray> tray_;  // with its Explorer watcher
   std::optional<std::jthread> edge_dock_monitor_;

@@ -100,8 +100,17 @@ void EdgeDockMonitor::hide_main() {
 }
 
 void run_edge_dock_monitor(EdgeDockParts parts, Clock& clock, const std::stop_token& stop) {
+  DatabaseFileSignal* const database_changes = parts.database_changes;
   EdgeDockMonitor monitor(std::move(parts));
-  while (sleep_unless_stopped(clock, stop, monitor.poll())) {
+  for (;;) {
+    std::uint64_t seen = database_changes != nullptr ? database_changes->generation() : 0;
+    const Clock::Duration wait = monitor.poll();
+    // Off, nothing but the preference can change what a pass does.
+    const bool resting = wait == kDockPollWhileOff;
+    const bool going_on = resting ? sleep_until_database_change(database_changes, clock, stop, seen, wait,
+                                                                kDockLookWhileOffAndWatched)
+                                  : sleep_unless_stopped(clock, stop, wait);
+    if (!going_on) return;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "window_model/main_thread.h"
 #include "window_model/window_registry.h"
 #include "platform/screens.h"
+#include "setup/workers/database_file_signal.h"
 #include "utils/clock.h"
 
 // Screen-edge docking of the main window: moved to within 8 pixels of an edge of its monitor,
@@ -27,6 +28,9 @@ inline constexpr const char* kEdgeDockThreadName = "edge-dock-monitor";
 inline constexpr Clock::Duration kDockPollWhileOff = std::chrono::milliseconds(500);
 inline constexpr Clock::Duration kDockPollWhileDocked = std::chrono::milliseconds(50);
 inline constexpr Clock::Duration kDockPollWhileWatching = std::chrono::milliseconds(100);
+// While off with the database's files watched, the preference is read again only after they
+// changed (any write of it changes them), and at the latest after this.
+inline constexpr Clock::Duration kDockLookWhileOffAndWatched = std::chrono::seconds(60);
 // A window edge closer than this to the monitor's edge docks.
 inline constexpr std::int64_t kDockDistance = 9;
 // The cursor within this many pixels of the docked edge reveals the window.
@@ -44,6 +48,8 @@ struct EdgeDockParts {
   // The cursor, in the monitors' physical pixels.
   platform::Screens& screens;
   PreferenceReader read_preference = database::preference_or_none;
+  // Changes of the database's files; none: the preference is read on every pass.
+  DatabaseFileSignal* database_changes = nullptr;
 };
 
 // The docking state machine. Its state is the monitor thread's own.

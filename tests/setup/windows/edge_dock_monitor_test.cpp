@@ -7,6 +7,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/manual_file_watcher.h"
+#include "support/eventually.h"
+
 namespace tavrelo::setup {
 namespace {
 
@@ -51,12 +54,19 @@ class EdgeDockTest : public ::testing::Test {
     EXPECT_TRUE(windows_.create(main).ok());
   }
 
-  EdgeDockParts parts() {
-    return {windows_, main_, screens_, [this](std::string_view key) -> std::optional<std::string> {
+  EdgeDockParts parts(DatabaseFileSignal* database_changes = nullptr) {
+    return {windows_, main_, screens_,
+            [this](std::string_view key) -> std::optional<std::string> {
               EXPECT_EQ(key, kEdgeDockingPreference);
               std::lock_guard lock(mutex_);
+              ++reads_;
               return docking_;
-            }};
+            },
+            database_changes};
+  }
+  int reads() {
+    std::lock_guard lock(mutex_);
+    return reads_;
   }
   void set_docking(std::optional<std::string> value) {
     std::lock_guard lock(mutex_);
@@ -85,6 +95,7 @@ class EdgeDockTest : public ::testing::Test {
   CursorScreens screens_;
   std::mutex mutex_;
   std::optional<std::string> docking_ = "true";
+  int reads_ = 0;
   EdgeDockMonitor monitor_{parts()};
 };
 
@@ -239,6 +250,32 @@ TEST_F(EdgeDockTest, TheSupervisedThreadDocksOnTheClockAndStopsWhenAsked) {
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_FALSE(visible());
+  thread->request_stop();
+  thread->join();
+}
+
+TEST_F(EdgeDockTest, OffWithTheDatabaseWatchedTheThreadReadsThePreferenceOnlyAfterAWrite) {
+  auto clock = std::make_shared<ManualClock>();
+  platform::ManualFileWatcher watcher;
+  DatabaseFileSignal database_changes("/data/tavrelo.db");
+  ASSERT_TRUE(database_changes.watch(watcher));
+  set_docking(std::nullopt);
+  move_window(8, 200);
+  std::optional<std::jthread> thread = start_edge_dock_monitor(parts(&database_changes), clock);
+  ASSERT_TRUE(thread);
+  ASSERT_TRUE(testing::eventually([&] { return reads() == 1 && clock->waiting() > 0; }));
+  for (int i = 0; i < 20; ++i) {
+    clock->advance(kDockPollWhileOff);
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(reads(), 1) << "nothing was written";
+
+  set_docking("true");
+  watcher.deliver({platform::FileChangeKind::modify, {"/data/tavrelo.db-wal"}, {}});
+  ASSERT_TRUE(testing::eventually([&] {
+    main_.run_pending();
+    return !visible();
+  })) << "turned on, the window at the edge docks";
   thread->request_stop();
   thread->join();
 }
