@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -50,22 +51,30 @@ TEST(LanFloodChild, ServesUntilTold) {
   settings.bind_address = "127.0.0.1:0";
   auto server = LanServer::bind(settings);
   if (!server.ok()) std::_Exit(4);
+  std::mutex taken_mutex;
   std::vector<UniqueFd> taken;
-  if (std::string(mode) == "exhaust")
+  // Started before the descriptors run out: a sanitizer's runtime needs one of its own (a pipe)
+  // to check a new thread's state, and would take a thread started without any for a fault.
+  std::thread commands([&] {
+    char command = 0;
+    while (::read(STDIN_FILENO, &command, 1) == 1 && command != 's') {
+      if (command == 'r') {
+        std::lock_guard lock(taken_mutex);
+        taken.clear();
+      }
+      dprintf(kReportDescriptor, "done %c\n", command);
+    }
+    (*server)->stop();
+  });
+  if (std::string(mode) == "exhaust") {
+    std::lock_guard lock(taken_mutex);
     while (true) {
       UniqueFd fd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
       if (!fd.valid()) break;
       taken.push_back(std::move(fd));
     }
+  }
   dprintf(kReportDescriptor, "port %u\n", static_cast<unsigned>((*server)->port()));
-  std::thread commands([&] {
-    char command = 0;
-    while (::read(STDIN_FILENO, &command, 1) == 1 && command != 's') {
-      if (command == 'r') taken.clear();
-      dprintf(kReportDescriptor, "done %c\n", command);
-    }
-    (*server)->stop();
-  });
   (*server)->serve();
   commands.join();
   std::_Exit(0);
