@@ -27,6 +27,12 @@ class TtsPlaybackTest : public ::testing::Test {
  protected:
   platform::sim::SimDesktop& sim() { return *desktop_->sim(); }
   std::size_t sounds_played() { return sim().played_sounds().size(); }
+  // Moves the clock on once the playback's watcher waits on it: a wait that began after the move
+  // would count its time from there.
+  void advance_while_watched(Clock::Duration by) {
+    ASSERT_TRUE(eventually([&] { return clock_->waiting() > 0; })) << "no playback waits on the clock";
+    clock_->advance(by);
+  }
 
   std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
   testing::TempDir folder_;
@@ -43,7 +49,7 @@ TEST_F(TtsPlaybackTest, PlaysTheDecodedSoundAtItsSpeedUntilItEnds) {
   EXPECT_EQ(played[0].sample_rate, 24'000u);
   EXPECT_EQ(played[0].channels, 1);
 
-  clock_->advance(200ms);  // at twice the speed 0.4 s of the 0.5 s have played
+  advance_while_watched(200ms);  // at twice the speed 0.4 s of the 0.5 s have played
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(playback_.is_playing());
   clock_->advance(100ms);
@@ -54,7 +60,7 @@ TEST_F(TtsPlaybackTest, PlaysTheDecodedSoundAtItsSpeedUntilItEnds) {
 TEST_F(TtsPlaybackTest, PauseKeepsPlayingTrueAndHoldsTheSound) {
   ASSERT_TRUE(playback_.start(one_word_wav(), 1.0f).ok());
   playback_.pause();
-  clock_->advance(2s);
+  advance_while_watched(2s);
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(playback_.is_playing());
   EXPECT_EQ(playback_.threads_running(), 1u);
@@ -80,7 +86,7 @@ TEST_F(TtsPlaybackTest, ANewerPlaybackWinsAndTheOlderThreadLeavesTheFlag) {
   EXPECT_TRUE(eventually([&] { return playback_.threads_running() == 1; })) << "without the clock moving";
   EXPECT_TRUE(playback_.is_playing());
   EXPECT_EQ(sounds_played(), 2u);
-  clock_->advance(600ms);
+  advance_while_watched(600ms);
   EXPECT_TRUE(eventually([&] { return !playback_.is_playing(); }));
 }
 
@@ -99,7 +105,7 @@ TEST_F(TtsPlaybackTest, FailuresLeaveTheCurrentSoundAlone) {
   // The first sound still plays and is still watched: it ends on its own.
   EXPECT_TRUE(playback_.is_playing());
   EXPECT_EQ(sounds_played(), 1u);
-  clock_->advance(600ms);
+  advance_while_watched(600ms);
   EXPECT_TRUE(eventually([&] { return !playback_.is_playing(); }));
 }
 
