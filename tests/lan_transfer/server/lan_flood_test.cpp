@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,9 +54,11 @@ TEST(LanFloodChild, ServesUntilTold) {
   if (!server.ok()) std::_Exit(4);
   std::mutex taken_mutex;
   std::vector<UniqueFd> taken;
-  // Started before the descriptors run out: a sanitizer's runtime needs one of its own (a pipe)
+  // Running before the descriptors run out: a sanitizer's runtime needs one of its own (a pipe)
   // to check a new thread's state, and would take a thread started without any for a fault.
+  std::promise<void> running;
   std::thread commands([&] {
+    running.set_value();
     char command = 0;
     while (::read(STDIN_FILENO, &command, 1) == 1 && command != 's') {
       if (command == 'r') {
@@ -66,6 +69,7 @@ TEST(LanFloodChild, ServesUntilTold) {
     }
     (*server)->stop();
   });
+  running.get_future().wait();
   if (std::string(mode) == "exhaust") {
     std::lock_guard lock(taken_mutex);
     while (true) {
