@@ -111,7 +111,8 @@ describe('tray', () => {
 
   it('comes back after the shell restarted, ticked as the expander stands', async () => {
     await control('tray-click', { id: 'toggle_expander' });
-    await until(async () => (await expanderItem()).checked === false, 'the expander is paused');
+    // The menu ticks the item on the click; the text changes once the program has paused.
+    await until(async () => (await expanderItem()).text === '⏸ Text Expander Paused', 'the expander is paused');
     await control('taskbar-created');
     await until(async () => (await control('tray')).visible, 'the icon is shown again');
     const rebuilt = await control('tray');

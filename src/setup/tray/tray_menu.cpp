@@ -79,8 +79,11 @@ void toggle_main_window(const TrayTargets& targets) {
 void toggle_expander(const TrayTargets& targets) {
   const bool enabled = !targets.expander_enabled->load();
   targets.expander_enabled->store(enabled);
+  // The tick too: the menu flips it on the click, but a menu rebuilt before this ran (a shell
+  // restart in between) was made from the state before the click.
   (void)targets.tray.set_text(kToggleExpanderItem,
                               std::string(enabled ? kExpanderActiveText : kExpanderPausedText));
+  (void)targets.tray.set_checked(kToggleExpanderItem, enabled);
 }
 
 void handle_tray_menu_event(const TrayTargets& targets, std::string_view item) {

@@ -211,6 +211,16 @@ TEST_F(TrayMenuTest, TheExpanderItemSwitchesExpansionAndNamesTheStateTwiceBackTo
             (host::TrayItem{"toggle_expander", "⌨️ Text Expander Active", true, true}));
 }
 
+TEST_F(TrayMenuTest, AMenuRebuiltBetweenTheClickAndItsHandlingEndsAsTheExpanderStands) {
+  ASSERT_TRUE(create_initial_tray(targets_).ok());
+  ASSERT_TRUE(tray_.click("toggle_expander").ok());  // the menu ticks off; the pause waits on the main thread
+  ASSERT_TRUE(rebuild_tray(targets_).ok());          // a shell restart meanwhile: built while still on
+  EXPECT_EQ(main_.run_pending(), 1u);
+  EXPECT_FALSE(expander_->load());
+  EXPECT_EQ(tray_.item("toggle_expander"),
+            (host::TrayItem{"toggle_expander", "⏸ Text Expander Paused", true, false}));
+}
+
 TEST_F(TrayMenuTest, QuitCancelsThePendingClosesRemovesTheIconAndExits) {
   struct Case {
     std::vector<std::string> hidden;
