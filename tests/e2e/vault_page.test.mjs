@@ -255,7 +255,11 @@ describe('vault page', () => {
     assert.equal(autofill.ok(), true, `vault_autofill: ${await autofill.text()}`);
     assert.deepEqual(JSON.parse(autofill.request().postData()), { uuid, autoSubmit: false });
     await toastSeen(page, 'Autofill initiated');
-    await until(async () => (await program.control('app-text', app)).text === `erin\t${generated}`, 'the login typed');
+    let typedSoFar;
+    await until(
+      async () => (typedSoFar = (await program.control('app-text', app)).text) === `erin\t${generated}`,
+      async () => `the login typed (the app has ${JSON.stringify(typedSoFar)}; our windows: ${JSON.stringify(await program.control('windows'))})`,
+    );
     await screenshot(page, 'vault-login-card.png');
     await page.close();
   });
