@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "setup/windows/permission_warmup.h"
-#include "setup/tray/program_tray.h"
 #include "setup/startup/startup_files.h"
+#include "setup/tray/program_tray.h"
+#include "setup/windows/permission_warmup.h"
 #include "setup/workers/database_file_signal.h"
 
 namespace tavrelo::host {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "window_model/labels.h"
 #include "keyboard/own_windows.h"
 #include "utils/log.h"
 #include "utils/threads/quitting.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::setup {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "database/preference_store.h"
-#include "window_model/labels.h"
 #include "utils/threads/supervised_thread.h"
+#include "window_model/labels.h"
 
 namespace tavrelo::setup {
 

@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "database/preference_store.h"
-#include "window_model/geometry.h"
-#include "window_model/main_thread.h"
-#include "window_model/window_registry.h"
 #include "platform/screens.h"
 #include "setup/workers/database_file_signal.h"
 #include "utils/clock.h"
+#include "window_model/geometry.h"
+#include "window_model/main_thread.h"
+#include "window_model/window_registry.h"
 
 // Screen-edge docking of the main window: moved to within 8 pixels of an edge of its monitor,
 // it hides; the cursor pushed against that edge brings it back, and it stays while the cursor

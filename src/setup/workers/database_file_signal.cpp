@@ -15,8 +15,8 @@ DatabaseFileSignal::DatabaseFileSignal(const std::filesystem::path& database_pat
 DatabaseFileSignal::~DatabaseFileSignal() = default;
 
 bool DatabaseFileSignal::watch(platform::FileWatcher& watcher) {
-  auto watch = watcher.watch(database_path_.parent_path(),
-                             [this](platform::FileChange change) { notice(change); });
+  auto watch =
+      watcher.watch(database_path_.parent_path(), [this](platform::FileChange change) { notice(change); });
   if (!watch) return false;
   std::lock_guard lock(mutex_);
   watch_ = std::move(*watch);

@@ -32,7 +32,8 @@ class DatabaseFileSignal {
   std::uint64_t generation() const;
   // Waits until the generation has moved past `seen`, `timeout` has passed on `clock` or a stop is
   // requested; returns the generation then.
-  std::uint64_t wait_past(Clock& clock, const std::stop_token& stop, std::uint64_t seen, Clock::Duration timeout);
+  std::uint64_t wait_past(Clock& clock, const std::stop_token& stop, std::uint64_t seen,
+                          Clock::Duration timeout);
 
   // One change the watch reports: counts when it names the database or its journal, or when the
   // watch lost track (an error, lost events), since a change may hide behind those.

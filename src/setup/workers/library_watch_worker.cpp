@@ -18,10 +18,12 @@ void run_library_watch_worker(Clock& clock, const std::stop_token& stop, Databas
       log::info("tavrelo_lib::setup::library_watch", "[LIBRARY] Changed by another process; caches dropped");
       services::broadcast_library_changed_elsewhere();
     }
-  } while (sleep_until_database_change(signal, clock, stop, seen, kLibraryWatchInterval, kLibraryWatchSafetyInterval));
+  } while (sleep_until_database_change(signal, clock, stop, seen, kLibraryWatchInterval,
+                                       kLibraryWatchSafetyInterval));
 }
 
-std::optional<std::jthread> start_library_watch_worker(DatabaseFileSignal* signal, std::shared_ptr<Clock> clock) {
+std::optional<std::jthread> start_library_watch_worker(DatabaseFileSignal* signal,
+                                                       std::shared_ptr<Clock> clock) {
   return spawn_supervised(kLibraryWatchThreadName, [signal, clock = std::move(clock)](std::stop_token stop) {
     run_library_watch_worker(*clock, stop, signal);
   });

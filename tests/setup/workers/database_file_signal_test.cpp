@@ -69,7 +69,9 @@ class SleepUntilChange : public ::testing::Test {
     });
     ASSERT_TRUE(testing::eventually([&] { return clock_.waiting() > 0; }));
   }
-  void change_journal() { watcher_.deliver({platform::FileChangeKind::modify, {"/data/tavrelo.db-wal"}, {}}); }
+  void change_journal() {
+    watcher_.deliver({platform::FileChangeKind::modify, {"/data/tavrelo.db-wal"}, {}});
+  }
   // Moves the clock on and gives the sleeper a moment to wake if it is going to.
   void advance(Clock::Duration by) {
     clock_.advance(by);
