@@ -22,7 +22,10 @@ class OwnPaste {
   // A paste whose content keeps being replaced gives up after this many writes of its own.
   static constexpr int kRewrites = 3;
   // How long the chord waits for the application to read our content, where the desktop tells.
-  static constexpr std::chrono::milliseconds kReadWait{500};
+  // Keys held meanwhile go on after it: sent before the application has asked for the content,
+  // they would be typed ahead of the paste by one that takes keys while it waits for the content
+  // (Tk). A busy machine's application can take over a second to come to the chord.
+  static constexpr std::chrono::milliseconds kReadWait{3000};
 
   // Waits for its turn, then keeps the user's content and picks the chord of the application in
   // front. A restore still pending from an earlier paste waits until this one is through.

@@ -51,6 +51,10 @@ publish
 focus -force .t
 )";
 
+// The box busy for 0.9 s before it asks for the content of each paste, as a loaded machine's
+// application is: longer than the program used to wait for a paste to be read.
+constexpr std::string_view kLatePaste = "bind .t <<Paste>> {after 900; tk_textPaste %W; break}\n";
+
 }  // namespace
 
 std::optional<std::string> run_tool(const std::vector<std::string>& argv, const std::string& input) {
@@ -86,9 +90,10 @@ std::vector<std::string> FixtureAppProcess::command(BoxKind kind) const {
   switch (kind) {
     case BoxKind::fixture:
       break;
-    case BoxKind::tk: {
+    case BoxKind::tk:
+    case BoxKind::tk_late_paste: {
       const auto script = dir_ / "box.tcl";
-      std::ofstream(script) << kTkBoxScript;
+      std::ofstream(script) << kTkBoxScript << (kind == BoxKind::tk_late_paste ? kLatePaste : "");
       return {"wish", script.string(), output_.string(), title_};
     }
     case BoxKind::xterm:

@@ -12,9 +12,10 @@
 
 namespace tavrelo::testing {
 
-// Where the typed text lands: the fixture's own box, a Tk text box (wish), or the fixture's box
-// inside a terminal: xterm, or a VTE-based one (sakura).
-enum class BoxKind { fixture, tk, xterm, vte };
+// Where the typed text lands: the fixture's own box, a Tk text box (wish), one that comes to each
+// paste late as on a busy machine, or the fixture's box inside a terminal: xterm, or a VTE-based
+// one (sakura).
+enum class BoxKind { fixture, tk, tk_late_paste, xterm, vte };
 
 // A one-box application running on the test display, focused; ended on destruction. Every kind
 // writes its whole text to a file after each change.

@@ -58,6 +58,19 @@ TEST_P(TypingRoadX11, KeysTypedDuringExpansionsFollowThemAndALoneKeywordStillExp
 INSTANTIATE_TEST_SUITE_P(KeysPerSecond, TypingRoadX11, ::testing::Values(10, 30, 100),
                          [](const auto& info) { return std::to_string(info.param); });
 
+// An application that comes to the paste late, as on a busy machine, and takes keys while it waits
+// for the content (Tk does): the keys held during the expansion still follow the phrase.
+class LatePasteX11 : public DesktopX11Test {
+ protected:
+  void SetUp() override { start_on_desktop(BoxKind::tk_late_paste, {{kKeyword, kPhrase}}); }
+};
+
+TEST_F(LatePasteX11, KeysTypedWhileTheApplicationIsLateToPasteFollowThePhrase) {
+  typer_->type(std::string("zz1 ") + kKeyword + " and more", 100ms);
+  const std::string expected = std::string("zz1 ") + kPhrase + " and more";
+  EXPECT_EQ(app_->wait_for_text(expected, 30s), expected);
+}
+
 // A terminal reads Ctrl+V as a control character: each gets the text its own way, whole.
 class TerminalX11 : public DesktopX11Test, public ::testing::WithParamInterface<BoxKind> {
  protected:
