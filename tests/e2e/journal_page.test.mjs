@@ -186,8 +186,11 @@ describe('journal page', () => {
 
     const reopened = await openJournal();
     const stored = reopened.locator('[data-view="JournalPage"] select');
-    await until(async () => (await stored.nth(0).inputValue()) === 'Indonesian', 'the language to be read back');
-    assert.equal(await stored.nth(1).inputValue(), 'Formal');
+    // The page reads the two preferences apart: either may show first.
+    await until(
+      async () => (await stored.nth(0).inputValue()) === 'Indonesian' && (await stored.nth(1).inputValue()) === 'Formal',
+      async () => `the language and tone to be read back (${await stored.nth(0).inputValue()}, ${await stored.nth(1).inputValue()})`,
+    );
     await reopened.close();
   });
 

@@ -164,7 +164,10 @@ describe('statistics page', () => {
     for (let time = 1; time <= 3; time += 1) {
       // Typed at a person's pace; each expansion ends before the next keyword starts.
       await program.control('type', { text: `${KEYWORD} `, perKeyMs: 25 });
-      await until(async () => (await notepadText()) === `${EXPANSION} `.repeat(time), `expansion ${time} is done`);
+      await until(
+        async () => (await notepadText()) === `${EXPANSION} `.repeat(time),
+        async () => `expansion ${time} is done (notepad has ${JSON.stringify(await notepadText())})`,
+      );
     }
     // The usage writer commits on its own connection: the page reads what is stored when it opens.
     const { page } = await openStatistics();

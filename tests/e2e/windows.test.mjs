@@ -35,7 +35,11 @@ describe('menu shortcuts', () => {
     assert.equal(await notepadText(), 'a', 'keys typed at the open menu must not reach notepad');
 
     await control('press-shortcut', { shortcut: 'Ctrl+[' });
-    await until(async () => !(await windowState('magic-menu')).visible, 'the magic menu is hidden');
+    // Hidden first, then the desktop brings notepad forward and none of ours keeps the keyboard.
+    await until(async () => {
+      const windows = await control('windows');
+      return !windows.find((window) => window.label === 'magic-menu').visible && windows.every((window) => !window.focused);
+    }, 'the magic menu is hidden and the keyboard is back');
     await control('type', { text: 'c' });
     assert.equal(await notepadText(), 'ac');
   });
