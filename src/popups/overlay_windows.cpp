@@ -1,7 +1,7 @@
 #include "popups/overlay_windows.h"
 
-#include "keyboard/own_windows.h"
 #include "desktop/foreground/previous_foreground.h"
+#include "keyboard/own_windows.h"
 #include "popups/diagnostics.h"
 #include "popups/menu_show_times.h"
 
@@ -11,6 +11,17 @@ namespace {
 
 const char* flag(bool value) {
   return value ? "true" : "false";
+}
+
+std::string_view focus_loss_reason(bool names_process, bool same_owner, bool reached_front) {
+  if (!names_process) return "the window names no process";
+  if (!same_owner) return "the window changed hands";
+  return reached_front ? "the window was in front, then lost the focus" : "the window never came in front";
+}
+
+std::string_view front_now(platform::WindowHandle front, platform::WindowHandle target) {
+  if (front == 0) return "none";
+  return front == target ? "it" : "another";
 }
 
 }  // namespace
@@ -79,16 +90,23 @@ FocusReturn OverlayWindows::restore_previous_foreground() {
   const platform::WindowHandle target = services::previous_foreground_window();
   if (target == 0) return FocusReturn::no_target;
   const platform::ProcessId target_process = desktop_.windows().window_owner(target).process;
+  bool reached_front = false;
   for (int attempt = 0; attempt < kFocusReturnAttempts; ++attempt) {
-    if (desktop_.windows().foreground_window() == target) break;
+    reached_front = desktop_.windows().foreground_window() == target;
+    if (reached_front) break;
     bring_to_front(target);
     clock_->sleep_for(kFocusReturnRetryWait);
   }
   services::clear_previous_foreground();
   clock_->sleep_for(kFocusReturnSettleTime);
-  const bool back_in_front = target_process != 0 && desktop_.windows().foreground_window() == target &&
-                             desktop_.windows().window_owner(target).process == target_process;
-  return back_in_front ? FocusReturn::returned : FocusReturn::lost;
+  const platform::WindowHandle front = desktop_.windows().foreground_window();
+  const bool same_owner = desktop_.windows().window_owner(target).process == target_process;
+  if (target_process != 0 && front == target && same_owner) return FocusReturn::returned;
+  // Which way it failed tells a slow window manager from a window that took the focus back.
+  write_overlay_diagnostic(
+      "focus return lost: " + std::string(focus_loss_reason(target_process != 0, same_owner, reached_front)) +
+      " (in front now: " + std::string(front_now(front, target)) + ")");
+  return FocusReturn::lost;
 }
 
 }  // namespace tavrelo::magic_menu

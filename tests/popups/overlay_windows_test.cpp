@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/own_windows.h"
 #include "desktop/foreground/foreground_queries.h"
+#include "keyboard/own_windows.h"
 #include "popups/menu_show_times.h"
 #include "popups/support/window_fixture.h"
 
@@ -163,6 +163,7 @@ struct FocusReturnCase {
   bool taken_while_settling;
   Waits waits;
   FocusReturn verdict;
+  const char* loss = nullptr;  // the diagnostic line of a lost return
 };
 
 class FocusReturnTest : public tests::WindowFixture, public ::testing::WithParamInterface<FocusReturnCase> {};
@@ -179,7 +180,14 @@ TEST_P(FocusReturnTest, ReturnsTheFocusAndTellsWhetherTheTargetIsInFront) {
       if (wait == kFocusReturnSettleTime) desktop_->focus(other.window);
     });
 
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(overlays_.restore_previous_foreground(), row.verdict);
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  if (row.loss) {
+    EXPECT_NE(logged.find(row.loss), std::string::npos) << logged;
+  } else {
+    EXPECT_EQ(logged.find("focus return lost"), std::string::npos) << logged;
+  }
   EXPECT_EQ(waits_->waits(), row.waits);
   EXPECT_EQ(overlays_.previous_foreground(), 0u);
   if (row.verdict == FocusReturn::returned) {
@@ -200,8 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
         FocusReturnCase{"AlreadyInFront", true, false, 0, false, retries(0), FocusReturn::returned},
         FocusReturnCase{"BroughtBackAtOnce", true, true, 0, false, retries(1), FocusReturn::returned},
         FocusReturnCase{"RefusedTwice", true, true, 2, false, retries(3), FocusReturn::returned},
-        FocusReturnCase{"RefusedThroughout", true, true, 10, false, retries(10), FocusReturn::lost},
-        FocusReturnCase{"TakenAwayWhileSettling", true, true, 0, true, retries(1), FocusReturn::lost}),
+        FocusReturnCase{"RefusedThroughout", true, true, 10, false, retries(10), FocusReturn::lost,
+                        "focus return lost: the window never came in front (in front now: another)"},
+        FocusReturnCase{
+            "TakenAwayWhileSettling", true, true, 0, true, retries(1), FocusReturn::lost,
+            "focus return lost: the window was in front, then lost the focus (in front now: another)"}),
     [](const ::testing::TestParamInfo<FocusReturnCase>& info) { return info.param.name; });
 
 }  // namespace
