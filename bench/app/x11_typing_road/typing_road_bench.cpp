@@ -56,25 +56,29 @@ struct Desktop {
   std::string error;
 };
 
-// Polls the box closely, so that the poll adds little to what is measured.
-bool wait_for(const FixtureAppProcess& box, const std::string& expected, std::chrono::milliseconds timeout) {
+// Polls the box every `poll` until its text passes `done`.
+template <typename Done>
+bool wait_for_text(const FixtureAppProcess& box, Done done, std::chrono::milliseconds timeout,
+                   std::chrono::microseconds poll) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (box.text() != expected) {
+  while (!done(box.text())) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(100us);
+    std::this_thread::sleep_for(poll);
   }
   return true;
+}
+
+// Polls the box closely, so that the poll adds little to what is measured.
+bool wait_for(const FixtureAppProcess& box, const std::string& expected, std::chrono::milliseconds timeout) {
+  return wait_for_text(
+      box, [&](const std::string& text) { return text == expected; }, timeout, 100us);
 }
 
 // Like wait_for, for a box whose text begins with `prefix`.
 bool wait_for_prefix(const FixtureAppProcess& box, const std::string& prefix,
                      std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!box.text().starts_with(prefix)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(100us);
-  }
-  return true;
+  return wait_for_text(
+      box, [&](const std::string& text) { return text.starts_with(prefix); }, timeout, 100us);
 }
 
 const char* box_name(BoxKind kind) {
@@ -98,15 +102,11 @@ std::string segment(const std::string& text, const std::string& from, const std:
   return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-// Like wait_for, for a box whose text ends with `suffix`.
+// Like wait_for, for a box whose text ends with `suffix`, polled less closely.
 bool wait_for_end(const FixtureAppProcess& box, const std::string& suffix,
                   std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!box.text().ends_with(suffix)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
+  return wait_for_text(
+      box, [&](const std::string& text) { return text.ends_with(suffix); }, timeout, 10ms);
 }
 
 // Waits until the box has not changed for `quiet`.
