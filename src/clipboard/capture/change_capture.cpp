@@ -3,13 +3,13 @@
 #include "clipboard/capture/capture_flags.h"
 #include "clipboard/capture/capture_policy.h"
 #include "clipboard/capture/clipboard_reading.h"
+#include "clipboard/capture/taken_changes.h"
 #include "clipboard/history/content_types.h"
 #include "clipboard/history/history_events.h"
 #include "clipboard/history/history_store.h"
-#include "clipboard/capture/taken_changes.h"
 #include "database/preference_store.h"
-#include "sensitive_detector/detector.h"
 #include "desktop/foreground/foreground_queries.h"
+#include "sensitive_detector/detector.h"
 #include "utils/log.h"
 #include "utils/sha256.h"
 
@@ -33,6 +33,11 @@ bool clipboard_history_enabled() {
 }
 
 std::optional<std::vector<ClipboardSnapshot>> ChangeCapture::take_changes(Path path) {
+  // Our own writes and changes taken before are known by their number alone. The clipboard is
+  // not opened for them: an application pasting our content right then would find it held and
+  // paste nothing. A change that comes meanwhile brings its own update.
+  if (!is_new_clipboard_change(clipboard_.sequence_number(), path == Path::events))
+    return take_replaced_copies();
   auto session = clipboard_.open(0);
   if (!session.ok()) return std::nullopt;
   // Writes that hand copies over hold the clipboard while they do: none comes in meanwhile.

@@ -42,6 +42,14 @@ bool claim_clipboard_change(std::uint32_t sequence) {
   return claim_locked(changes, sequence);
 }
 
+bool is_new_clipboard_change(std::uint32_t sequence, bool taken_ones_too) {
+  if (is_own_clipboard_write(sequence)) return false;
+  if (!taken_ones_too) return true;
+  auto& changes = taken_changes();
+  std::lock_guard guard(changes.mutex);
+  return changes.newest != sequence;
+}
+
 void pass_over_clipboard_change(std::uint32_t sequence) {
   auto& changes = taken_changes();
   std::lock_guard guard(changes.mutex);

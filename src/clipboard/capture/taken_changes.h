@@ -16,6 +16,9 @@ namespace tavrelo::clipboard {
 // before: the caller records that content. Called while holding the clipboard open, so that the
 // number belongs to the content read in the same session.
 bool claim_clipboard_change(std::uint32_t sequence);
+// Whether the content at `sequence` may still be one to record, without claiming it: not one of
+// the program's own writes, nor (`taken_ones_too`) a change taken before.
+bool is_new_clipboard_change(std::uint32_t sequence, bool taken_ones_too);
 // The content at `sequence` is not to be recorded (there before the monitor listened).
 void pass_over_clipboard_change(std::uint32_t sequence);
 

@@ -92,6 +92,11 @@ std::optional<std::string> SimDesktop::clipboard_text() {
   return utf16_to_utf8(decode_unicode_text(found->second));
 }
 
+std::uint64_t SimDesktop::clipboard_sessions() {
+  std::lock_guard guard(core_.mutex);
+  return core_.clipboard.next_session - 1;
+}
+
 void SimDesktop::after_program_clipboard_write(std::function<void()> action) {
   std::lock_guard guard(core_.mutex);
   core_.clipboard.after_program_write = std::move(action);

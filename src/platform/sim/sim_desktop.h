@@ -80,6 +80,8 @@ class SimDesktop {
   Status set_clipboard_text(std::string_view text, WindowHandle owner = 0);
   Status set_clipboard_content(std::map<ClipboardFormat, Bytes> formats, WindowHandle owner = 0);
   std::optional<std::string> clipboard_text();
+  // How many times anyone has held the clipboard open so far.
+  std::uint64_t clipboard_sessions();
   // Runs `action` each time one of the program's clipboard writes has been published, on the
   // writing thread before the program goes on: the moment another program can slip in between
   // the program's write and its next step. Other programs' writes do not run it. An empty action

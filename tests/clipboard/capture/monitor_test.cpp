@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "clipboard/capture/capture_flags.h"
-#include "clipboard/support/monitor_fixture.h"
 #include "clipboard/capture/own_write.h"
 #include "clipboard/capture/silent_write.h"
+#include "clipboard/support/monitor_fixture.h"
 #include "platform/clipboard_formats.h"
 #include "platform/image_codec.h"
 #include "platform/keys.h"
@@ -120,6 +120,19 @@ TEST_F(MonitorTest, ProgramsOwnWritesAreNotRecordedThoughTheFlagIsDownByTheTimeO
   await_updates(2);
   settle();
   EXPECT_EQ(entries().size(), 1u);
+}
+
+// An application pasting our content while the monitor held the clipboard open would paste
+// nothing: the monitor knows its own writes by their number alone.
+TEST_F(MonitorTest, TheHandlingOfAnOwnWriteLeavesTheClipboardClosed) {
+  ASSERT_TRUE(monitor_->start().ok());
+  start_app("notepad.exe");
+  ASSERT_TRUE(write_own_content(platform_->clipboard(), text_fill("expansion")).written());
+  const std::uint64_t after_write = desktop_->clipboard_sessions();
+  await_updates(1);
+  settle();
+  EXPECT_EQ(desktop_->clipboard_sessions(), after_write);
+  EXPECT_TRUE(entries().empty());
 }
 
 // The flag says an injection is under way, not whose change it is: another program's copy made
