@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { followTheTestClock, typeAndPassTheDebounce } from './debounce.mjs';
 import { callCommand } from './in-page.mjs';
 import { control, mainUrl, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
@@ -45,6 +46,9 @@ async function copyAndCapture(text) {
   }, `"${text}" is in the history`);
 }
 
+// The bodies of the history requests each menu page has sent.
+const historyRequestsOf = new WeakMap();
+
 // The menu summoned over a fresh notepad, and its page with the bodies of the history requests it
 // sends. Resolves once the page's start-up refresh has given the search input the focus.
 async function openMenu() {
@@ -55,9 +59,11 @@ async function openMenu() {
   const page = await browser.context.newPage();
   await page.setViewportSize({ width: 640, height: 460 });
   const historyRequests = [];
+  historyRequestsOf.set(page, historyRequests);
   page.on('request', (request) => {
     if (isHistoryRequest(request)) historyRequests.push(bodyOf(request));
   });
+  await followTheTestClock(page);
   await page.goto(await windowAddress('clipboard-menu'));
   await page.locator('.magic-menu-item').first().waitFor();
   await page.waitForFunction(() => document.activeElement?.id === 'clipboard-menu-search-input');
@@ -66,12 +72,12 @@ async function openMenu() {
 
 const previews = (page) => page.locator('.magic-menu-item .magic-item-preview').allInnerTexts();
 
-// Types the query and waits until its rows are shown.
+// Types the query within the debounce and waits until its rows are shown.
 async function search(page, query) {
   const answered = page.waitForResponse(
     (response) => isHistoryRequest(response.request()) && bodyOf(response.request()).search === query,
   );
-  await page.keyboard.type(query);
+  await typeAndPassTheDebounce(page, query, () => historyRequestsOf.get(page).length);
   await answered;
   await until(async () => (await previews(page)).every((text) => text.includes(query)), `rows narrowed to "${query}"`);
 }

@@ -8,6 +8,7 @@ import { mkdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { followTheTestClock, typeAndPassTheDebounce } from './debounce.mjs';
 import { callCommand } from './in-page.mjs';
 import { control, mainUrl, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
@@ -77,6 +78,7 @@ async function openMenu() {
   page.on('request', (request) => {
     if (isFetch(request)) fetches.push(request.postDataJSON());
   });
+  await followTheTestClock(page);
   await page.goto(await windowAddress('downloads-menu'));
   await page.locator('.magic-menu-item').first().waitFor();
   await page.waitForFunction(() => document.activeElement?.id === 'downloads-search-input');
@@ -109,11 +111,11 @@ describe('downloads menu', () => {
     await page.close();
   });
 
-  it('sends one fetch for two letters typed within 150 ms, and narrows the rows', async () => {
+  it('sends one fetch for two letters typed within the debounce, and narrows the rows', async () => {
     const { page, fetches } = await openMenu();
     const from = fetches.length;
     const answered = page.waitForResponse((response) => isFetch(response.request()) && response.request().postDataJSON().search === 'no');
-    await page.keyboard.type('no', { delay: 40 });
+    await typeAndPassTheDebounce(page, 'no', () => fetches.filter((body) => !body.forceRefresh).length);
     await answered;
     await page.waitForTimeout(300);
     // A focus of the window in between would walk the folder again; the search sends one fetch.

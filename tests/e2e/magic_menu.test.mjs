@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { followTheTestClock, typeAndPassTheDebounce } from './debounce.mjs';
 import { openLibrary } from './library.mjs';
 import { control, windowAddress } from './program.mjs';
 import { until } from './polling.mjs';
@@ -33,6 +34,9 @@ const ROWS_PATH = '/ipc/get_snippet_summaries_paginated';
 const isRowRequest = (request) => new URL(request.url()).pathname === ROWS_PATH;
 const bodyOf = (request) => JSON.parse(request.postData() ?? '{}');
 
+// The bodies of the row requests each menu page has sent.
+const rowRequestsOf = new WeakMap();
+
 // The menu summoned over a fresh notepad, and its page with the bodies of the row requests it
 // sends and the answer of its first suggestions read. Resolves once the page's start-up refresh
 // has given the search input the focus.
@@ -44,12 +48,14 @@ async function openMenu() {
   const page = await browser.context.newPage();
   await page.setViewportSize({ width: 600, height: 420 });
   const rowRequests = [];
+  rowRequestsOf.set(page, rowRequests);
   page.on('request', (request) => {
     if (isRowRequest(request)) rowRequests.push(bodyOf(request));
   });
   const suggestionsRead = page.waitForResponse(
     (response) => new URL(response.url()).pathname === '/ipc/get_recommendations_cmd',
   );
+  await followTheTestClock(page);
   await page.goto(await windowAddress('magic-menu'));
   await page.locator('.magic-menu-item').first().waitFor();
   await page.waitForFunction(() => document.activeElement?.id === 'magic-menu-search-input');
@@ -65,7 +71,7 @@ const scrollListToEnd = (page) =>
 // Types "sig" into the search and waits until its rows are shown.
 async function searchSignature(page) {
   const answered = page.waitForResponse((response) => isRowRequest(response.request()) && bodyOf(response.request()).search === 'sig');
-  await page.keyboard.type('sig');
+  await typeAndPassTheDebounce(page, 'sig', () => rowRequestsOf.get(page).length);
   await answered;
   await page.locator(`#magic-item-${signatureUuid}.magic-menu-item--selected`).waitFor();
 }
