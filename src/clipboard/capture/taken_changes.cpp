@@ -28,8 +28,13 @@ TakenChanges& taken_changes() {
   return changes;
 }
 
+// One of the program's own writes, or the change taken last.
+bool known_locked(const TakenChanges& changes, std::uint32_t sequence) {
+  return changes.newest == sequence || is_own_clipboard_write(sequence);
+}
+
 bool claim_locked(TakenChanges& changes, std::uint32_t sequence) {
-  if (changes.newest == sequence || is_own_clipboard_write(sequence)) return false;
+  if (known_locked(changes, sequence)) return false;
   changes.newest = sequence;
   return true;
 }
@@ -43,11 +48,10 @@ bool claim_clipboard_change(std::uint32_t sequence) {
 }
 
 bool is_new_clipboard_change(std::uint32_t sequence, bool taken_ones_too) {
-  if (is_own_clipboard_write(sequence)) return false;
-  if (!taken_ones_too) return true;
+  if (!taken_ones_too) return !is_own_clipboard_write(sequence);
   auto& changes = taken_changes();
   std::lock_guard guard(changes.mutex);
-  return changes.newest != sequence;
+  return !known_locked(changes, sequence);
 }
 
 void pass_over_clipboard_change(std::uint32_t sequence) {
