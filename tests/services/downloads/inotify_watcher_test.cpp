@@ -139,7 +139,14 @@ TEST_F(InotifyWatcherTest, AFolderMadeAfterTheStartIsWatchedAndListedOnceItExist
   EXPECT_EQ(
       read_until([&] { return listed(); }, std::vector<std::string>{"first.pdf"}, std::chrono::seconds(30)),
       std::vector<std::string>{"first.pdf"});
-  EXPECT_THAT(record_.events(), Contains("downloads-updated"));
+  // The update is told once the listing is done, a moment after the test can see the list.
+  EXPECT_TRUE(read_until(
+      [&] {
+        const auto events = record_.events();
+        return std::find(events.begin(), events.end(), "downloads-updated") != events.end();
+      },
+      true, std::chrono::seconds(30)))
+      << ::testing::PrintToString(record_.events());
 }
 
 }  // namespace
