@@ -13,7 +13,8 @@ export const followTheTestClock = (page) => page.clock.install();
 // them) until the pause has passed in full, then lets the clock run again.
 export async function typeAndPassTheDebounce(page, text, searchesSent) {
   const before = searchesSent();
-  // A moment ahead: the page's clock may already be past the test's own by a timer it ran.
+  // A second ahead: the fake clock's own time can be ahead of what the page reads from it (a timer it
+  // ran moves it), and it cannot be paused in its past.
   await page.clock.pauseAt(Date.now() + 1000);
   try {
     await page.keyboard.type(text);
