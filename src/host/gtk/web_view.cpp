@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/gtk/input_order.h"
 #include "host/gtk/page_address.h"
 
 namespace tavrelo::host {
@@ -138,6 +139,7 @@ GtkWidget* make_web_view(const WebViewPolicy& policy, const SharedWebViewParts& 
   const char* const own_origin[] = {own_pages.c_str(), nullptr};
   add_script(manager, policy.identity_script, own_origin);
   add_script(manager, policy.initialization_script, nullptr);
+  add_script(manager, kInputSeenScript, own_origin);
   auto* data = const_cast<WebViewPolicy*>(&policy);
   g_signal_connect(manager, (std::string("script-message-received::") + kPageDrawingChannel).c_str(),
                    G_CALLBACK(on_drawing_message), data);
@@ -154,6 +156,7 @@ GtkWidget* make_web_view(const WebViewPolicy& policy, const SharedWebViewParts& 
   g_signal_connect(view, "permission-request", G_CALLBACK(decide_permission), data);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), data);
   g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), data);
+  keep_input_in_order(view, policy.server_origin);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), policy.home.c_str());
   return view;
 }

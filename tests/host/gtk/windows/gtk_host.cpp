@@ -10,9 +10,11 @@ namespace tavrelo::host::tests {
 namespace {
 
 // Red from edge to edge, so that a screenshot shows whether the page was drawn; with "card" in
-// its query, a red card with rounded corners on a transparent page, as the pop-ups draw. Like the
-// program's pages, it tells its window when it has painted, and of its card, and takes its events
-// from the window: a "fixture:ping" calls the bridge once more.
+// its query, a red card with rounded corners on a transparent page, as the pop-ups draw; with
+// "fields", two text fields on a page that takes 20 ms over each key, as a busy editor does (the
+// first one focused), and a third in a frame of its own. Like the program's pages, it tells its
+// window when it has painted, and of its card, and takes its events from the window: a
+// "fixture:ping" calls the bridge once more, a "fixture:fields" calls it with the fields' texts.
 constexpr const char* kBootDocument = R"(<!doctype html>
 <html><head><title>page</title>
 <style>
@@ -27,6 +29,15 @@ constexpr const char* kBootDocument = R"(<!doctype html>
     document.documentElement.className = 'card';
     document.body.innerHTML = '<div id="card"></div>';
   }
+  if (location.search.includes('fields')) {
+    document.body.innerHTML =
+      '<input id="first" style="position: absolute; left: 20px; top: 20px; width: 360px; height: 30px">' +
+      '<input id="second" style="position: absolute; left: 20px; top: 100px; width: 360px; height: 30px">' +
+      '<iframe id="frame" style="position: absolute; left: 20px; top: 180px; width: 360px; height: 60px"></iframe>';
+    document.getElementById('frame').contentDocument.body.innerHTML = '<input id="framed">';
+    addEventListener('keydown', () => { const end = performance.now() + 20; while (performance.now() < end); });
+    document.getElementById('first').focus();
+  }
   const channel = window.webkit && window.webkit.messageHandlers.tavreloWindow;
   if (channel) {
     requestAnimationFrame(() => requestAnimationFrame(() => channel.postMessage({
@@ -35,13 +46,17 @@ constexpr const char* kBootDocument = R"(<!doctype html>
     })));
   }
   const token = document.querySelector('meta[name="tavrelo-window-token"]');
-  const callBridge = () => fetch('/ipc/get_snippets', {
+  const callBridge = (body = {}) => fetch('/ipc/get_snippets', {
     method: 'POST',
     headers: {'Content-Type': 'application/json', 'X-Tavrelo-Window': token ? token.content : ''},
-    body: '{}',
+    body: JSON.stringify(body),
   });
+  const text = (id) => document.getElementById(id).value;
+  const framedText = () => document.getElementById('frame').contentDocument.getElementById('framed').value;
   window.__tavreloEvent = (data) => {
-    if (JSON.parse(data).event === 'fixture:ping') callBridge();
+    const event = JSON.parse(data).event;
+    if (event === 'fixture:ping') callBridge();
+    if (event === 'fixture:fields') callBridge({first: text('first'), second: text('second'), framed: framedText()});
   };
   callBridge();
 </script></body></html>)";
@@ -80,6 +95,8 @@ GtkHost::GtkHost() {
   registry_->add("get_snippets", [this](const commands::CommandCall& call) -> Result<Json> {
     std::lock_guard guard(calls_mutex_);
     calls_.push_back(call.window_label);
+    if (const Json* body = std::get_if<Json>(&call.args.payload()); body && !body->empty())
+      bodies_.push_back(*body);
     return Json::array();
   });
   router_ = std::make_unique<commands::Router>(registry_, runtime_);
@@ -118,6 +135,11 @@ Status GtkHost::on_main(const std::function<Status()>& change) {
 std::vector<std::string> GtkHost::calls() {
   std::lock_guard guard(calls_mutex_);
   return calls_;
+}
+
+std::vector<Json> GtkHost::bodies() {
+  std::lock_guard guard(calls_mutex_);
+  return bodies_;
 }
 
 }  // namespace tavrelo::host::tests

@@ -51,6 +51,8 @@ class GtkHost {
   Status on_main(const std::function<Status()>& change);
 
   std::vector<std::string> calls();
+  // The calls' arguments that were not empty, in order.
+  std::vector<Json> bodies();
 
  private:
   ::tavrelo::testing::TempDir data_;
@@ -59,6 +61,7 @@ class GtkHost {
   std::unique_ptr<commands::Router> router_;
   std::mutex calls_mutex_;
   std::vector<std::string> calls_;
+  std::vector<Json> bodies_;
   std::unique_ptr<Host> host_;
   bool started_ = false;
   std::string failure_;

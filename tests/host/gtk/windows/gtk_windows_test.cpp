@@ -9,7 +9,7 @@
 #include <set>
 #include <tuple>
 
-#include "gtk_host.h"
+#include "gtk_windows_fixture.h"
 #include "platform/image_codec.h"
 #include "support/window_manager.h"
 #include "support/xvfb_display.h"
@@ -19,18 +19,8 @@ namespace tavrelo::host {
 namespace {
 
 using tests::eventually;
-using tests::GtkHost;
-using tests::XProbe;
-
-WindowOptions window_options(std::string label) {
-  WindowOptions options;
-  options.label = std::move(label);
-  options.url = "/?window=" + options.label;
-  options.title = "Tavrelo " + options.label;
-  options.inner_size = {420, 300};
-  options.position = LogicalPosition{40, 50};
-  return options;
-}
+using tests::GtkWindowsTest;
+using tests::window_options;
 
 // The page's red fills the window's area of the root window.
 std::size_t red_pixels_in(const platform::RgbaImage& shot, const tests::XGeometry& area) {
@@ -65,58 +55,6 @@ WindowOptions popup_options(std::string label) {
   popup.decorations = false;
   return popup;
 }
-
-class GtkWindowsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-#ifdef TAVRELO_SANITIZER_BUILD
-    GTEST_SKIP() << "GTK and WebKit are not built with the sanitizers";
-#endif
-    host_ = std::make_unique<GtkHost>();
-    ASSERT_TRUE(host_->started()) << host_->failure();
-    // After the host: the private server's DISPLAY is set by then.
-    probe_ = std::make_unique<XProbe>();
-    ASSERT_TRUE(probe_->connected());
-  }
-
-  // Creates the window on the main thread and waits until it is on the X server.
-  std::uint64_t open(const WindowOptions& options) {
-    EXPECT_TRUE(host_->on_main([&] { return host_->windows().create(options); }).ok());
-    std::optional<std::uint64_t> handle;
-    EXPECT_TRUE(
-        eventually([&] { return (handle = host_->host().native_handle(options.label)).has_value(); }));
-    return handle.value_or(0);
-  }
-
-  bool page_called_from(const std::string& label) {
-    const std::vector<std::string> calls = host_->calls();
-    return std::find(calls.begin(), calls.end(), label) != calls.end();
-  }
-
-  // Once shown in full: a window waiting for its page to paint shows one pixel of itself, or
-  // nothing under a compositor.
-  bool shown_in_full(std::uint64_t window) {
-    const std::optional<tests::XGeometry> shape = probe_->shape_extents(window);
-    const std::optional<std::uint32_t> opacity = probe_->opacity(window);
-    return probe_->is_viewable(window) && shape && shape->width > 1 && shape->height > 1 &&
-           (!opacity || *opacity > 0);
-  }
-
-  // Once the X server has answered everything asked so far, the main loop has handled the events
-  // it sent before: the registry has heard what the desktop said.
-  void settle_x_events() {
-    ASSERT_TRUE(host_
-                    ->on_main([] {
-                      gdk_display_sync(gdk_display_get_default());
-                      return Status{};
-                    })
-                    .ok());
-    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(host_->on_main([] { return Status{}; }).ok());
-  }
-
-  std::unique_ptr<GtkHost> host_;
-  std::unique_ptr<XProbe> probe_;
-};
 
 // The windows under a window manager (openbox), as users have them; with a compositing manager
 // beside it when the parameter says so.

@@ -3,7 +3,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/x11/xlib.h"
 
@@ -151,6 +155,21 @@ void XProbe::request_close(std::uint64_t window) {
   XFlush(display_);
 }
 
+bool XProbe::focus_is_in(std::uint64_t window) {
+  for (Window at = input_focus(); at != None && at != PointerRoot;) {
+    if (at == window) return true;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, at, &root, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return false;
+    at = parent;
+  }
+  return false;
+}
+
 void XProbe::focus(std::uint64_t window) {
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XFlush(display_);
@@ -159,6 +178,25 @@ void XProbe::focus(std::uint64_t window) {
 void XProbe::move(std::uint64_t window, int x, int y) {
   XMoveWindow(display_, window, x, y);
   XFlush(display_);
+}
+
+void XProbe::click(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+  XSync(display_, False);
+  // A window manager takes a click on a window first (to focus and raise it) and passes it on
+  // once done; until then the pointer is held, and keys sent meanwhile would reach the window
+  // before the click.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (XGrabPointer(display_, DefaultRootWindow(display_), False, 0, GrabModeAsync, GrabModeAsync, None,
+                     None, CurrentTime) == GrabSuccess) {
+      XUngrabPointer(display_, CurrentTime);
+      XSync(display_, False);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 platform::RgbaImage XProbe::screenshot() {

@@ -35,6 +35,9 @@ class XProbe {
   // _NET_WM_NAME, or WM_NAME without it.
   std::optional<std::string> title(std::uint64_t window);
   std::uint64_t input_focus();
+  // Whether the input focus is on `window` or one of its children (the toolkit takes the focus a
+  // window manager gives it on a child window of its own).
+  bool focus_is_in(std::uint64_t window);
   // Bits per pixel of the window's visual: 32 when it has an alpha channel.
   int depth(std::uint64_t window);
   // The bounding box of the window's shape, relative to the window: the whole window when it has
@@ -49,6 +52,9 @@ class XProbe {
   void request_close(std::uint64_t window);
   void focus(std::uint64_t window);
   void move(std::uint64_t window, int x, int y);
+  // A left click at a point of the screen, through XTEST; returns once the window under the
+  // pointer has been sent it.
+  void click(int x, int y);
 
   platform::RgbaImage screenshot();
 
