@@ -31,8 +31,9 @@ constexpr const char* kStateKey = "tavrelo-input-order";
 constexpr const char* kInputSeenQuery = "window.__tavreloInputSeen";
 // How soon the page is asked again while input waits.
 constexpr guint kAskAgainMs = 10;
-// How long the page may go without taking anything before the held input goes on anyway.
-constexpr gint64 kStallLimitUs = G_USEC_PER_SEC;
+// How long the page may go without taking anything before the held input goes on anyway: only a
+// page that stopped taking input (or input it never counts) waits so long.
+constexpr gint64 kStallLimitUs = 2 * G_USEC_PER_SEC;
 
 struct InputCounts {
   std::uint64_t keys = 0;     // key presses and releases

@@ -17,7 +17,7 @@ extern const char* const kInputSeenScript;
 // page before them, moved the focus, and the rest of the text went into the field clicked (and
 // keys typed right after a click could reach the field the click left). So a button press waits
 // until the page has seen the keys passed before it, and a key until the page has seen the
-// presses, with all input after them held in its order; a page that takes nothing for a second
+// presses, with all input after them held in its order; a page that takes nothing for two seconds
 // gets the held input anyway (input it never counted, such as keys typed into a frame of
 // another document, would hold it for good). Only documents of `own_origin` (the page server's
 // address) are kept so: other sites have frames of their own, and the program's pages none.

@@ -11,10 +11,11 @@ namespace {
 
 // Red from edge to edge, so that a screenshot shows whether the page was drawn; with "card" in
 // its query, a red card with rounded corners on a transparent page, as the pop-ups draw; with
-// "fields", two text fields on a page that takes 20 ms over each key, as a busy editor does (the
+// "fields", two text fields on a page that takes 40 ms over each key, as a busy editor does (the
 // first one focused), and a third in a frame of its own. Like the program's pages, it tells its
 // window when it has painted, and of its card, and takes its events from the window: a
-// "fixture:ping" calls the bridge once more, a "fixture:fields" calls it with the fields' texts.
+// "fixture:ping" calls the bridge once more, a "fixture:fields" calls it with the fields' texts
+// and the focused element's id.
 constexpr const char* kBootDocument = R"(<!doctype html>
 <html><head><title>page</title>
 <style>
@@ -35,7 +36,7 @@ constexpr const char* kBootDocument = R"(<!doctype html>
       '<input id="second" style="position: absolute; left: 20px; top: 100px; width: 360px; height: 30px">' +
       '<iframe id="frame" style="position: absolute; left: 20px; top: 180px; width: 360px; height: 60px"></iframe>';
     document.getElementById('frame').contentDocument.body.innerHTML = '<input id="framed">';
-    addEventListener('keydown', () => { const end = performance.now() + 20; while (performance.now() < end); });
+    addEventListener('keydown', () => { const end = performance.now() + 40; while (performance.now() < end); });
     document.getElementById('first').focus();
   }
   const channel = window.webkit && window.webkit.messageHandlers.tavreloWindow;
@@ -56,7 +57,7 @@ constexpr const char* kBootDocument = R"(<!doctype html>
   window.__tavreloEvent = (data) => {
     const event = JSON.parse(data).event;
     if (event === 'fixture:ping') callBridge();
-    if (event === 'fixture:fields') callBridge({first: text('first'), second: text('second'), framed: framedText()});
+    if (event === 'fixture:fields') callBridge({first: text('first'), second: text('second'), framed: framedText(), focused: document.activeElement.id});
   };
   callBridge();
 </script></body></html>)";

@@ -80,18 +80,18 @@ std::size_t length_of(const Json& fields, const char* name) {
   return fields.value(name, std::string()).size();
 }
 
-// The page takes 20 ms over each key, a key comes every 2 ms, and each click comes right after
+// The page takes 40 ms over each key, a key comes every 10 ms, and each click comes right after
 // the last key before it: every key goes into the field clicked before it. The capitals' Shift,
 // which the page leaves to the window, comes back through the view while clicks still wait.
 TEST_F(InputOrderTest, ClicksRightAfterQuickTypingComeAfterTheKeysTypedBeforeThem) {
   host_->drive([&] {
     ASSERT_TRUE(open_fields());
     const std::string before = "abcdefghijklmnopqrstuvwxyz0123456789";
-    typer_->type(before, 2ms);
+    typer_->type(before, 10ms);
     click(60, 115);
-    typer_->type("XYZ", 2ms);
+    typer_->type("XYZ", 10ms);
     click(370, 35);  // past the end of the first field's text
-    typer_->type(" and more", 2ms);
+    typer_->type(" and more", 10ms);
 
     const std::string first = before + " and more";
     const Json fields = fields_once(
@@ -106,7 +106,7 @@ TEST_F(InputOrderTest, KeysTypedRightAfterAClickGoIntoTheFieldClicked) {
   host_->drive([&] {
     ASSERT_TRUE(open_fields());
     click(60, 115);
-    typer_->type("XYZ", 2ms);
+    typer_->type("XYZ", 10ms);
 
     const Json fields =
         fields_once([](const Json& f) { return length_of(f, "first") + length_of(f, "second") == 3; });
@@ -121,9 +121,10 @@ TEST_F(InputOrderTest, AClickAfterKeysThePageNeverCountsStillComesAndTheKeysAfte
   host_->drive([&] {
     ASSERT_TRUE(open_fields());
     click(60, 210);
-    typer_->type("abc", 2ms);
+    fields_once([](const Json& f) { return f.value("focused", "") == "frame"; });
+    typer_->type("abc", 10ms);
     click(60, 35);
-    typer_->type("XYZ", 2ms);
+    typer_->type("XYZ", 10ms);
 
     const Json fields =
         fields_once([](const Json& f) { return length_of(f, "first") + length_of(f, "framed") == 6; });
