@@ -212,15 +212,19 @@ describe('settings page', () => {
     await showsHeadings(page, HEADINGS.general, 'the General sections');
     await screenshot(page, 'general');
 
-    // A search looks through every tab and leaves the sections that mention it.
+    // A search looks through every tab and leaves the sections that mention it. The tab's own
+    // sections are also some of them: the wait is for every section shown to mention the word.
     const leavesOnly = async (word) => {
       await searchField(page).fill(word);
       await until(async () => {
         const shown = await headings(page);
-        return shown.length > 0 && shown.length < EVERY_HEADING.length;
-      }, `a search for "${word}" leaves some sections`);
-      const texts = await page.locator('.settings-section').filter({ visible: true }).allInnerTexts();
-      assert.ok(texts.every((text) => text.toLowerCase().includes(word)), `every section left mentions "${word}"`);
+        const texts = await page.locator('.settings-section').filter({ visible: true }).allInnerTexts();
+        return (
+          shown.length > 0 &&
+          shown.length < EVERY_HEADING.length &&
+          texts.every((text) => text.toLowerCase().includes(word))
+        );
+      }, `a search for "${word}" leaves some sections, each mentioning it`);
     };
     await leavesOnly('telegram');
     await screenshot(page, 'search');

@@ -495,8 +495,10 @@ describe('the Todoist tab', () => {
       labels: [],
     }));
     await scriptTodoistReply('POST', '/sync', { body: { sync_token: 'c1', full_sync: true, items } });
+    // The import may end before a wait begun after the click first looks: the wait begins before it.
+    const importing = page.locator('.tasks-sync-progress').waitFor();
     await page.getByRole('button', { name: 'Sync Now' }).click();
-    await page.locator('.tasks-sync-progress').waitFor();
+    await importing;
     await screenshot(page, 'tasks-todoist-importing.png');
     await waitForToast(page, 'Sync complete. 25 task(s) imported from Todoist.');
     await page.locator('.tasks-sync-progress').waitFor({ state: 'detached' });
