@@ -183,6 +183,10 @@ void on_input_seen(GObject* source, GAsyncResult* result, gpointer) {
 void ask_page(GtkWidget* view) {
   InputOrder& order = order_of(view);
   if (order.asking) return;
+  if (!gtk_widget_get_realized(view)) {  // the window went: its input goes with it
+    order.held.clear();
+    return;
+  }
   order.asking = true;
   // The answer holds a reference to the view until it comes.
   webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), kInputSeenQuery, -1, nullptr, nullptr, nullptr,
