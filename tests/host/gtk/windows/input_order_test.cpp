@@ -121,7 +121,9 @@ TEST_F(InputOrderTest, AClickAfterKeysThePageNeverCountsStillComesAndTheKeysAfte
   host_->drive([&] {
     ASSERT_TRUE(open_fields());
     click(60, 210);
-    fields_once([](const Json& f) { return f.value("focused", "") == "frame"; });
+    ASSERT_EQ(
+        fields_once([](const Json& f) { return f.value("focused", "") == "frame"; }).value("focused", ""),
+        "frame");
     typer_->type("abc", 10ms);
     click(60, 35);
     typer_->type("XYZ", 10ms);
