@@ -15,7 +15,7 @@ namespace {
 // first one focused), and a third in a frame of its own. Like the program's pages, it tells its
 // window when it has painted, and of its card, and takes its events from the window: a
 // "fixture:ping" calls the bridge once more, a "fixture:fields" calls it with the fields' texts
-// and the focused element's id.
+// and the id of the element that has the keyboard (none while the page has not).
 constexpr const char* kBootDocument = R"(<!doctype html>
 <html><head><title>page</title>
 <style>
@@ -57,7 +57,7 @@ constexpr const char* kBootDocument = R"(<!doctype html>
   window.__tavreloEvent = (data) => {
     const event = JSON.parse(data).event;
     if (event === 'fixture:ping') callBridge();
-    if (event === 'fixture:fields') callBridge({first: text('first'), second: text('second'), framed: framedText(), focused: document.activeElement.id});
+    if (event === 'fixture:fields') callBridge({first: text('first'), second: text('second'), framed: framedText(), focused: document.hasFocus() ? document.activeElement.id : ''});
   };
   callBridge();
 </script></body></html>)";

@@ -47,6 +47,10 @@ class InputOrderTest : public tests::GtkWindowsTest {
     if (!eventually([&] { return probe_->focus_is_in(window_); }))
       return ::testing::AssertionFailure()
              << "the window never had the focus (" << probe_->input_focus() << ")";
+    // Keys typed before the page knows it has the keyboard can be lost on the way in.
+    if (fields_once([](const Json& f) { return f.value("focused", "") == "first"; }).value("focused", "") !=
+        "first")
+      return ::testing::AssertionFailure() << "the first field never had the keyboard";
     return ::testing::AssertionSuccess();
   }
 
