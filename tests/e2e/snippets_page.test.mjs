@@ -181,7 +181,11 @@ describe('snippets page', () => {
       const group = await addGroup(unique(`Doomed group ${n}`));
       const keywords = [0, 1, 2].map((k) => unique(`gd${n}x${k}`));
       for (const keyword of keywords) await addSnippet(keyword, 'member', keyword, group.uuid);
-      await groupEntry(page, group.name).waitFor();
+      // The question counts what the page has: the group can show before its last snippet has come.
+      await until(
+        async () => (await groupEntry(page, group.name).locator('.group-count').textContent()) === '3',
+        `the page counts three snippets in ${group.name}`,
+      );
 
       const before = await dialogCount();
       await control('queue-dialog-answer', { kind: 'message', answer: expected.native });
