@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "support/xvfb_display.h"
+
 namespace tavrelo::host::tests {
 
 WindowOptions window_options(std::string label) {
@@ -56,6 +58,13 @@ void GtkWindowsTest::settle_x_events() {
                   })
                   .ok());
   for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(host_->on_main([] { return Status{}; }).ok());
+}
+
+::testing::AssertionResult GtkWindowsTest::start_window_manager(bool compositing) {
+  manager_ = std::make_unique<::tavrelo::testing::WindowManager>(
+      ::tavrelo::testing::shared_xvfb_display().name(), compositing);
+  if (!manager_->running()) return ::testing::AssertionFailure() << "openbox did not start";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace tavrelo::host::tests

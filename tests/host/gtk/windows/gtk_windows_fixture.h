@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gtk_host.h"
+#include "support/window_manager.h"
 #include "x_probe.h"
 
 namespace tavrelo::host::tests {
@@ -28,7 +29,11 @@ class GtkWindowsTest : public ::testing::Test {
   // Once the X server has answered everything asked so far, the main loop has handled the events
   // it sent before: the registry has heard what the desktop said.
   void settle_x_events();
+  // Openbox on the test's server (with a compositing manager beside it when asked), as users have
+  // their desktop; started before the host.
+  ::testing::AssertionResult start_window_manager(bool compositing);
 
+  std::unique_ptr<::tavrelo::testing::WindowManager> manager_;
   std::unique_ptr<GtkHost> host_;
   std::unique_ptr<XProbe> probe_;
 };

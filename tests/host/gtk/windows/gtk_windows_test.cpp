@@ -11,8 +11,6 @@
 
 #include "gtk_windows_fixture.h"
 #include "platform/image_codec.h"
-#include "support/window_manager.h"
-#include "support/xvfb_display.h"
 #include "x_probe.h"
 
 namespace tavrelo::host {
@@ -64,9 +62,7 @@ class GtkWindowsOnADesktopTest : public GtkWindowsTest, public ::testing::WithPa
 #ifdef TAVRELO_SANITIZER_BUILD
     GTEST_SKIP() << "GTK and WebKit are not built with the sanitizers";
 #endif
-    manager_ = std::make_unique<::tavrelo::testing::WindowManager>(
-        ::tavrelo::testing::shared_xvfb_display().name(), compositing());
-    ASSERT_TRUE(manager_->running()) << "openbox did not start";
+    ASSERT_TRUE(start_window_manager(compositing()));
     GtkWindowsTest::SetUp();
   }
 
@@ -84,8 +80,6 @@ class GtkWindowsOnADesktopTest : public GtkWindowsTest, public ::testing::WithPa
         })
         .ok();
   }
-
-  std::unique_ptr<::tavrelo::testing::WindowManager> manager_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Compositing, GtkWindowsOnADesktopTest, ::testing::Bool(),

@@ -8,9 +8,7 @@
 #include <string>
 
 #include "gtk_windows_fixture.h"
-#include "support/window_manager.h"
 #include "support/xtest_typer.h"
-#include "support/xvfb_display.h"
 
 namespace tavrelo::host {
 namespace {
@@ -26,9 +24,7 @@ class InputOrderTest : public tests::GtkWindowsTest {
 #ifdef TAVRELO_SANITIZER_BUILD
     GTEST_SKIP() << "GTK and WebKit are not built with the sanitizers";
 #endif
-    manager_ = std::make_unique<::tavrelo::testing::WindowManager>(
-        ::tavrelo::testing::shared_xvfb_display().name(), /*compositing=*/false);
-    ASSERT_TRUE(manager_->running()) << "openbox did not start";
+    ASSERT_TRUE(start_window_manager(/*compositing=*/false));
     GtkWindowsTest::SetUp();
     // After the host: the private server's DISPLAY is set by then.
     typer_ = std::make_unique<::tavrelo::testing::XTestTyper>();
@@ -75,7 +71,6 @@ class InputOrderTest : public tests::GtkWindowsTest {
     return last;
   }
 
-  std::unique_ptr<::tavrelo::testing::WindowManager> manager_;
   std::unique_ptr<::tavrelo::testing::XTestTyper> typer_;
   std::uint64_t window_ = 0;
 };
